@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+namespace kelmo {
+class ProgramSession;
+class TerminalPrompts;
+}
+
+// What a verb of kelmo-cli gets: the started session, the terminal prompts and its arguments
+// (without the verb). A verb returns the exit code: 0 success, 1 failure, 2 usage error.
+struct CliContext {
+    kelmo::ProgramSession &session;
+    kelmo::TerminalPrompts &prompts;
+    QStringList args;
+};
+
+int VerbFolders(CliContext &context);
+int VerbSaveAs(CliContext &context);

@@ -1,0 +1,67 @@
+#include "TerminalPrompts.h"
+#include "Verbs.h"
+
+#include "core/AppInfo.h"
+#include "core/ProgramSession.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace kelmo;
+
+namespace {
+
+struct Verb {
+    const char *name;
+    const char *arguments;
+    int minArgs;
+    int maxArgs;
+    int (*run)(CliContext &);
+};
+
+const Verb kVerbs[] = {
+    {"folders", "", 0, 0, VerbFolders},
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: kelmo-cli --version\n");
+    for (const Verb &verb : kVerbs)
+        std::fprintf(stderr, "       kelmo-cli %s %s\n", verb.name, verb.arguments);
+    return 2;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QLatin1String(kProgramName));
+    QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--version")) {
+        std::printf("%s %s\n", kProgramName, kVersion);
+        return 0;
+    }
+    const QString name = args.value(0);
+    args.removeFirst();
+    const Verb *verb = nullptr;
+    for (const Verb &candidate : kVerbs) {
+        if (name == QLatin1String(candidate.name))
+            verb = &candidate;
+    }
+    if (!verb || args.size() < verb->minArgs || args.size() > verb->maxArgs)
+        return usage();
+
+    TerminalPrompts prompts;
+    ProgramSession session(prompts);
+    if (!session.start())
+        return 1;
+    session.startupDone();
+    CliContext context{session, prompts, args};
+    const int result = verb->run(context);
+    QString error;
+    if (!session.finish(&error))
+        std::fprintf(stderr, "warning: the settings could not be written: %s\n", error.toLocal8Bit().constData());
+    return result;
+}

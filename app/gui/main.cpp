@@ -1,0 +1,33 @@
+#include "core/AppInfo.h"
+#include "core/ProgramSession.h"
+#include "ui/MainWindow.h"
+#include "ui/QtPrompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QToolTip>
+
+using namespace kelmo;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QLatin1String(kProgramName));
+    QApplication::setApplicationDisplayName(QLatin1String(kProgramName));
+
+    QtPrompts prompts;
+    ProgramSession session(prompts);
+    if (!session.start())
+        return 1;
+    int result = 0;
+    {
+        MainWindow window(session, prompts);
+        window.show();
+        result = app.exec();
+    }
+    QString error;
+    if (!session.finish(&error))
+        QMessageBox::warning(nullptr, QLatin1String(kProgramName),
+                             QStringLiteral("The settings could not be saved:\n%1").arg(error));
+    return result;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+
+// File operations shared by every layer above imaging.
+namespace kelmo {
+
+// Size in bytes; -1 when the path does not exist or names a folder.
+qint64 FileSizeOf(const QString &path);
+
+// "9,999 bytes", "120.6 Kb", "4.77 Mb", "1.863 Gb": decimal thresholds, binary divisors,
+// five significant digits, separators of the given locale.
+QString FileSizeText(qint64 size, const QLocale &locale = QLocale());
+QString FileSizeTextOf(const QString &path, const QLocale &locale = QLocale());
+
+bool IsFolder(const QString &path);
+
+// Copies source over target, replacing it (also when it is read-only).
+bool CopyFileOver(const QString &source, const QString &target);
+
+// Replaces the file's content in one step: a temporary file beside it, then a rename, so a crash
+// or a full disk never leaves half a file. A read-only file is made writable first; the file's
+// permissions are kept.
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Hands the file to the desktop's default program for it.
+bool OpenWithDefaultProgram(const QString &path);
+
+// Colours as 0x00BBGGRR; each channel is moved by amount and held within 0..255.
+std::uint32_t DarkenColor(std::uint32_t color, int amount);
+std::uint32_t LightenColor(std::uint32_t color, int amount);
+
+}

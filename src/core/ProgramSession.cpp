@@ -1,0 +1,53 @@
+#include "core/ProgramSession.h"
+
+#include "core/AppInfo.h"
+#include "core/Prompts.h"
+
+#include <QFile>
+
+namespace kelmo {
+
+ProgramSession::ProgramSession(Prompts &prompts, FolderSources sources)
+    : m_prompts(prompts)
+    , m_sources(std::move(sources))
+{
+}
+
+bool ProgramSession::start()
+{
+    m_starting = true;
+    m_folders = {};
+    m_folders.portable = ReadPortableMarker(m_sources.programFolder);
+    if (!SettleFolders(m_folders, m_sources, m_prompts, m_project))
+        return false;
+    ReadMainSettings(m_settings, m_folders.settingsFile);
+    return true;
+}
+
+void ProgramSession::togglePortableMode()
+{
+    if (m_starting)
+        return;
+    m_folders.portable = !m_folders.portable;
+    SettleFolders(m_folders, m_sources, m_prompts, m_project);
+}
+
+QString ProgramSession::portableActionCaption() const
+{
+    return m_folders.portable ? QStringLiteral("Deactivate Portable Mode") : QStringLiteral("Activate Portable Mode");
+}
+
+QString ProgramSession::modeText() const
+{
+    return m_folders.portable ? QStringLiteral("Portable Mode") : QStringLiteral("Default Mode");
+}
+
+bool ProgramSession::finish(QString *error)
+{
+    WritePortableMarker(m_folders.programFolder, m_folders.portable);
+    QFile::remove(m_folders.dataFolder + QStringLiteral("__temp.html"));
+    m_settings.prj = m_project.path();
+    return WriteMainSettings(m_settings, m_folders.settingsFile, error);
+}
+
+}

@@ -1,0 +1,372 @@
+#include "core/ProgramSettings.h"
+
+#include "core/IniFile.h"
+#include "core/TextUtils.h"
+
+#include <QtGlobal>
+
+#include <variant>
+
+namespace kelmo {
+
+namespace {
+
+struct NamedColor {
+    const char *name;
+    std::uint32_t bgr;
+};
+
+// The sixteen named colours of the colour pickers, plus the names the defaults use.
+constexpr NamedColor kNamedColors[] = {
+    {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
+    {"clNavy", 0x800000},  {"clPurple", 0x800080}, {"clTeal", 0x808000},  {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},   {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},  {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
+};
+
+using Field = std::variant<int ProgramSettings::*, bool ProgramSettings::*, QString ProgramSettings::*,
+                           UiColor ProgramSettings::*>;
+
+enum Flag : unsigned {
+    None = 0,
+    Quoted = 1,         // written enclosed in double quotes
+    WriteOnly = 2,      // not read at start
+    NormalStateOnly = 4, // written only while the window is in its normal state
+    AfterRecent = 8,    // written after the recent projects
+};
+
+struct SettingRow {
+    const char *section;
+    const char *key;
+    Field field;
+    unsigned flags = None;
+};
+
+#define ROW(section, name, ...) SettingRow{section, #name, &ProgramSettings::name, __VA_ARGS__}
+
+// The main window's keys in the order they are written.
+const SettingRow kRows[] = {
+    ROW("Window", State),
+    ROW("Window", Width, NormalStateOnly),
+    ROW("Window", Height, NormalStateOnly),
+    ROW("Window", Top, NormalStateOnly),
+    ROW("Window", Left, NormalStateOnly),
+    ROW("Window", Splitter1),
+    ROW("Window", Splitter1Pos),
+    ROW("Window", Splitter2),
+    ROW("Options", nwidth),
+    ROW("Options", pre),
+    ROW("Options", ratio),
+    ROW("Options", compr),
+    ROW("Options", effect),
+    ROW("Options", amount),
+    ROW("Options", col_count),
+    ROW("Options", clrbg),
+    ROW("Options", clrsel),
+    ROW("Options", clrscroll),
+    ROW("Options", pan),
+    ROW("Options", space),
+    ROW("Options", label),
+    ROW("Options", start),
+    ROW("Options", prj),
+    ROW("Options", hthumb),
+    ROW("Options", extexec, Quoted),
+    ROW("Options", extbrow, Quoted),
+    ROW("Options", dcimage),
+    ROW("Options", lpreveff),
+    ROW("Options", lkeeot),
+    ROW("Options", l2000),
+    ROW("Options", toolbvis),
+    ROW("Options", toolbtop),
+    ROW("Options", toolbcap),
+    ROW("Options", prevalbum),
+    ROW("Options", prevalbumdef),
+    ROW("Options", MagSize),
+    ROW("Options", MagZoom),
+    ROW("Options", pview),
+    ROW("Options", lcssform),
+    ROW("Options", lODetailMode),
+    ROW("Options", lSDetailMode),
+    ROW("Options", wpage, AfterRecent),
+    ROW("Options", PCpage4, AfterRecent),
+    ROW("Options", themefile, AfterRecent | WriteOnly),
+    ROW("Options", BaseColorTP, AfterRecent),
+    ROW("Options", TrackBarTP, AfterRecent),
+    ROW("Options", BaseColorPP, AfterRecent),
+    ROW("Options", TrackBarPP, AfterRecent),
+    ROW("Options", CrNewColInclTPTB, AfterRecent),
+    ROW("Options", CrNewColInclPPTB, AfterRecent),
+    ROW("Options", CodeVis, AfterRecent),
+    ROW("Options", CaptionKleur, AfterRecent),
+    ROW("Options", BorderKleur, AfterRecent),
+    ROW("Options", LabelKleur, AfterRecent),
+    ROW("Options", FocusKleur, AfterRecent),
+    ROW("Options", HoofdKleur, AfterRecent),
+    ROW("Options", CheckKleur, AfterRecent),
+    ROW("Options", XPStyle, AfterRecent),
+    ROW("Options", lURLEncode, AfterRecent),
+    ROW("Options", deCharSet, AfterRecent),
+    ROW("Options", lAddCSet, AfterRecent),
+    ROW("Options", cLVdf, AfterRecent),
+    ROW("Options", lSaveOrgImage, AfterRecent),
+    ROW("Options", cbScaleImage, AfterRecent),
+    ROW("Options", lEscape, AfterRecent),
+    ROW("Options", cbStretchFilter, AfterRecent),
+    ROW("Options", cbOnlyGreaterImg, AfterRecent),
+    ROW("Options", rgRatioImages, AfterRecent),
+};
+
+#undef ROW
+
+// Keys a user may put into the file by hand to set the style values in force before any
+// project is loaded; the program never writes them.
+struct StartStyleRow {
+    const char *section;
+    const char *key;
+    const char *defaultValue;
+    const char *styleSection;
+    const char *styleKey;
+};
+
+const StartStyleRow kStartStyleRows[] = {
+    {"MainPage", "TitelFW", "0", "MainPage", "TitelFW"},
+    {"MainPage", "TPTBStyle", "0", "MainPage", "TPTBStyle"},
+    {"MainPage", "LSBorder", "0", "MainPage", "LSBorder"},
+    {"MainPage", "FontWCap", "0", "MainPage", "FontWCap"},
+    {"MainPage", "AlgignCap", "1", "MainPage", "AlgignCap"},
+    {"MainPage", "TPPaddingShortDes", "0", "MainPage", "TPPaddingShortDes"},
+    {"MainPage", "PPTitelFW", "0", "MainPage", "PPTitelFW"},
+    {"MainPage", "TPBSShortDes", "0", "MainPage", "TPBSShortDes"},
+    {"MainPage", "TPNavPagesHPos", "1", "MainPage", "TPNavPagesHPos"},
+    {"MainPage", "TPNavPagesVPos", "1", "MainPage", "TPNavPagesVPos"},
+    {"PhotoPage", "PPTBStyle", "0", "PhotoPage", "PPTBStyle"},
+    {"PhotoPage", "PhotoPosition", "1", "PhotoPage", "PhotoPosition"},
+    {"PhotoPage", "PPAlignLD", "1", "PhotoPage", "PPAlignLD"},
+    {"PhotoPage", "PPLDBStyle", "0", "PhotoPage", "PPLDBStyle"},
+    {"PhotoPage", "EXIFAlign", "0", "PhotoPage", "EXIFAlign"},
+    {"PhotoPage", "EXIFBorderStyle", "0", "PhotoPage", "EXIFBorderStyle"},
+    {"Framed", "fontWeight", "0", "Framed", "fontWeight"},
+    {"Framed", "TAlign", "0", "Framed", "TAlign"},
+    {"Options", "TPTiAl", "1", "MainPage", "titlealign"},
+    {"Options", "PPTiAl", "1", "PhotoPage", "titlealign"},
+    {"Options", "PPNaPo", "0", "PhotoPage", "navposv"},
+    {"Options", "PPNaPoH", "1", "PhotoPage", "navposh"},
+    {"Options", "cLengthUnit", "px", "MainPage", "cLengthUnit"},
+};
+
+const QString kRecent = QStringLiteral("MRU");
+const QString kThemes = QStringLiteral("ThemeFiles");
+const QString kFiles = QStringLiteral("Files");
+
+QString unquoted(const QString &text)
+{
+    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+
+// Booleans of the settings file: any integer but 0 is true.
+bool readFlag(const LineIniFile &ini, const QString &section, const QString &key, bool defaultValue)
+{
+    const int sentinel = defaultValue ? 1 : 0;
+    return ini.readInteger(section, key, sentinel) != 0;
+}
+
+void readRow(const LineIniFile &ini, const SettingRow &row, ProgramSettings &settings)
+{
+    const QString section = QLatin1String(row.section);
+    const QString key = QLatin1String(row.key);
+    std::visit(
+        [&](auto member) {
+            auto &value = settings.*member;
+            using T = std::remove_reference_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, int>) {
+                value = ini.readInteger(section, key, value);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                value = readFlag(ini, section, key, value);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                // The 8-bit reader already drops one enclosing quote pair.
+                value = ini.readString(section, key, value);
+            } else {
+                UiColor color;
+                if (ParseUiColorText(ini.readString(section, key, QString()), &color))
+                    value = color;
+            }
+        },
+        row.field);
+}
+
+void writeRow(LineIniFile &ini, const SettingRow &row, const ProgramSettings &settings)
+{
+    const QString section = QLatin1String(row.section);
+    const QString key = QLatin1String(row.key);
+    std::visit(
+        [&](auto member) {
+            const auto &value = settings.*member;
+            using T = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, int>)
+                ini.writeInteger(section, key, value);
+            else if constexpr (std::is_same_v<T, bool>)
+                ini.writeBool(section, key, value);
+            else if constexpr (std::is_same_v<T, QString>)
+                ini.writeString(section, key, (row.flags & Quoted) ? u'"' + value + u'"' : value);
+            else
+                ini.writeString(section, key, UiColorText(value));
+        },
+        row.field);
+}
+
+}
+
+QString UiColorText(UiColor color)
+{
+    for (const NamedColor &named : kNamedColors) {
+        if (named.bgr == color.bgr)
+            return QLatin1String(named.name);
+    }
+    return u'$' + QStringLiteral("%1").arg(color.bgr, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+bool ParseUiColorText(const QString &text, UiColor *color)
+{
+    const QString trimmed = TrimText(text);
+    for (const NamedColor &named : kNamedColors) {
+        if (trimmed.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0) {
+            color->bgr = named.bgr;
+            return true;
+        }
+    }
+    bool ok = false;
+    std::uint32_t value = 0;
+    if (trimmed.startsWith(u'$'))
+        value = trimmed.mid(1).toUInt(&ok, 16);
+    else
+        value = trimmed.toUInt(&ok, 10);
+    if (!ok || value > 0xFFFFFF)
+        return false;
+    color->bgr = value;
+    return true;
+}
+
+ProgramSettings::ProgramSettings()
+{
+    for (const StartStyleRow &row : kStartStyleRows)
+        startStyleValues.append({QLatin1String(row.styleSection), QLatin1String(row.styleKey), QLatin1String(row.defaultValue)});
+}
+
+void ReadMainSettings(ProgramSettings &settings, const QString &settingsFile)
+{
+    const TIniFile ini(settingsFile);
+    for (const SettingRow &row : kRows) {
+        if (!(row.flags & WriteOnly))
+            readRow(ini, row, settings);
+    }
+    // Held without quotes; also a value that kept a stray quote pair inside.
+    settings.extexec = unquoted(settings.extexec);
+    settings.extbrow = unquoted(settings.extbrow);
+
+    settings.startStyleValues.clear();
+    for (const StartStyleRow &row : kStartStyleRows) {
+        const QString section = QLatin1String(row.section), key = QLatin1String(row.key);
+        const QString fallback = QLatin1String(row.defaultValue);
+        QString value = ini.readString(section, key, fallback);
+        // Numbers that do not read as numbers give the key's default, as every integer key does.
+        bool numeric = false;
+        fallback.toInt(&numeric);
+        if (numeric) {
+            bool ok = false;
+            value = QString::number(TrimText(value).toInt(&ok));
+            if (!ok)
+                value = fallback;
+        }
+        settings.startStyleValues.append({QLatin1String(row.styleSection), QLatin1String(row.styleKey), value});
+    }
+
+    settings.recentProjects.clear();
+    const int recentCount = std::clamp(ini.readInteger(kRecent, QStringLiteral("Count"), 0), 0, ProgramSettings::kMaxRecentProjects);
+    for (int i = 0; i < recentCount; ++i)
+        settings.recentProjects.append(ini.readString(kRecent, u'F' + QString::number(i), QString()));
+
+    settings.themeHistory.clear();
+    const int themeCount = std::clamp(ini.readInteger(kThemes, QStringLiteral("Count"), ProgramSettings::kMaxThemeHistory), 0,
+                                      ProgramSettings::kMaxThemeHistory);
+    for (int i = 0; i < themeCount; ++i) {
+        const QString name = ini.readString(kThemes, QStringLiteral("TF") + QString::number(i), QString());
+        if (name.isEmpty())
+            break;
+        settings.themeHistory.append(name);
+    }
+    settings.themeListText = ini.readString(kThemes, QStringLiteral("DefaultText"), QString());
+}
+
+bool WriteMainSettings(const ProgramSettings &settings, const QString &settingsFile, QString *error)
+{
+    TIniFile ini(settingsFile);
+    ini.setBatchMode(true);
+    const bool normalState = settings.State == 1;
+    for (const SettingRow &row : kRows) {
+        if (!(row.flags & AfterRecent) && (normalState || !(row.flags & NormalStateOnly)))
+            writeRow(ini, row, settings);
+    }
+    ini.eraseSection(kRecent);
+    const int recentCount = int(std::min<qsizetype>(settings.recentProjects.size(), ProgramSettings::kMaxRecentProjects));
+    for (int i = 0; i < recentCount; ++i)
+        ini.writeString(kRecent, u'F' + QString::number(i), settings.recentProjects.at(i));
+    ini.writeInteger(kRecent, QStringLiteral("Count"), recentCount);
+    for (const SettingRow &row : kRows) {
+        if (row.flags & AfterRecent)
+            writeRow(ini, row, settings);
+    }
+
+    QStringList history = settings.themeHistory;
+    if (!TrimText(settings.themeListText).isEmpty())
+        AddThemeHistory(history, TrimText(settings.themeListText));
+    ini.eraseSection(kThemes);
+    ini.writeInteger(kThemes, QStringLiteral("Count"), int(history.size()));
+    ini.writeString(kThemes, QStringLiteral("DefaultText"), history.value(0));
+    for (int i = 0; i < history.size(); ++i)
+        ini.writeString(kThemes, QStringLiteral("TF") + QString::number(i), history.at(i));
+
+    const bool stored = ini.store();
+    if (!stored && error)
+        *error = ini.errorString();
+    return stored;
+}
+
+void AddRecentProject(QStringList &recent, const QString &path)
+{
+    recent.removeIf([&](const QString &entry) { return entry.compare(path, Qt::CaseInsensitive) == 0; });
+    recent.prepend(path);
+    while (recent.size() > ProgramSettings::kMaxRecentProjects)
+        recent.removeLast();
+}
+
+void AddThemeHistory(QStringList &history, const QString &name)
+{
+    history.removeAll(name);
+    history.prepend(name);
+    while (history.size() > ProgramSettings::kMaxThemeHistory)
+        history.removeLast();
+}
+
+void RememberDialogFolder(const QString &settingsFile, const QString &key, const QString &chosenFile)
+{
+    TIniFile(settingsFile).writeString(kFiles, key, FolderOf(chosenFile));
+}
+
+QString RecallDialogFolder(const QString &settingsFile, const QString &key)
+{
+    return TIniFile(settingsFile).readString(kFiles, key, QString());
+}
+
+void RememberFilterIndex(const QString &settingsFile, const QString &key, int index)
+{
+    TIniFile(settingsFile).writeInteger(kFiles, key, index);
+}
+
+int RecallFilterIndex(const QString &settingsFile, const QString &key)
+{
+    return TIniFile(settingsFile).readInteger(kFiles, key, 0);
+}
+
+}

@@ -1,0 +1,50 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void TempDirTest::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    m_oldXdg = qgetenv("XDG_DATA_HOME");
+    QDir().mkpath(userDataFolder());
+    qputenv("XDG_DATA_HOME", userDataFolder().toUtf8());
+}
+
+void TempDirTest::TearDown()
+{
+    if (m_oldXdg.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", m_oldXdg);
+}
+
+QString TempDirTest::path(const QString &relative) const
+{
+    return dir.filePath(relative);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray out("\xFF\xFE", 2);
+    for (QChar c : text) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
