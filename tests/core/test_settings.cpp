@@ -1,0 +1,158 @@
+#include "core/IniFile.h"
+#include "core/ProgramSettings.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+
+using namespace kelmo;
+
+class SettingsTest : public TempDirTest {
+protected:
+    QString file() const { return path("Kelmo.ini"); }
+};
+
+TEST_F(SettingsTest, MissingFileGivesDefaultsAndTheyRoundTrip)
+{
+    ProgramSettings settings;
+    ReadMainSettings(settings, file());
+    EXPECT_EQ(settings.Width, 872);
+    EXPECT_EQ(settings.pre, QStringLiteral("th_"));
+    EXPECT_EQ(settings.clrsel, UiColor{0xC08000});
+    EXPECT_EQ(settings.extexec, QStringLiteral("[none]"));
+    EXPECT_TRUE(settings.recentProjects.isEmpty());
+
+    settings.nwidth = 333;
+    settings.extbrow = QStringLiteral("/usr/bin/fire fox");
+    settings.clrbg = UiColor{0x123456};
+    settings.recentProjects = {QStringLiteral("/p/a.dps"), QStringLiteral("/p/b.dps")};
+    settings.lcssform = true;
+    ASSERT_TRUE(WriteMainSettings(settings, file()));
+    ProgramSettings again;
+    ReadMainSettings(again, file());
+    EXPECT_EQ(again.nwidth, 333);
+    EXPECT_EQ(again.extbrow, QStringLiteral("/usr/bin/fire fox"));
+    EXPECT_EQ(again.clrbg, UiColor{0x123456});
+    EXPECT_EQ(again.recentProjects, settings.recentProjects);
+    EXPECT_TRUE(again.lcssform);
+}
+
+TEST_F(SettingsTest, WrittenLayoutOfAFreshFile)
+{
+    ProgramSettings settings;
+    settings.State = 3;
+    settings.recentProjects = {QStringLiteral("/p/a.dps")};
+    ASSERT_TRUE(WriteMainSettings(settings, file()));
+    const QString text = QString::fromUtf8(readBytes(file()));
+    EXPECT_TRUE(text.startsWith("[Window]\r\nState=3\r\nSplitter1=167\r\nSplitter1Pos=0\r\nSplitter2=245\r\n[Options]\r\nnwidth=120\r\n"));
+    EXPECT_TRUE(text.contains("clrbg=clBlack\r\nclrsel=$00C08000\r\nclrscroll=clGray\r\n"));
+    EXPECT_TRUE(text.contains("extexec=\"[none]\"\r\nextbrow=\"[none]\"\r\n"));
+    EXPECT_TRUE(text.contains("lSDetailMode=0\r\nwpage=0\r\nPCpage4=0\r\nthemefile=[none]\r\n"));
+    EXPECT_TRUE(text.contains("rgRatioImages=2\r\n[MRU]\r\nF0=/p/a.dps\r\nCount=1\r\n[ThemeFiles]\r\n"));
+    EXPECT_FALSE(text.contains("Width="));
+}
+
+TEST_F(SettingsTest, UnreadableValuesGiveTheirDefaults)
+{
+    writeBytes(file(), "[window]\r\nstate=abc\r\nwidth=1000\r\n[OPTIONS]\r\nlabel=5\r\nstart=zz\r\npview=0\r\n"
+                       "clrbg=clNoSuchColour\r\nclrsel=$00FFFFFF\r\nclrscroll=255\r\nextexec=\"/opt/ed it\"\r\n");
+    ProgramSettings settings;
+    ReadMainSettings(settings, file());
+    EXPECT_EQ(settings.State, 1);
+    EXPECT_EQ(settings.Width, 1000);
+    EXPECT_TRUE(settings.label) << "any integer but 0 is true";
+    EXPECT_TRUE(settings.start);
+    EXPECT_FALSE(settings.pview);
+    EXPECT_EQ(settings.clrbg, UiColor{0x000000});
+    EXPECT_EQ(settings.clrsel, UiColor{0xFFFFFF});
+    EXPECT_EQ(settings.clrscroll, UiColor{0x0000FF});
+    EXPECT_EQ(UiColorText(settings.clrsel), QStringLiteral("clWhite"));
+    EXPECT_EQ(UiColorText(UiColor{0x996633}), QStringLiteral("$00996633"));
+    EXPECT_EQ(settings.extexec, QStringLiteral("/opt/ed it"));
+}
+
+TEST_F(SettingsTest, RecentProjectsAndThemeHistory)
+{
+    writeBytes(file(), "[MRU]\r\nCount=3\r\nF0=/p/a.dps\r\n[ThemeFiles]\r\nCount=4\r\nTF0=Blue\r\nTF1=Dusk\r\nTF2=\r\nTF3=Late\r\n");
+    ProgramSettings settings;
+    ReadMainSettings(settings, file());
+    EXPECT_EQ(settings.recentProjects, (QStringList{"/p/a.dps", "", ""}));
+    EXPECT_EQ(settings.themeHistory, (QStringList{"Blue", "Dusk"}));
+
+    writeBytes(file(), "[MRU]\r\nCount=2000000000\r\n");
+    ReadMainSettings(settings, file());
+    EXPECT_EQ(settings.recentProjects.size(), ProgramSettings::kMaxRecentProjects);
+
+    QStringList recent;
+    for (int i = 0; i < 20; ++i)
+        AddRecentProject(recent, QStringLiteral("/p/%1.dps").arg(i));
+    AddRecentProject(recent, QStringLiteral("/P/10.DPS"));
+    EXPECT_EQ(recent.size(), 15);
+    EXPECT_EQ(recent.first(), QStringLiteral("/P/10.DPS"));
+    EXPECT_EQ(recent.filter(QStringLiteral("10.dps"), Qt::CaseInsensitive).size(), 1);
+
+    QStringList history;
+    for (int i = 0; i < 600; ++i)
+        AddThemeHistory(history, QString::number(i));
+    AddThemeHistory(history, QStringLiteral("300"));
+    EXPECT_EQ(history.size(), 500);
+    EXPECT_EQ(history.first(), QStringLiteral("300"));
+    EXPECT_EQ(history.count(QStringLiteral("300")), 1);
+}
+
+TEST_F(SettingsTest, ThemeListTextGoesOnTopWhenWritten)
+{
+    ProgramSettings settings;
+    settings.themeHistory = {QStringLiteral("Blue"), QStringLiteral("Dusk")};
+    settings.themeListText = QStringLiteral(" Dusk ");
+    ASSERT_TRUE(WriteMainSettings(settings, file()));
+    ProgramSettings again;
+    ReadMainSettings(again, file());
+    EXPECT_EQ(again.themeHistory, (QStringList{"Dusk", "Blue"}));
+    EXPECT_EQ(again.themeListText, QStringLiteral("Dusk"));
+}
+
+TEST_F(SettingsTest, DialogMemoryIsKeptBesideTheMainSections)
+{
+    writeBytes(file(), "[Files]\r\nlopimTP=/old/\r\n");
+    EXPECT_EQ(RecallDialogFolder(file(), "lopImTP"), QStringLiteral("/old/"));
+    RememberDialogFolder(file(), "lopImTP", "/pictures/bg/sky.jpg");
+    RememberFilterIndex(file(), "fsel", 3);
+    EXPECT_EQ(RecallDialogFolder(file(), "lopImTP"), QStringLiteral("/pictures/bg/"));
+    EXPECT_EQ(RecallFilterIndex(file(), "fsel"), 3);
+    EXPECT_EQ(RecallFilterIndex(file(), "fadd"), 0);
+    EXPECT_EQ(RecallDialogFolder(file(), "lop"), QString());
+    EXPECT_TRUE(QString::fromUtf8(readBytes(file())).startsWith("[Files]\r\nlopimTP=/pictures/bg/\r\n"));
+
+    ASSERT_TRUE(WriteMainSettings(ProgramSettings(), file()));
+    EXPECT_EQ(RecallDialogFolder(file(), "lopImTP"), QStringLiteral("/pictures/bg/"));
+}
+
+TEST_F(SettingsTest, StartStyleValuesComeFromHandWrittenKeys)
+{
+    writeBytes(file(), "[MainPage]\r\nTPTBStyle=4\r\nLSBorder=x\r\n[Options]\r\nPPTiAl=2\r\ncLengthUnit=em\r\n");
+    ProgramSettings settings;
+    ReadMainSettings(settings, file());
+    auto valueOf = [&](const char *section, const char *key) {
+        for (const StartStyleValue &v : settings.startStyleValues) {
+            if (v.section == QLatin1String(section) && v.key == QLatin1String(key))
+                return v.value;
+        }
+        return QStringLiteral("<absent>");
+    };
+    EXPECT_EQ(valueOf("MainPage", "TPTBStyle"), QStringLiteral("4"));
+    EXPECT_EQ(valueOf("MainPage", "LSBorder"), QStringLiteral("0"));
+    EXPECT_EQ(valueOf("PhotoPage", "titlealign"), QStringLiteral("2"));
+    EXPECT_EQ(valueOf("MainPage", "titlealign"), QStringLiteral("1"));
+    EXPECT_EQ(valueOf("MainPage", "cLengthUnit"), QStringLiteral("em"));
+    EXPECT_EQ(valueOf("Framed", "TAlign"), QStringLiteral("0"));
+    EXPECT_EQ(settings.startStyleValues.size(), 23);
+}
+
+TEST_F(SettingsTest, AFailedWriteIsReported)
+{
+    QDir().mkpath(file());
+    QString error;
+    EXPECT_FALSE(WriteMainSettings(ProgramSettings(), file(), &error));
+    EXPECT_FALSE(error.isEmpty());
+}

@@ -1,0 +1,113 @@
+#include "core/FileUtils.h"
+#include "core/TextUtils.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace kelmo;
+
+TEST(TextUtils, TrimAndPosition)
+{
+    EXPECT_EQ(TrimText(QStringLiteral("\t\r\n  a b \x01")), QStringLiteral("a b"));
+    EXPECT_EQ(TrimText(QStringLiteral(" \t ")), QString());
+    EXPECT_EQ(TrimText(QStringLiteral("\u00A0x\u00A0")), QStringLiteral("\u00A0x\u00A0")); // only codes below 33
+    EXPECT_EQ(PosOf(QStringLiteral("b"), QStringLiteral("abcb")), 2);
+    EXPECT_EQ(PosOf(QStringLiteral("z"), QStringLiteral("abc")), 0);
+    EXPECT_EQ(PosOf(QString(), QStringLiteral("abc")), 0);
+    EXPECT_EQ(PosOf(QStringLiteral("a"), QString()), 0);
+}
+
+TEST(TextUtils, ReplaceAllDoesNotRescanReplacements)
+{
+    EXPECT_EQ(ReplaceAll(QStringLiteral("aaa"), QStringLiteral("a"), QStringLiteral("aa")), QStringLiteral("aaaaaa"));
+    EXPECT_EQ(ReplaceAll(QStringLiteral("abab"), QStringLiteral("ab"), QStringLiteral("b")), QStringLiteral("bb"));
+    EXPECT_EQ(ReplaceAll(QStringLiteral("AbA"), QStringLiteral("a"), QStringLiteral("x")), QStringLiteral("AbA"));
+    EXPECT_EQ(ReplaceAll(QStringLiteral("abc"), QString(), QStringLiteral("x")), QStringLiteral("abc"));
+    EXPECT_EQ(ReplaceAll(QByteArray("l1\r\nl2"), QByteArray("\r\n"), QByteArray("<br>")), QByteArray("l1<br>l2"));
+}
+
+TEST(TextUtils, NamesAndFolders)
+{
+    EXPECT_EQ(NameWithoutExtension(QStringLiteral("/p/a/b.jpg")), QStringLiteral("b"));
+    EXPECT_EQ(NameWithoutExtension(QStringLiteral("/p/my.holiday.jpg")), QStringLiteral("my.holiday"));
+    EXPECT_EQ(NameWithoutExtension(QStringLiteral("/p.d/noext")), QStringLiteral("noext"));
+    EXPECT_EQ(NormalizeFolder(QStringLiteral("/a/b///")), QStringLiteral("/a/b/"));
+    EXPECT_EQ(NormalizeFolder(QStringLiteral("/a/b")), QStringLiteral("/a/b/"));
+    EXPECT_EQ(NormalizeFolder(QString()), QString());
+    EXPECT_EQ(FolderOf(QStringLiteral("/a/b/c.jpg")), QStringLiteral("/a/b/"));
+    EXPECT_EQ(FileNameOf(QStringLiteral("/a/b/c.jpg")), QStringLiteral("c.jpg"));
+}
+
+TEST(FileSizeText, UsesDecimalThresholdsAndBinaryDivisors)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const struct {
+        qint64 size;
+        const char *text;
+    } cases[] = {
+        {0, "0 bytes"},
+        {9999, "9,999 bytes"},
+        {10000, "9.8 Kb"},
+        {123456, "120.6 Kb"},
+        {1000000, "0.95 Mb"},
+        {5000000, "4.77 Mb"},
+        {2000000000, "1.863 Gb"},
+        {-1, "-1 bytes"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileSizeText(c.size, english), QLatin1String(c.text)) << c.size;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(FileSizeText(123456, german), QStringLiteral("120,6 Kb"));
+    EXPECT_EQ(FileSizeText(9999, german), QStringLiteral("9.999 bytes"));
+}
+
+TEST(Colors, DarkenAndLightenClampEachChannel)
+{
+    EXPECT_EQ(DarkenColor(0x00FF801E, 50), 0x00CD4E00u); // red 30 - 50 stays at 0
+    EXPECT_EQ(LightenColor(0x00F0100A, 20), 0x00FF241Eu);
+    EXPECT_EQ(DarkenColor(0x00123456, 0), 0x00123456u);
+}
+
+class FileUtilsTest : public TempDirTest {};
+
+TEST_F(FileUtilsTest, SizesAndFolders)
+{
+    writeBytes(path("f.bin"), QByteArray(1234, 'x'));
+    EXPECT_EQ(FileSizeOf(path("f.bin")), 1234);
+    EXPECT_EQ(FileSizeOf(dir.path()), -1);
+    EXPECT_EQ(FileSizeOf(path("missing")), -1);
+    EXPECT_EQ(FileSizeTextOf(path("missing"), QLocale::c()), QStringLiteral("-1 bytes"));
+    EXPECT_TRUE(IsFolder(dir.path()));
+    EXPECT_FALSE(IsFolder(path("f.bin")));
+    EXPECT_FALSE(IsFolder(QString()));
+}
+
+TEST_F(FileUtilsTest, CopyFileOverReplacesReadOnlyTargetsAndKeepsItsSource)
+{
+    writeBytes(path("src"), "new content");
+    writeBytes(path("dst"), "old");
+    QFile(path("dst")).setPermissions(QFileDevice::ReadOwner);
+    EXPECT_TRUE(CopyFileOver(path("src"), path("dst")));
+    EXPECT_EQ(readBytes(path("dst")), QByteArray("new content"));
+    EXPECT_FALSE(CopyFileOver(path("missing"), path("dst2")));
+    EXPECT_FALSE(QFile::exists(path("dst2")));
+    EXPECT_FALSE(CopyFileOver(path("src"), path("no/such/folder/x")));
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReportsFailureAndLeavesNoStrayFiles)
+{
+    QDir().mkpath(path("taken"));
+    for (const QString &target : {path("taken"), path("no/such/folder/f.txt")}) {
+        QString error;
+        EXPECT_FALSE(WriteFileAtomically(target, "new", &error)) << target.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_TRUE(IsFolder(path("taken")));
+    writeBytes(path("f.txt"), "old");
+    QFile(path("f.txt")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    EXPECT_TRUE(WriteFileAtomically(path("f.txt"), "new"));
+    EXPECT_EQ(readBytes(path("f.txt")), QByteArray("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.txt")});
+}
