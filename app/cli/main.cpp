@@ -43,8 +43,9 @@ int main(int argc, char **argv)
         std::printf("%s %s\n", kProgramName, kVersion);
         return 0;
     }
-    const QString name = args.value(0);
-    args.removeFirst();
+    if (args.isEmpty())
+        return usage();
+    const QString name = args.takeFirst();
     const Verb *verb = nullptr;
     for (const Verb &candidate : kVerbs) {
         if (name == QLatin1String(candidate.name))
