@@ -1,0 +1,253 @@
+#include "ExifText.h"
+
+#include <exiv2/exiv2.hpp>
+
+#include <chrono>
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace kelmo::imaging {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kNoExif = "No EXIF Data available";
+constexpr std::size_t kLongestValue = 200;
+
+std::mutex xmpMutex;
+
+void LockXmp(void*, bool lock) {
+    if (lock)
+        xmpMutex.lock();
+    else
+        xmpMutex.unlock();
+}
+
+// Exiv2's XMP toolkit needs one initialisation with a lock before threads use it; its log is muted
+// so that broken files do not print to the terminal.
+void PrepareExiv2() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize(LockXmp, nullptr);
+    });
+}
+
+bool ContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Camera strings are mostly ASCII, sometimes Latin-1 or junk. Valid UTF-8 passes; other bytes are
+// read as Latin-1; control characters become spaces, line breaks become "<br>", NULs end nothing.
+std::string CleanText(std::string_view raw) {
+    std::string out;
+    for (std::size_t i = 0; i < raw.size();) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool valid = length > 0 && i + length <= raw.size();
+        for (int k = 1; valid && k < length; ++k)
+            valid = ContinuationByte(static_cast<unsigned char>(raw[i + k]));
+        if (c == '\n') {
+            out += "<br>";
+        } else if (c == 0 || c == '\r') {
+        } else if (c < 0x20 || c == 0x7F) {
+            out += ' ';
+        } else if (valid) {
+            out.append(raw.substr(i, length));
+            i += length;
+            continue;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::string Trimmed(std::string text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!text.empty() && blank(text.back()))
+        text.pop_back();
+    std::size_t start = 0;
+    while (start < text.size() && blank(text[start]))
+        ++start;
+    return text.substr(start);
+}
+
+// Binary tags print as long lists of numbers; those are cut short to keep the text readable.
+std::string Shortened(std::string text) {
+    if (text.size() <= kLongestValue)
+        return text;
+    std::size_t cut = kLongestValue;
+    while (cut > 0 && ContinuationByte(static_cast<unsigned char>(text[cut])))
+        --cut;
+    return text.substr(0, cut) + "...";
+}
+
+class ExifReader {
+public:
+    explicit ExifReader(const fs::path& path) {
+        PrepareExiv2();
+        image_ = Exiv2::ImageFactory::open(path.string(), false);
+        image_->readMetadata();
+    }
+
+    const Exiv2::ExifData& data() const { return image_->exifData(); }
+    const Exiv2::Image& image() const { return *image_; }
+
+    // A value the reader cannot format counts as missing rather than spoiling the whole text.
+    std::optional<std::string> print(const char* key) const {
+        const auto& exif = image_->exifData();
+        const auto found = exif.findKey(Exiv2::ExifKey(key));
+        if (found == exif.end())
+            return std::nullopt;
+        try {
+            return Trimmed(CleanText(found->print(&exif)));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    std::string text(const char* key) const { return print(key).value_or(""); }
+
+    std::string userComment() const {
+        const auto& exif = image_->exifData();
+        const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.UserComment"));
+        if (found == exif.end())
+            return {};
+        if (const auto* comment = dynamic_cast<const Exiv2::CommentValue*>(&found->value()))
+            return Trimmed(CleanText(comment->comment()));
+        return Trimmed(CleanText(found->toString()));
+    }
+
+    std::string makerNote() const {
+        const auto& exif = image_->exifData();
+        const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
+        if (found == exif.end())
+            return {};
+        std::vector<Exiv2::byte> bytes(found->size());
+        found->copy(bytes.data(), Exiv2::invalidByteOrder);
+        std::string text;
+        for (Exiv2::byte b : bytes)
+            if (b >= 0x20 && b < 0x7F)
+                text += static_cast<char>(b);
+        return Trimmed(text);
+    }
+
+private:
+    Exiv2::Image::AutoPtr image_;
+};
+
+bool IsUnknownFileType(const Exiv2::AnyError& error) { return error.code() == Exiv2::kerFileContainsUnknownImageType; }
+
+std::string FileDate(const fs::path& path) {
+    std::error_code failed;
+    const auto written = fs::last_write_time(path, failed);
+    if (failed)
+        return {};
+    const std::time_t time = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &time);
+#else
+    localtime_r(&time, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+std::string Summary(const ExifReader& reader, const fs::path& path) {
+    std::error_code failed;
+    const std::uintmax_t bytes = fs::file_size(path, failed);
+    std::vector<std::string> lines{
+        "File Name: " + CleanText(path.filename().string()),
+        "File Size: " + std::to_string(failed ? 0 : bytes / 1024) + "k",
+        "File Date: " + FileDate(path),
+        "Photo Date: " + reader.print("Exif.Photo.DateTimeOriginal").value_or(reader.text("Exif.Image.DateTime")),
+        "Make (Model): " + reader.text("Exif.Image.Make") + " (" + reader.text("Exif.Image.Model") + ")",
+        "Dimensions: " + std::to_string(reader.image().pixelWidth()) + " x " +
+            std::to_string(reader.image().pixelHeight()),
+    };
+    const auto exposure = reader.print("Exif.Photo.ExposureTime");
+    const auto shown = exposure ? exposure : reader.print("Exif.Photo.ShutterSpeedValue");
+    if (shown)
+        lines.push_back("Exposure Time: " + *shown);
+    const std::pair<const char*, const char*> optional[] = {
+        {"Focal Length: ", "Exif.Photo.FocalLength"},
+        {"Focal Length (35mm): ", "Exif.Photo.FocalLengthIn35mmFilm"},
+        {"FNumber: ", "Exif.Photo.FNumber"},
+        {"ISO: ", "Exif.Photo.ISOSpeedRatings"},
+    };
+    for (const auto& [label, key] : optional)
+        if (const auto value = reader.print(key))
+            lines.push_back(label + *value);
+    const auto& exif = reader.data();
+    const auto flash = exif.findKey(Exiv2::ExifKey("Exif.Photo.Flash"));
+    const bool fired = flash != exif.end() && flash->count() > 0 && (flash->toLong() & 1);
+    lines.push_back(std::string("Flash: ") + (fired ? "Yes" : "No"));
+
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "<br>") + line;
+    return text;
+}
+
+// Maker-note groups are left out: they run to hundreds of undocumented entries per camera.
+std::string Listing(const ExifReader& reader) {
+    std::string text;
+    const auto& exif = reader.data();
+    for (const auto& datum : exif) {
+        if (Exiv2::ExifTags::isMakerGroup(datum.groupName()))
+            continue;
+        std::string value;
+        try {
+            value = datum.print(&exif);
+        } catch (const std::exception&) {
+            value = "?";
+        }
+        text += "<br>" + datum.tagName() + " = " + Shortened(Trimmed(CleanText(value)));
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string ReadExifText(const fs::path& path, bool extended) {
+    try {
+        const ExifReader reader(path);
+        if (reader.data().empty())
+            return kNoExif;
+        return extended ? Listing(reader) : Summary(reader, path);
+    } catch (const Exiv2::AnyError& error) {
+        if (IsUnknownFileType(error))
+            return kNoExif;
+        return "File Name: " + CleanText(path.filename().string()) + "<br>Exif Error: " + Trimmed(CleanText(error.what()));
+    } catch (const std::exception& error) {
+        return "File Name: " + CleanText(path.filename().string()) + "<br>Exif Error: " + Trimmed(CleanText(error.what()));
+    } catch (...) {
+        return "File Name: " + CleanText(path.filename().string()) + "<br>Exif Error: unknown error";
+    }
+}
+
+ExifFields ReadExifFields(const fs::path& path) {
+    ExifFields fields;
+    try {
+        const ExifReader reader(path);
+        fields.jpegComment = Trimmed(CleanText(reader.image().comment()));
+        fields.hasExif = !reader.data().empty();
+        if (!fields.hasExif)
+            return fields;
+        fields.photoDate = reader.print("Exif.Photo.DateTimeOriginal").value_or(reader.text("Exif.Image.DateTime"));
+        fields.make = reader.text("Exif.Image.Make");
+        fields.model = reader.text("Exif.Image.Model");
+        fields.makerNote = reader.makerNote();
+        fields.userComment = reader.userComment();
+    } catch (...) {
+        // A file the reader cannot take simply has no values to offer.
+    }
+    return fields;
+}
+
+}  // namespace kelmo::imaging

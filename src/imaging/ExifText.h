@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace kelmo::imaging {
+
+// EXIF values of one picture file, as text the description commands insert. All strings are UTF-8.
+struct ExifFields {
+    bool hasExif = false;
+    std::string photoDate;    // "YYYY:MM:DD HH:MM:SS" as the camera wrote it
+    std::string make;
+    std::string model;
+    std::string makerNote;    // printable characters of the maker note only
+    std::string userComment;  // without its 8-byte character-code prefix, trimmed
+    std::string jpegComment;
+};
+
+// The picture's EXIF text, lines joined by "<br>": "No EXIF Data available" without EXIF data;
+// "File Name: ...<br>Exif Error: ..." when the reader fails; else the summary lines, or with
+// extended the reader's listing of every standard tag, each line "<br>" + name + " = " + value.
+// Never throws; files of kinds the reader does not know have no EXIF data.
+std::string ReadExifText(const std::filesystem::path& path, bool extended);
+
+// The EXIF values used to fill descriptions; empty strings where the file has none or the reader fails.
+ExifFields ReadExifFields(const std::filesystem::path& path);
+
+}  // namespace kelmo::imaging

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ImagingContext.h"
+#include "PictureIO.h"
+#include "PictureSizes.h"
+#include "Resample.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace kelmo::imaging {
+
+struct ThumbnailSettings {
+    int maxSize = 110;
+    SizeRatio ratio = SizeRatio::LongerSideIsMaxSize;
+    int effect = 0;  // index into kThumbnailEffects
+    int amount = 1;
+    WriteOptions output{65, {}};
+};
+
+struct WebImageSettings {
+    int maxSize = 800;
+    SizeRatio ratio = SizeRatio::LongerSideIsMaxSize;
+    bool onlyGreater = true;
+    int filter = kLanczos3;  // index into kResampleFilters
+    WriteOptions output{65, {}};
+};
+
+// What making one picture's file gave: on failure only the reason (and the original's size if it
+// was read); on success the original's real size, the written size and the file's byte count.
+struct PictureOutcome {
+    std::string failure;
+    Size original;
+    Size written;
+    std::uintmax_t fileSize = 0;
+    bool ok() const { return failure.empty(); }
+};
+
+// Loads the original (reduced JPEG decoding where the target allows), resamples it with
+// Lanczos3, applies the effect and writes the thumbnail in the format of the output's extension.
+// Never throws for a bad picture or an unwritable file: the reason is in the outcome.
+PictureOutcome MakeThumbnailFile(ImagingContext& context, const std::filesystem::path& original,
+                                 const std::filesystem::path& output, const ThumbnailSettings& settings);
+
+// As MakeThumbnailFile for the web-size image: the chosen filter, no effect; a picture kept at
+// its own size still passes the filter at scale 1 and is re-encoded.
+PictureOutcome MakeWebImageFile(ImagingContext& context, const std::filesystem::path& original,
+                                const std::filesystem::path& output, const WebImageSettings& settings);
+
+}  // namespace kelmo::imaging

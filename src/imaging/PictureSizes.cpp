@@ -1,0 +1,57 @@
+#include "PictureSizes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kelmo::imaging {
+namespace {
+
+// The ratio is formed first in extended precision, then scaled; nearbyint rounds halves to even.
+int ScaledSide(int maxSize, int side, int otherSide) {
+    const long double ratio = static_cast<long double>(side) / static_cast<long double>(otherSide);
+    const long double value = std::nearbyint(static_cast<long double>(maxSize) * ratio);
+    return static_cast<int>(std::min<long double>(value, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+Size ThumbnailSize(Size original, int maxSize, SizeRatio ratio) {
+    if (original.width <= 0 || original.height <= 0)
+        return {0, 0};
+    const bool byWidth = ratio == SizeRatio::WidthIsMaxSize ||
+                         (ratio == SizeRatio::LongerSideIsMaxSize && original.height < original.width);
+    if (ratio == SizeRatio::SquareOfMaxSize)
+        return {maxSize, maxSize};
+    if (byWidth)
+        return {maxSize, ScaledSide(maxSize, original.height, original.width)};
+    return {ScaledSide(maxSize, original.width, original.height), maxSize};
+}
+
+Size WebImageSize(Size original, int maxSize, SizeRatio ratio, bool onlyGreater) {
+    if (onlyGreater && !(original.width > maxSize && original.height > maxSize))
+        return original;
+    return ThumbnailSize(original, maxSize, ratio);
+}
+
+std::string Jpeg2000RateText(int quality) {
+    quality = std::clamp(quality, 1, 100);
+    if (quality == 100)
+        return "rate=1";
+    return (quality < 10 ? "rate=0.0" : "rate=0.") + std::to_string(quality);
+}
+
+std::filesystem::path WebImageFileName(const std::filesystem::path& original, bool jpeg2000) {
+    return original.filename().replace_extension(jpeg2000 ? ".jp2" : ".jpg");
+}
+
+std::filesystem::path ThumbnailFileName(const std::filesystem::path& original, std::string_view prefix, bool jpeg2000) {
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!prefix.empty() && isBlank(prefix.front()))
+        prefix.remove_prefix(1);
+    while (!prefix.empty() && isBlank(prefix.back()))
+        prefix.remove_suffix(1);
+    return std::filesystem::path(std::string(prefix)) += WebImageFileName(original, jpeg2000);
+}
+
+}  // namespace kelmo::imaging

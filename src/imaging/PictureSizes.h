@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Bitmap.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kelmo::imaging {
+
+// Which side the album's Max Size fixes; web images offer the first three.
+enum class SizeRatio {
+    WidthIsMaxSize = 0,
+    HeightIsMaxSize = 1,
+    LongerSideIsMaxSize = 2,  // the height when the picture is square
+    SquareOfMaxSize = 3,      // aspect not kept
+};
+
+// The thumbnail size of an original: the other side is maxSize × (side ratio), rounded to the
+// nearest integer with halves to even. A side can come out 0 for extreme shapes.
+Size ThumbnailSize(Size original, int maxSize, SizeRatio ratio);
+
+// As ThumbnailSize; with onlyGreater, pictures not larger than maxSize along both axes keep their size.
+Size WebImageSize(Size original, int maxSize, SizeRatio ratio, bool onlyGreater);
+
+// The JPEG 2000 option text made from a JPEG quality 1..100: rate=0.05 for 5, rate=0.65 for 65, rate=1 for 100.
+std::string Jpeg2000RateText(int quality);
+
+// Output names: the original's file name with its extension replaced by .jpg (or .jp2), the
+// thumbnail's behind the prefix with surrounding spaces and control characters trimmed.
+std::filesystem::path ThumbnailFileName(const std::filesystem::path& original, std::string_view prefix, bool jpeg2000);
+std::filesystem::path WebImageFileName(const std::filesystem::path& original, bool jpeg2000);
+
+}  // namespace kelmo::imaging
