@@ -3,7 +3,9 @@
 #include "core/AppInfo.h"
 #include "core/Prompts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kelmo {
 
@@ -21,6 +23,11 @@ bool ProgramSession::start()
     if (!SettleFolders(m_folders, m_sources, m_prompts, m_project))
         return false;
     ReadMainSettings(m_settings, m_folders.settingsFile);
+    if (m_settings.themeHistory.isEmpty()) {
+        const QStringList themes = QDir(m_folders.dataFolder).entryList({QStringLiteral("*.dtf")}, QDir::Files, QDir::Name);
+        for (const QString &file : themes)
+            m_settings.themeHistory.append(QFileInfo(file).completeBaseName());
+    }
     return true;
 }
 

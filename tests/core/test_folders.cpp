@@ -178,3 +178,17 @@ TEST_F(FoldersTest, TheMarkerDecidesTheModeAndIsWrittenAtTheEnd)
     EXPECT_EQ(readBytes(programFolder() + "_pini.dat"), QByteArray("[options]\r\nportable=0\r\n"));
     EXPECT_FALSE(ReadPortableMarker(programFolder()));
 }
+
+TEST_F(FoldersTest, AnEmptyThemeHistoryListsTheThemeFiles)
+{
+    writeBytes(normalData() + "Sunset.dtf", "");
+    writeBytes(normalData() + "Autumn Leaves.dtf", "");
+    writeBytes(normalData() + "notes.txt", "");
+    ProgramSession session(prompts, sources());
+    ASSERT_TRUE(session.start());
+    EXPECT_EQ(session.settings().themeHistory, (QStringList{"Autumn Leaves", "Sunset"}));
+
+    writeBytes(normalData() + "Kelmo.ini", "[ThemeFiles]\r\nCount=1\r\nTF0=Chosen\r\n");
+    ASSERT_TRUE(session.start());
+    EXPECT_EQ(session.settings().themeHistory, QStringList{"Chosen"});
+}
