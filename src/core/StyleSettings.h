@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/StyleRegistry.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Every value of the style-key registry: the project's options and page styles, and the values only
+// themes hold. A fresh instance holds the registry's start values.
+namespace kelmo {
+
+struct StartStyleValue;
+
+// What reading a stored value needs to know beyond the text.
+struct ValueRules {
+    QString dataFolder;
+    // Whether a font family is installed (letter case ignored).
+    std::function<bool(const QString &family)> isFontInstalled;
+    // Entries of the navigation button set list.
+    int navigationSetCount = 0;
+};
+
+// "#RRGGBB" from characters 2 to 7 of the upper-cased text; "#000000" for the empty text; nothing
+// when those characters are not three hexadecimal pairs.
+std::optional<QString> ReadColourText(const QString &text);
+
+class StyleSettings {
+public:
+    StyleSettings();
+
+    // Integer and boolean rows.
+    int integer(StyleKey key) const { return m_numbers[std::size_t(key.index)]; }
+    bool flag(StyleKey key) const { return integer(key) != 0; }
+    void setInteger(StyleKey key, int value) { m_numbers[std::size_t(key.index)] = value; }
+    void setFlag(StyleKey key, bool value) { setInteger(key, value ? 1 : 0); }
+
+    // The other rows.
+    const QString &text(StyleKey key) const { return m_texts[std::size_t(key.index)]; }
+    void setText(StyleKey key, const QString &value) { m_texts[std::size_t(key.index)] = value; }
+
+    // Takes a stored text by the row's reading rules (default, limits, colour, font and path
+    // checks); nullopt is a missing key.
+    void applyStored(StyleKey key, const std::optional<QString> &stored, const ValueRules &rules);
+    // The settings file's values for the time before any project is loaded.
+    void applyStartValues(const QList<StartStyleValue> &values, const ValueRules &rules);
+
+    // The text a file holds for the value.
+    QString storedText(StyleKey key) const;
+
+    friend bool operator==(const StyleSettings &, const StyleSettings &) = default;
+
+private:
+    std::vector<int> m_numbers;
+    std::vector<QString> m_texts;
+};
+
+}
