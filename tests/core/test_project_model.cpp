@@ -1,0 +1,218 @@
+#include "core/AlbumProject.h"
+#include "core/ProgramSettings.h"
+#include "core/StyleRegistry.h"
+
+#include "TestSupport.h"
+
+#include <QSet>
+
+using namespace kelmo;
+
+namespace {
+
+AlbumProject projectWithPictures(int count)
+{
+    AlbumProject project;
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(i);
+        ImageEntry entry;
+        entry.originalPath = QStringLiteral("/pics/p") + n + QStringLiteral(".jpg");
+        entry.fileName = QStringLiteral("p") + n + QStringLiteral(".jpg");
+        entry.descriptorLine = DescriptionRecord::compose(i, QStringLiteral("short ") + n, QStringLiteral("long ") + n,
+                                                          QStringLiteral("80") + n, QStringLiteral("60") + n);
+        entry.exifText = QStringLiteral("exif ") + n;
+        entry.webImageName = QStringLiteral("web") + n + QStringLiteral(".jpg");
+        project.images.push_back(entry);
+    }
+    return project;
+}
+
+QStringList shortDescriptions(const AlbumProject &project)
+{
+    QStringList out;
+    for (int i = 0; i < int(project.images.size()); ++i)
+        out.append(project.shortDescription(i));
+    return out;
+}
+
+}
+
+TEST(DescriptionRecord, ReadsTrimmedFieldsAndTreatsMissingOnesAsEmpty)
+{
+    const struct {
+        const char *line;
+        const char *shortText;
+        const char *longText;
+        const char *width;
+        const char *height;
+    } cases[] = {
+        {"3, \" Beach \" ,\" Sun<br>and sea \",800,600", "Beach", "Sun\r\nand sea", "800", "600"},
+        {",,", "", "", "", ""},
+        {"7,\"only short\"", "only short", "", "", ""},
+        {"", "", "", "", ""},
+        {"1,\"a,b\",\"unterminated", "a,b", "unterminated", "", ""},
+    };
+    for (const auto &c : cases) {
+        const DescriptionRecord record{QString::fromUtf8(c.line)};
+        EXPECT_EQ(record.shortDescription(), QString::fromUtf8(c.shortText)) << c.line;
+        EXPECT_EQ(record.longDescription(), QString::fromUtf8(c.longText)) << c.line;
+        EXPECT_EQ(record.width(), QString::fromUtf8(c.width)) << c.line;
+        EXPECT_EQ(record.height(), QString::fromUtf8(c.height)) << c.line;
+    }
+}
+
+TEST(AlbumProject, LongDescriptionOnThreeLinesIsStoredWithTwoBreaks)
+{
+    AlbumProject project = projectWithPictures(1);
+    project.setLongDescription(0, QStringLiteral("first\r\nsecond\nthird"));
+    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral("0,\"short 0\",\"first<br>second<br>third\",800,600"));
+    EXPECT_EQ(project.longDescription(0), QStringLiteral("first\r\nsecond\r\nthird"));
+}
+
+TEST(AlbumProject, ChangedFieldRebuildsTheLineWithTheCurrentPosition)
+{
+    AlbumProject project = projectWithPictures(3);
+    project.MovePicture(2, 0);
+    EXPECT_TRUE(project.images[0].descriptorLine.line.startsWith(u'2')) << "a move does not rewrite field 0";
+
+    project.setShortDescription(0, QStringLiteral("  renamed  "));
+    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral("0,\"renamed\",\"long 2\",802,602"));
+
+    project.setWebImageSize(0, 1024, 768);
+    EXPECT_EQ(project.webImageWidth(0), QStringLiteral("1024"));
+    EXPECT_EQ(project.webImageHeight(0), QStringLiteral("768"));
+    EXPECT_EQ(project.shortDescription(0), QStringLiteral("renamed"));
+
+    project.setShortDescription(0, QStringLiteral("say \"cheese\", twice"));
+    EXPECT_EQ(project.shortDescription(0), QStringLiteral("say \"cheese\", twice")) << "a quote must not break the line";
+    EXPECT_EQ(project.longDescription(0), QStringLiteral("long 2"));
+}
+
+TEST(AlbumProject, MoveAndDeleteKeepEachPicturesDataTogether)
+{
+    AlbumProject project = projectWithPictures(4);
+    project.MovePicture(0, 3);
+    EXPECT_EQ(shortDescriptions(project),
+              (QStringList{QStringLiteral("short 1"), QStringLiteral("short 2"), QStringLiteral("short 3"), QStringLiteral("short 0")}));
+    const ImageEntry &moved = project.images[3];
+    EXPECT_EQ(moved.originalPath, QStringLiteral("/pics/p0.jpg"));
+    EXPECT_EQ(moved.exifText, QStringLiteral("exif 0"));
+    EXPECT_EQ(moved.webImageName, QStringLiteral("web0.jpg"));
+
+    project.MovePicture(3, 1);
+    project.DeletePicture(0);
+    EXPECT_EQ(shortDescriptions(project),
+              (QStringList{QStringLiteral("short 0"), QStringLiteral("short 2"), QStringLiteral("short 3")}));
+    EXPECT_EQ(project.images[0].webImageName, QStringLiteral("web0.jpg"));
+
+    for (const auto &[from, to] : {std::pair{-1, 0}, std::pair{0, 3}, std::pair{5, 1}})
+        project.MovePicture(from, to);
+    project.DeletePicture(3);
+    project.DeletePicture(-1);
+    EXPECT_EQ(project.images.size(), 3u) << "positions outside the album change nothing";
+}
+
+TEST(AlbumProject, ClearEmptiesTheAlbumButKeepsValues)
+{
+    AlbumProject project = projectWithPictures(2);
+    project.state.set(QStringLiteral("/albums/a.dps"), true);
+    project.extraLines = {QStringLiteral("<p>x</p>")};
+    project.style.setText(styleKey("Options", "aMap"), QStringLiteral("/albums/a/"));
+    project.style.setText(styleKey("MainPage", "ImTP"), QStringLiteral("/albums/bg.jpg"));
+    project.style.setText(styleKey("PhotoPage", "bgcolor"), QStringLiteral("#123456"));
+    project.style.setInteger(styleKey("Options", "nwidth"), 300);
+    project.style.setText(styleKey("Options", "iname"), QStringLiteral("start.html"));
+
+    project.Clear();
+
+    EXPECT_EQ(project.state.path(), QStringLiteral("[none]"));
+    EXPECT_FALSE(project.state.isModified());
+    EXPECT_TRUE(project.images.empty());
+    EXPECT_TRUE(project.extraLines.isEmpty());
+    for (const StyleKey key : {styleKey("Options", "aMap"), styleKey("Options", "tMap"), styleKey("Options", "iMap")})
+        EXPECT_EQ(project.style.text(key), QString());
+    for (const StyleKey key : {styleKey("MainPage", "ImTP"), styleKey("MainPage", "ImTC"), styleKey("PhotoPage", "ImPP")})
+        EXPECT_EQ(project.style.text(key), QStringLiteral("[none]"));
+    EXPECT_EQ(project.style.text(styleKey("PhotoPage", "bgcolor")), QStringLiteral("#123456"));
+    EXPECT_EQ(project.style.integer(styleKey("Options", "nwidth")), 300);
+    EXPECT_EQ(project.style.text(styleKey("Options", "iname")), QStringLiteral("start.html"));
+}
+
+TEST(AlbumProject, ThumbnailPathFollowsFolderPrefixAndFormat)
+{
+    AlbumProject project;
+    project.style.setText(styleKey("Options", "tMap"), QStringLiteral("/album/thumbs/"));
+    project.style.setText(styleKey("Options", "pre"), QStringLiteral(" th_ "));
+    EXPECT_EQ(project.thumbnailPathFor(QStringLiteral("/pics/IMG 1.large.png")), QStringLiteral("/album/thumbs/th_IMG 1.large.jpg"));
+    project.style.setFlag(styleKey("Options", "l2000"), true);
+    EXPECT_EQ(project.thumbnailPathFor(QStringLiteral("/pics/a.jpg")), QStringLiteral("/album/thumbs/th_a.jp2"));
+}
+
+TEST(StyleSettings, StartsFromTheStartColumnAndTheSettingsFile)
+{
+    StyleSettings style;
+    EXPECT_EQ(style.integer(styleKey("MainPage", "col")), 4);
+    EXPECT_EQ(style.integer(styleKey("MainPage", "fsize")), 12) << "an empty start cell means the default";
+    EXPECT_EQ(style.text(styleKey("MainPage", "bgcolor")), QStringLiteral("#C0C0C0"));
+    EXPECT_EQ(style.integer(styleKey("PhotoPage", "PPNavButSet")), -1);
+    EXPECT_EQ(style.text(styleKey("Framed", "hpname")), QStringLiteral("vervang"));
+    EXPECT_TRUE(style.text(styleKey("MainPage", "copyr")).startsWith(QStringLiteral("Your Name 2005<br>")));
+    EXPECT_EQ(style.text(styleKey("MainPage", "linkVcolr")), QStringLiteral("#800080"));
+    EXPECT_EQ(style.text(styleKey("Scrollbar2", "arrow")), QStringLiteral("#FFFFFF"));
+
+    ProgramSettings settings;
+    ASSERT_FALSE(settings.startStyleValues.isEmpty());
+    settings.startStyleValues.append({QStringLiteral("MainPage"), QStringLiteral("titlealign"), QStringLiteral("2")});
+    settings.startStyleValues.append({QStringLiteral("PhotoPage"), QStringLiteral("PPAlignLD"), QStringLiteral("7")});
+    settings.startStyleValues.append({QStringLiteral("Options"), QStringLiteral("cLengthUnit"), QStringLiteral("em")});
+    settings.startStyleValues.append({QStringLiteral("MainPage"), QStringLiteral("cLengthUnit"), QStringLiteral("em")});
+    style.applyStartValues(settings.startStyleValues, ValueRules{});
+    EXPECT_EQ(style.integer(styleKey("MainPage", "titlealign")), 2);
+    EXPECT_EQ(style.integer(styleKey("PhotoPage", "PPAlignLD")), -1) << "an index naming no entry selects none";
+    EXPECT_EQ(style.integer(styleKey("MainPage", "LSBorder")), 0);
+    EXPECT_EQ(style.text(styleKey("MainPage", "cLengthUnit")), QStringLiteral("em"));
+}
+
+// The table is data typed by hand; these catch the slips a loop over it would silently carry.
+TEST(StyleRegistry, RowsAreConsistent)
+{
+    QSet<QString> names;
+    QSet<int> themePositions;
+    for (int i = 0; i < kStyleKeyCount; ++i) {
+        const StyleKeyInfo &info = kStyleKeys[i];
+        const QString section = QString::fromLatin1(SectionName(info.section).data(), qsizetype(SectionName(info.section).size()));
+        const QString name = section + u'/' + QString::fromLatin1(info.key);
+        EXPECT_FALSE(names.contains(name.toUpper())) << "repeated row " << name.toStdString();
+        names.insert(name.toUpper());
+
+        const auto found = FindStyleKey(section.toLower(), QString::fromLatin1(info.key).toUpper());
+        ASSERT_TRUE(found.has_value()) << name.toStdString();
+        EXPECT_EQ(found->index, i);
+
+        const int values[] = {info.number, info.hasStart ? info.startNumber : info.number};
+        if (info.type == ValueType::Integer && info.listKind == ListKind::None && info.hasRange()) {
+            for (int v : values)
+                EXPECT_TRUE(v >= info.minimum && v <= info.maximum) << name.toStdString();
+        }
+        if (info.listKind == ListKind::DropDown || info.listKind == ListKind::OptionButtons) {
+            for (int v : values)
+                EXPECT_TRUE(v >= -1 && v < int(info.entries.size())) << name.toStdString();
+        }
+        if (info.type == ValueType::Colour) {
+            EXPECT_EQ(ReadColourText(QString::fromLatin1(info.hasStart ? info.startText : info.text)),
+                      std::optional<QString>(QString::fromLatin1(info.hasStart ? info.startText : info.text)))
+                << name.toStdString();
+        }
+        if (!info.inProjectFile) {
+            EXPECT_TRUE(info.themeKey) << name.toStdString() << " is held nowhere";
+        }
+        if (info.themeKey) {
+            EXPECT_FALSE(themePositions.contains(info.themePosition)) << name.toStdString();
+            themePositions.insert(info.themePosition);
+        }
+    }
+    for (int p = 0; p < themePositions.size(); ++p)
+        EXPECT_TRUE(themePositions.contains(p)) << "theme position " << p << " is missing";
+    EXPECT_EQ(FindStyleKey(QStringLiteral("Mainpage"), QStringLiteral("fsize")), std::optional(styleKey("MainPage", "fsize")));
+    EXPECT_FALSE(FindStyleKey(QStringLiteral("MainPage"), QStringLiteral("nosuchkey")).has_value());
+}
