@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// The project's picture work: thumbnails, web-size images, EXIF texts and the status totals, for
+// the window and kelmo-cli alike. Pictures are processed on a few worker threads; the project,
+// the progress, the status texts and the failure list change on the calling thread, in album
+// order, exactly as if one picture followed the other.
+namespace kelmo {
+
+class AlbumProject;
+class Prompts;
+
+class ImageCommands {
+public:
+    ImageCommands(AlbumProject &project, Prompts &prompts);
+
+    // Called after a structural change (the automatic save) and after pictures were added
+    // (writing all pages). Either may be empty.
+    std::function<void()> autoSave;
+    std::function<void()> createAllPages;
+
+    // Pictures that could not be processed in the last run.
+    const QStringList &failures() const { return m_failures; }
+
+    // One picture's thumbnail, for transforms and effects; a failure joins the failure list.
+    bool makeThumbnail(int index);
+    // Every thumbnail again; pictures whose thumbnail fails leave the project and are listed.
+    bool rebuildThumbnails();
+    // Thumbnails again, then the EXIF texts: the "Create Thumbnails" command.
+    void createThumbnails();
+    void rereadExifTexts();
+
+    // One picture's web image when the photo size option is on; false otherwise or on failure.
+    bool makeWebImage(int index);
+    // Every web image again, after clearing the images folder's pictures.
+    void resizeImages();
+
+    // Adds the files not yet in the project (letter case ignored) that can be read, makes their
+    // thumbnails, web images and EXIF texts, writes the pages and says how many were added.
+    int addImages(const QStringList &files);
+
+    // Sums the thumbnail files and the images folder's copies, shows the status line and returns
+    // the thumbnail total.
+    qint64 updateStatusTotals();
+
+private:
+    struct Totals {
+        qint64 thumbnails = 0;
+        qint64 images = 0;
+    };
+
+    // Both return, per index given, whether the picture's file was made.
+    std::vector<bool> makeThumbnails(const std::vector<int> &indexes, bool withProgress);
+    std::vector<bool> makeWebImages(const std::vector<int> &indexes, bool withProgress);
+    void copyOriginalAsWebImage(int index);
+    bool photoSizeOn() const;
+    QString thumbnailsFolder() const;
+    QString imagesFolder() const;
+    QString statusLine(const Totals &totals) const;
+
+    AlbumProject &m_project;
+    Prompts &m_prompts;
+    QStringList m_failures;
+    Totals m_totals;
+};
+
+// Files in the images folder that count as pictures.
+const QStringList &PictureMasks();
+
+}

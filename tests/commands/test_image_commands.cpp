@@ -1,0 +1,245 @@
+#include "commands/ImageCommands.h"
+#include "core/AlbumProject.h"
+#include "imaging/ImagingContext.h"
+#include "imaging/PictureIO.h"
+
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace kelmo;
+
+namespace {
+
+// A picture with a gradient, so resampling has something to do; JPEG, or PPM by its name.
+void writePicture(const QString &path, int width, int height)
+{
+    imaging::Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t *p = bitmap.at(x, y);
+            p[0] = std::uint8_t(x * 255 / std::max(1, width - 1));
+            p[1] = std::uint8_t(y * 255 / std::max(1, height - 1));
+            p[2] = 128;
+        }
+    }
+    QDir().mkpath(path.left(path.lastIndexOf(u'/')));
+    if (path.endsWith(QLatin1String(".ppm"))) {
+        const QByteArray header = QStringLiteral("P6\n%1 %2\n255\n").arg(width).arg(height).toLatin1();
+        writeBytes(path, header + QByteArray(reinterpret_cast<const char *>(bitmap.pixels.data()), qsizetype(bitmap.pixels.size())));
+        return;
+    }
+    imaging::ImagingContext context;
+    imaging::SavePicture(context, bitmap, std::filesystem::path(path.toStdString()), {90, {}});
+}
+
+imaging::Size sizeOf(const QString &path)
+{
+    imaging::ImagingContext context;
+    return imaging::LoadPicture(context, std::filesystem::path(path.toStdString())).original;
+}
+
+}
+
+class ImageCommandsTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        album = path("album/");
+        project.style.setText(styleKey("Options", "aMap"), album);
+        project.style.setText(styleKey("Options", "tMap"), album + "thumbs/");
+        project.style.setText(styleKey("Options", "iMap"), album + "images/");
+        project.style.setInteger(styleKey("Options", "nwidth"), 110);
+        project.style.setInteger(styleKey("Options", "ratio"), 2);
+        project.style.setText(styleKey("Options", "pre"), "  th_ ");
+        QDir().mkpath(album + "images");
+        QDir().mkpath(album + "thumbs");
+    }
+
+    void addPicture(const QString &file)
+    {
+        ImageEntry entry = project.entryFor(file);
+        entry.descriptorLine.line = QString::number(project.images.size()) + ",\"" + NameWithoutExtensionOf(file) + "\",,,";
+        project.images.push_back(entry);
+    }
+    static QString NameWithoutExtensionOf(const QString &file) { return QFileInfo(file).completeBaseName(); }
+
+    QString album;
+    AlbumProject project;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndDropsFailures)
+{
+    // Shapes differ per picture so that a picture getting another's data would show.
+    const struct {
+        const char *name;
+        int width, height;
+        int thumbWidth, thumbHeight;
+    } pictures[] = {
+        {"wide.jpg", 400, 300, 110, 82}, // 82.5 rounds to the even 82
+        {"tall.jpg", 300, 400, 82, 110},
+        {"square.jpg", 200, 200, 110, 110},
+        {"small.jpg", 60, 40, 110, 73},
+    };
+    for (const auto &p : pictures)
+        writePicture(path(QStringLiteral("photos/") + p.name), p.width, p.height);
+    writeBytes(path("photos/broken.jpg"), "not a picture");
+    for (const auto &p : pictures)
+        addPicture(path(QStringLiteral("photos/") + p.name));
+    project.images.insert(project.images.begin() + 2, project.entryFor(path("photos/broken.jpg")));
+    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    int saves = 0;
+    ImageCommands commands(project, prompts);
+    commands.autoSave = [&] { ++saves; };
+
+    EXPECT_FALSE(commands.rebuildThumbnails());
+    ASSERT_EQ(project.images.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const ImageEntry &entry = project.images[i];
+        EXPECT_EQ(entry.fileName, QLatin1String(pictures[i].name));
+        EXPECT_EQ(entry.thumbnailPath, album + "thumbs/th_" + entry.fileName);
+        EXPECT_EQ(sizeOf(entry.thumbnailPath), (imaging::Size{pictures[i].thumbWidth, pictures[i].thumbHeight})) << entry.fileName.toStdString();
+        // Photo size off: the web image is the original, so its size is the original's.
+        EXPECT_EQ(entry.descriptorLine.width(), QString::number(pictures[i].width));
+        EXPECT_EQ(entry.descriptorLine.height(), QString::number(pictures[i].height));
+    }
+    EXPECT_EQ(commands.failures(), QStringList{path("photos/broken.jpg")});
+    EXPECT_EQ(saves, 1);
+    ASSERT_FALSE(prompts.shown.isEmpty());
+    EXPECT_EQ(prompts.shown.last().kind, MessageKind::Error);
+    EXPECT_EQ(prompts.shown.last().text,
+              "the following images are not processed, because an error occured:\r\n" + path("photos/broken.jpg"));
+    EXPECT_TRUE(prompts.statusTexts.last().startsWith("4 thumbnails in project [total: "));
+    EXPECT_TRUE(prompts.progressTexts.contains("Resize thumbs ... "));
+    EXPECT_EQ(prompts.busyDepth, 0);
+}
+
+TEST_F(ImageCommandsTest, RebuildRefusesWithoutPicturesOrAlbumAndAsksForTheFolder)
+{
+    ImageCommands commands(project, prompts);
+    EXPECT_FALSE(commands.rebuildThumbnails());
+    EXPECT_EQ(prompts.texts(), QStringList{"Please select some images"});
+
+    writePicture(path("photos/a.jpg"), 40, 30);
+    addPicture(path("photos/a.jpg"));
+    project.style.setText(styleKey("Options", "tMap"), album + "new/thumbs/");
+    project.style.setText(styleKey("Options", "iMap"), album + "new/images/");
+    prompts.answers.enqueue(Answer::No);
+    EXPECT_FALSE(commands.rebuildThumbnails());
+    EXPECT_EQ(prompts.shown.last().text, "Thumbs map:\r\n" + album + "new/thumbs/\r\ndoes not exist, creat it?");
+    EXPECT_FALSE(QDir(album + "new/thumbs").exists());
+
+    prompts.answers.enqueue(Answer::Yes);
+    EXPECT_TRUE(commands.rebuildThumbnails());
+    EXPECT_TRUE(QFile::exists(album + "new/thumbs/th_a.jpg"));
+    EXPECT_TRUE(QDir(album + "new/images").exists());
+
+    project.style.setText(styleKey("Options", "aMap"), QString());
+    EXPECT_FALSE(commands.rebuildThumbnails());
+    EXPECT_EQ(prompts.shown.last().text, QStringLiteral("Please select an album folder for your project"));
+}
+
+TEST_F(ImageCommandsTest, WebImagesFollowTheSizeRulesAndNames)
+{
+    writePicture(path("photos/big.ppm"), 1000, 600);
+    addPicture(path("photos/big.ppm"));
+    project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
+    project.style.setInteger(styleKey("Options", "MaxPHotoSize"), 800);
+    project.style.setInteger(styleKey("Options", "rgRatioImages"), 0);
+    project.style.setFlag(styleKey("Options", "cbOnlyGreaterImg"), true);
+    ImageCommands commands(project, prompts);
+
+    ASSERT_TRUE(commands.makeWebImage(0));
+    EXPECT_EQ(project.images[0].webImageName, QStringLiteral("big.jpg"));
+    EXPECT_EQ(sizeOf(album + "images/big.jpg"), (imaging::Size{1000, 600})) << "600 is not greater than 800";
+
+    project.style.setFlag(styleKey("Options", "cbOnlyGreaterImg"), false);
+    ASSERT_TRUE(commands.makeWebImage(0));
+    EXPECT_EQ(sizeOf(album + "images/big.jpg"), (imaging::Size{800, 480}));
+    EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("800"));
+    EXPECT_EQ(project.images[0].descriptorLine.height(), QStringLiteral("480"));
+    EXPECT_EQ(prompts.statusTexts.last(), QStringLiteral("#0 big.jpg"));
+
+    project.style.setFlag(styleKey("Options", "l2000"), true);
+    ASSERT_TRUE(commands.makeWebImage(0));
+    EXPECT_EQ(project.images[0].webImageName, QStringLiteral("big.jp2"));
+    EXPECT_EQ(prompts.statusTexts.last(), "#0 " + album + "images/big.jp2");
+
+    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    EXPECT_FALSE(commands.makeWebImage(0));
+}
+
+TEST_F(ImageCommandsTest, ResizeWithoutPhotoSizeCopiesOriginalsAndSparesOriginalsInTheFolder)
+{
+    writePicture(path("photos/p.ppm"), 64, 48);
+    writePicture(album + "images/kept.jpg", 32, 32); // the user keeps this original here
+    writePicture(album + "images/stale.jpg", 10, 10);
+    writeBytes(album + "images/notes.txt", "not a picture");
+    addPicture(path("photos/p.ppm"));
+    addPicture(album + "images/kept.jpg");
+    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    ImageCommands commands(project, prompts);
+
+    commands.resizeImages();
+    EXPECT_FALSE(QFile::exists(album + "images/stale.jpg"));
+    EXPECT_TRUE(QFile::exists(album + "images/notes.txt"));
+    EXPECT_EQ(readBytes(album + "images/p.ppm"), readBytes(path("photos/p.ppm")));
+    EXPECT_EQ(project.images[0].webImageName, QStringLiteral("p.ppm"));
+    EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("64"));
+    EXPECT_EQ(project.images[1].descriptorLine.height(), QStringLiteral("32"));
+    EXPECT_TRUE(QFile::exists(album + "images/kept.jpg"));
+    EXPECT_EQ(prompts.busyDepth, 0);
+}
+
+TEST_F(ImageCommandsTest, AddingSkipsKnownDoubledAndUnreadableFiles)
+{
+    writePicture(path("photos/first.jpg"), 80, 60);
+    writePicture(path("photos/second.jpg"), 60, 80);
+    writeBytes(path("photos/bad.jpg"), "garbage");
+    addPicture(path("photos/first.jpg"));
+    project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
+    int pageRuns = 0;
+    ImageCommands commands(project, prompts);
+    commands.createAllPages = [&] { ++pageRuns; };
+
+    const int added = commands.addImages({path("photos/FIRST.JPG"), path("photos/second.jpg"), path("photos/bad.jpg"),
+                                          path("photos/second.jpg")});
+    EXPECT_EQ(added, 1);
+    ASSERT_EQ(project.images.size(), 2u);
+    const ImageEntry &entry = project.images[1];
+    EXPECT_EQ(entry.originalPath, path("photos/second.jpg"));
+    EXPECT_EQ(entry.descriptorLine.shortDescription(), QStringLiteral("second"));
+    EXPECT_EQ(entry.webImageName, QStringLiteral("second.jpg"));
+    EXPECT_EQ(entry.descriptorLine.width(), QStringLiteral("60"));
+    EXPECT_FALSE(entry.exifText.isEmpty());
+    EXPECT_TRUE(QFile::exists(album + "thumbs/th_second.jpg"));
+    EXPECT_EQ(prompts.shown.last().text, QStringLiteral("Added 1 thumbnails"));
+    EXPECT_EQ(pageRuns, 1);
+
+    EXPECT_EQ(commands.addImages({path("photos/Second.jpg")}), 0);
+    EXPECT_EQ(prompts.shown.last().text, QStringLiteral("No thumbnails added"));
+    EXPECT_EQ(pageRuns, 2) << "the pages are written whether or not anything was added";
+}
+
+TEST_F(ImageCommandsTest, ManyPicturesKeepTheirOwnDataThroughTheWorkers)
+{
+    project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
+    project.style.setInteger(styleKey("Options", "MaxPHotoSize"), 1000);
+    for (int i = 0; i < 24; ++i) {
+        const QString file = path(QStringLiteral("photos/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+        writePicture(file, 40 + i, 30 + 2 * i);
+        addPicture(file);
+    }
+    ImageCommands commands(project, prompts);
+    commands.resizeImages();
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_EQ(project.images[std::size_t(i)].descriptorLine.width(), QString::number(40 + i));
+        EXPECT_EQ(project.images[std::size_t(i)].descriptorLine.height(), QString::number(30 + 2 * i));
+    }
+    ASSERT_TRUE(commands.rebuildThumbnails());
+    EXPECT_EQ(project.style.integer(styleKey("Options", "maxwi")), 110);
+}
