@@ -22,6 +22,7 @@ struct Verb {
 
 const Verb kVerbs[] = {
     {"folders", "", 0, 0, VerbFolders},
+    {"save-as", "PROJECT.dps NEW.dps", 2, 2, VerbSaveAs},
 };
 
 int usage()
