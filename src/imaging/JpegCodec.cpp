@@ -47,7 +47,8 @@ DecodedPicture DecodeJpeg(ImagingContext& context, ByteView data, const TargetSi
     tjhandle handle = context.jpegDecoder();
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(handle, data.data(), static_cast<unsigned long>(data.size()), &width, &height,
-                            &subsampling, &colorspace) != 0)
+                            &subsampling, &colorspace) != 0 ||
+        width <= 0 || height <= 0)
         throw ImageError("not a readable JPEG file (" + LibraryMessage(handle) + ")");
     CheckPictureSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
                      context.options().pixelLimit);

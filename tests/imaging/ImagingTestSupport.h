@@ -51,7 +51,7 @@ inline Bytes ReadFile(const std::filesystem::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// Smooth colour ramps with some texture, so that codecs and filters have real work to do.
+// Smooth colour ramps in three directions: every pixel differs, and lossy codecs keep them well.
 inline Bitmap Gradient(int width, int height) {
     Bitmap bitmap(width, height);
     for (int y = 0; y < height; ++y)
@@ -59,8 +59,17 @@ inline Bitmap Gradient(int width, int height) {
             std::uint8_t* p = bitmap.at(x, y);
             p[0] = static_cast<std::uint8_t>(x * 255 / std::max(width - 1, 1));
             p[1] = static_cast<std::uint8_t>(y * 255 / std::max(height - 1, 1));
-            p[2] = static_cast<std::uint8_t>(((x / 8 + y / 8) % 2) ? 200 : 60);
+            p[2] = static_cast<std::uint8_t>((x + 2 * y) * 255 / std::max(width + 2 * height - 3, 1));
         }
+    return bitmap;
+}
+
+// Detail that no codec can squeeze much.
+inline Bitmap Noise(int width, int height) {
+    Bitmap bitmap(width, height);
+    std::minstd_rand random(7);
+    for (std::uint8_t& value : bitmap.pixels)
+        value = static_cast<std::uint8_t>(random() >> 8);
     return bitmap;
 }
 
