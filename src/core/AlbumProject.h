@@ -27,6 +27,8 @@ struct DescriptionRecord {
     // doubled so that the line still splits into its five fields.
     static DescriptionRecord compose(int position, const QString &shortText, const QString &heldLongText,
                                      const QString &width, const QString &height);
+
+    friend bool operator==(const DescriptionRecord &, const DescriptionRecord &) = default;
 };
 
 // One picture of the album; everything here moves and goes together.
@@ -37,6 +39,8 @@ struct ImageEntry {
     DescriptionRecord descriptorLine;
     QString exifText;
     QString webImageName;
+
+    friend bool operator==(const ImageEntry &, const ImageEntry &) = default;
 };
 
 // The open album project: its file state, every registry value, the extra code and the pictures in

@@ -1,0 +1,484 @@
+#include "core/IniFile.h"
+#include "core/ProjectFile.h"
+
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringEncoder>
+
+using namespace kelmo;
+
+namespace {
+
+QByteArray utf16be(const QString &text)
+{
+    QByteArray out("\xFE\xFF", 2);
+    for (QChar c : text) {
+        out.append(char(c.unicode() >> 8));
+        out.append(char(c.unicode() & 0xFF));
+    }
+    return out;
+}
+
+QString decoded(const QByteArray &bytes)
+{
+    return DecodeTextFile(bytes);
+}
+
+// Every key line prefixed by its section, sorted: what a file says regardless of its order.
+QStringList sortedLines(const QString &text)
+{
+    QStringList lines;
+    QString section;
+    for (const QString &line : text.split(QLatin1String("\r\n"), Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'['))
+            section = line.toUpper();
+        else
+            lines.append(section + line);
+    }
+    lines.sort();
+    return lines;
+}
+
+}
+
+class ProjectFileTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        QDir().mkpath(album());
+        QDir().mkpath(dataFolder());
+        rules.dataFolder = dataFolder();
+        rules.isFontInstalled = [](const QString &family) {
+            return family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0 ||
+                   family.compare(QLatin1String("DejaVu Sans"), Qt::CaseInsensitive) == 0;
+        };
+        rules.navigationSetCount = 3;
+    }
+
+    QString album() const { return path(QStringLiteral("album")) + u'/'; }
+    QString dataFolder() const { return path(QStringLiteral("data")) + u'/'; }
+    QString projectFile() const { return path(QStringLiteral("album.dps")); }
+
+    QString picture(const QString &name) const
+    {
+        const QString file = path(QStringLiteral("pics/") + name);
+        writeBytes(file, QByteArray("x"));
+        return file;
+    }
+
+    // A project file text: an existing album folder, the given pictures (missing ones allowed) and
+    // any further lines.
+    QString projectText(const QStringList &pictures, const QString &more = {}) const
+    {
+        QString text = QStringLiteral("[Options]\r\naMap=") + album() + QStringLiteral("\r\n[Thumbs]\r\nCount=") +
+                       QString::number(pictures.size()) + QStringLiteral("\r\n");
+        for (int i = 0; i < pictures.size(); ++i)
+            text += QStringLiteral("Thumb%1=%2\r\n").arg(i).arg(pictures[i]);
+        text += QStringLiteral("[Descr]\r\n");
+        for (int i = 0; i < pictures.size(); ++i)
+            text += QStringLiteral("Des%1=%1,\"short %1\",\"long %1\",80%1,60%1\r\n").arg(i);
+        text += QStringLiteral("[EXIF]\r\n");
+        for (int i = 0; i < pictures.size(); ++i)
+            text += QStringLiteral("I%1=exif %1\r\n").arg(i);
+        text += QStringLiteral("[ImName]\r\n");
+        for (int i = 0; i < pictures.size(); ++i)
+            text += QStringLiteral("In%1=web%1.jpg\r\n").arg(i);
+        return text + more;
+    }
+
+    LoadResult load(const QByteArray &bytes)
+    {
+        writeBytes(projectFile(), bytes);
+        return LoadProject(project, projectFile(), rules, prompts);
+    }
+    LoadResult load(const QString &text) { return load(utf16le(text)); }
+
+    AlbumProject project;
+    ScriptedPrompts prompts;
+    ValueRules rules;
+};
+
+TEST_F(ProjectFileTest, WrittenProjectLoadsToTheSameState)
+{
+    AlbumProject written;
+    written.style.setText(styleKey("Options", "aMap"), album());
+    written.style.setText(styleKey("Options", "tMap"), album() + QStringLiteral("thumbs/"));
+    written.style.setText(styleKey("Options", "iColl"), path(QStringLiteral("collect/")));
+    written.style.setInteger(styleKey("Options", "nwidth"), 240);
+    written.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    written.style.setText(styleKey("Options", "SortedBy"), QStringLiteral("Sorted by Name"));
+    written.style.setText(styleKey("MainPage", "bgcolor"), QStringLiteral("#102030"));
+    written.style.setText(styleKey("MainPage", "title"), QStringLiteral("Ærø, 東京 & <b>more</b>"));
+    written.style.setText(styleKey("MainPage", "ImTC"), picture(QStringLiteral("cell.png")));
+    written.style.setInteger(styleKey("MainPage", "PosImTP"), -1);
+    written.style.setText(styleKey("PhotoPage", "font"), QStringLiteral("DejaVu Sans"));
+    written.style.setInteger(styleKey("PhotoPage", "PPNavButSet"), 2);
+    written.style.setFlag(styleKey("Common", "useCR"), false);
+    written.style.setInteger(styleKey("Extra", "rbPosExtra"), 0);
+    written.extraLines = {QStringLiteral("<p>one</p>"), QString(), QStringLiteral("three")};
+    for (const QString &name : {QStringLiteral("b.jpg"), QStringLiteral("a b.png"), QStringLiteral("c.JPG")}) {
+        ImageEntry entry;
+        entry.originalPath = picture(name);
+        entry.fileName = name;
+        entry.thumbnailPath = written.thumbnailPathFor(entry.originalPath);
+        entry.descriptorLine = DescriptionRecord::compose(int(written.images.size()), name, QStringLiteral("a<br>b"), {}, {});
+        entry.exifText = QStringLiteral("Date: 2020<br>Model: X");
+        entry.webImageName = QStringLiteral("web_") + name;
+        written.images.push_back(entry);
+    }
+    written.state.set(QStringLiteral("[none]"), true);
+
+    const WriteResult result = WriteProject(written, projectFile());
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(written.state.path(), projectFile());
+    EXPECT_FALSE(written.state.isModified());
+
+    const LoadResult loaded = LoadProject(project, projectFile(), rules, prompts);
+    EXPECT_TRUE(loaded.loaded);
+    EXPECT_FALSE(loaded.webImagesOutdated);
+    EXPECT_TRUE(loaded.themeFile.isEmpty());
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_TRUE(project.style == written.style);
+    EXPECT_EQ(project.images, written.images);
+    EXPECT_EQ(project.extraLines, written.extraLines);
+    EXPECT_EQ(project.lastPictureFolder, path(QStringLiteral("pics")) + u'/');
+    EXPECT_EQ(project.state.path(), projectFile());
+    EXPECT_FALSE(project.state.isModified());
+    EXPECT_FALSE(project.loading);
+    EXPECT_GE(prompts.pumps, 3);
+    EXPECT_EQ(prompts.statusTexts, (QStringList{QStringLiteral("loading project ..."), QString()}));
+    EXPECT_EQ(prompts.busyDepth, 0);
+    EXPECT_EQ(prompts.maxBusyDepth, 1);
+}
+
+// The layout of a file written from scratch: section order, key order, spellings, UTF-16LE + CR LF.
+TEST_F(ProjectFileTest, FileWrittenFromScratchHasTheFixedLayout)
+{
+    AlbumProject written;
+    written.style.setText(styleKey("Options", "aMap"), QStringLiteral("/albums/summer/"));
+    written.style.setText(styleKey("Options", "tMap"), QStringLiteral("/albums/summer/thumbs/"));
+    written.style.setText(styleKey("Options", "iMap"), QStringLiteral("/albums/summer/images/"));
+    written.style.setText(styleKey("Options", "iColl"), QStringLiteral("/albums/summer/"));
+    written.extraLines = {QStringLiteral("<p>hello</p>")};
+    for (int i = 0; i < 2; ++i) {
+        ImageEntry entry;
+        entry.originalPath = QStringLiteral("/photos/p%1.jpg").arg(i);
+        entry.descriptorLine = DescriptionRecord::compose(i, QStringLiteral("p%1").arg(i), {}, {}, {});
+        entry.webImageName = QStringLiteral("p%1.jpg").arg(i);
+        written.images.push_back(entry);
+    }
+    const QString file = path(QStringLiteral("new.dps"));
+    ASSERT_TRUE(WriteProject(written, file).ok);
+
+    const QByteArray bytes = readBytes(file);
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+    QString text = decoded(bytes);
+    EXPECT_EQ(text.count(QLatin1String("\r\n")), text.count(u'\n')) << "every line ends in CR LF";
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(file, QLatin1String("$FILE"));
+    const QString expected = QString::fromUtf8(readBytes(QStringLiteral(KELMO_FIXTURES "/project/from-scratch.txt")));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(text, expected);
+}
+
+TEST_F(ProjectFileTest, RewriteKeepsForeignKeysAndLeavesErasedSectionsWhole)
+{
+    const QString pictureA = picture(QStringLiteral("a.jpg"));
+    const QString old = QStringLiteral("[ImName]\r\nIn0=old0.jpg\r\nIn1=old1.jpg\r\nIn2=old2.jpg\r\n"
+                                       "[Options]\r\naMap=") + album() + QStringLiteral("\r\nstale=1\r\n"
+                                       "[Mine]\r\nkeep=me\r\n"
+                                       "[mainpage]\r\ncol=7\r\nforeign=yes\r\ncol=9\r\n"
+                                       "[Thumbs]\r\nCount=1\r\nThumb0=") + pictureA + QStringLiteral("\r\nThumb5=/gone.jpg\r\n"
+                                       "[Options]\r\naMap=/second/\r\n");
+    ASSERT_TRUE(load(old).loaded);
+    EXPECT_EQ(project.style.integer(styleKey("MainPage", "col")), 7) << "the first of repeated keys counts";
+    project.images[0].webImageName = QStringLiteral("new0.jpg");
+    ASSERT_TRUE(WriteProject(project, projectFile()).ok);
+
+    const TWIniFile ini(projectFile());
+    EXPECT_EQ(ini.readString(QStringLiteral("Mine"), QStringLiteral("keep"), {}), QStringLiteral("me"));
+    EXPECT_EQ(ini.readString(QStringLiteral("MainPage"), QStringLiteral("foreign"), {}), QStringLiteral("yes"));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("Options"), QStringLiteral("stale")));
+    EXPECT_EQ(ini.sectionKeys(QStringLiteral("Thumbs")), (QStringList{QStringLiteral("Count"), QStringLiteral("Thumb0")}));
+    EXPECT_EQ(ini.sectionKeys(QStringLiteral("Descr")), QStringList{QStringLiteral("Des0")});
+    EXPECT_EQ(ini.sectionKeys(QStringLiteral("ImName")),
+              (QStringList{QStringLiteral("In0"), QStringLiteral("In1"), QStringLiteral("In2")}));
+    EXPECT_EQ(ini.readString(QStringLiteral("ImName"), QStringLiteral("In0"), {}), QStringLiteral("new0.jpg"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ImName"), QStringLiteral("In1"), {}), QStringLiteral("old1.jpg"));
+
+    const QString text = decoded(readBytes(projectFile()));
+    EXPECT_EQ(text.count(QLatin1String("[Options]")), 1) << "a repeated erased section is erased whole";
+    EXPECT_TRUE(text.startsWith(QLatin1String("[ImName]\r\n"))) << "overwritten sections stay in place";
+    EXPECT_TRUE(text.indexOf(QLatin1String("[Options]")) > text.indexOf(QLatin1String("[mainpage]")))
+        << "erased sections are appended at the end";
+
+    // Saving again gives the same keys and values; only the erased sections move to the end, so
+    // from the second save on the file stays byte for byte the same.
+    const QString first = decoded(readBytes(projectFile()));
+    QByteArray previous;
+    for (int save = 0; save < 2; ++save) {
+        AlbumProject again;
+        ASSERT_TRUE(LoadProject(again, projectFile(), rules, prompts).loaded);
+        previous = readBytes(projectFile());
+        ASSERT_TRUE(WriteProject(again, projectFile()).ok);
+    }
+    EXPECT_EQ(readBytes(projectFile()), previous);
+    EXPECT_EQ(sortedLines(decoded(previous)), sortedLines(first));
+}
+
+TEST_F(ProjectFileTest, EveryEncodingLoadsTheSameValues)
+{
+    const QString text = projectText({picture(QStringLiteral("é.jpg"))},
+                                     QStringLiteral("[MainPage]\r\ntitle=Ærø 東京\r\nbgcolor=#a0b0c0\r\n"));
+    ASSERT_TRUE(load(text).loaded);
+    const AlbumProject reference = project;
+    ASSERT_EQ(reference.style.text(styleKey("MainPage", "title")), QStringLiteral("Ærø 東京"));
+
+    QStringEncoder latin1(QStringEncoder::Latin1);
+    const QString latinText = projectText({picture(QStringLiteral("é.jpg"))}, QStringLiteral("[MainPage]\r\ntitle=Ærø\r\nbgcolor=#a0b0c0\r\n"));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString title;
+    } cases[] = {
+        {"UTF-16LE", utf16le(text), QStringLiteral("Ærø 東京")},
+        {"UTF-16BE", utf16be(text), QStringLiteral("Ærø 東京")},
+        {"UTF-8 with BOM", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), QStringLiteral("Ærø 東京")},
+        {"8-bit UTF-8", text.toUtf8(), QStringLiteral("Ærø 東京")},
+        {"8-bit Latin-1", QByteArray(latin1(latinText)), QStringLiteral("Ærø")},
+    };
+    for (const auto &c : cases) {
+        project = AlbumProject();
+        ASSERT_TRUE(load(c.bytes).loaded) << c.name;
+        EXPECT_EQ(project.style.text(styleKey("MainPage", "title")), c.title) << c.name;
+        EXPECT_EQ(project.style.text(styleKey("MainPage", "bgcolor")), QStringLiteral("#A0B0C0")) << c.name;
+        EXPECT_EQ(project.images, reference.images) << c.name;
+    }
+}
+
+// Stored texts and what each value holds after a load over a fresh program.
+TEST_F(ProjectFileTest, StoredValuesAreReadByTheirRowsRules)
+{
+    const QString background = picture(QStringLiteral("bg.jpg"));
+    const struct {
+        const char *section;
+        const char *key;
+        QString stored; // null: the key is absent
+        QString expected;
+    } cases[] = {
+        {"MainPage", "col", QStringLiteral("0"), QStringLiteral("1")},
+        {"MainPage", "row", QStringLiteral("500"), QStringLiteral("100")},
+        {"MainPage", "spaceThumb", QStringLiteral("abc"), QStringLiteral("25")},
+        {"MainPage", "TPSpBThumb", QString(), QStringLiteral("1")},
+        {"Options", "nwidth", QStringLiteral(" 5 "), QStringLiteral("10")},
+        {"Options", "maxwi", QStringLiteral("-40"), QStringLiteral("-40")},
+        {"MainPage", "titlealign", QStringLiteral("3"), QStringLiteral("-1")},
+        {"MainPage", "TitelFW", QStringLiteral("-2"), QStringLiteral("-1")},
+        {"Options", "effect", QStringLiteral("12"), QStringLiteral("12")},
+        {"Options", "effect", QStringLiteral("13"), QStringLiteral("-1")},
+        {"Options", "ratio", QStringLiteral("9"), QStringLiteral("3")},
+        {"Options", "rgRatioImages", QStringLiteral("9"), QStringLiteral("2")},
+        {"MainPage", "PosImTP", QStringLiteral("-3"), QStringLiteral("-1")},
+        {"Extra", "rbPosExtra", QStringLiteral("4"), QStringLiteral("1")},
+        {"PhotoPage", "PPNavButSet", QStringLiteral("2"), QStringLiteral("2")},
+        {"PhotoPage", "PPNavButSet", QStringLiteral("3"), QStringLiteral("-1")},
+        {"Options", "startpage", QStringLiteral("0"), QStringLiteral("0")},
+        {"Options", "startpage", QStringLiteral("-1"), QStringLiteral("1")},
+        {"Options", "hthumb", QStringLiteral("yes"), QStringLiteral("1")},
+        {"MainPage", "bgcolor", QStringLiteral("#ff00aa"), QStringLiteral("#FF00AA")},
+        {"MainPage", "bgcolor", QStringLiteral("xabcdef"), QStringLiteral("#ABCDEF")},
+        {"MainPage", "bgcolor", QStringLiteral("#A0B0C0FF"), QStringLiteral("#A0B0C0")},
+        {"MainPage", "bgcolor", QStringLiteral(""), QStringLiteral("#000000")},
+        {"MainPage", "bgcolor", QStringLiteral("red"), QStringLiteral("#C0C0C0")},
+        {"MainPage", "bgcolor", QStringLiteral("#12345"), QStringLiteral("#C0C0C0")},
+        {"MainPage", "bgcolor", QString(), QStringLiteral("#000000")},
+        {"PhotoPage", "bgcolor", QString(), QStringLiteral("#C0C0C0")},
+        {"MainPage", "fontTP", QStringLiteral("Garamond"), QStringLiteral("Arial")},
+        {"MainPage", "fontTP", QStringLiteral("dejavu sans"), QStringLiteral("dejavu sans")},
+        {"Options", "iname", QStringLiteral("Start.HTML"), QStringLiteral("start.html")},
+        {"Options", "iname", QString(), QStringLiteral("index.html")},
+        {"Options", "pre", QStringLiteral("  pf_\t"), QStringLiteral("pf_")},
+        {"Options", "iColl", QString(), QString()}, // filled in below: the album folder
+        {"Options", "iColl", QStringLiteral("/out"), QStringLiteral("/out/")},
+        {"Options", "iMap", QString(), QString()},   // filled in below: the data folder
+        {"MainPage", "ImTP", QStringLiteral("/no/such.jpg"), QStringLiteral("[none]")},
+        {"MainPage", "ImTP", background, background},
+        {"Framed", "ohtmlf", QStringLiteral("/no/page.html"), QStringLiteral("[none]")},
+        {"MainPage", "themefile", QStringLiteral("/no/theme.dtf"), QStringLiteral("/no/theme.dtf")},
+    };
+    for (const auto &c : cases) {
+        project = AlbumProject();
+        prompts.shown.clear();
+        const QString section = QString::fromLatin1(c.section);
+        const QString key = QString::fromLatin1(c.key);
+        const QString line = c.stored.isNull() ? QString() : QStringLiteral("[%1]\r\n%2=%3\r\n").arg(section.toLower(), key, c.stored);
+        ASSERT_TRUE(load(projectText({picture(QStringLiteral("p.jpg"))}, line)).loaded) << c.key;
+
+        const StyleKey styleKey = *FindStyleKey(section, key);
+        QString expected = c.expected;
+        if (key == u"iColl" && c.stored.isNull())
+            expected = album();
+        if (key == u"iMap")
+            expected = dataFolder();
+        EXPECT_EQ(project.style.storedText(styleKey), expected) << c.section << "/" << c.key << " = " << c.stored.toStdString();
+
+        ASSERT_TRUE(WriteProject(project, projectFile()).ok);
+        const TWIniFile written(projectFile());
+        EXPECT_EQ(written.readString(section, key, QStringLiteral("absent")), expected) << "written back: " << c.key;
+    }
+}
+
+TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
+{
+    const QString a = picture(QStringLiteral("a.jpg")), b = picture(QStringLiteral("b.jpg"));
+    const QString gone = path(QStringLiteral("pics/gone.jpg"));
+    const QString notFound = QStringLiteral("There are no original images found,\r\nso your project is empty now,\r\n"
+                                            "if you want go on to recreate your project");
+    const QString noThumbs = QStringLiteral("No Thumbs in Project, Select Images again");
+    const QByteArray full = utf16le(projectText({a, b}));
+    const QByteArray truncated = full.left(full.indexOf(utf16le(QStringLiteral("Thumb1")).mid(2)) + 9);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool loaded;
+        int pictures;
+        QStringList messages;
+        bool open;
+    } cases[] = {
+        {"no folder exists", utf16le(QStringLiteral("[Options]\r\naMap=/no/a/\r\ntMap=/no/t/\r\niMap=/no/i/\r\n")), false, 0,
+         {QStringLiteral("Project folders are not complete"), QStringLiteral("Cannot open project")}, false},
+        {"one folder is enough", utf16le(QStringLiteral("[Options]\r\naMap=/no/a/\r\ntMap=") + album() +
+                                         QStringLiteral("\r\niMap=/no/i/\r\n")), false, 0, {noThumbs}, true},
+        {"no pictures", utf16le(projectText({})), false, 0, {noThumbs}, true},
+        {"negative count", utf16le(projectText({a}).replace(QLatin1String("Count=1"), QLatin1String("Count=-4"))), false, 0, {noThumbs}, true},
+        {"some originals gone", utf16le(projectText({gone, a, gone, b})), true, 2, {QStringLiteral("Not found: 2 original images")}, true},
+        {"every original gone", utf16le(projectText({gone, gone})), false, 0, {notFound}, true},
+        {"count beyond the keys", utf16le(projectText({a, b}).replace(QLatin1String("Count=2"), QLatin1String("Count=5"))), true, 2,
+         {QStringLiteral("Not found: 3 original images")}, true},
+        {"absurd count", utf16le(projectText({a}).replace(QLatin1String("Count=1"), QLatin1String("Count=2000000000"))), true, 1,
+         {QStringLiteral("Not found: 1999999999 original images")}, true},
+        {"empty file", QByteArray(), false, 0, {noThumbs}, true},
+        {"binary file", QByteArray("\x00\x9f[\xff\xfe\x01=\x00\r\n[Thumbs\x00]\nCount=\x80\x81", 29), false, 0, {noThumbs}, true},
+        {"truncated file", truncated, true, 1, {QStringLiteral("Not found: 1 original images")}, true},
+    };
+    for (const auto &c : cases) {
+        project = AlbumProject();
+        prompts.shown.clear();
+        const LoadResult result = load(c.bytes);
+        EXPECT_EQ(result.loaded, c.loaded) << c.name;
+        EXPECT_EQ(int(project.images.size()), c.pictures) << c.name;
+        EXPECT_EQ(prompts.texts(), c.messages) << c.name;
+        EXPECT_EQ(project.state.path(), c.open ? projectFile() : QStringLiteral("[none]")) << c.name;
+        EXPECT_FALSE(project.state.isModified()) << c.name;
+        EXPECT_FALSE(project.loading) << c.name;
+        EXPECT_EQ(prompts.busyDepth, 0) << c.name;
+    }
+}
+
+TEST_F(ProjectFileTest, DroppedPicturesTakeTheirOwnDataWithThem)
+{
+    QStringList pictures;
+    for (int i = 0; i < 10; ++i)
+        pictures.append(i % 3 == 1 ? path(QStringLiteral("pics/gone%1.jpg").arg(i)) : picture(QStringLiteral("p%1.jpg").arg(i)));
+    ASSERT_TRUE(load(projectText(pictures)).loaded);
+    ASSERT_EQ(project.images.size(), 7u);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Not found: 3 original images")});
+    int position = 0;
+    for (int i : {0, 2, 3, 5, 6, 8, 9}) {
+        const ImageEntry &entry = project.images[std::size_t(position)];
+        EXPECT_EQ(entry.originalPath, pictures[i]);
+        EXPECT_EQ(entry.fileName, QStringLiteral("p%1.jpg").arg(i));
+        EXPECT_EQ(project.shortDescription(position), QStringLiteral("short %1").arg(i));
+        EXPECT_EQ(entry.exifText, QStringLiteral("exif %1").arg(i));
+        EXPECT_EQ(entry.webImageName, QStringLiteral("web%1.jpg").arg(i));
+        ++position;
+    }
+}
+
+TEST_F(ProjectFileTest, ResultAsksForThemeAndWebImagesAndExtraCodeDefaults)
+{
+    const QString a = picture(QStringLiteral("a.jpg"));
+    QString text = projectText({a}, QStringLiteral("[Mainpage]\r\nthemefile=/themes/blue.dtf\r\n"
+                                                   "[Extra]\r\ncount=0\r\nline0=ignored\r\n"));
+    text.replace(QLatin1String("In0=web0.jpg"), QLatin1String("In1=web1.jpg"));
+    const LoadResult result = load(text);
+    ASSERT_TRUE(result.loaded);
+    EXPECT_EQ(result.themeFile, QStringLiteral("/themes/blue.dtf"));
+    EXPECT_TRUE(result.webImagesOutdated) << "a file without In0 predates web-image names";
+    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral("0,\"short 0\",\"long 0\",800,600"));
+    ASSERT_EQ(project.extraLines.size(), 4);
+    EXPECT_EQ(project.extraLines.first(), QStringLiteral("<p>Add here your extra code for e.g. counter,"));
+
+    project = AlbumProject();
+    const QString missingLine = projectText({a}, QStringLiteral("[Extra]\r\ncount=3\r\nline0=one\r\nline1=two\r\n"))
+                                    .remove(QRegularExpression(QStringLiteral("Des0=[^\r]*\r\n")));
+    ASSERT_TRUE(load(missingLine).loaded);
+    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral(",,"));
+    EXPECT_EQ(project.shortDescription(0), QString());
+    EXPECT_EQ(project.extraLines, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+}
+
+TEST_F(ProjectFileTest, ModifiedProjectIsOfferedForSavingBeforeItIsReplaced)
+{
+    const QString text = projectText({picture(QStringLiteral("a.jpg"))});
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        ASSERT_TRUE(load(text).loaded);
+        project.state.setModified(true);
+        prompts.shown.clear();
+        prompts.answers.enqueue(answer);
+        int saves = 0;
+        ASSERT_TRUE(LoadProject(project, projectFile(), rules, prompts, [&saves] { ++saves; }).loaded);
+        ASSERT_FALSE(prompts.shown.isEmpty());
+        EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Save changes to current project"));
+        EXPECT_EQ(prompts.shown[0].buttons, Buttons::YesNo);
+        EXPECT_EQ(saves, answer == Answer::Yes ? 1 : 0);
+    }
+
+    // Without pictures there is nothing to save, so nothing is asked.
+    project.images.clear();
+    project.state.setModified(true);
+    prompts.shown.clear();
+    ASSERT_TRUE(LoadProject(project, projectFile(), rules, prompts).loaded);
+    EXPECT_TRUE(prompts.shown.isEmpty());
+}
+
+TEST_F(ProjectFileTest, FailedStoreIsReportedAndKeepsTheProjectModified)
+{
+    ASSERT_TRUE(load(projectText({picture(QStringLiteral("a.jpg"))})).loaded);
+    const QByteArray before = readBytes(projectFile());
+
+    const QString blocked = path(QStringLiteral("album.dps/inside.dps"));
+    const WriteResult intoFile = WriteProject(project, blocked);
+    EXPECT_FALSE(intoFile.ok);
+    EXPECT_TRUE(intoFile.message.startsWith(QStringLiteral("Cannot save project\r\n") + blocked + QStringLiteral("\r\n")))
+        << intoFile.message.toStdString();
+    EXPECT_GT(intoFile.message.size(), (QStringLiteral("Cannot save project\r\n") + blocked + QStringLiteral("\r\n")).size());
+    EXPECT_TRUE(project.state.isModified());
+    EXPECT_EQ(project.state.path(), projectFile());
+
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("folder.dps"))));
+    EXPECT_FALSE(WriteProject(project, path(QStringLiteral("folder.dps"))).ok);
+    EXPECT_EQ(readBytes(projectFile()), before);
+}
+
+TEST_F(ProjectFileTest, TenThousandPicturesLoadAndWrite)
+{
+    QStringList pictures;
+    for (int i = 0; i < 10000; ++i)
+        pictures.append(i == 0 ? picture(QStringLiteral("first.jpg")) : path(QStringLiteral("pics/first.jpg")));
+    ASSERT_TRUE(load(projectText(pictures)).loaded);
+    ASSERT_EQ(project.images.size(), 10000u);
+    EXPECT_EQ(project.images[9999].webImageName, QStringLiteral("web9999.jpg"));
+    EXPECT_GE(prompts.pumps, 10000);
+
+    ASSERT_TRUE(WriteProject(project, projectFile()).ok);
+    const TWIniFile written(projectFile());
+    EXPECT_EQ(written.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 10000);
+    EXPECT_EQ(written.readString(QStringLiteral("Descr"), QStringLiteral("Des9999"), {}),
+              QStringLiteral("9999,\"short 9999\",\"long 9999\",809999,609999"));
+}
