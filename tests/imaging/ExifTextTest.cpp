@@ -1,0 +1,155 @@
+#include "ImagingTestSupport.h"
+
+#include "imaging/ExifText.h"
+#include "imaging/PictureIO.h"
+
+#include <exiv2/exiv2.hpp>
+#include <gmock/gmock.h>
+
+namespace kelmo::imaging {
+namespace {
+
+using namespace test;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+namespace fs = std::filesystem;
+
+class ExifTextTest : public ::testing::Test {
+protected:
+    // A small JPEG with the given EXIF values written by Exiv2.
+    fs::path jpeg(const std::string& name, const std::function<void(Exiv2::Image&)>& tag) {
+        const fs::path path = folder / name;
+        SavePicture(context, Gradient(64, 48), path, {80, {}});
+        auto image = Exiv2::ImageFactory::open(path.string());
+        image->readMetadata();
+        tag(*image);
+        image->writeMetadata();
+        return path;
+    }
+
+    TempFolder folder;
+    ImagingContext context;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find("<br>", start)) != std::string::npos; start = at + 4)
+        lines.push_back(text.substr(start, at - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+TEST_F(ExifTextTest, SummaryHasTheCameraLinesAndLeavesOutMissingOnes) {
+    const fs::path full = jpeg("full.jpg", [](Exiv2::Image& image) {
+        auto& exif = image.exifData();
+        exif["Exif.Image.Make"] = "Kelmo";
+        exif["Exif.Image.Model"] = "K-1";
+        exif["Exif.Photo.DateTimeOriginal"] = "2009:05:01 14:33:20";
+        exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 250);
+        exif["Exif.Photo.FNumber"] = Exiv2::URational(28, 10);
+        exif["Exif.Photo.FocalLength"] = Exiv2::URational(50, 1);
+        exif["Exif.Photo.FocalLengthIn35mmFilm"] = std::uint16_t{75};
+        exif["Exif.Photo.ISOSpeedRatings"] = std::uint16_t{400};
+        exif["Exif.Photo.Flash"] = std::uint16_t{0x19};
+    });
+    const std::vector<std::string> lines = Lines(ReadExifText(full, false));
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "File Name: full.jpg");
+    EXPECT_EQ(lines[1], "File Size: " + std::to_string(fs::file_size(full) / 1024) + "k");
+    EXPECT_THAT(lines[2], StartsWith("File Date: 20"));
+    EXPECT_EQ(lines[3], "Photo Date: 2009:05:01 14:33:20");
+    EXPECT_EQ(lines[4], "Make (Model): Kelmo (K-1)");
+    EXPECT_EQ(lines[5], "Dimensions: 64 x 48");
+    EXPECT_EQ(lines[6], "Exposure Time: 1/250 s");
+    EXPECT_EQ(lines[7], "Focal Length: 50.0 mm");
+    EXPECT_EQ(lines[8], "Focal Length (35mm): 75.0 mm");
+    EXPECT_EQ(lines[9], "FNumber: F2.8");
+    EXPECT_EQ(lines[10], "ISO: 400");
+    EXPECT_EQ(lines[11], "Flash: Yes");
+
+    const fs::path sparse = jpeg("sparse.jpg", [](Exiv2::Image& image) {
+        image.exifData()["Exif.Image.Model"] = "K-2";
+        image.exifData()["Exif.Photo.ShutterSpeedValue"] = Exiv2::Rational(8, 1);
+        image.exifData()["Exif.Photo.Flash"] = std::uint16_t{0x10};
+    });
+    const std::vector<std::string> few = Lines(ReadExifText(sparse, false));
+    ASSERT_EQ(few.size(), 8u);
+    EXPECT_EQ(few[4], "Make (Model):  (K-2)");
+    EXPECT_EQ(few[6], "Exposure Time: 1/256 s") << "shutter speed stands in for a missing exposure time";
+    EXPECT_EQ(few[7], "Flash: No");
+}
+
+TEST_F(ExifTextTest, ExtendedListingHasOneLinePerTag) {
+    const std::string longText(300, 'x');
+    const fs::path path = jpeg("tags.jpg", [&](Exiv2::Image& image) {
+        image.exifData()["Exif.Image.Make"] = "Kelmo";
+        image.exifData()["Exif.Image.ImageDescription"] = "two\nlines";
+        image.exifData()["Exif.Image.Artist"] = longText;
+    });
+    const std::string listing = ReadExifText(path, true);
+    EXPECT_THAT(listing, StartsWith("<br>"));
+    EXPECT_THAT(listing, HasSubstr("<br>Make = Kelmo"));
+    EXPECT_THAT(listing, HasSubstr("<br>ImageDescription = two<br>lines"));
+    EXPECT_THAT(listing, HasSubstr("<br>Artist = " + longText.substr(0, 200) + "..."));
+}
+
+TEST_F(ExifTextTest, FieldsForDescriptions) {
+    const fs::path path = jpeg("fields.jpg", [](Exiv2::Image& image) {
+        auto& exif = image.exifData();
+        exif["Exif.Image.Make"] = std::string("\xC9t\xE9 Cam");  // Latin-1, not UTF-8
+        exif["Exif.Image.Model"] = "K-1";
+        exif["Exif.Image.DateTime"] = "2010:01:02 03:04:05";
+        exif["Exif.Photo.UserComment"] = "charset=Ascii   Holiday at sea  ";
+        image.setComment("scanned at 300 dpi");
+    });
+    const ExifFields fields = ReadExifFields(path);
+    EXPECT_TRUE(fields.hasExif);
+    EXPECT_EQ(fields.make, "\xC3\x89t\xC3\xA9 Cam");
+    EXPECT_EQ(fields.model, "K-1");
+    EXPECT_EQ(fields.photoDate, "2010:01:02 03:04:05") << "the file date stands in for a missing photo date";
+    EXPECT_EQ(fields.userComment, "Holiday at sea");
+    EXPECT_EQ(fields.jpegComment, "scanned at 300 dpi");
+}
+
+TEST_F(ExifTextTest, FilesWithoutExifOrUnreadable) {
+    SavePicture(context, Gradient(8, 8), folder / "plain.jpg", {80, {}});
+    WriteFile(folder / "picture.pcx", std::string(200, '\x0a'));
+    WriteFile(folder / "broken.jpg", std::string("\xFF\xD8\xFF\xE1\x00\x10" "Exif\0\0MM\0*\0\0\0\x08", 20));
+    EXPECT_EQ(ReadExifText(folder / "plain.jpg", false), "No EXIF Data available");
+    EXPECT_EQ(ReadExifText(folder / "plain.jpg", true), "No EXIF Data available");
+    EXPECT_EQ(ReadExifText(folder / "picture.pcx", false), "No EXIF Data available");
+    EXPECT_THAT(ReadExifText(folder / "missing.jpg", false), StartsWith("File Name: missing.jpg<br>Exif Error: "));
+    EXPECT_FALSE(ReadExifFields(folder / "missing.jpg").hasExif);
+    EXPECT_EQ(ReadExifText(folder / "broken.jpg", false),
+              "File Name: broken.jpg<br>Exif Error: This does not look like a TIFF image");
+}
+
+TEST(ExifTextPhotos, ReadsEverySamplePhoto) {
+    const fs::path photos = KELMO_PHOTOS;
+    if (!fs::exists(photos))
+        GTEST_SKIP() << "no sample photos at " << photos;
+    int summaries = 0;
+    for (const auto& entry : fs::directory_iterator(photos)) {
+        if (entry.path().extension() != ".jpg")
+            continue;
+        const std::string summary = ReadExifText(entry.path(), false);
+        const std::string listing = ReadExifText(entry.path(), true);
+        ReadExifFields(entry.path());
+        const bool none = summary == "No EXIF Data available";
+        EXPECT_TRUE(none || summary.starts_with("File Name: " + entry.path().filename().string())) << summary;
+        EXPECT_TRUE(none ? listing == summary : (listing.starts_with("<br>") || listing.find("Exif Error") != std::string::npos))
+            << entry.path();
+        EXPECT_THAT(summary + listing, Not(HasSubstr("\n")));
+        summaries += summary.find("Flash: ") != std::string::npos;
+    }
+    EXPECT_GT(summaries, 15);
+    EXPECT_THAT(ReadExifText(photos / "Canon_40D.jpg", false),
+                HasSubstr("<br>Make (Model): Canon (Canon EOS 40D)<br>Dimensions: 100 x 68<br>Exposure Time: 1/160 s"));
+    EXPECT_EQ(ReadExifFields(photos / "Nikon_D70.jpg").jpegComment, "comment in GIMP 2.4.5");
+}
+
+}  // namespace
+}  // namespace kelmo::imaging
