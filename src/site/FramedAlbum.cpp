@@ -1,0 +1,134 @@
+#include "site/PageGenerator.h"
+
+#include "core/AlbumProject.h"
+#include "core/AppInfo.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+namespace {
+
+const QString kFrameLook = QStringLiteral("framespacing=\"0\" frameborder=\"no\" border=\"0\"");
+
+}
+
+int PageGenerator::menuWidth() const
+{
+    const StyleSettings &s = m_project.style;
+    return (2 * s.integer(styleKey("MainPage", "TPTBorderW2")) + m_thumbnails.maxWidth +
+            2 * s.integer(styleKey("MainPage", "spaceThumb"))) *
+               s.integer(styleKey("Framed", "AColRow")) +
+           25;
+}
+
+QStringList PageGenerator::frameset() const
+{
+    const StyleSettings &s = m_project.style;
+    const QString width = QString::number(menuWidth());
+    const bool menuLeft = s.integer(styleKey("Framed", "menupos")) < 1;
+    const QString ownPage = m_ownPageName.trimmed();
+    const bool showOwnPage = m_ownPageName != QLatin1String(kNone) && s.flag(styleKey("Framed", "useofp")) &&
+                             !m_ownPageName.isEmpty();
+
+    QStringList page;
+    page << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\" \"%1\">")
+                .arg(QLatin1String(kFramesetDtd))
+         << QStringLiteral("<html><head>");
+    if (m_settings.addCharSet)
+        page << CharSetLine(m_settings.charSet);
+    page << GeneratorLine() << QStringLiteral("<title>") + EncodeText(s.text(styleKey("MainPage", "title"))) +
+                                   QStringLiteral("</title>")
+         << QStringLiteral("</head>");
+    page << (menuLeft ? QStringLiteral("<frameset cols=\"") + width + QStringLiteral(",*\" ")
+                      : QStringLiteral("<frameset cols=\"*,") + width + QStringLiteral("\" ")) +
+                kFrameLook + u'>';
+    const QString menu = QStringLiteral("<frame name=\"menu\" src=\"menu.html\" ") + kFrameLook +
+                         QStringLiteral(" scrolling=\"auto\" title=\"menu\">");
+    const QString main = QStringLiteral("<frame name=\"main_screen\" src=\"") +
+                         (showOwnPage ? ownPage : QStringLiteral("./images/foto0.html")) + QStringLiteral("\" ") +
+                         kFrameLook + QStringLiteral(" scrolling=\"auto\" title=\"main_screen\">");
+    if (menuLeft)
+        page << menu << main;
+    else
+        page << main << menu;
+    page << QStringLiteral("<noframes><body>") << QStringLiteral("Your browser does not support frames.")
+         << QStringLiteral("</body></noframes>") << QStringLiteral("</frameset>") << QStringLiteral("</html>");
+    return page;
+}
+
+QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
+{
+    const StyleSettings &s = m_project.style;
+    const int columns = std::max(1, s.integer(styleKey("Framed", "AColRow")));
+    const int pictures = pictureCount();
+    const bool descriptions = s.flag(styleKey("Framed", "ShortDesc"));
+    const int descriptionPlace = s.integer(styleKey("MainPage", "TPPositionShortDes"));
+    const QString cellClass = s.flag(styleKey("MainPage", "UsebgimTC")) ? QStringLiteral("<td class=\"tdThumbIm\">")
+                                                                      : QStringLiteral("<td class=\"tdThumb\">");
+    const bool useOwnPage = s.flag(styleKey("Framed", "useofp"));
+
+    QStringList page = pageHead();
+    page << QStringLiteral("<title>Menu</title>")
+         << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">") << QStringLiteral("</head>")
+         << QStringLiteral("<body class=\"bodyTP\">");
+    if (s.flag(styleKey("Framed", "AddMenu")))
+        page << QStringLiteral("<div class=\"titleMN\">") + EncodeMarkup(s.text(styleKey("Framed", "Title"))) +
+                    QStringLiteral("</div><br>");
+    if (useOwnPage) {
+        const bool link = s.flag(styleKey("Framed", "link2op")) && m_ownPageName != QLatin1String(kNone) &&
+                          !m_ownPageName.isEmpty();
+        const QString ownLink = link ? QStringLiteral("<a href=\"") + m_ownPageName.trimmed() +
+                                           QStringLiteral("\" target=\"main_screen\">") +
+                                           s.text(styleKey("Framed", "hpname")) + QStringLiteral("</a>")
+                                     : QString();
+        page << QStringLiteral("<center>") + ownLink + QStringLiteral("</center><br>");
+    }
+    page << QStringLiteral("<table align=\"center\" summary=\"\">") << QStringLiteral("<tbody>");
+
+    int picture = 0;
+    int described = 0;
+    const auto descriptionLine = [&] {
+        QString line = QStringLiteral("<tr>");
+        for (int column = 0; column < columns && described < pictures; ++column, ++described)
+            line += QStringLiteral("<td class=\"shortTP\">") + EncodeMarkup(shortDescription(described)) +
+                    QStringLiteral("</td>");
+        page << line + QStringLiteral("</tr>");
+    };
+    const int rows = (pictures + columns - 1) / columns;
+    for (int row = 0; row < rows; ++row) {
+        if (descriptions && descriptionPlace == 1)
+            descriptionLine();
+        for (int column = 0; column < columns && picture < pictures; ++column, ++picture) {
+            const QString cell = cellClass + thumbnailCell(picture) + QStringLiteral("</td>");
+            if (columns < 2)
+                page << QStringLiteral("<tr>") + cell + QStringLiteral("</tr>");
+            else if (column == 0)
+                page << QStringLiteral("<tr>") + cell;
+            else if (column == columns - 1)
+                page << cell + QStringLiteral("</tr>");
+            else
+                page << cell;
+            if (writePhoto)
+                writePhoto(picture);
+        }
+        if (descriptions && descriptionPlace == 0)
+            descriptionLine();
+    }
+    page << QStringLiteral("</tbody>") << QStringLiteral("</table>");
+    if (s.flag(styleKey("Framed", "CBMenuED")) && !m_project.extraLines.isEmpty()) {
+        page << QStringLiteral("<!-- begin extra data -->") << QStringLiteral("<p>");
+        for (const QString &line : m_project.extraLines)
+            page << EncodeMarkup(line);
+        page << QStringLiteral("</p>") << QStringLiteral("<!-- end extra data -->");
+    }
+    if (s.flag(styleKey("Framed", "CopyR")))
+        page << QStringLiteral("<!-- begin copyright -->") << QStringLiteral("<p>")
+             << EncodeMarkup(s.text(styleKey("MainPage", "copyr"))) << QStringLiteral("</p>")
+             << QStringLiteral("<!-- end copyright -->");
+    page << FooterLine() << QStringLiteral("</body></html>");
+    page.removeAll(QString());
+    return page;
+}
+
+}

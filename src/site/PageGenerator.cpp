@@ -1,0 +1,63 @@
+#include "site/PageGenerator.h"
+
+#include "core/AlbumProject.h"
+#include "core/AppInfo.h"
+#include "core/TextUtils.h"
+
+namespace kelmo {
+
+PageGenerator::PageGenerator(const AlbumProject &project, const ThumbnailSizes &thumbnails, const SiteSettings &settings)
+    : m_project(project)
+    , m_thumbnails(thumbnails)
+    , m_settings(settings)
+{
+    const QString name = project.style.text(styleKey("Options", "iname"));
+    const QStringList parts = name.split(u'.');
+    m_indexBase = parts.value(0);
+    m_indexExtension = parts.value(1);
+    const QString ownPage = project.style.text(styleKey("Framed", "ohtmlf"));
+    m_ownPageName = ownPage == QLatin1String(kNone) ? ownPage : FileNameOf(ownPage);
+}
+
+int PageGenerator::pictureCount() const
+{
+    return int(m_project.images.size());
+}
+
+QStringList PageGenerator::pageHead() const
+{
+    return PageHead(m_settings, m_project.style.flag(styleKey("PhotoPage", "uScrBars")));
+}
+
+bool PageGenerator::isFramed() const
+{
+    return m_project.style.flag(styleKey("Framed", "cbframedalbum"));
+}
+
+QString PageGenerator::shortDescription(int picture) const
+{
+    return m_project.shortDescription(picture);
+}
+
+QString PageGenerator::thumbnailName(int picture) const
+{
+    return urlName(FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));
+}
+
+NavigationButtons PageGenerator::buttons() const
+{
+    return NavigationButtons::ofSet(m_project.style.integer(styleKey("PhotoPage", "PPNavButSet")));
+}
+
+QString PageGenerator::thumbnailCell(int picture) const
+{
+    const QSize size = m_thumbnails.sizeOf(picture);
+    const QString target = isFramed() ? QStringLiteral("\" target=\"main_screen\">") : QStringLiteral("\">");
+    return QStringLiteral("<a href=\"./images/foto") + QString::number(picture) + target +
+           QStringLiteral("<img src=\"./thumbs/") + thumbnailName(picture) + QStringLiteral("\" title=\"") +
+           EncodeMarkup(shortDescription(picture)) + QStringLiteral("\" alt=\"Picture ") + QString::number(picture + 1) +
+           QStringLiteral("\" width=\"") + QString::number(size.width()) + QStringLiteral("\" height=\"") +
+           QString::number(size.height()) + QStringLiteral("\" border=\"0\"></a>");
+}
+
+}

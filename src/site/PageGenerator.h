@@ -1,0 +1,74 @@
+#pragma once
+
+#include "site/NavigationButtons.h"
+#include "site/PagePieces.h"
+#include "site/ThumbnailSizes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Builds the text of every file of the album site from the open project: the stylesheet, the
+// thumbnail index pages, the photo pages, the frameset and its menu page. Building is free of side
+// effects except where a writer is handed in for the photo pages a page places.
+namespace kelmo {
+
+class AlbumProject;
+
+// The stylesheet's lines, and the reason when a rule could not be built (the lines then hold the
+// rules before it).
+struct StylesheetText {
+    QStringList lines;
+    QString error;
+};
+
+class PageGenerator {
+public:
+    // Called for each picture as its thumbnail cell is placed; writes that picture's photo page.
+    using PhotoPageWriter = std::function<void(int picture)>;
+
+    PageGenerator(const AlbumProject &project, const ThumbnailSizes &thumbnails, const SiteSettings &settings);
+
+    int pictureCount() const;
+    QString urlName(const QString &fileName) const { return UrlEncodedName(fileName, m_settings.urlEncode); }
+    QStringList pageHead() const;
+
+    StylesheetText stylesheet() const;
+
+    // The index page name split at its dots: base before the first, extension up to the second.
+    bool hasIndexExtension() const;
+    QString indexPageName(int page) const;
+    QStringList indexPage(int page, int firstPicture, int pageCount, const PhotoPageWriter &writePhoto = {}) const;
+    QString pageNavigationBar(int page, int pageCount, const QString &className) const;
+    QString thumbnailCell(int picture) const;
+
+    QStringList photoPage(int picture, int indexPage) const;
+    // position 0 is the bar above the photo, 1 the one below.
+    QString photoNavigationBar(int picture, int indexPage, int position) const;
+    QString thumbnailStrip(int picture) const;
+
+    bool isFramed() const;
+    int menuWidth() const;
+    // The own first page's name as the pages use it: the file name of "ohtmlf", or "[none]".
+    QString ownPageName() const { return m_ownPageName; }
+    void setOwnPageName(const QString &name) { m_ownPageName = name; }
+    QStringList frameset() const;
+    QStringList menuPage(const PhotoPageWriter &writePhoto = {}) const;
+
+private:
+    QString shortDescription(int picture) const;
+    QString thumbnailName(int picture) const;
+    NavigationButtons buttons() const;
+    QString indexLink(int number) const;
+    QStringList extraDataBlock() const;
+
+    const AlbumProject &m_project;
+    const ThumbnailSizes &m_thumbnails;
+    SiteSettings m_settings;
+    QString m_indexBase;
+    QString m_indexExtension;
+    QString m_ownPageName;
+};
+
+}

@@ -1,0 +1,125 @@
+#include "site/PagePieces.h"
+
+#include "core/AppInfo.h"
+#include "core/FileUtils.h"
+#include "core/ProgramSettings.h"
+
+namespace kelmo {
+
+namespace {
+
+QString encode(const QString &text, bool escapeMarkup)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (escapeMarkup) {
+            switch (unit) {
+            case u'<': out += QLatin1String("&lt;"); continue;
+            case u'>': out += QLatin1String("&gt;"); continue;
+            case u'&': out += QLatin1String("&amp;"); continue;
+            case u'"': out += QLatin1String("&quot;"); continue;
+            case u'\'': out += QLatin1String("&#39;"); continue;
+            default: break;
+            }
+        }
+        if (unit < 32)
+            out += u' ';
+        else if (unit < 128)
+            out += c;
+        else
+            out += QLatin1String("&#") + QString::number(unit) + u';';
+    }
+    return out;
+}
+
+}
+
+SiteSettings SiteSettings::from(const ProgramSettings &settings)
+{
+    SiteSettings site;
+    site.urlEncode = settings.lURLEncode;
+    site.addCharSet = settings.lAddCSet;
+    site.charSet = NormalizedCharSet(settings.deCharSet);
+    site.formattedCss = settings.lcssform;
+    return site;
+}
+
+QString NormalizedCharSet(const QString &charSet)
+{
+    return charSet.isEmpty() || charSet == QLatin1String(" ") ? QStringLiteral("UTF-8") : charSet;
+}
+
+QString EncodeText(const QString &text)
+{
+    return encode(text, true);
+}
+
+QString EncodeMarkup(const QString &text)
+{
+    return encode(text, false);
+}
+
+QString UrlEncodedName(const QString &fileName, bool urlEncode)
+{
+    if (!urlEncode)
+        return fileName;
+    QString name = fileName;
+    return name.replace(u' ', QLatin1String("%20"));
+}
+
+QString CharSetLine(const QString &charSet)
+{
+    return QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + charSet +
+           QStringLiteral("\">");
+}
+
+QString GeneratorLine()
+{
+    return QStringLiteral("<meta name=\"Generator\" content=\"%1 %2 by %3\">")
+        .arg(QLatin1String(kProgramName), QLatin1String(kVersion), QLatin1String(kMakerName));
+}
+
+QStringList PageHead(const SiteSettings &settings, bool scrollbarColours)
+{
+    QStringList head;
+    // Scrollbar colours only work in quirks mode, which a doctype without system identifier keeps.
+    if (scrollbarColours)
+        head << QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
+    else
+        head << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"%1\">")
+                    .arg(QLatin1String(kLooseDtd));
+    head << QStringLiteral("<html><head>");
+    if (settings.addCharSet)
+        head << CharSetLine(settings.charSet);
+    head << GeneratorLine();
+    return head;
+}
+
+QString FooterLine()
+{
+    return QStringLiteral("<div class=\"recl\"><a href=\"%1\" target=\"_blank\">%2 %3</a></div>")
+        .arg(QLatin1String(kHomePageAddress), QLatin1String(kProgramName), QLatin1String(kVersion));
+}
+
+QByteArray PageBytes(const QStringList &lines)
+{
+    QString text;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    text.reserve(size);
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text.toUtf8();
+}
+
+bool WritePage(const QString &path, const QStringList &lines, QString *error)
+{
+    return WriteFileAtomically(path, PageBytes(lines), error);
+}
+
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The pieces every generated page shares: the two HTML encoders, file-name URL encoding, the page
+// head and the footer line, and the text form of every generated web file.
+namespace kelmo {
+
+struct ProgramSettings;
+
+// The address the footer of every page links to.
+inline constexpr const char *kHomePageAddress = "https://kelmo.tarvel.example/";
+
+inline constexpr const char *kLooseDtd = "http://www.w3.org/TR/html4/loose.dtd";
+inline constexpr const char *kFramesetDtd = "http://www.w3.org/TR/html4/frameset.dtd";
+
+// The program settings that shape generated pages, plus the stylesheet switch that is not stored.
+struct SiteSettings {
+    bool urlEncode = true;
+    bool addCharSet = true;
+    QString charSet = QStringLiteral("UTF-8");
+    bool formattedCss = false;
+    // "With EXIF Background": kept for the program's run only.
+    bool exifBackground = false;
+
+    static SiteSettings from(const ProgramSettings &settings);
+};
+
+// An empty or one-space character set becomes "UTF-8".
+QString NormalizedCharSet(const QString &charSet);
+
+// Markup-significant characters become entities; controls become a space; every UTF-16 unit from
+// 128 up becomes a numeric reference.
+QString EncodeText(const QString &text);
+// As EncodeText, but markup passes through.
+QString EncodeMarkup(const QString &text);
+// Spaces become "%20" when urlEncode is on; nothing else changes.
+QString UrlEncodedName(const QString &fileName, bool urlEncode);
+
+QString CharSetLine(const QString &charSet);
+QString GeneratorLine();
+// Document type, "<html><head>", the charset line when enabled, the generator line.
+QStringList PageHead(const SiteSettings &settings, bool scrollbarColours);
+QString FooterLine();
+
+// UTF-8 with CR LF after every line.
+QByteArray PageBytes(const QStringList &lines);
+// Writes the page in one store; the reason in error on failure.
+bool WritePage(const QString &path, const QStringList &lines, QString *error);
+
+}

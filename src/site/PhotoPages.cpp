@@ -1,0 +1,161 @@
+#include "site/PageGenerator.h"
+
+#include "core/AlbumProject.h"
+
+namespace kelmo {
+
+namespace {
+
+const QString kNoExif = QStringLiteral("No EXIF Data available");
+
+QString photoLink(int picture, const QString &content)
+{
+    return QStringLiteral("<a href=\"foto") + QString::number(picture) + QStringLiteral(".html\">") + content +
+           QStringLiteral("</a>");
+}
+
+QString buttonImage(const QString &image, const QString &label)
+{
+    return QStringLiteral("<img src=\"../") + image + QStringLiteral("\" border=\"0\" alt=\"") + label +
+           QStringLiteral("\">");
+}
+
+QString spaced(const QString &label)
+{
+    return QStringLiteral("&nbsp;") + label + QStringLiteral("&nbsp;");
+}
+
+// The EXIF text comes from the picture file, so each of its lines is escaped; only the line breaks
+// the reader put in stay markup.
+QString escapedExif(const QString &text)
+{
+    QStringList lines = text.split(QStringLiteral("<br>"));
+    for (QString &line : lines)
+        line = EncodeText(line);
+    return lines.join(QStringLiteral("<br>"));
+}
+
+}
+
+QString PageGenerator::photoNavigationBar(int i, int p, int position) const
+{
+    const StyleSettings &s = m_project.style;
+    const bool images = s.flag(styleKey("PhotoPage", "navim"));
+    const QString first = EncodeMarkup(s.text(styleKey("PhotoPage", "PPFirstNav")));
+    const QString previous = EncodeMarkup(s.text(styleKey("PhotoPage", "PPPrevNav")));
+    const QString next = EncodeMarkup(s.text(styleKey("PhotoPage", "PPNextNav")));
+    const QString last = EncodeMarkup(s.text(styleKey("PhotoPage", "PPLastNav")));
+    const QString home = EncodeMarkup(s.text(styleKey("PhotoPage", "PPHPNav")));
+    const NavigationButtons b = buttons();
+    const int lastPicture = pictureCount() - 1;
+
+    QString bar = QStringLiteral("<div class=\"") +
+                  QLatin1String(images ? (position == 0 ? "navIMGT" : "navIMGB") : (position == 0 ? "navTextT" : "navTextB")) +
+                  QStringLiteral("\">");
+    if (i > 0)
+        bar += photoLink(0, images ? buttonImage(b.first, first) : spaced(first));
+    else
+        bar += images ? buttonImage(b.firstdis, QString()) : spaced(first);
+    if (i > 0)
+        bar += photoLink(i - 1, images ? QStringLiteral("<img src=\"../") + b.previous +
+                                             QStringLiteral("\" border = \"0\" alt = \" ") + previous + QStringLiteral("\">")
+                                       : spaced(previous));
+    if (i < lastPicture) {
+        bar += photoLink(i + 1, images ? buttonImage(b.next, next) : spaced(next));
+        bar += photoLink(lastPicture, images ? buttonImage(b.last, last) : spaced(last));
+    } else {
+        bar += images ? buttonImage(b.lastdis, QString()) : spaced(last);
+    }
+    if (!isFramed()) {
+        const QString indexPage = p > 0 ? indexLink(p + 1) : m_indexBase + u'.' + m_indexExtension;
+        const QString content = images ? buttonImage(b.home, p > 0 ? home + u' ' + QString::number(p + 1) : home)
+                                       : spaced(home);
+        bar += QStringLiteral("<a href=\"../") + indexPage + QStringLiteral("\">") + content +
+               QStringLiteral("</a><br><br>");
+    }
+    return bar + QStringLiteral("</div>");
+}
+
+QString PageGenerator::thumbnailStrip(int i) const
+{
+    const StyleSettings &s = m_project.style;
+    const int count = pictureCount();
+    const QString previous = s.text(styleKey("PhotoPage", "PPPrevNav"));
+    const QString next = s.text(styleKey("PhotoPage", "PPNextNav"));
+    QString strip = QStringLiteral("<div><table align=\"center\" summary=\"\"><tr>");
+    for (int offset = -2; offset <= 2; ++offset) {
+        const int j = ((i + offset) % count + count) % count;
+        const QSize size = m_thumbnails.sizeOf(j);
+        const QString image = QStringLiteral("<img src=\"../thumbs/") + thumbnailName(j) + QStringLiteral("\" border=\"0\" width=\"") +
+                              QString::number(size.width()) + QStringLiteral("\" height=\"") +
+                              QString::number(size.height()) + QStringLiteral("\" alt=\"");
+        strip += QStringLiteral("<td class=\"tdThumbNav\">");
+        if (offset == 0)
+            strip += image + QStringLiteral("active\">");
+        else
+            strip += photoLink(j, image + (offset < 0 ? previous : next) +
+                                      QStringLiteral("\">"));
+        strip += QStringLiteral("</td>");
+    }
+    return strip + QStringLiteral("</tr></table></div><br>");
+}
+
+QStringList PageGenerator::photoPage(int i, int p) const
+{
+    const StyleSettings &s = m_project.style;
+    const ImageEntry &image = m_project.images[std::size_t(i)];
+    const QString shortText = shortDescription(i);
+    const bool framed = isFramed();
+    const bool strip = !framed && s.flag(styleKey("PhotoPage", "PPThumbNavigation"));
+    const int stripPlace = s.integer(styleKey("PhotoPage", "PPThumbNavPosition"));
+    const bool bars = s.flag(styleKey("PhotoPage", "PPNavAdd")) && (!framed || s.flag(styleKey("Framed", "UNavBut")));
+    const int barPlace = s.integer(styleKey("PhotoPage", "navposv"));
+
+    QStringList page = pageHead();
+    page << QStringLiteral("<title>") + EncodeText(shortText) + QStringLiteral("</title>")
+         << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"../maincss.css\">")
+         << QStringLiteral("</head><body class=\"bodyPP\">");
+    if (s.flag(styleKey("PhotoPage", "PPAddTitle"))) {
+        const QString title = s.flag(styleKey("PhotoPage", "TitleWithNumber"))
+                                  ? EncodeMarkup(s.text(styleKey("PhotoPage", "title"))) + QString::number(i + 1)
+                                  : EncodeMarkup(shortText);
+        page << QStringLiteral("<div class=\"titlePP\">") + title + QStringLiteral("</div><br>");
+    }
+    if (strip && stripPlace == 0)
+        page << thumbnailStrip(i);
+    if (bars && (barPlace == 0 || barPlace == 2))
+        page << photoNavigationBar(i, p, 0);
+
+    const QString picture = QStringLiteral("<img src=\"") + urlName(image.webImageName) + QStringLiteral("\" width=\"") +
+                            m_project.webImageWidth(i) + QStringLiteral("\" height=\"") + m_project.webImageHeight(i) +
+                            QStringLiteral("\" border=\"0\"");
+    if (i < pictureCount() - 1)
+        page << QStringLiteral("<div class=\"foto\">") +
+                    photoLink(i + 1, picture + QStringLiteral(" alt=\"") + s.text(styleKey("PhotoPage", "PPNextNav")) +
+                                         QStringLiteral("\">")) +
+                    QStringLiteral("</div>");
+    else
+        page << QStringLiteral("<div class=\"foto\">") + picture + QStringLiteral("></div>");
+
+    if (bars && (barPlace == 1 || barPlace == 2))
+        page << photoNavigationBar(i, p, 1);
+    const QString longText = image.descriptorLine.field(2);
+    if (s.flag(styleKey("PhotoPage", "addLD")) && !s.flag(styleKey("Options", "EXIFipvLongDesc")) && !longText.isEmpty())
+        page << QStringLiteral("<!-- begin long description -->")
+             << QStringLiteral("<div class=\"longPP\">") + EncodeMarkup(longText) + QStringLiteral("</div>")
+             << QStringLiteral("<!-- end long description -->");
+    if (s.flag(styleKey("Options", "AddEXIF")) && image.exifText != kNoExif)
+        page << QStringLiteral("<!-- begin EXIF data -->")
+             << QStringLiteral("<div class=\"EXIFPP\">") + escapedExif(image.exifText) + QStringLiteral("</div>")
+             << QStringLiteral("<!-- end EXIF data -->");
+    if (strip && stripPlace == 1)
+        page << thumbnailStrip(i);
+    if (s.flag(styleKey("Common", "useCR")))
+        page << QStringLiteral("<!-- begin copyright -->")
+             << QStringLiteral("<p>") + EncodeMarkup(s.text(styleKey("MainPage", "copyr"))) + QStringLiteral("</p>")
+             << QStringLiteral("<!-- end copyright -->");
+    page << FooterLine() << QStringLiteral("</body></html>");
+    return page;
+}
+
+}

@@ -1,0 +1,285 @@
+#include "site/ScrollbarColors.h"
+
+#include "core/FileUtils.h"
+#include "core/IniFile.h"
+#include "core/ProgramSettings.h"
+#include "core/Prompts.h"
+#include "core/TextUtils.h"
+
+#include <QFileInfo>
+
+namespace kelmo {
+
+namespace {
+
+const QString kSchemeSection = QStringLiteral("Scrollbar");
+const QStringList kSchemeFilters = {QStringLiteral("Scrollbar Color Scheme Files (*.scc)"), QStringLiteral("All Files (*)")};
+
+// A part of a generated set: its shift from the base colour.
+struct DerivedPart {
+    const char *part;
+    int shift;
+};
+constexpr DerivedPart kNewScrollbarColours[] = {
+    {"face", 0}, {"arrow", 90}, {"track", 30}, {"shadow", -30}, {"dshadow", -50}, {"highlight", 60}, {"3dcolor", 90},
+};
+
+// A generated page colour: the base shifted by contrast, towards dark on a light base and towards
+// light otherwise, plus the offset when the colour follows it.
+struct GeneratedColour {
+    StyleKey key;
+    bool followsOffset;
+    int contrast;
+};
+constexpr GeneratedColour kThumbnailPageColours[] = {
+    {styleKey("MainPage", "bgcolor"), true, 0},
+    {styleKey("MainPage", "fontcolor"), false, 90},
+    {styleKey("MainPage", "TPTBColor"), true, 10},
+    {styleKey("MainPage", "fontTitlecolor"), false, 90},
+    {styleKey("MainPage", "TfontBGcolor"), true, 10},
+    {styleKey("MainPage", "colorThumb"), true, 15},
+    {styleKey("MainPage", "colorborder"), true, 20},
+    {styleKey("MainPage", "FontColorShortDes"), false, 90},
+    {styleKey("MainPage", "colorbgcap"), true, 10},
+    {styleKey("Framed", "fontcolor"), false, 90},
+    {styleKey("Framed", "BGcolor"), true, 10},
+};
+constexpr GeneratedColour kPhotoPageColours[] = {
+    {styleKey("PhotoPage", "bgcolor"), true, 0},
+    {styleKey("PhotoPage", "fontcolor"), false, 90},
+    {styleKey("PhotoPage", "PPTBColor"), true, 40},
+    {styleKey("PhotoPage", "fontTitlecolor"), false, 90},
+    {styleKey("PhotoPage", "fontTitleBGcolor"), true, 20},
+    {styleKey("PhotoPage", "fontcolorLD"), true, 90},
+    {styleKey("PhotoPage", "bgcolorLD"), true, 10},
+    {styleKey("PhotoPage", "PPLDBorCol"), true, 90},
+    {styleKey("PhotoPage", "EXIFFontColor"), false, 90},
+    {styleKey("PhotoPage", "EXIFBGColor"), true, 5},
+    {styleKey("PhotoPage", "EXIFBorderColor"), true, 30},
+};
+
+bool isLight(std::uint32_t bgr)
+{
+    return (bgr & 0xFF) >= 128 && ((bgr >> 8) & 0xFF) >= 128 && ((bgr >> 16) & 0xFF) >= 128;
+}
+
+void setPart(StyleSettings &style, Section set, const char *part, const QString &colour)
+{
+    style.setText(ScrollbarKey(set, part), colour);
+}
+
+QString partColour(const StyleSettings &style, Section set, const char *part)
+{
+    return style.text(ScrollbarKey(set, part));
+}
+
+}
+
+StyleKey ScrollbarKey(Section set, const char *part)
+{
+    const std::string_view section = SectionName(set);
+    return *FindStyleKey(QString::fromLatin1(section.data(), qsizetype(section.size())), QString::fromLatin1(part));
+}
+
+QString ColourTextOfBgr(std::uint32_t bgr)
+{
+    const std::uint32_t rgb = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+    return u'#' + QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+std::uint32_t BgrOfColourText(const QString &colourText)
+{
+    const std::uint32_t rgb = ReadColourText(colourText).value_or(QStringLiteral("#000000")).mid(1).toUInt(nullptr, 16);
+    return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+QString ShiftColour(const QString &colourText, int amount)
+{
+    return ColourTextOfBgr(LightenColor(BgrOfColourText(colourText), amount));
+}
+
+void ReadScrollbarScheme(StyleSettings &style, Section set, const QString &path)
+{
+    const TIniFile ini(path);
+    for (const ScrollbarPart &part : kScrollbarParts) {
+        const QString text = ini.readString(kSchemeSection, QString::fromLatin1(part.key), QString::fromLatin1(part.readDefault));
+        if (const auto colour = ReadColourText(text))
+            setPart(style, set, part.key, *colour);
+    }
+}
+
+bool WriteScrollbarScheme(const StyleSettings &style, Section set, const QString &path, QString *error)
+{
+    TIniFile ini(path);
+    ini.setBatchMode(true);
+    for (const ScrollbarPart &part : kScrollbarParts)
+        ini.writeString(kSchemeSection, QString::fromLatin1(part.key), partColour(style, set, part.key));
+    const bool stored = ini.store();
+    if (!stored && error)
+        *error = ini.errorString();
+    return stored;
+}
+
+void CreateScrollbarColours(StyleSettings &style, Section set, const QString &base)
+{
+    for (const DerivedPart &derived : kNewScrollbarColours)
+        setPart(style, set, derived.part, ShiftColour(base, derived.shift));
+}
+
+void SetDefaultGreyScrollbar(StyleSettings &style, Section set)
+{
+    for (const ScrollbarPart &part : kScrollbarParts)
+        setPart(style, set, part.key, QString::fromLatin1(part.readDefault));
+}
+
+void SetFlatScrollbar(StyleSettings &style, Section set)
+{
+    const QString face = partColour(style, set, "face");
+    for (const char *part : {"highlight", "shadow"})
+        setPart(style, set, part, face);
+}
+
+void SetExtremeFlatScrollbar(StyleSettings &style, Section set)
+{
+    const QString face = partColour(style, set, "face");
+    for (const char *part : {"highlight", "shadow", "3dcolor", "dshadow"})
+        setPart(style, set, part, face);
+}
+
+void CopyScrollbarSet(StyleSettings &style, Section from, Section to)
+{
+    for (const ScrollbarPart &part : kScrollbarParts)
+        setPart(style, to, part.key, partColour(style, from, part.key));
+}
+
+ScrollbarEditor::ScrollbarEditor(const ProgramFolders &folders, Prompts &prompts)
+    : m_folders(folders)
+    , m_prompts(prompts)
+{
+}
+
+QString ScrollbarEditor::openHint() const
+{
+    return m_page == 0 ? QStringLiteral("Open scrollbar colorscheme for T Pages")
+                       : QStringLiteral("Open scrollbar colorscheme for P Pages");
+}
+
+QString ScrollbarEditor::saveHint() const
+{
+    return m_page == 0 ? QStringLiteral("Save scrollbar T Pages colorscheme")
+                       : QStringLiteral("Save scrollbar P Pages colorscheme");
+}
+
+void ScrollbarEditor::changed()
+{
+    if (styleChanged)
+        styleChanged();
+}
+
+bool ScrollbarEditor::openScheme(StyleSettings &style)
+{
+    FileRequest request;
+    request.title = QStringLiteral("Open Scrollbar Color Scheme");
+    request.folder = m_folders.dataFolder;
+    request.filters = kSchemeFilters;
+    request.filterIndex = RecallFilterIndex(m_folders.settingsFile, QStringLiteral("fopscc"));
+    const FileChoice choice = m_prompts.chooseOpenFiles(request);
+    if (choice.files.isEmpty())
+        return false;
+    const QString path = choice.files.front();
+    RememberDialogFolder(m_folders.settingsFile, QStringLiteral("lopscc"), path);
+    RememberFilterIndex(m_folders.settingsFile, QStringLiteral("fopscc"), choice.filterIndex);
+    schemeName = NameWithoutExtension(path);
+    ReadScrollbarScheme(style, activeSet(), path);
+    changed();
+    return true;
+}
+
+bool ScrollbarEditor::saveScheme(const StyleSettings &style)
+{
+    FileRequest request;
+    request.title = QStringLiteral("Save Scrollbar Color Scheme");
+    request.folder = m_folders.dataFolder;
+    request.filters = kSchemeFilters;
+    request.fileName = schemeName.isEmpty() ? QString() : NameWithoutExtension(schemeName) + QStringLiteral(".scc");
+    request.filterIndex = RecallFilterIndex(m_folders.settingsFile, QStringLiteral("fopsscc"));
+    const FileChoice choice = m_prompts.chooseSaveFile(request);
+    if (choice.files.isEmpty())
+        return false;
+    QString path = choice.files.front();
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".scc");
+    RememberDialogFolder(m_folders.settingsFile, QStringLiteral("lopsscc"), path);
+    RememberFilterIndex(m_folders.settingsFile, QStringLiteral("fopsscc"), choice.filterIndex);
+    schemeName = NameWithoutExtension(path);
+    QString error;
+    if (WriteScrollbarScheme(style, activeSet(), path, &error))
+        return true;
+    m_prompts.error(QStringLiteral("Cannot save scrollbar color scheme\r\n") + path + QStringLiteral("\r\n") + error);
+    return false;
+}
+
+void ScrollbarEditor::createNewColours(StyleSettings &style)
+{
+    CreateScrollbarColours(style, activeSet(), baseColour);
+    changed();
+}
+
+void ScrollbarEditor::defaultGrey(StyleSettings &style)
+{
+    SetDefaultGreyScrollbar(style, activeSet());
+    changed();
+}
+
+void ScrollbarEditor::flat(StyleSettings &style)
+{
+    SetFlatScrollbar(style, activeSet());
+    changed();
+}
+
+void ScrollbarEditor::extremeFlat(StyleSettings &style)
+{
+    SetExtremeFlatScrollbar(style, activeSet());
+    changed();
+}
+
+void ScrollbarEditor::copy1To2(StyleSettings &style)
+{
+    CopyScrollbarSet(style, Section::Scrollbar1, Section::Scrollbar2);
+    changed();
+}
+
+void ScrollbarEditor::copy2To1(StyleSettings &style)
+{
+    CopyScrollbarSet(style, Section::Scrollbar2, Section::Scrollbar1);
+    changed();
+}
+
+void CreateThemeColours(StyleSettings &style, ColourPages pages, const QString &base, int offset)
+{
+    const bool light = isLight(BgrOfColourText(base));
+    const auto apply = [&](const auto &table) {
+        for (const GeneratedColour &colour : table) {
+            const int shift = (colour.followsOffset ? offset : 0) + (light ? -colour.contrast : colour.contrast);
+            style.setText(colour.key, ShiftColour(base, shift));
+        }
+    };
+    if (pages == ColourPages::ThumbnailPages)
+        apply(kThumbnailPageColours);
+    else
+        apply(kPhotoPageColours);
+}
+
+void CreateTheme(StyleSettings &style, ColourPages pages, const ProgramSettings &settings, ScrollbarEditor &editor)
+{
+    const bool thumbnails = pages == ColourPages::ThumbnailPages;
+    const auto base = std::uint32_t(thumbnails ? settings.BaseColorTP : settings.BaseColorPP);
+    CreateThemeColours(style, pages, ColourTextOfBgr(base), thumbnails ? settings.TrackBarTP : settings.TrackBarPP);
+    if (!(thumbnails ? settings.CrNewColInclTPTB : settings.CrNewColInclPPTB))
+        return;
+    editor.showPage(thumbnails ? 0 : 1);
+    editor.baseColour = style.text(thumbnails ? styleKey("MainPage", "bgcolor") : styleKey("PhotoPage", "bgcolor"));
+    editor.createNewColours(style);
+}
+
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/ProgramFolders.h"
+#include "core/ProgramSettings.h"
+#include "core/StyleSettings.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// Colours made rather than picked: the scrollbar colour sets (Scrollbar1 for the thumbnail pages,
+// Scrollbar2 for the photo pages) with their scheme files (".scc"), and the page colours generated
+// from one base colour.
+namespace kelmo {
+
+class Prompts;
+
+// One part of a scrollbar colour set, in the order scheme files list them.
+struct ScrollbarPart {
+    const char *key;
+    const char *readDefault;
+};
+inline constexpr std::array<ScrollbarPart, 7> kScrollbarParts = {{
+    {"arrow", "#000000"},
+    {"face", "#C0C0C0"},
+    {"track", "#D4D0C8"},
+    {"shadow", "#808080"},
+    {"dshadow", "#000000"},
+    {"highlight", "#FFFFFF"},
+    {"3dcolor", "#C0C0C0"},
+}};
+
+// Section::Scrollbar1 or Section::Scrollbar2 and a key of kScrollbarParts.
+StyleKey ScrollbarKey(Section set, const char *part);
+
+// Colour texts and the 0x00BBGGRR integers of the settings file.
+QString ColourTextOfBgr(std::uint32_t bgr);
+std::uint32_t BgrOfColourText(const QString &colourText);
+// Each channel moved by amount and held within 0..255.
+QString ShiftColour(const QString &colourText, int amount);
+
+// Reads a scheme file into the set; missing keys take the read defaults, unreadable ones leave the
+// colour as it is.
+void ReadScrollbarScheme(StyleSettings &style, Section set, const QString &path);
+bool WriteScrollbarScheme(const StyleSettings &style, Section set, const QString &path, QString *error = nullptr);
+
+// The editor's commands on one set.
+void CreateScrollbarColours(StyleSettings &style, Section set, const QString &base);
+void SetDefaultGreyScrollbar(StyleSettings &style, Section set);
+void SetFlatScrollbar(StyleSettings &style, Section set);
+void SetExtremeFlatScrollbar(StyleSettings &style, Section set);
+void CopyScrollbarSet(StyleSettings &style, Section from, Section to);
+
+// The scrollbar editor: two pages, T Pages (Scrollbar1) and P Pages (Scrollbar2); every command
+// works on the set of the visible page and reports a change through styleChanged.
+class ScrollbarEditor {
+public:
+    static constexpr const char *kStartBaseColour = "#3090CF";
+
+    ScrollbarEditor(const ProgramFolders &folders, Prompts &prompts);
+
+    std::function<void()> styleChanged;
+    // The base colour of Create New SC Colors.
+    QString baseColour = QLatin1String(kStartBaseColour);
+    // The scheme name field.
+    QString schemeName;
+
+    int page() const { return m_page; }
+    // Switching pages changes no colour and marks nothing.
+    void showPage(int page) { m_page = page == 0 ? 0 : 1; }
+    Section activeSet() const { return m_page == 0 ? Section::Scrollbar1 : Section::Scrollbar2; }
+    QString openHint() const;
+    QString saveHint() const;
+
+    bool openScheme(StyleSettings &style);
+    bool saveScheme(const StyleSettings &style);
+    void createNewColours(StyleSettings &style);
+    void defaultGrey(StyleSettings &style);
+    void flat(StyleSettings &style);
+    void extremeFlat(StyleSettings &style);
+    void copy1To2(StyleSettings &style);
+    void copy2To1(StyleSettings &style);
+
+private:
+    void changed();
+
+    const ProgramFolders &m_folders;
+    Prompts &m_prompts;
+    int m_page = 0;
+};
+
+// The pages whose colours "Create Theme" makes.
+enum class ColourPages { ThumbnailPages, PhotoPages };
+
+// Sets the pages' colours from base colour and offset: light bases (every channel 128 or more) get
+// darker texts and borders, others lighter ones.
+void CreateThemeColours(StyleSettings &style, ColourPages pages, const QString &base, int offset);
+
+// "Create Theme" with the colour generator's settings: the pages' colours, then, when the scrollbar
+// colours are included, the editor shows the pages' set and derives it from the new background.
+void CreateTheme(StyleSettings &style, ColourPages pages, const ProgramSettings &settings, ScrollbarEditor &editor);
+
+}

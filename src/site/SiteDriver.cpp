@@ -1,0 +1,234 @@
+#include "site/SiteDriver.h"
+
+#include "core/AlbumProject.h"
+#include "core/AppInfo.h"
+#include "core/FileUtils.h"
+#include "core/ProgramSettings.h"
+#include "core/Prompts.h"
+#include "core/TextUtils.h"
+#include "site/CleanupGuard.h"
+#include "site/PageGenerator.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace kelmo {
+
+namespace {
+
+const QString kProgressText = QStringLiteral("Create all pages ... ");
+
+// Shows the progress display for a scope, so an error cannot leave it behind.
+class ProgressScope {
+public:
+    explicit ProgressScope(Prompts &prompts) : m_prompts(prompts), m_busy(prompts)
+    {
+        m_prompts.progressBegin(100, kProgressText);
+    }
+    ~ProgressScope() { m_prompts.progressEnd(); }
+    ProgressScope(const ProgressScope &) = delete;
+    ProgressScope &operator=(const ProgressScope &) = delete;
+
+    // 100 · done / total, to the nearest whole number with halves to even.
+    void show(int done, int total)
+    {
+        const long long scaled = 100LL * done;
+        long long percent = scaled / total;
+        const long long twice = 2 * (scaled % total);
+        if (twice > total || (twice == total && percent % 2 == 1))
+            ++percent;
+        m_prompts.pumpEvents();
+        m_prompts.progressStep(int(percent), kProgressText);
+    }
+
+private:
+    Prompts &m_prompts;
+    BusyScope m_busy;
+};
+
+SiteSettings siteSettings(const SiteRun &run)
+{
+    run.settings.deCharSet = NormalizedCharSet(run.settings.deCharSet);
+    SiteSettings site = SiteSettings::from(run.settings);
+    site.exifBackground = run.exifBackground;
+    return site;
+}
+
+QString folderOf(const AlbumProject &project, StyleKey key)
+{
+    const QString folder = project.style.text(key);
+    return folder.isEmpty() ? folder : NormalizeFolder(folder);
+}
+
+// Writes the stylesheet, also when a rule failed: the rules before it still make a usable file.
+bool writeStylesheet(const PageGenerator &generator, const QString &albumFolder, Prompts &prompts, SiteResult &result)
+{
+    const StylesheetText css = generator.stylesheet();
+    result.stylesheet = css.lines;
+    QString reason;
+    if (!WritePage(albumFolder + QStringLiteral("maincss.css"), css.lines, &reason)) {
+        prompts.error(QStringLiteral("Cannot write the stylesheet\r\n") + albumFolder + QStringLiteral("maincss.css\r\n") +
+                      reason);
+        return false;
+    }
+    if (!css.error.isEmpty()) {
+        prompts.error(css.error);
+        return false;
+    }
+    return true;
+}
+
+void copyImages(const AlbumProject &project, const QString &albumFolder, const QString &dataFolder)
+{
+    const NavigationButtons buttons = NavigationButtons::ofSet(project.style.integer(styleKey("PhotoPage", "PPNavButSet")));
+    for (const QString &name : buttons.copyOrder())
+        CopyFileOver(dataFolder + name, albumFolder + name);
+    const struct {
+        StyleKey used, image;
+    } backgrounds[] = {
+        {styleKey("MainPage", "UsebgimTP"), styleKey("MainPage", "ImTP")},
+        {styleKey("PhotoPage", "UsebgimPP"), styleKey("PhotoPage", "ImPP")},
+        {styleKey("MainPage", "UsebgimTC"), styleKey("MainPage", "ImTC")},
+    };
+    for (const auto &background : backgrounds) {
+        const QString image = project.style.text(background.image);
+        if (project.style.flag(background.used) && image != QLatin1String(kNone))
+            CopyFileOver(image, albumFolder + FileNameOf(image));
+    }
+}
+
+// Writes pages and remembers the first photo page that failed; a failed photo page does not stop
+// the album, so it is reported once at the end.
+class PageFiles {
+public:
+    PageFiles(const PageGenerator &generator, const QString &imagesFolder, Prompts &prompts, SiteResult &result)
+        : m_generator(generator), m_imagesFolder(imagesFolder), m_prompts(prompts), m_result(result)
+    {
+    }
+
+    bool write(const QString &path, const QStringList &lines)
+    {
+        QString reason;
+        if (WritePage(path, lines, &reason)) {
+            m_result.lastPage = lines;
+            return true;
+        }
+        m_prompts.error(QStringLiteral("Cannot write the page\r\n") + path + QStringLiteral("\r\n") + reason);
+        return false;
+    }
+
+    void writePhoto(int picture, int indexPage)
+    {
+        m_prompts.pumpEvents();
+        const QString path = m_imagesFolder + QStringLiteral("foto") + QString::number(picture) + QStringLiteral(".html");
+        QString reason;
+        if (WritePage(path, m_generator.photoPage(picture, indexPage), &reason))
+            return;
+        if (m_result.failedPhotoPages++ == 0)
+            m_firstFailure = path + QStringLiteral("\r\n") + reason;
+    }
+
+    void reportFailures()
+    {
+        if (m_result.failedPhotoPages > 0)
+            m_prompts.warn(QStringLiteral("Photo pages not written: %1. The first:\r\n").arg(m_result.failedPhotoPages) +
+                           m_firstFailure);
+    }
+
+private:
+    const PageGenerator &m_generator;
+    QString m_imagesFolder;
+    Prompts &m_prompts;
+    SiteResult &m_result;
+    QString m_firstFailure;
+};
+
+bool writeIndexPages(const PageGenerator &generator, const AlbumProject &project, const QString &albumFolder,
+                     PageFiles &files, ProgressScope &progress, SiteResult &result, Prompts &prompts)
+{
+    const int n = result.pageCount;
+    if (n > 0 && !generator.hasIndexExtension()) {
+        prompts.error(QStringLiteral("The index page name needs an extension (for example index.html): ") +
+                      project.style.text(styleKey("Options", "iname")));
+        return false;
+    }
+    const int perPage = std::max(1, project.style.integer(styleKey("MainPage", "col")) *
+                                        project.style.integer(styleKey("MainPage", "row")));
+    // Without "is first page", page 0 is the user's own start page: no file is written for it.
+    const bool startPage = project.style.flag(styleKey("Options", "startpage"));
+    for (int p = startPage ? 0 : 1; p < n; ++p) {
+        progress.show(p, n);
+        const int first = perPage * (startPage ? p : p - 1);
+        const QStringList page = generator.indexPage(p, first, n, [&](int picture) { files.writePhoto(picture, p); });
+        if (!files.write(albumFolder + generator.indexPageName(p), page))
+            return false;
+    }
+    return true;
+}
+
+bool writeFramedAlbum(const PageGenerator &generator, const QString &albumFolder, PageFiles &files,
+                      ProgressScope &progress)
+{
+    if (!files.write(albumFolder + generator.indexPageName(0), generator.frameset()))
+        return false;
+    const int pictures = generator.pictureCount();
+    const QStringList menu = generator.menuPage([&](int picture) {
+        progress.show(picture, pictures);
+        files.writePhoto(picture, 0);
+    });
+    return files.write(albumFolder + QStringLiteral("menu.html"), menu);
+}
+
+}
+
+SiteResult CreateStylesheet(const SiteRun &run)
+{
+    SiteResult result;
+    PageGenerator generator(run.project, run.thumbnails, siteSettings(run));
+    result.ok = writeStylesheet(generator, folderOf(run.project, styleKey("Options", "aMap")), run.prompts, result);
+    return result;
+}
+
+SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
+{
+    SiteResult result;
+    if (options.busyLoading)
+        return result;
+    AlbumProject &project = run.project;
+    PageGenerator generator(project, run.thumbnails, siteSettings(run));
+    if (!run.ownPageName.isEmpty())
+        generator.setOwnPageName(run.ownPageName);
+    if (!project.state.isOpen() && project.images.empty()) {
+        run.prompts.inform(QStringLiteral("Load a project or save your new project"));
+        return result;
+    }
+
+    ProgressScope progress(run.prompts);
+    const QString albumFolder = folderOf(project, styleKey("Options", "aMap"));
+    const QString imagesFolder = folderOf(project, styleKey("Options", "iMap"));
+    const CleanupGuard guard(project, run.dataFolder);
+    DeleteGeneratedFiles(albumFolder, {QStringLiteral("*.htm*"), QStringLiteral("*.j*"), QStringLiteral("*.p*"),
+                                       QStringLiteral("*.gif"), QStringLiteral("*.b*")},
+                         guard);
+    DeleteGeneratedFiles(imagesFolder, {QStringLiteral("*.htm*")}, guard);
+    copyImages(project, albumFolder, run.dataFolder);
+
+    const bool framed = generator.isFramed();
+    if (!framed) {
+        const int perPage = std::max(1, project.style.integer(styleKey("MainPage", "col")) *
+                                            project.style.integer(styleKey("MainPage", "row")));
+        result.pageCount = (generator.pictureCount() + perPage - 1) / perPage +
+                           (project.style.flag(styleKey("Options", "startpage")) ? 0 : 1);
+    }
+    if (!options.htmlOnly && !writeStylesheet(generator, albumFolder, run.prompts, result))
+        return result;
+
+    PageFiles files(generator, imagesFolder, run.prompts, result);
+    result.ok = framed ? writeFramedAlbum(generator, albumFolder, files, progress)
+                       : writeIndexPages(generator, project, albumFolder, files, progress, result, run.prompts);
+    files.reportFailures();
+    return result;
+}
+
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "site/ThumbnailSizes.h"
+
+#include <QString>
+#include <QStringList>
+
+// The generation commands: the stylesheet alone, and "Create all pages", which clears the previous
+// run's files from the album folder, copies the button and background images in, and writes the
+// stylesheet and every page of the album. Questions and errors go through Prompts.
+namespace kelmo {
+
+class AlbumProject;
+class Prompts;
+struct ProgramSettings;
+
+// What a generation run needs beyond the project.
+struct SiteRun {
+    AlbumProject &project;
+    const ThumbnailSizes &thumbnails;
+    // deCharSet is normalised in place.
+    ProgramSettings &settings;
+    QString dataFolder;
+    Prompts &prompts;
+    // "With EXIF Background", held by the window for the program's run.
+    bool exifBackground = false;
+    // The own first page's name as the window's field holds it; empty for the name in "ohtmlf".
+    QString ownPageName;
+};
+
+struct SiteResult {
+    bool ok = false;
+    // Index pages counted (framed albums: 0).
+    int pageCount = 0;
+    QStringList stylesheet;
+    // The last page written, for the window's HTML view.
+    QStringList lastPage;
+    int failedPhotoPages = 0;
+};
+
+// "Create CSS File".
+SiteResult CreateStylesheet(const SiteRun &run);
+
+struct PagesOptions {
+    // Set while a project or theme is being loaded: the run does nothing.
+    bool busyLoading = false;
+    // "Create HTML Files": everything but the stylesheet.
+    bool htmlOnly = false;
+};
+
+// "Create CSS and HTML Files"; with htmlOnly, "Create HTML Files".
+SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options = {});
+
+}

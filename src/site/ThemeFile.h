@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/StyleSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Theme files (".dtf"): the look of an album without its content, as an 8-bit INI file holding the
+// registry rows that have a theme key. Themes live in the data folder and are known by name.
+namespace kelmo {
+
+inline constexpr const char *kThemeExtension = ".dtf";
+
+// Writes every theme value, the non-colour half before the colour half, in one atomic store; other
+// keys of an existing file stay.
+bool WriteThemeFile(const StyleSettings &style, const QString &path, QString *error = nullptr);
+
+// Reads a theme over the style. The non-colour half is read only when the file exists, a missing
+// key giving the theme's read default; the colour half is read in any case, a missing colour taking
+// its read default or, for most colours, staying as it is. Unreadable colours and fonts that are
+// not installed leave the value as it is.
+void ReadThemeFile(StyleSettings &style, const QString &path, const ValueRules &rules);
+
+// Theme names are file names without folder and extension.
+QString ThemeNameOf(const QString &path);
+// The chooser's text as Save Theme and Rename use it: every '.' removed.
+QString ThemeNameWithoutDots(const QString &text);
+// Why a name cannot address a file of the data folder (empty, a path separator, ".."), or nothing
+// when it can.
+std::optional<QString> ThemeNameProblem(const QString &name);
+// dataFolder + name + ".dtf".
+QString ThemeFilePath(const QString &dataFolder, const QString &name);
+// The names of the data folder's theme files, sorted.
+QStringList ThemeNamesIn(const QString &dataFolder);
+
+}

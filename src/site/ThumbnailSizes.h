@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The workspace's measure of the album's thumbnails: each one's pixel size and the largest width
+// and height among them, which size the thumbnail cells and the menu frame of the pages.
+namespace kelmo {
+
+class AlbumProject;
+
+// Pixel size from the file's header (JPEG, JPEG 2000, PNG, GIF, BMP), or by decoding the picture
+// for the other readable kinds; nothing when the file cannot be read.
+std::optional<QSize> PictureFileSize(const QString &path);
+
+struct ThumbnailSizes {
+    // One entry per picture, in album order; 0 × 0 for a thumbnail that cannot be read.
+    std::vector<QSize> sizes;
+    int maxWidth = 0;
+    int maxHeight = 0;
+
+    QSize sizeOf(int index) const;
+};
+
+// Reads every thumbnail file of the project, as loading them into the workspace does.
+ThumbnailSizes MeasureThumbnails(const AlbumProject &project);
+
+}
