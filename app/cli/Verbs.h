@@ -17,3 +17,6 @@ struct CliContext {
 
 int VerbFolders(CliContext &context);
 int VerbSaveAs(CliContext &context);
+int VerbCreateCss(CliContext &context);
+int VerbCreateHtml(CliContext &context);
+int VerbCreatePages(CliContext &context);

@@ -23,6 +23,9 @@ struct Verb {
 const Verb kVerbs[] = {
     {"folders", "", 0, 0, VerbFolders},
     {"save-as", "PROJECT.dps NEW.dps", 2, 2, VerbSaveAs},
+    {"create-css", "PROJECT.dps", 1, 1, VerbCreateCss},
+    {"create-html", "PROJECT.dps", 1, 1, VerbCreateHtml},
+    {"create-pages", "PROJECT.dps", 1, 1, VerbCreatePages},
 };
 
 int usage()

@@ -16,6 +16,12 @@ struct ProgramSettings;
 
 // What a generation run needs beyond the project.
 struct SiteRun {
+    SiteRun(AlbumProject &project, const ThumbnailSizes &thumbnails, ProgramSettings &settings, const QString &dataFolder,
+            Prompts &prompts)
+        : project(project), thumbnails(thumbnails), settings(settings), dataFolder(dataFolder), prompts(prompts)
+    {
+    }
+
     AlbumProject &project;
     const ThumbnailSizes &thumbnails;
     // deCharSet is normalised in place.
