@@ -60,12 +60,42 @@ float Mitchell(float x) {
     return 0.0f;
 }
 
+// Integer division truncating toward zero through the divisor's reciprocal, much cheaper than
+// a division per value. For |n| < 2^31 and |divisor| < 2^16 the product is off by far less than
+// 1/divisor, so at most one correction step is needed. A divisor of 0 keeps the sum scaled down
+// by 256 and read as unsigned.
+class Divider {
+public:
+    explicit Divider(int divisor) : divisor_(divisor), reciprocal_(divisor ? 1.0 / divisor : 0.0) {}
+    std::int64_t operator()(int n) const {
+        if (divisor_ == 0)
+            return static_cast<std::uint32_t>(n) >> 8;
+        int q = static_cast<int>(n * reciprocal_);
+        const std::int64_t rest = static_cast<std::int64_t>(n) - static_cast<std::int64_t>(q) * divisor_;
+        const std::int64_t magnitude = divisor_ < 0 ? -static_cast<std::int64_t>(divisor_) : divisor_;
+        if (n >= 0 && rest >= magnitude)
+            q += divisor_ > 0 ? 1 : -1;
+        else if (n < 0 && -rest >= magnitude)
+            q -= divisor_ > 0 ? 1 : -1;
+        return q;
+    }
+
+private:
+    int divisor_;
+    double reciprocal_;
+};
+
+std::uint8_t Clamped(std::int64_t value) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(value, 0, 255)); }
+
 // For each target pixel along one axis, the source pixels it reads and their integer weights.
+// Zero weights inside a span are kept (they add nothing) so that away from the edges a span is a
+// run of consecutive source pixels and its sums are plain dot products.
 struct Contributors {
     std::vector<int> first;  // target pixel t uses entries first[t] .. first[t + 1] - 1
     std::vector<int> index;
-    std::vector<int> weight;
-    std::vector<int> weightSum;
+    std::vector<std::int16_t> weight;
+    std::vector<Divider> divide;  // by the target pixel's weight sum
+    std::vector<int> run;         // first source index of a consecutive span, or -1
 };
 
 // Mirrors once at each edge; when the kernel reaches further than the picture is long the
@@ -87,13 +117,12 @@ Contributors MakeContributors(int sourceSize, int targetSize, const ResampleFilt
     const double weightScale = reducing ? static_cast<double>(scale) * 256.0 : 256.0;
 
     Contributors list;
-    list.first.reserve(targetSize + 1);
-    list.weightSum.reserve(targetSize);
+    std::vector<std::pair<long long, int>> span;
     for (int t = 0; t < targetSize; ++t) {
-        list.first.push_back(static_cast<int>(list.index.size()));
         const float centre = static_cast<float>(t) / scale;
         const long long left = static_cast<long long>(std::floor(static_cast<double>(centre) - reach));
         const long long right = static_cast<long long>(std::ceil(static_cast<double>(centre) + reach));
+        span.clear();
         int sum = 0;
         for (long long j = left; j <= right; ++j) {
             double distance = static_cast<double>(centre) - static_cast<double>(j);
@@ -101,22 +130,24 @@ Contributors MakeContributors(int sourceSize, int targetSize, const ResampleFilt
                 distance *= scale;
             const float value = filter.kernel(static_cast<float>(distance));
             const int weight = static_cast<int>(std::nearbyint(static_cast<double>(value) * weightScale));
-            if (weight == 0)
-                continue;
-            list.index.push_back(SourceIndex(j, sourceSize));
-            list.weight.push_back(weight);
+            if (weight != 0 || !span.empty())
+                span.emplace_back(j, weight);
             sum += weight;
         }
-        list.weightSum.push_back(sum);
+        while (!span.empty() && span.back().second == 0)
+            span.pop_back();
+
+        list.first.push_back(static_cast<int>(list.index.size()));
+        list.divide.emplace_back(sum);
+        const bool inside = !span.empty() && span.front().first >= 0 && span.back().first < sourceSize;
+        list.run.push_back(inside ? static_cast<int>(span.front().first) : -1);
+        for (const auto& [j, weight] : span) {
+            list.index.push_back(SourceIndex(j, sourceSize));
+            list.weight.push_back(static_cast<std::int16_t>(weight));
+        }
     }
     list.first.push_back(static_cast<int>(list.index.size()));
     return list;
-}
-
-// A pixel whose weights cancel out keeps the sum scaled down by 256, read as unsigned.
-std::uint8_t Normalise(int sum, int weightSum) {
-    const std::int64_t value = weightSum != 0 ? sum / weightSum : (static_cast<std::uint32_t>(sum) >> 8);
-    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(value, 0, 255));
 }
 
 }  // namespace
@@ -136,22 +167,32 @@ Bitmap ResampleBitmap(const Bitmap& source, int targetWidth, int targetHeight, c
     if (source.empty() || target.empty())
         return target;
 
+    // Each source row is split into one array per channel so that the sums read memory in order.
     const Contributors columns = MakeContributors(source.width, target.width, filter);
     Bitmap work(target.width, source.height);
+    std::vector<std::int16_t> planes(static_cast<std::size_t>(source.width) * 3);
+    std::int16_t* const plane[3] = {planes.data(), planes.data() + source.width, planes.data() + 2 * source.width};
     for (int y = 0; y < source.height; ++y) {
         const std::uint8_t* in = source.row(y);
+        for (int x = 0; x < source.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                plane[c][x] = in[x * 3 + c];
         std::uint8_t* out = work.row(y);
         for (int x = 0; x < target.width; ++x) {
-            int sum[3] = {0, 0, 0};
-            for (int k = columns.first[x]; k < columns.first[x + 1]; ++k) {
-                const std::uint8_t* pixel = in + static_cast<std::size_t>(columns.index[k]) * 3;
-                const int weight = columns.weight[k];
-                sum[0] += weight * pixel[0];
-                sum[1] += weight * pixel[1];
-                sum[2] += weight * pixel[2];
+            const int first = columns.first[x], count = columns.first[x + 1] - first;
+            const std::int16_t* weights = columns.weight.data() + first;
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                if (columns.run[x] >= 0) {
+                    const std::int16_t* values = plane[c] + columns.run[x];
+                    for (int k = 0; k < count; ++k)
+                        sum += weights[k] * values[k];
+                } else {
+                    for (int k = 0; k < count; ++k)
+                        sum += weights[k] * plane[c][columns.index[first + k]];
+                }
+                *out++ = Clamped(columns.divide[x](sum));
             }
-            for (int c = 0; c < 3; ++c)
-                *out++ = Normalise(sum[c], columns.weightSum[x]);
         }
     }
 
@@ -169,7 +210,7 @@ Bitmap ResampleBitmap(const Bitmap& source, int targetWidth, int targetHeight, c
         }
         std::uint8_t* out = target.row(y);
         for (std::size_t i = 0; i < rowValues; ++i)
-            out[i] = Normalise(sums[i], rows.weightSum[y]);
+            out[i] = Clamped(rows.divide[y](sums[i]));
     }
     return target;
 }

@@ -71,6 +71,8 @@ TEST(ResampleBitmap, ReproducesWorkedRowsAlongBothAxes) {
         {"Triangle", GreyRow({0, 255, 0, 0}), 2, {114, 28}},
         {"Triangle", GreyRow({0, 255}), 3, {0, 127, 255}},
         {"Box", GreyRow({10, 20, 30, 40, 50}), 5, {10, 20, 30, 40, 50}},
+        // Lanczos3's negative lobes drive the first sum to -1272, which must clamp to 0, not wrap.
+        {"Lanczos3", GreyRow({40, 2, 176, 107}), 3, {0, 96, 126}},
     };
     for (const Case& c : cases) {
         const Bitmap across = ResampleBitmap(c.source, c.target, 1, Filter(c.filter));
