@@ -52,15 +52,12 @@ bool OpenProject(CliContext &context, const QString &path, AlbumProject &project
     }
     const ValueRules rules = ValueRulesOf(context);
     project.style.applyStartValues(context.session.settings().startStyleValues, rules);
-    const bool loaded = LoadProject(project, file, rules, context.prompts).loaded;
-    context.session.projectState() = project.state;
-    return loaded;
+    return LoadProject(project, file, rules, context.prompts).loaded;
 }
 
 bool SaveProject(CliContext &context, AlbumProject &project)
 {
     const WriteResult written = WriteProject(project, project.state.path());
-    context.session.projectState() = project.state;
     if (!written.ok)
         context.prompts.error(written.message);
     return written.ok;

@@ -10,7 +10,7 @@ using namespace kelmo;
 
 int VerbSaveAs(CliContext &context)
 {
-    AlbumProject project;
+    AlbumProject &project = context.session.project();
     if (!OpenProject(context, context.args[0], project))
         return 1;
     const WriteResult written = WriteProject(project, QFileInfo(context.args[1]).absoluteFilePath());
@@ -18,6 +18,5 @@ int VerbSaveAs(CliContext &context)
         context.prompts.error(written.message);
         return 1;
     }
-    context.session.projectState() = project.state;
     return 0;
 }

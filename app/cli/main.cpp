@@ -26,6 +26,10 @@ const Verb kVerbs[] = {
     {"create-css", "PROJECT.dps", 1, 1, VerbCreateCss},
     {"create-html", "PROJECT.dps", 1, 1, VerbCreateHtml},
     {"create-pages", "PROJECT.dps", 1, 1, VerbCreatePages},
+    {"create-thumbnails", "PROJECT.dps", 1, 1, VerbCreateThumbnails},
+    {"resize-images", "PROJECT.dps", 1, 1, VerbResizeImages},
+    {"add-images", "PROJECT.dps FILE...", 2, 1 << 20, VerbAddImages},
+    {"transform", "PROJECT.dps INDEX rotate90|rotate270|fliph|flipv", 3, 3, VerbTransform},
 };
 
 int usage()
@@ -65,6 +69,8 @@ int main(int argc, char **argv)
     session.startupDone();
     CliContext context{session, prompts, args};
     const int result = verb->run(context);
+    if (result == 2)
+        usage();
     QString error;
     if (!session.finish(&error))
         std::fprintf(stderr, "warning: the settings could not be written: %s\n", error.toLocal8Bit().constData());

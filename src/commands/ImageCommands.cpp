@@ -66,6 +66,11 @@ ImageCommands::ImageCommands(AlbumProject &project, Prompts &prompts)
 {
 }
 
+int ImageCommands::pictureCount() const
+{
+    return int(m_project.images.size());
+}
+
 QString ImageCommands::thumbnailsFolder() const
 {
     return m_project.style.text(styleKey("Options", "tMap"));
@@ -324,6 +329,30 @@ void ImageCommands::resizeImages()
     }
     m_prompts.progressEnd();
     updateStatusTotals();
+}
+
+bool ImageCommands::transformOriginal(int index, imaging::JpegTransform transform)
+{
+    if (index < 0 || index >= int(m_project.images.size()))
+        return false;
+    m_failures.clear();
+    {
+        BusyScope busy(m_prompts);
+        imaging::ImagingContext context;
+        const std::string failure = imaging::TransformJpegFile(context, toPath(m_project.images[std::size_t(index)].originalPath), transform);
+        if (!failure.empty()) {
+            m_prompts.error(QString::fromStdString(failure));
+            return false;
+        }
+        if (photoSizeOn())
+            makeWebImage(index);
+        else
+            copyOriginalAsWebImage(index);
+        makeThumbnail(index);
+    }
+    if (createAllPages)
+        createAllPages();
+    return m_failures.isEmpty();
 }
 
 int ImageCommands::addImages(const QStringList &files)

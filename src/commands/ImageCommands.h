@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/JpegTransform.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,7 @@ public:
     std::function<void()> autoSave;
     std::function<void()> createAllPages;
 
+    int pictureCount() const;
     // Pictures that could not be processed in the last run.
     const QStringList &failures() const { return m_failures; }
 
@@ -43,6 +46,11 @@ public:
     // Adds the files not yet in the project (letter case ignored) that can be read, makes their
     // thumbnails, web images and EXIF texts, writes the pages and says how many were added.
     int addImages(const QStringList &files);
+
+    // Rotates or flips picture index's original JPEG losslessly, writing it over the original, then
+    // remakes its web image, its thumbnail and the pages. False (with the reason shown) when the
+    // original could not be transformed; it is then left as it was.
+    bool transformOriginal(int index, imaging::JpegTransform transform);
 
     // Sums the thumbnail files and the images folder's copies, shows the status line and returns
     // the thumbnail total.

@@ -89,7 +89,8 @@ LineIniFile::LineIniFile(const QString &path, Flavor flavor)
 
 LineIniFile::~LineIniFile()
 {
-    if (m_dirty)
+    // A batch writer stores on purpose and has heard of a failure; plain writers get one retry.
+    if (m_dirty && !m_batch)
         store();
 }
 

@@ -20,7 +20,7 @@ bool ProgramSession::start()
     m_starting = true;
     m_folders = {};
     m_folders.portable = ReadPortableMarker(m_sources.programFolder);
-    if (!SettleFolders(m_folders, m_sources, m_prompts, m_project))
+    if (!SettleFolders(m_folders, m_sources, m_prompts, m_project.state))
         return false;
     ReadMainSettings(m_settings, m_folders.settingsFile);
     if (m_settings.themeHistory.isEmpty()) {
@@ -36,7 +36,7 @@ void ProgramSession::togglePortableMode()
     if (m_starting)
         return;
     m_folders.portable = !m_folders.portable;
-    SettleFolders(m_folders, m_sources, m_prompts, m_project);
+    SettleFolders(m_folders, m_sources, m_prompts, m_project.state);
 }
 
 QString ProgramSession::portableActionCaption() const
@@ -53,7 +53,7 @@ bool ProgramSession::finish(QString *error)
 {
     WritePortableMarker(m_folders.programFolder, m_folders.portable);
     QFile::remove(m_folders.dataFolder + QStringLiteral("__temp.html"));
-    m_settings.prj = m_project.path();
+    m_settings.prj = m_project.state.path();
     return WriteMainSettings(m_settings, m_folders.settingsFile, error);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/AlbumProject.h"
 #include "core/ProgramFolders.h"
 #include "core/ProgramSettings.h"
 #include "core/ProjectState.h"
 
 // The program's start-up and shut-down that the desktop program and kelmo-cli share: the mode
-// marker, the folders, the settings file and the theme history.
+// marker, the folders, the settings file and the theme history. It owns the one open project.
 namespace kelmo {
 
 class Prompts;
@@ -35,7 +36,8 @@ public:
     const ProgramFolders &folders() const { return m_folders; }
     ProgramSettings &settings() { return m_settings; }
     const ProgramSettings &settings() const { return m_settings; }
-    ProjectState &projectState() { return m_project; }
+    AlbumProject &project() { return m_project; }
+    ProjectState &projectState() { return m_project.state; }
     Prompts &prompts() { return m_prompts; }
 
 private:
@@ -43,7 +45,7 @@ private:
     FolderSources m_sources;
     ProgramFolders m_folders;
     ProgramSettings m_settings;
-    ProjectState m_project;
+    AlbumProject m_project;
     bool m_starting = true;
 };
 

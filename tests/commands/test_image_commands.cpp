@@ -1,8 +1,7 @@
 #include "commands/ImageCommands.h"
 #include "core/AlbumProject.h"
-#include "imaging/ImagingContext.h"
-#include "imaging/PictureIO.h"
 
+#include "PictureFiles.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 
@@ -10,38 +9,6 @@
 #include <QFile>
 
 using namespace kelmo;
-
-namespace {
-
-// A picture with a gradient, so resampling has something to do; JPEG, or PPM by its name.
-void writePicture(const QString &path, int width, int height)
-{
-    imaging::Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t *p = bitmap.at(x, y);
-            p[0] = std::uint8_t(x * 255 / std::max(1, width - 1));
-            p[1] = std::uint8_t(y * 255 / std::max(1, height - 1));
-            p[2] = 128;
-        }
-    }
-    QDir().mkpath(path.left(path.lastIndexOf(u'/')));
-    if (path.endsWith(QLatin1String(".ppm"))) {
-        const QByteArray header = QStringLiteral("P6\n%1 %2\n255\n").arg(width).arg(height).toLatin1();
-        writeBytes(path, header + QByteArray(reinterpret_cast<const char *>(bitmap.pixels.data()), qsizetype(bitmap.pixels.size())));
-        return;
-    }
-    imaging::ImagingContext context;
-    imaging::SavePicture(context, bitmap, std::filesystem::path(path.toStdString()), {90, {}});
-}
-
-imaging::Size sizeOf(const QString &path)
-{
-    imaging::ImagingContext context;
-    return imaging::LoadPicture(context, std::filesystem::path(path.toStdString())).original;
-}
-
-}
 
 class ImageCommandsTest : public TempDirTest {
 protected:

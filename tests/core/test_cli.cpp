@@ -1,31 +1,8 @@
 #include "TestSupport.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-
-namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-}
-
 class CliTest : public TempDirTest {
 protected:
-    CliRun run(const QStringList &args)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), userDataFolder());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KELMO_CLI), args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    CliRun run(const QStringList &args) { return runCli(args, userDataFolder()); }
 };
 
 TEST_F(CliTest, VersionFoldersAndUsage)

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 void TempDirTest::SetUp()
 {
@@ -47,4 +49,16 @@ QByteArray utf16le(const QString &text)
         out.append(char(c.unicode() >> 8));
     }
     return out;
+}
+
+CliRun runCli(const QStringList &args, const QString &userDataFolder)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), userDataFolder);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KELMO_CLI), args);
+    EXPECT_TRUE(process.waitForFinished(300000)) << args.join(u' ').toStdString();
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "imaging/Bitmap.h"
+
+#include <QString>
+
+// Writes a gradient picture, so resampling has something to do: JPEG, or PPM when the name ends
+// in ".ppm".
+void writePicture(const QString &path, int width, int height);
+// The real size of a picture file.
+kelmo::imaging::Size sizeOf(const QString &path);

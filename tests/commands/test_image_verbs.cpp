@@ -1,0 +1,95 @@
+#include "core/AlbumProject.h"
+#include "core/ProjectFile.h"
+
+#include "PictureFiles.h"
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace kelmo;
+
+// The image verbs of kelmo-cli, run as a user would run them, on a project file written here.
+class ImageVerbsTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        album = path("album/");
+        QDir().mkpath(album + "thumbs");
+        QDir().mkpath(album + "images");
+        writePicture(path("photos/a.jpg"), 320, 240);
+        writePicture(path("photos/b.jpg"), 240, 320);
+        AlbumProject project;
+        project.style.setText(styleKey("Options", "aMap"), album);
+        project.style.setText(styleKey("Options", "tMap"), album + "thumbs/");
+        project.style.setText(styleKey("Options", "iMap"), album + "images/");
+        project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
+        project.style.setInteger(styleKey("Options", "MaxPHotoSize"), 200);
+        for (const char *name : {"a.jpg", "b.jpg"})
+            project.images.push_back(project.entryFor(path(QStringLiteral("photos/") + name)));
+        ASSERT_TRUE(WriteProject(project, projectFile()).ok);
+    }
+    QString projectFile() const { return path("album.dps"); }
+    CliRun cli(const QStringList &args) { return runCli(args, userDataFolder()); }
+    AlbumProject reload()
+    {
+        AlbumProject project;
+        ValueRules rules;
+        rules.dataFolder = path("data/");
+        ScriptedPrompts prompts;
+        EXPECT_TRUE(LoadProject(project, projectFile(), rules, prompts).loaded);
+        return project;
+    }
+
+    QString album;
+};
+
+TEST_F(ImageVerbsTest, ThumbnailsWebImagesAndAddedPicturesAreSaved)
+{
+    const CliRun thumbnails = cli({"create-thumbnails", projectFile()});
+    ASSERT_EQ(thumbnails.exitCode, 0) << thumbnails.err.toStdString();
+    EXPECT_EQ(sizeOf(album + "thumbs/th_a.jpg"), (imaging::Size{110, 82}));
+    EXPECT_FALSE(reload().images[1].exifText.isEmpty());
+
+    const CliRun resized = cli({"resize-images", projectFile()});
+    ASSERT_EQ(resized.exitCode, 0) << resized.err.toStdString();
+    AlbumProject project = reload();
+    EXPECT_EQ(project.images[0].webImageName, QStringLiteral("a.jpg"));
+    EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("200"));
+    EXPECT_EQ(project.images[1].descriptorLine.width(), QStringLiteral("150"));
+
+    writePicture(path("photos/c.jpg"), 100, 50);
+    writeBytes(path("photos/d.jpg"), "no picture");
+    const CliRun added = cli({"add-images", projectFile(), path("photos/c.jpg"), path("photos/d.jpg"), path("photos/A.JPG")});
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    EXPECT_TRUE(added.err.contains("Added 1 thumbnails"));
+    project = reload();
+    ASSERT_EQ(project.images.size(), 3u);
+    EXPECT_EQ(project.images[2].fileName, QStringLiteral("c.jpg"));
+    EXPECT_EQ(project.images[2].descriptorLine.shortDescription(), QStringLiteral("c"));
+}
+
+TEST_F(ImageVerbsTest, TransformRewritesTheOriginalAndItsFiles)
+{
+    ASSERT_EQ(cli({"resize-images", projectFile()}).exitCode, 0);
+    const QByteArray before = readBytes(path("photos/a.jpg"));
+    const CliRun turned = cli({"transform", projectFile(), "0", "rotate90"});
+    ASSERT_EQ(turned.exitCode, 0) << turned.err.toStdString();
+    EXPECT_NE(readBytes(path("photos/a.jpg")), before);
+    EXPECT_EQ(sizeOf(path("photos/a.jpg")), (imaging::Size{240, 320}));
+    AlbumProject project = reload();
+    EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("150"));
+    EXPECT_EQ(project.images[0].descriptorLine.height(), QStringLiteral("200"));
+    EXPECT_EQ(sizeOf(album + "thumbs/th_a.jpg"), (imaging::Size{82, 110}));
+
+    for (const QStringList &args : {QStringList{"transform", projectFile(), "7", "fliph"}})
+        EXPECT_EQ(cli(args).exitCode, 1);
+    EXPECT_EQ(cli({"transform", projectFile(), "0", "spin"}).exitCode, 2);
+
+    writeBytes(path("photos/b.jpg"), "damaged since");
+    const QByteArray damaged = readBytes(path("photos/b.jpg"));
+    EXPECT_EQ(cli({"transform", projectFile(), "1", "flipv"}).exitCode, 1);
+    EXPECT_EQ(readBytes(path("photos/b.jpg")), damaged) << "a failed transform leaves the original alone";
+}
