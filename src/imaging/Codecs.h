@@ -1,6 +1,6 @@
 #pragma once
 
-// The individual picture codecs behind the registry in PictureFiles.h. Every reader takes the
+// The individual picture codecs behind the registry in PictureIO.h. Every reader takes the
 // whole file in memory, refuses pictures above the pixel limit before allocating them and throws
 // ImageError with a readable reason for anything it cannot decode.
 

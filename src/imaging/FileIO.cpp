@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace kelmo::imaging {
@@ -49,6 +50,8 @@ Bytes ReadFileBytes(const fs::path& path) {
     if (!file)
         throw ImageError("cannot open " + path.string() + ": " + Reason());
     Bytes bytes;
+    std::error_code unknown;
+    bytes.reserve(static_cast<std::size_t>(fs::file_size(path, unknown)));
     char buffer[1 << 16];
     std::size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)

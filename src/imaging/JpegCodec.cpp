@@ -3,7 +3,6 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace kelmo::imaging {
 namespace {

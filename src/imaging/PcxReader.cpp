@@ -1,5 +1,8 @@
 #include "ByteReader.h"
 
+#include <algorithm>
+#include <array>
+
 namespace kelmo::imaging {
 namespace {
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <limits>
+#include <string>
 
 namespace kelmo::imaging {
 namespace {
@@ -68,10 +69,12 @@ void CheckPictureSize(std::uint64_t width, std::uint64_t height, std::uint64_t p
     if (width == 0 || height == 0)
         throw ImageError("the picture has no pixels");
     constexpr std::uint64_t kSideLimit = std::numeric_limits<int>::max() / 4;
-    if (width > kSideLimit || height > kSideLimit || width * height > pixelLimit)
+    if (width > kSideLimit || height > kSideLimit || width * height > pixelLimit) {
+        const std::string limit = pixelLimit >= 1'000'000 ? std::to_string(pixelLimit / 1'000'000) + " megapixels"
+                                                          : std::to_string(pixelLimit) + " pixels";
         throw ImageError("the picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                         " pixels is larger than the limit of " + std::to_string(pixelLimit / 1'000'000) +
-                         " megapixels");
+                         " pixels is larger than the limit of " + limit);
+    }
 }
 
 const PictureFormat* FindPictureFormat(const std::filesystem::path& path) {
