@@ -52,7 +52,7 @@ NavigationButtons PageGenerator::buttons() const
 QString PageGenerator::thumbnailCell(int picture) const
 {
     const QSize size = m_thumbnails.sizeOf(picture);
-    const QString target = isFramed() ? QStringLiteral("\" target=\"main_screen\">") : QStringLiteral("\">");
+    const QString target = isFramed() ? QStringLiteral(".html\" target=\"main_screen\">") : QStringLiteral(".html\">");
     return QStringLiteral("<a href=\"./images/foto") + QString::number(picture) + target +
            QStringLiteral("<img src=\"./thumbs/") + thumbnailName(picture) + QStringLiteral("\" title=\"") +
            EncodeMarkup(shortDescription(picture)) + QStringLiteral("\" alt=\"Picture ") + QString::number(picture + 1) +

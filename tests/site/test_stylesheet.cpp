@@ -1,0 +1,293 @@
+#include "SiteFixture.h"
+#include "TestSupport.h"
+
+using namespace kelmo;
+
+namespace {
+
+QStringList selectorsOf(const QStringList &lines)
+{
+    QStringList selectors;
+    for (const QString &line : lines)
+        selectors << line.section(u'{', 0, 0);
+    return selectors;
+}
+
+QString ruleOf(const QStringList &lines, const QString &selector)
+{
+    for (const QString &line : lines) {
+        if (line.startsWith(selector + u'{'))
+            return line;
+    }
+    return QStringLiteral("(no rule ") + selector + u')';
+}
+
+// A project whose title, cell and short-description values are all chosen here.
+struct StyledSite : SiteFixture {
+    StyledSite() : SiteFixture(3)
+    {
+        set("MainPage", "fontTitle", QStringLiteral("Arial"));
+        set("MainPage", "fontTitlecolor", QStringLiteral("#000000"));
+        set("MainPage", "fontTitlesize", 26);
+        set("MainPage", "titlealign", 1);
+        set("MainPage", "titlefTPLS", 2);
+        set("MainPage", "TitelFW", 1);
+        set("MainPage", "TPTBorderW", 2);
+        set("MainPage", "TPTBColor", QStringLiteral("#808080"));
+        set("MainPage", "TPTBStyle", 4);
+        set("MainPage", "TPTitleBorderLines", 15);
+        set("MainPage", "TfontBGcolor", QStringLiteral("#C0C0C0"));
+        set("MainPage", "spaceThumb", 10);
+        set("MainPage", "TPTBorderW2", 1);
+        set("MainPage", "TPBoxLine", 16);
+        set("MainPage", "colorborder", QStringLiteral("#123456"));
+        set("MainPage", "LSBorder", 5);
+        set("MainPage", "colorThumb", QStringLiteral("#FFFFFF"));
+        set("MainPage", "cLengthUnit", QStringLiteral("px"));
+    }
+};
+
+const QString kTitleFont = QStringLiteral("font-family:Arial,Verdana,Sans-Serif,Serif,Tahoma,Arial;color:#000000;"
+                                          "font-size:26px;text-align:center;letter-spacing:2px;font-weight:bold");
+
+}
+
+TEST(Stylesheet, RulesComeInFileOrder)
+{
+    SiteFixture site(1);
+    site.set("PhotoPage", "PPThumbNavigation", 1);
+    site.set("PhotoPage", "navim", 0);
+    site.set("MainPage", "UsebgimTC", 0);
+    EXPECT_EQ(selectorsOf(site.generator().stylesheet().lines),
+              QStringList({"a:link", "a:visited", "a:hover", "a:active", "table", ".bodyTP", ".titleTP", ".titleMN",
+                           ".shortTP", ".tdThumb", ".bodyPP", ".titlePP", ".longPP", ".EXIFPP", ".recl", ".foto",
+                           ".centreer", ".links", ".rechts", ".navPagesB", ".navPagesT", ".tdThumbNav", ".navTextT",
+                           ".navTextB"}));
+
+    site.set("PhotoPage", "PPThumbNavigation", 0);
+    site.set("PhotoPage", "navim", 1);
+    const QStringList selectors = selectorsOf(site.generator().stylesheet().lines);
+    EXPECT_FALSE(selectors.contains(QStringLiteral(".tdThumbNav")));
+    EXPECT_EQ(selectors.mid(selectors.size() - 2), QStringList({".navIMGT", ".navIMGB"}));
+}
+
+TEST(Stylesheet, FixedRulesAndLinks)
+{
+    SiteFixture site(1);
+    site.set("MainPage", "linkcolor", QStringLiteral("#0000FF"));
+    site.set("MainPage", "linkVcolr", QStringLiteral("#800080"));
+    site.set("MainPage", "TPSpBThumb", 7);
+    site.set("MainPage", "cLengthUnit", QStringLiteral("em"));
+    site.set("PhotoPage", "PPThumbNavigation", 1);
+    const QStringList css = site.generator().stylesheet().lines;
+    EXPECT_EQ(css.value(0), QStringLiteral("a:link{background-color:transparent;color:#0000FF;text-decoration:none}"));
+    EXPECT_EQ(css.value(1), QStringLiteral("a:visited{background-color:transparent;color:#800080;text-decoration:none}"));
+    EXPECT_EQ(css.value(4), QStringLiteral("table{text-align:center;background-color:transparent;empty-cells:hide;"
+                                           "border-spacing:7px 7px}"));
+    EXPECT_EQ(ruleOf(css, ".recl"), QStringLiteral(".recl{font-size:8pt;font-family:\"Courier New\",Verdana,Arial,Sans-Serif}"));
+    EXPECT_EQ(ruleOf(css, ".tdThumbNav"), QStringLiteral(".tdThumbNav{background-color:transparent;padding-left:20px;"
+                                                         "padding-right:20px;padding-top:5px;padding-bottom:5px;"
+                                                         "vertical-align:middle}"));
+    EXPECT_TRUE(ruleOf(css, ".bodyTP").endsWith(QStringLiteral(";margin:10px;padding:0px}")));
+}
+
+TEST(Stylesheet, BorderSetsByWidthAndSides)
+{
+    const QString side = QStringLiteral("2px #808080 solid;");
+    const struct {
+        int width, sides;
+        QString border;
+    } cases[] = {
+        {2, 15, "border-top:" + side + "border-left:" + side + "border-right:" + side + "border-bottom:" + side},
+        {2, 9, "border-top:" + side + "border-bottom:" + side},
+        {2, 6, "border-left:" + side + "border-right:" + side},
+        {2, 16, QStringLiteral("border:2px solid #808080;")},
+        {2, 31, QStringLiteral("border:2px solid #808080;")},
+        {0, 15, QString()},
+        {2, 0, QString()},
+    };
+    for (const auto &c : cases) {
+        StyledSite site;
+        site.set("MainPage", "UsebgimTP", 0);
+        site.set("MainPage", "TPTBorderW", c.width);
+        site.set("MainPage", "TPTitleBorderLines", c.sides);
+        EXPECT_EQ(ruleOf(site.generator().stylesheet().lines, ".titleTP"),
+                  ".titleTP{" + c.border + "background-color:#C0C0C0;" + kTitleFont + "}")
+            << c.width << " " << c.sides;
+    }
+}
+
+TEST(Stylesheet, PiecesOfIndexPagesWithAndWithoutBackgroundImage)
+{
+    const QString cellBorder = QStringLiteral("border:1px double #123456;");
+    const struct {
+        bool image, pieceSwitch;
+        QString title, cell;
+    } cases[] = {
+        {false, false, ".titleTP{border:2px solid #808080;background-color:#C0C0C0;" + kTitleFont + "}",
+         ".tdThumb{width:141px;height:110px;" + cellBorder + "background-color:#FFFFFF;text-align:center}"},
+        {true, true, ".titleTP{border:2px solid #808080;background-color:#C0C0C0;" + kTitleFont + "}",
+         ".tdThumb{width:141px;height:110px;" + cellBorder + "background-color:#FFFFFF;text-align:center}"},
+        {true, false, ".titleTP{" + kTitleFont + "}", QStringLiteral(".tdThumb{width:141px;height:110px;text-align:center}")},
+    };
+    for (const auto &c : cases) {
+        StyledSite site;
+        site.set("MainPage", "TPTitleBorderLines", 16);
+        site.set("MainPage", "UsebgimTP", c.image);
+        site.set("MainPage", "WTitleBGTP", c.pieceSwitch);
+        site.set("MainPage", "WThumbBorderTP", c.pieceSwitch);
+        const QStringList css = site.generator().stylesheet().lines;
+        EXPECT_EQ(ruleOf(css, ".titleTP"), c.title);
+        EXPECT_EQ(ruleOf(css, ".tdThumb"), c.cell);
+    }
+}
+
+TEST(Stylesheet, CellSizesFollowThumbnailsUnitAndFraming)
+{
+    StyledSite site;
+    site.set("MainPage", "UsebgimTP", 1);
+    site.set("MainPage", "TPTBorderW2", 12);
+    site.set("MainPage", "cLengthUnit", QStringLiteral("em"));
+    site.set("MainPage", "TPSpBThumb", 4);
+    QStringList css = site.generator().stylesheet().lines;
+    EXPECT_EQ(ruleOf(css, ".tdThumb"), QStringLiteral(".tdThumb{width:152em;height:110em;text-align:center}"));
+    EXPECT_TRUE(ruleOf(css, ".shortTP").startsWith(QStringLiteral(".shortTP{width:140em;")));
+    EXPECT_TRUE(ruleOf(css, "table").endsWith(QStringLiteral("border-spacing:4px 4px}")));
+
+    site.set("Framed", "cbframedalbum", 1);
+    EXPECT_EQ(ruleOf(site.generator().stylesheet().lines, ".tdThumb"),
+              QStringLiteral(".tdThumb{height:110em;text-align:center}"));
+
+    SiteFixture empty(0);
+    empty.set("MainPage", "UsebgimTP", 1);
+    empty.set("MainPage", "spaceThumb", 10);
+    empty.set("MainPage", "TPTBorderW2", 1);
+    empty.set("MainPage", "cLengthUnit", QString());
+    EXPECT_EQ(ruleOf(empty.generator().stylesheet().lines, ".tdThumb"),
+              QStringLiteral(".tdThumb{width:21px;height:20px;text-align:center}"));
+}
+
+TEST(Stylesheet, FontFamiliesAndCleanUp)
+{
+    SiteFixture site(1);
+    site.set("PhotoPage", "navim", 0);
+    site.set("PhotoPage", "ppnavfont", QStringLiteral("Verdana"));
+    site.set("PhotoPage", "ppnavfontsize", 11);
+    site.set("PhotoPage", "navposh", -1);
+    site.set("PhotoPage", "PPNavPaddinge", 12);
+    site.set("PhotoPage", "EXIFFont", QStringLiteral("Times New Roman"));
+    site.set("PhotoPage", "EXIFFontColor", QStringLiteral("#000000"));
+    site.set("PhotoPage", "EXIFFontSize", 9);
+    site.set("PhotoPage", "EXIFAlign", 2);
+    site.set("PhotoPage", "EXIFBGColor", QStringLiteral("#FFFFFF"));
+    site.set("PhotoPage", "EXIFBorderWidth", 0);
+    site.set("PhotoPage", "EXIFTextPadding", 10);
+    site.set("PhotoPage", "UsebgimPP", 0);
+    const QStringList css = site.generator().stylesheet().lines;
+    // No bar alignment gives nothing, and the empty declaration leaves no doubled ";".
+    EXPECT_EQ(ruleOf(css, ".navTextT"),
+              QStringLiteral(".navTextT{font-family:Verdana,Sans-Serif,Serif,Tahoma,Arial;font-size:11px;padding-top:12px}"));
+    EXPECT_EQ(ruleOf(css, ".navTextB"), QStringLiteral(".navTextB{font-family:Verdana,Sans-Serif,Serif,Tahoma,Arial;"
+                                                       "font-size:11px;padding-bottom:12px}"));
+    EXPECT_EQ(ruleOf(css, ".EXIFPP"),
+              QStringLiteral(".EXIFPP{text-align:right;background-color:#FFFFFF;color:#000000;"
+                             "font-family:\"Times New Roman\",Verdana,Sans-Serif,Serif,Tahoma,Arial;font-size:9px;"
+                             "padding:10px}"));
+}
+
+TEST(Stylesheet, ScrollbarColoursOnlyWithTheSwitch)
+{
+    SiteFixture site(1);
+    site.set("PhotoPage", "uScrBars", 0);
+    EXPECT_FALSE(site.generator().stylesheet().lines.join(u'\n').contains(QStringLiteral("scrollbar-")));
+
+    site.set("PhotoPage", "uScrBars", 1);
+    site.set("Scrollbar2", "arrow", QStringLiteral("#112233"));
+    site.set("MainPage", "UsebgimTP", 0);
+    site.set("MainPage", "bgcolor", QStringLiteral("#C0C0C0"));
+    const QStringList css = site.generator().stylesheet().lines;
+    EXPECT_TRUE(ruleOf(css, ".bodyTP")
+                    .startsWith(QStringLiteral(".bodyTP{scrollbar-arrow-color:#FFFFFF;scrollbar-face-color:#C0C0C0;"
+                                               "scrollbar-highlight-color:#FFFFFF;scrollbar-3dlight-color:#C0C0C0;"
+                                               "scrollbar-shadow-color:#808080;scrollbar-darkshadow-color:#000000;"
+                                               "scrollbar-track-color:#D4D0C8;background-color:#C0C0C0;")))
+        << ruleOf(css, ".bodyTP").toStdString();
+    EXPECT_TRUE(ruleOf(css, ".bodyPP").startsWith(QStringLiteral(".bodyPP{scrollbar-arrow-color:#112233;")));
+    EXPECT_EQ(ruleOf(css, ".bodyPP").count(QStringLiteral("scrollbar-")), 7);
+}
+
+TEST(Stylesheet, BackgroundImageVariants)
+{
+    const struct {
+        int appearance, position;
+        bool fixed;
+        QString declaration;
+    } cases[] = {
+        {0, 1, false, QStringLiteral("background:url(\"sky.png\") no-repeat center")},
+        {0, 5, true, QStringLiteral("background:url(\"sky.png\") no-repeat right fixed ")},
+        {1, 1, false, QStringLiteral("background:url(\"sky.png\") center#C0C0C0")},
+        {1, 0, true, QStringLiteral("background:url(\"sky.png\") top fixed #C0C0C0")},
+        {2, 3, false, QStringLiteral("background:url(\"sky.png\") repeat-x left#C0C0C0")},
+        {3, 2, false, QStringLiteral("background:url(\"sky.png\") repeat-y bottom#C0C0C0")},
+        {3, -1, false, QStringLiteral("background:url(\"sky.png\") repeat-y #C0C0C0")},
+        {-1, 1, false, QString()},
+    };
+    for (const auto &c : cases) {
+        SiteFixture site(1);
+        site.set("MainPage", "UsebgimTP", 1);
+        site.set("MainPage", "ImTP", QStringLiteral("/pictures/sky.png"));
+        site.set("MainPage", "aPPimTP", c.appearance);
+        site.set("MainPage", "PosImTP", c.position);
+        site.set("MainPage", "fixed", c.fixed);
+        site.set("MainPage", "bgcolor", QStringLiteral("#C0C0C0"));
+        site.set("PhotoPage", "uScrBars", 0);
+        site.set("MainPage", "fontTP", QStringLiteral("Arial"));
+        const QString expected = (c.declaration.isEmpty() ? QStringLiteral(".bodyTP{font-family")
+                                                          : ".bodyTP{" + c.declaration + ";font-family");
+        EXPECT_TRUE(ruleOf(site.generator().stylesheet().lines, ".bodyTP").startsWith(expected))
+            << ruleOf(site.generator().stylesheet().lines, ".bodyTP").toStdString();
+    }
+}
+
+TEST(Stylesheet, CellBackgroundImageIsMeasuredFromItsFile)
+{
+    SiteFixture site(1);
+    site.set("MainPage", "UsebgimTC", 1);
+    site.set("MainPage", "ImTC", QStringLiteral(KELMO_FIXTURES "/../../data/buttons/next.gif"));
+    site.set("MainPage", "cbWithBorderImageTC", 0);
+    site.set("MainPage", "cLengthUnit", QStringLiteral("px"));
+    StylesheetText css = site.generator().stylesheet();
+    EXPECT_TRUE(css.error.isEmpty());
+    EXPECT_EQ(css.lines.last(), QStringLiteral(".tdThumbIm{background-image:url(next.gif);width:32px;height:24px}"));
+
+    site.set("MainPage", "cbWithBorderImageTC", 1);
+    site.set("MainPage", "TPTBorderW2", 3);
+    site.set("MainPage", "TPBoxLine", 2);
+    site.set("MainPage", "colorborder", QStringLiteral("#00FF00"));
+    site.set("MainPage", "LSBorder", 2);
+    EXPECT_EQ(site.generator().stylesheet().lines.last(),
+              QStringLiteral(".tdThumbIm{background-image:url(next.gif);width:32px;height:24px;"
+                             "border-left:3px #00FF00 dotted;}"));
+
+    site.set("MainPage", "ImTC", QStringLiteral("/nowhere/missing.gif"));
+    css = site.generator().stylesheet();
+    EXPECT_TRUE(css.error.contains(QStringLiteral("/nowhere/missing.gif")));
+    EXPECT_FALSE(css.lines.join(u'\n').contains(QStringLiteral(".tdThumbIm")));
+    EXPECT_TRUE(css.lines.last().startsWith(QStringLiteral(".nav")));
+}
+
+TEST(Stylesheet, FormattedOneDeclarationPerLine)
+{
+    SiteFixture site(1);
+    site.set("MainPage", "linkcolor", QStringLiteral("#0000FF"));
+    site.settings.formattedCss = true;
+    const QStringList css = site.generator().stylesheet().lines;
+    EXPECT_EQ(css.mid(0, 6), QStringList({"a:link {", "background-color:transparent;", "color:#0000FF;",
+                                          "text-decoration:none", "}", ""}));
+    EXPECT_EQ(css.mid(css.size() - 2), QStringList({"}", ""}));
+    site.settings.formattedCss = false;
+    const QStringList plain = site.generator().stylesheet().lines;
+    EXPECT_EQ(plain.count(QString()), 0);
+    EXPECT_EQ(css.count(QStringLiteral("}")), plain.size());
+    EXPECT_EQ(css.count(QString()), plain.size());
+}
