@@ -1,0 +1,174 @@
+#include "core/StyleSettings.h"
+#include "site/ThemeFile.h"
+
+#include "TestSupport.h"
+
+using namespace kelmo;
+
+namespace {
+
+const QString kMarker = QStringLiteral("#123456");
+
+// Every theme colour set to a marker, so that a read that leaves a colour alone shows.
+StyleSettings markedColours()
+{
+    StyleSettings style;
+    for (int i = 0; i < kStyleKeyCount; ++i) {
+        if (kStyleKeys[i].themeKey && kStyleKeys[i].type == ValueType::Colour)
+            style.setText(StyleKey{i}, kMarker);
+    }
+    return style;
+}
+
+ValueRules rulesWithFonts(QStringList fonts)
+{
+    ValueRules rules;
+    rules.isFontInstalled = [fonts](const QString &family) { return fonts.contains(family, Qt::CaseInsensitive); };
+    return rules;
+}
+
+class ThemeFileTest : public TempDirTest {};
+
+}
+
+TEST_F(ThemeFileTest, WrittenThemeReadsBackEveryThemeValueAndNothingElse)
+{
+    StyleSettings source;
+    source.setInteger(styleKey("MainPage", "TPBoxLine"), 5);
+    source.setInteger(styleKey("MainPage", "fsize"), 17);
+    source.setText(styleKey("MainPage", "fontTP"), QStringLiteral("Verdana"));
+    source.setText(styleKey("MainPage", "FontColorShortDes"), QStringLiteral("#102030"));
+    source.setText(styleKey("MainPage", "linkVcolr"), QStringLiteral("#405060"));
+    source.setInteger(styleKey("Framed", "menupos"), 1);
+    source.setInteger(styleKey("PhotoPage", "uScrBars"), 1);
+    source.setText(styleKey("Scrollbar2", "3dcolor"), QStringLiteral("#ABCDEF"));
+    source.setText(styleKey("MainPage", "title"), QStringLiteral("not a theme value"));
+    const QString file = path("t.dtf");
+    ASSERT_TRUE(WriteThemeFile(source, file));
+
+    StyleSettings target = markedColours();
+    ReadThemeFile(target, file, rulesWithFonts({QStringLiteral("Arial"), QStringLiteral("Verdana")}));
+    for (int i = 0; i < kStyleKeyCount; ++i) {
+        const StyleKey key{i};
+        if (kStyleKeys[i].themeKey) {
+            EXPECT_EQ(target.storedText(key), source.storedText(key)) << kStyleKeys[i].key;
+        }
+    }
+    EXPECT_EQ(target.text(styleKey("MainPage", "title")), StyleSettings().text(styleKey("MainPage", "title")));
+}
+
+TEST_F(ThemeFileTest, NewFileHasItsSectionsInOrderAndColoursAfterTheOtherKeys)
+{
+    const QString file = path("t.dtf");
+    ASSERT_TRUE(WriteThemeFile(StyleSettings(), file));
+    const QStringList lines = QString::fromUtf8(readBytes(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+
+    QStringList headers;
+    for (const QString &line : lines) {
+        if (line.startsWith(u'['))
+            headers.append(line);
+    }
+    EXPECT_EQ(headers, QStringList({"[MainPage]", "[Framed]", "[PhotoPage]", "[Scrollbar1]", "[Scrollbar2]"}));
+    EXPECT_EQ(lines.value(1), QStringLiteral("TPTitleBorderLines=15"));
+    // "fsize" and "aPPimTP" are written under "Mainpage" and land in the one section.
+    EXPECT_LT(lines.indexOf(QStringLiteral("fsize=12")), lines.indexOf(QStringLiteral("[Framed]")));
+    EXPECT_EQ(lines.indexOf(QStringLiteral("TPSDBorderWidth=1")) + 1, lines.indexOf(QStringLiteral("bgcolor=#C0C0C0")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("colorcap=#000000")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("titlebordercolor=#808080")));
+    EXPECT_EQ(lines.last(), QStringLiteral("3dcolor=#C0C0C0"));
+}
+
+TEST_F(ThemeFileTest, WritingOverAFileKeepsItsOtherKeys)
+{
+    const QString file = path("t.dtf");
+    writeBytes(file, "[MainPage]\r\nmine=kept\r\nfsize=30\r\n[Notes]\r\nwho=me\r\n");
+    ASSERT_TRUE(WriteThemeFile(StyleSettings(), file));
+    const QString text = QString::fromUtf8(readBytes(file));
+    EXPECT_TRUE(text.contains(QStringLiteral("mine=kept\r\nfsize=12\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[Notes]\r\nwho=me\r\n")));
+    EXPECT_EQ(text.count(QStringLiteral("fsize=")), 1);
+}
+
+TEST_F(ThemeFileTest, AThemeOfOneColourGivesReadDefaultsAndLeavesTheOtherColours)
+{
+    const QString file = path("one.dtf");
+    writeBytes(file, "[PhotoPage]\r\nEXIFBGColor=#ffff00\r\n");
+    StyleSettings style = markedColours();
+    style.setInteger(styleKey("MainPage", "TPBoxLine"), 3);
+    style.setInteger(styleKey("PhotoPage", "PPTitlePadding"), 99);
+    style.setText(styleKey("Framed", "fontTitle"), QStringLiteral("Verdana"));
+    ReadThemeFile(style, file, rulesWithFonts({QStringLiteral("Arial"), QStringLiteral("Verdana")}));
+
+    EXPECT_EQ(style.integer(styleKey("MainPage", "TPBoxLine")), 15);
+    EXPECT_EQ(style.integer(styleKey("PhotoPage", "PPTitlePadding")), 10);
+    EXPECT_EQ(style.integer(styleKey("MainPage", "fontTitlesize")), 10);
+    EXPECT_EQ(style.text(styleKey("Framed", "fontTitle")), QStringLiteral("Arial"));
+    EXPECT_EQ(style.text(styleKey("PhotoPage", "EXIFBGColor")), QStringLiteral("#FFFF00"));
+    EXPECT_EQ(style.text(styleKey("PhotoPage", "EXIFFontColor")), QStringLiteral("#000000"));
+    EXPECT_EQ(style.text(styleKey("PhotoPage", "EXIFBorderColor")), QStringLiteral("#008000"));
+    const QStringList greys = {"#000000", "#C0C0C0", "#D4D0C8", "#808080", "#000000", "#FFFFFF", "#C0C0C0"};
+    const QStringList parts = {"arrow", "face", "track", "shadow", "dshadow", "highlight", "3dcolor"};
+    for (const char *set : {"Scrollbar1", "Scrollbar2"}) {
+        for (int i = 0; i < parts.size(); ++i)
+            EXPECT_EQ(style.text(*FindStyleKey(QLatin1String(set), parts[i])), greys[i]) << set << parts[i].toStdString();
+    }
+    int untouched = 0;
+    for (int i = 0; i < kStyleKeyCount; ++i) {
+        const StyleKeyInfo &info = kStyleKeys[i];
+        if (info.themeKey && info.type == ValueType::Colour && info.themeUnchanged) {
+            EXPECT_EQ(style.text(StyleKey{i}), kMarker) << info.key;
+            ++untouched;
+        }
+    }
+    EXPECT_EQ(untouched, 24);
+}
+
+TEST_F(ThemeFileTest, AMissingFileChangesOnlyTheDefaultedColours)
+{
+    StyleSettings style = markedColours();
+    style.setInteger(styleKey("MainPage", "TPBoxLine"), 3);
+    ReadThemeFile(style, path("missing.dtf"), ValueRules());
+    EXPECT_EQ(style.integer(styleKey("MainPage", "TPBoxLine")), 3);
+    EXPECT_EQ(style.text(styleKey("PhotoPage", "EXIFBorderColor")), QStringLiteral("#008000"));
+    EXPECT_EQ(style.text(styleKey("Scrollbar1", "face")), QStringLiteral("#C0C0C0"));
+    EXPECT_EQ(style.text(styleKey("MainPage", "bgcolor")), kMarker);
+}
+
+TEST_F(ThemeFileTest, ValuesAreReadByTheirRules)
+{
+    struct Case {
+        const char *line;
+        StyleKey key;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"bgcolor=#abcdef", styleKey("MainPage", "bgcolor"), "#ABCDEF"},
+        {"bgcolor=red", styleKey("MainPage", "bgcolor"), "#123456"},
+        {"bgcolor=", styleKey("MainPage", "bgcolor"), "#000000"},
+        {"bgcolor=#12", styleKey("MainPage", "bgcolor"), "#123456"},
+        {"fontTP=Comic Nope", styleKey("MainPage", "fontTP"), "Arial"},
+        {"fontTP=verdana", styleKey("MainPage", "fontTP"), "verdana"},
+        {"spaceThumb=many", styleKey("MainPage", "spaceThumb"), "25"},
+        {"spaceThumb=500", styleKey("MainPage", "spaceThumb"), "100"},
+        {"titlealign=7", styleKey("MainPage", "titlealign"), "-1"},
+        {"TPPositionShortDes=9", styleKey("MainPage", "TPPositionShortDes"), "1"},
+    };
+    for (const Case &c : cases) {
+        const QString file = path("case.dtf");
+        writeBytes(file, QByteArray("[mainpage]\r\n") + c.line + "\r\n");
+        StyleSettings style = markedColours();
+        ReadThemeFile(style, file, rulesWithFonts({QStringLiteral("Arial"), QStringLiteral("Verdana")}));
+        EXPECT_EQ(style.storedText(c.key), QLatin1String(c.expected)) << c.line;
+    }
+}
+
+TEST(ThemeNames, DotsAreRemovedAndNamesThatLeaveTheFolderAreRefused)
+{
+    EXPECT_EQ(ThemeNameWithoutDots(QStringLiteral("my.theme.blue")), QStringLiteral("mythemeblue"));
+    EXPECT_EQ(ThemeNameOf(QStringLiteral("/data/Sea Breeze.dtf")), QStringLiteral("Sea Breeze"));
+    EXPECT_EQ(ThemeFilePath(QStringLiteral("/data/"), QStringLiteral("x")), QStringLiteral("/data/x.dtf"));
+    for (const char *bad : {"", "   ", "..", "../x", "a/b", "a\\b", "/etc/passwd"})
+        EXPECT_TRUE(ThemeNameProblem(QString::fromLatin1(bad))) << bad;
+    for (const char *good : {"Sea Breeze", "x", "Ünïcode", "a.b"})
+        EXPECT_FALSE(ThemeNameProblem(QString::fromUtf8(good))) << good;
+}
