@@ -1,0 +1,154 @@
+#include "SiteFixture.h"
+#include "TestSupport.h"
+
+using namespace kelmo;
+
+namespace {
+
+struct FramedSite : SiteFixture {
+    explicit FramedSite(int pictures) : SiteFixture(pictures)
+    {
+        set("Options", "iname", QStringLiteral("index.html"));
+        set("Framed", "cbframedalbum", 1);
+        set("Framed", "menupos", 0);
+        set("Framed", "AColRow", 1);
+        set("Framed", "AddMenu", 0);
+        set("Framed", "ShortDesc", 0);
+        set("Framed", "CopyR", 0);
+        set("Framed", "CBMenuED", 0);
+        set("Framed", "useofp", 0);
+        set("Framed", "link2op", 0);
+        set("Framed", "ohtmlf", QStringLiteral("[none]"));
+        set("MainPage", "title", QStringLiteral("Trip"));
+        set("MainPage", "spaceThumb", 10);
+        set("MainPage", "TPTBorderW2", 1);
+        set("MainPage", "UsebgimTC", 0);
+        set("PhotoPage", "uScrBars", 0);
+    }
+
+    // The menu's table rows.
+    QStringList rows(const PageGenerator::PhotoPageWriter &write = {}) const
+    {
+        const QStringList page = generator().menuPage(write);
+        const qsizetype body = page.indexOf(QStringLiteral("<tbody>"));
+        return page.mid(body + 1, page.indexOf(QStringLiteral("</tbody>")) - body - 1);
+    }
+};
+
+QString cell(int i)
+{
+    return QStringLiteral("<td class=\"tdThumb\"><a href=\"./images/foto%1.html\" target=\"main_screen\"><img "
+                          "src=\"./thumbs/th_pic%1.jpg\" title=\"short %1\" alt=\"Picture %2\" width=\"120\" height=\"90\" "
+                          "border=\"0\"></a></td>")
+        .arg(i)
+        .arg(i + 1);
+}
+
+}
+
+TEST(FramedAlbum, FramesetWithMenuWidthAndSide)
+{
+    FramedSite site(2);
+    site.set("Framed", "AColRow", 2);
+    EXPECT_EQ(site.generator().menuWidth(), 309);
+    const QString look = QStringLiteral("framespacing=\"0\" frameborder=\"no\" border=\"0\"");
+    const QString menu = "<frame name=\"menu\" src=\"menu.html\" " + look + " scrolling=\"auto\" title=\"menu\">";
+    const QString main = "<frame name=\"main_screen\" src=\"./images/foto0.html\" " + look +
+                         " scrolling=\"auto\" title=\"main_screen\">";
+    const QStringList head = {
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\" \"http://www.w3.org/TR/html4/frameset.dtd\">",
+        "<html><head>", CharSetLine(QStringLiteral("UTF-8")), GeneratorLine(), "<title>Trip</title>", "</head>"};
+    const QStringList tail = {"<noframes><body>", "Your browser does not support frames.", "</body></noframes>",
+                              "</frameset>", "</html>"};
+    const QStringList left = head + QStringList{"<frameset cols=\"309,*\" " + look + ">", menu, main} + tail;
+    EXPECT_EQ(site.generator().frameset(), left);
+
+    site.set("Framed", "menupos", 1);
+    site.settings.addCharSet = false;
+    QStringList right = head;
+    right.removeAt(2);
+    right << "<frameset cols=\"*,309\" " + look + ">" << main << menu;
+    EXPECT_EQ(site.generator().frameset(), right + tail);
+}
+
+TEST(FramedAlbum, OwnFirstPage)
+{
+    FramedSite site(1);
+    site.set("Framed", "useofp", 1);
+    site.set("Framed", "link2op", 1);
+    site.set("Framed", "hpname", QStringLiteral("Welcome \u00E9"));
+    // The own page was not found when the project was loaded.
+    EXPECT_TRUE(site.generator().frameset().join(u'\n').contains(QStringLiteral("src=\"./images/foto0.html\"")));
+    EXPECT_TRUE(site.generator().menuPage().contains(QStringLiteral("<center></center><br>")));
+
+    site.set("Framed", "ohtmlf", QStringLiteral("/album/welcome.htm"));
+    PageGenerator generator = site.generator();
+    EXPECT_EQ(generator.ownPageName(), QStringLiteral("welcome.htm"));
+    generator.setOwnPageName(QStringLiteral(" hello.htm "));
+    EXPECT_TRUE(generator.frameset().join(u'\n').contains(QStringLiteral("<frame name=\"main_screen\" src=\"hello.htm\" ")));
+    EXPECT_TRUE(generator.menuPage().contains(
+        QStringLiteral("<center><a href=\"hello.htm\" target=\"main_screen\">Welcome \u00E9</a></center><br>")));
+
+    site.set("Framed", "useofp", 0);
+    EXPECT_FALSE(site.generator().menuPage().join(u'\n').contains(QStringLiteral("<center>")));
+    EXPECT_TRUE(site.generator().frameset().join(u'\n').contains(QStringLiteral("src=\"./images/foto0.html\"")));
+}
+
+TEST(FramedAlbum, MenuRowsAndDescriptionLines)
+{
+    FramedSite seven(7);
+    seven.set("Framed", "AColRow", 3);
+    QList<int> written;
+    EXPECT_EQ(seven.rows([&](int picture) { written << picture; }),
+              QStringList({"<tr>" + cell(0), cell(1), cell(2) + "</tr>", "<tr>" + cell(3), cell(4), cell(5) + "</tr>",
+                           "<tr>" + cell(6)}));
+    EXPECT_EQ(written, QList<int>({0, 1, 2, 3, 4, 5, 6}));
+
+    FramedSite two(2);
+    two.set("Framed", "AColRow", 5);
+    EXPECT_EQ(two.rows(), QStringList({"<tr>" + cell(0), cell(1)}));
+
+    FramedSite single(2);
+    single.set("Framed", "ShortDesc", 1);
+    single.set("MainPage", "TPPositionShortDes", 1);
+    single.set("MainPage", "UsebgimTC", 1);
+    QString firstCell = cell(0);
+    firstCell.replace(QStringLiteral("tdThumb"), QStringLiteral("tdThumbIm"));
+    EXPECT_EQ(single.rows().mid(0, 2), QStringList({"<tr><td class=\"shortTP\">short 0</td></tr>",
+                                                    "<tr>" + firstCell + "</tr>"}));
+
+    FramedSite below(3);
+    below.set("Framed", "AColRow", 2);
+    below.set("Framed", "ShortDesc", 1);
+    below.set("MainPage", "TPPositionShortDes", 0);
+    EXPECT_EQ(below.rows(), QStringList({"<tr>" + cell(0), cell(1) + "</tr>",
+                                         "<tr><td class=\"shortTP\">short 0</td><td class=\"shortTP\">short 1</td></tr>",
+                                         "<tr>" + cell(2), "<tr><td class=\"shortTP\">short 2</td></tr>"}));
+}
+
+TEST(FramedAlbum, MenuPageWholeTextWithoutEmptyLines)
+{
+    FramedSite site(1);
+    site.set("Framed", "AddMenu", 1);
+    site.set("Framed", "Title", QStringLiteral("<i>Menu</i> \u00FC"));
+    site.set("Framed", "CBMenuED", 1);
+    site.set("Framed", "CopyR", 1);
+    site.set("Common", "useCR", 0);
+    site.set("MainPage", "copyr", QStringLiteral("(c) me"));
+    site.project.extraLines = QStringList({QStringLiteral("one"), QString(), QStringLiteral("tw\u00F6")});
+    QStringList expected = PageHead(site.settings, false);
+    expected << "<title>Menu</title>"
+             << "<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">"
+             << "</head>"
+             << "<body class=\"bodyTP\">"
+             << "<div class=\"titleMN\"><i>Menu</i> &#252;</div><br>"
+             << "<table align=\"center\" summary=\"\">"
+             << "<tbody>"
+             << "<tr>" + cell(0) + "</tr>"
+             << "</tbody>"
+             << "</table>"
+             << "<!-- begin extra data -->" << "<p>" << "one" << "tw&#246;" << "</p>" << "<!-- end extra data -->"
+             << "<!-- begin copyright -->" << "<p>" << "(c) me" << "</p>" << "<!-- end copyright -->"
+             << FooterLine() << "</body></html>";
+    EXPECT_EQ(site.generator().menuPage(), expected);
+}

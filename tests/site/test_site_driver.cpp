@@ -1,0 +1,322 @@
+#include "ScriptedPrompts.h"
+#include "SiteFixture.h"
+#include "TestSupport.h"
+
+#include "core/ProgramSettings.h"
+#include "core/ProjectFile.h"
+#include "site/CleanupGuard.h"
+#include "site/NavigationButtons.h"
+#include "site/SiteDriver.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace kelmo;
+
+namespace {
+
+struct VerbRun {
+    int exitCode = -1;
+    QString err;
+};
+
+}
+
+// An album on disk: originals, thumbnails and web images as small files, the button sets in a data
+// folder, and a project that names them.
+class SiteDriverTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        dataFolder = path(QStringLiteral("data/"));
+        QDir().mkpath(dataFolder);
+        InstallShippedData(dataFolder);
+        album = path(QStringLiteral("album/"));
+        for (const char *folder : {"album/thumbs", "album/images", "originals"})
+            QDir().mkpath(path(QLatin1String(folder)));
+    }
+
+    // A site of pictures named by names (default: pic0.jpg ...), saved as album/project.dps.
+    SiteFixture &makeSite(int pictures, QStringList names = {})
+    {
+        site = std::make_unique<SiteFixture>(0, album);
+        for (int i = 0; names.size() < pictures; ++i)
+            names << QStringLiteral("pic%1.jpg").arg(i);
+        for (const QString &name : names) {
+            site->addPicture(name, QStringLiteral("short ") + name, QSize(120, 90));
+            ImageEntry &image = site->project.images.back();
+            image.originalPath = path(QStringLiteral("originals/")) + name;
+            writeBytes(image.originalPath, "original");
+            writeBytes(image.thumbnailPath, "thumbnail");
+            writeBytes(album + QStringLiteral("images/") + name, "web image");
+        }
+        site->set("Options", "iname", QStringLiteral("index.html"));
+        site->set("Options", "startpage", 1);
+        site->set("MainPage", "col", 4);
+        site->set("MainPage", "row", 3);
+        site->set("MainPage", "UsebgimTP", 0);
+        site->set("MainPage", "UsebgimTC", 0);
+        site->set("PhotoPage", "UsebgimPP", 0);
+        site->set("PhotoPage", "PPNavButSet", 0);
+        site->set("Framed", "ohtmlf", QStringLiteral("[none]"));
+        site->project.state.set(album + QStringLiteral("project.dps"), false);
+        return *site;
+    }
+
+    SiteResult run(const PagesOptions &options = {})
+    {
+        SiteRun siteRun(site->project, site->thumbnails, settings, dataFolder, prompts);
+        return CreateAllPages(siteRun, options);
+    }
+
+    QStringList albumFiles(const QString &filter = QStringLiteral("*")) const
+    {
+        return QDir(album).entryList({filter}, QDir::Files, QDir::Name);
+    }
+
+    // Every local href and src of every page and every url() of the stylesheet names a file.
+    QStringList unresolvedLinks() const
+    {
+        static const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"]*)\"|url\\(\"?([^\")]*)\"?\\)"));
+        QStringList missing;
+        QDirIterator pages(album, {QStringLiteral("*.htm*"), QStringLiteral("*.css")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (pages.hasNext()) {
+            const QString page = pages.next();
+            const QString text = QString::fromUtf8(readBytes(page));
+            for (auto match = link.globalMatch(text); match.hasNext();) {
+                const auto m = match.next();
+                QString target = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+                if (target.startsWith(QLatin1String("http")) || target.startsWith(QLatin1String("mailto:")))
+                    continue;
+                target.replace(QLatin1String("%20"), QLatin1String(" "));
+                if (!QFileInfo::exists(QFileInfo(page).dir().filePath(target)))
+                    missing << QFileInfo(page).fileName() + QStringLiteral(" -> ") + target;
+            }
+        }
+        missing.removeDuplicates();
+        return missing;
+    }
+
+    VerbRun cli(const QStringList &args)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), userDataFolder());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(KELMO_CLI), args);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString dataFolder;
+    QString album;
+    ProgramSettings settings;
+    ScriptedPrompts prompts;
+    std::unique_ptr<SiteFixture> site;
+};
+
+TEST_F(SiteDriverTest, IndexPagesWithAndWithoutStartPage)
+{
+    makeSite(30);
+    SiteResult result = run();
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.pageCount, 3);
+    EXPECT_EQ(albumFiles(QStringLiteral("*.html")), QStringList({"index.html", "index2.html", "index3.html"}));
+    EXPECT_EQ(QDir(album + QStringLiteral("images")).entryList({QStringLiteral("foto*.html")}, QDir::Files).size(), 30);
+    EXPECT_EQ(QString::fromUtf8(readBytes(album + QStringLiteral("index3.html"))).count(QStringLiteral("class=\"tdThumb\"")), 6);
+    EXPECT_EQ(prompts.progressTexts.value(0), QStringLiteral("Create all pages ... "));
+    EXPECT_EQ(prompts.busyDepth, 0);
+    EXPECT_EQ(albumFiles(QStringLiteral("*.gif")),
+              QStringList({"first.gif", "firstdis.gif", "home.gif", "last.gif", "lastdis.gif", "next.gif", "previous.gif"}));
+
+    site->set("Options", "startpage", 0);
+    writeBytes(album + QStringLiteral("welcome.htm"), "own page");
+    site->set("Framed", "ohtmlf", album + QStringLiteral("WELCOME.HTM"));
+    result = run();
+    EXPECT_EQ(result.pageCount, 4);
+    EXPECT_EQ(albumFiles(QStringLiteral("*.htm*")), QStringList({"index2.html", "index3.html", "index4.html", "welcome.htm"}));
+    EXPECT_EQ(QString::fromUtf8(readBytes(album + QStringLiteral("index4.html"))).count(QStringLiteral("class=\"tdThumb\"")), 6);
+
+    site->set("Framed", "ohtmlf", QStringLiteral("[none]"));
+    run();
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("welcome.htm")));
+}
+
+TEST_F(SiteDriverTest, CleanUpSparesOriginalsProjectFilesAndTheDataFolder)
+{
+    makeSite(2);
+    // The user keeps an original in the album folder.
+    site->project.images[1].originalPath = album + QStringLiteral("keep.jpg");
+    writeBytes(album + QStringLiteral("keep.jpg"), "original");
+    writeBytes(album + QStringLiteral("project.dps"), "project");
+    writeBytes(album + QStringLiteral("project.bak"), "backup");
+    for (const char *stale : {"old.jpeg", "old.png", "old.bmp", "stray.gif", "page.HTM"})
+        writeBytes(album + QLatin1String(stale), "stale");
+    writeBytes(album + QStringLiteral("notes.txt"), "notes");
+    writeBytes(album + QStringLiteral("images/foto9.html"), "stale");
+    EXPECT_TRUE(run().ok);
+    for (const char *kept : {"keep.jpg", "project.dps", "project.bak", "notes.txt", "maincss.css", "index.html"})
+        EXPECT_TRUE(QFileInfo::exists(album + QLatin1String(kept))) << kept;
+    for (const char *gone : {"old.jpeg", "old.png", "old.bmp", "stray.gif", "page.HTM", "images/foto9.html"})
+        EXPECT_FALSE(QFileInfo::exists(album + QLatin1String(gone))) << gone;
+
+    // An album folder that is the data folder is never cleaned.
+    const CleanupGuard guard(site->project, dataFolder);
+    writeBytes(dataFolder + QStringLiteral("theme.png"), "theme");
+    EXPECT_TRUE(guard.sparesFolder(dataFolder));
+    EXPECT_TRUE(guard.sparesFolder(QString()));
+    EXPECT_EQ(DeleteGeneratedFiles(path(QStringLiteral("data/../data")), {QStringLiteral("*.gif"), QStringLiteral("*.p*")}, guard), 0);
+    EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("*.gif")}, QDir::Files).size(), 21);
+    EXPECT_TRUE(guard.sparesFile(album + QStringLiteral("KEEP.jpg")));
+    EXPECT_FALSE(guard.sparesFile(album + QStringLiteral("old.jpg")));
+}
+
+TEST_F(SiteDriverTest, RunsAreRepeatableAndHtmlOnlyLeavesTheStylesheet)
+{
+    makeSite(5);
+    settings.deCharSet = QString();
+    EXPECT_TRUE(run().ok);
+    EXPECT_EQ(settings.deCharSet, QStringLiteral("UTF-8"));
+    const QByteArray index = readBytes(album + QStringLiteral("index.html"));
+    const QByteArray photo = readBytes(album + QStringLiteral("images/foto2.html"));
+    const QByteArray css = readBytes(album + QStringLiteral("maincss.css"));
+    EXPECT_TRUE(index.contains("charset=UTF-8\">\r\n"));
+    EXPECT_TRUE(index.endsWith("</html>\r\n"));
+    EXPECT_TRUE(css.endsWith("}\r\n"));
+    EXPECT_TRUE(run().ok);
+    EXPECT_EQ(readBytes(album + QStringLiteral("index.html")), index);
+    EXPECT_EQ(readBytes(album + QStringLiteral("images/foto2.html")), photo);
+    EXPECT_EQ(readBytes(album + QStringLiteral("maincss.css")), css);
+
+    writeBytes(album + QStringLiteral("maincss.css"), "mine");
+    const SiteResult htmlOnly = run({.htmlOnly = true});
+    EXPECT_TRUE(htmlOnly.ok);
+    EXPECT_EQ(readBytes(album + QStringLiteral("maincss.css")), QByteArray("mine"));
+    EXPECT_EQ(htmlOnly.lastPage, QString::fromUtf8(index).split(QStringLiteral("\r\n")).mid(0, htmlOnly.lastPage.size()));
+
+    EXPECT_FALSE(run({.busyLoading = true}).ok);
+    EXPECT_TRUE(prompts.shown.isEmpty());
+}
+
+TEST_F(SiteDriverTest, NoProjectEmptyProjectAndStylesheetOnly)
+{
+    makeSite(0);
+    site->project.state.set(QStringLiteral("[none]"), false);
+    EXPECT_FALSE(run().ok);
+    EXPECT_EQ(prompts.texts(), QStringList({"Load a project or save your new project"}));
+    EXPECT_TRUE(albumFiles().isEmpty());
+
+    site->project.state.set(album + QStringLiteral("project.dps"), false);
+    site->set("Options", "startpage", 0);
+    const SiteResult empty = run();
+    EXPECT_TRUE(empty.ok);
+    EXPECT_EQ(empty.pageCount, 1);
+    EXPECT_TRUE(albumFiles(QStringLiteral("*.html")).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("maincss.css")));
+
+    QDir(album).removeRecursively();
+    SiteRun cssOnly(site->project, site->thumbnails, settings, dataFolder, prompts);
+    EXPECT_FALSE(CreateStylesheet(cssOnly).ok);
+    EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("Cannot write the stylesheet")));
+}
+
+TEST_F(SiteDriverTest, FailuresStopOrAreReportedOnce)
+{
+    makeSite(3);
+    site->set("MainPage", "UsebgimTC", 1);
+    site->set("MainPage", "ImTC", path(QStringLiteral("gone.png")));
+    EXPECT_FALSE(run().ok);
+    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("maincss.css")));
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index.html")));
+    EXPECT_TRUE(prompts.texts().last().contains(QStringLiteral("gone.png")));
+
+    site->set("MainPage", "UsebgimTC", 0);
+    QDir(album + QStringLiteral("images")).removeRecursively();
+    const SiteResult result = run();
+    EXPECT_EQ(result.failedPhotoPages, 3);
+    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("index.html")));
+    EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("Photo pages not written: 3.")));
+
+    site->set("Options", "iname", QStringLiteral("index"));
+    EXPECT_FALSE(run().ok);
+    EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("The index page name needs an extension")));
+}
+
+TEST_F(SiteDriverTest, EveryLocalLinkResolves)
+{
+    struct Config {
+        const char *name;
+        void (*apply)(SiteFixture &);
+    };
+    const Config configs[] = {
+        {"text bars", [](SiteFixture &s) { s.set("MainPage", "TPNavPages", 0), s.set("MainPage", "TPNavPagesVPos", 2); }},
+        {"button bars", [](SiteFixture &s) { s.set("MainPage", "TPNavPages", 1), s.set("MainPage", "TPNavPagesVPos", 2); }},
+        {"both bars, set 2", [](SiteFixture &s) {
+             s.set("MainPage", "TPNavPages", 2), s.set("MainPage", "TPNavPagesVPos", 2), s.set("PhotoPage", "PPNavButSet", 2);
+         }},
+        {"strip below, text", [](SiteFixture &s) {
+             s.set("PhotoPage", "PPThumbNavPosition", 1), s.set("PhotoPage", "navim", 0), s.set("PhotoPage", "navposv", 2);
+         }},
+        {"framed", [](SiteFixture &s) { s.set("Framed", "cbframedalbum", 1), s.set("Framed", "UNavBut", 1); }},
+        {"backgrounds", [](SiteFixture &s) {
+             s.set("MainPage", "UsebgimTP", 1), s.set("PhotoPage", "UsebgimPP", 1), s.set("MainPage", "aPPimTP", 1);
+         }},
+    };
+    for (const Config &config : configs) {
+        for (const bool urlEncode : {true, false}) {
+            QDir(album).removeRecursively();
+            for (const char *folder : {"album/thumbs", "album/images"})
+                QDir().mkpath(path(QLatin1String(folder)));
+            SiteFixture &s = makeSite(14, {QStringLiteral("sea view.jpg"), QStringLiteral("\u00E9t\u00E9 #1.jpg")});
+            s.set("PhotoPage", "PPThumbNavigation", 1);
+            s.set("PhotoPage", "PPNavAdd", 1);
+            s.set("MainPage", "ImTP", dataFolder + QStringLiteral("home1.gif"));
+            s.set("PhotoPage", "ImPP", dataFolder + QStringLiteral("next2.gif"));
+            config.apply(s);
+            settings.lURLEncode = urlEncode;
+            EXPECT_TRUE(run().ok) << config.name;
+            EXPECT_EQ(unresolvedLinks(), QStringList()) << config.name << " url encoding " << urlEncode;
+        }
+    }
+
+    // The check itself sees a missing file.
+    QFile::remove(album + QStringLiteral("thumbs/th_pic3.jpg"));
+    EXPECT_TRUE(unresolvedLinks().contains(QStringLiteral("foto3.html -> ../thumbs/th_pic3.jpg")));
+
+    // Without "is first page" only the link to the own start page is left open.
+    makeSite(14).set("Options", "startpage", 0);
+    EXPECT_TRUE(run().ok);
+    for (const QString &open : unresolvedLinks())
+        EXPECT_TRUE(open.endsWith(QStringLiteral(" -> index.html")) || open.endsWith(QStringLiteral(" -> ../index.html")))
+            << open.toStdString();
+}
+
+TEST_F(SiteDriverTest, CommandLineVerbs)
+{
+    makeSite(3);
+    ASSERT_TRUE(WriteProject(site->project, album + QStringLiteral("project.dps")).ok);
+    const QString project = album + QStringLiteral("project.dps");
+
+    VerbRun css = cli({QStringLiteral("create-css"), project});
+    EXPECT_EQ(css.exitCode, 0) << css.err.toStdString();
+    EXPECT_EQ(albumFiles(), QStringList({"maincss.css", "project.dps"}));
+
+    VerbRun html = cli({QStringLiteral("create-html"), project});
+    EXPECT_EQ(html.exitCode, 0) << html.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("index.html")));
+    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("images/foto2.html")));
+
+    const QByteArray before = readBytes(album + QStringLiteral("index.html"));
+    VerbRun pages = cli({QStringLiteral("create-pages"), project});
+    EXPECT_EQ(pages.exitCode, 0) << pages.err.toStdString();
+    EXPECT_EQ(readBytes(album + QStringLiteral("index.html")), before);
+    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("next.gif")));
+
+    EXPECT_EQ(cli({QStringLiteral("create-pages"), path(QStringLiteral("missing.dps"))}).exitCode, 1);
+    EXPECT_EQ(cli({QStringLiteral("create-css")}).exitCode, 2);
+}
