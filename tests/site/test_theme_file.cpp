@@ -1,4 +1,6 @@
+#include "core/IniFile.h"
 #include "core/StyleSettings.h"
+#include "site/NavigationButtons.h"
 #include "site/ThemeFile.h"
 
 #include "TestSupport.h"
@@ -171,4 +173,25 @@ TEST(ThemeNames, DotsAreRemovedAndNamesThatLeaveTheFolderAreRefused)
         EXPECT_TRUE(ThemeNameProblem(QString::fromLatin1(bad))) << bad;
     for (const char *good : {"Sea Breeze", "x", "Ünïcode", "a.b"})
         EXPECT_FALSE(ThemeNameProblem(QString::fromUtf8(good))) << good;
+}
+
+TEST_F(ThemeFileTest, ShippedThemesAreInstalledAndHoldEveryThemeKey)
+{
+    const QString dataFolder = path("data") + u'/';
+    InstallShippedData(dataFolder);
+    const QStringList names = ThemeNamesIn(dataFolder);
+    EXPECT_GE(names.size(), 5);
+    for (const QString &name : names) {
+        const TIniFile theme(ThemeFilePath(dataFolder, name));
+        for (int i = 0; i < kStyleKeyCount; ++i) {
+            const StyleKeyInfo &info = kStyleKeys[i];
+            if (!info.themeKey)
+                continue;
+            EXPECT_TRUE(theme.hasKey(QLatin1String(SectionName(info.section).data()), QLatin1String(info.themeKey)))
+                << name.toStdString() << " " << info.themeKey;
+        }
+        StyleSettings style = markedColours();
+        ReadThemeFile(style, ThemeFilePath(dataFolder, name), ValueRules());
+        EXPECT_NE(style.text(styleKey("MainPage", "bgcolor")), kMarker) << name.toStdString();
+    }
 }
