@@ -1,0 +1,648 @@
+#include "commands/ProjectLifecycle.h"
+
+#include "commands/ImageCommands.h"
+#include "core/AppInfo.h"
+#include "core/FileUtils.h"
+#include "core/IniFile.h"
+#include "core/ProjectFile.h"
+#include "core/Prompts.h"
+#include "core/TextUtils.h"
+#include "site/CleanupGuard.h"
+#include "site/SiteDriver.h"
+#include "site/ThemeFile.h"
+#include "site/ThumbnailSizes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kelmo {
+
+// The busy flag for the length of a command; the session learns the project state at its end.
+class BusyFlag {
+public:
+    explicit BusyFlag(ProjectLifecycle &lifecycle) : m_lifecycle(lifecycle) { ++m_lifecycle.m_busy; }
+    ~BusyFlag()
+    {
+        --m_lifecycle.m_busy;
+        m_lifecycle.publish();
+    }
+    BusyFlag(const BusyFlag &) = delete;
+    BusyFlag &operator=(const BusyFlag &) = delete;
+
+private:
+    ProjectLifecycle &m_lifecycle;
+};
+
+namespace {
+
+const QString kNoneText = QString::fromLatin1(kNone);
+const QString kThumbnailFolderError = QStringLiteral("Cannot create Thumbnail Folder:\r\n");
+const QString kImagesFolderError = QStringLiteral("Cannot create Images Folder:\r\n");
+const QString kNotEmpty = QStringLiteral("Folder is NOT empty,\r\nare you sure to use this Folder?");
+const QString kSaveQuestion = QStringLiteral("Save changes to current project");
+
+const QStringList kProjectFilters = {QStringLiteral("Kelmo Project Files (*.dps)"),
+                                     QStringLiteral("Backup Files (*.bak)"), QStringLiteral("All Files (*)")};
+const QStringList kSaveProjectFilters = {QStringLiteral("Kelmo Projects Files (*.dps)"), QStringLiteral("All Files (*)")};
+const QStringList kPictureFilters = {
+    QStringLiteral("All (*.jpg *.jpeg *.jpe *.jp2 *.jpc *.bmp *.png *.pnm *.ppm *.pgm *.pcx *.tif *.tiff)"),
+    QStringLiteral("All JPEG (*.jpg *.jpeg *.jpe)"),
+    QStringLiteral("JPEG 2000 (*.jp2 *.jpc)"),
+    QStringLiteral("Bitmap (*.bmp)"),
+    QStringLiteral("PNG (*.png)"),
+    QStringLiteral("Portable Bitmap (*.pnm *.pgm *.ppm)"),
+    QStringLiteral("PCX (*.pcx)"),
+    QStringLiteral("TIF (*.tif *.tiff)"),
+};
+
+QString folderOption(const AlbumProject &project, const char *key)
+{
+    return project.style.text(StyleKey{FindStyleKey(QStringLiteral("Options"), QLatin1String(key))->index});
+}
+
+bool holdsFiles(const QString &folder)
+{
+    return !QDir(folder).entryList(QDir::Files).isEmpty();
+}
+
+// A folder the trash must never take with an album: the file system's root, the home folder, and
+// the folders holding the program's data or projects.
+bool isProtectedFolder(const QString &folder, const ProgramFolders &folders)
+{
+    const QString clean = QDir::cleanPath(folder);
+    if (clean.isEmpty() || QDir(clean).isRoot() || clean == QDir::cleanPath(QDir::homePath()))
+        return true;
+    for (const QString &kept : {folders.dataFolder, folders.projectsFolder}) {
+        const QString keptClean = QDir::cleanPath(kept);
+        if (keptClean == clean || keptClean.startsWith(clean + u'/'))
+            return true;
+    }
+    return false;
+}
+
+// A new picture's description line: no position, the file name as short description.
+DescriptionRecord wizardDescription(const QString &fileName)
+{
+    const QString line = DescriptionRecord::compose(0, TrimText(NameWithoutExtension(fileName)), QString(), QString(), QString()).line;
+    return {line.mid(line.indexOf(u','))};
+}
+
+}
+
+QString ModifiedPanelText(const ProjectState &state)
+{
+    return state.isModified() ? QStringLiteral("Modified") : QStringLiteral(" ");
+}
+
+StateIcon StateIconOf(const ProjectState &state)
+{
+    if (!state.isOpen())
+        return StateIcon::NoProject;
+    return state.isModified() ? StateIcon::Modified : StateIcon::Saved;
+}
+
+ProjectLifecycle::ProjectLifecycle(ProgramSession &session, AlbumProject &project, const ValueRules &rules)
+    : m_session(session)
+    , m_project(project)
+    , m_prompts(session.prompts())
+    , m_rules(rules)
+    , m_themes(session.folders(), session.settings(), session.prompts())
+{
+}
+
+void ProjectLifecycle::publish()
+{
+    m_session.projectState() = m_project.state;
+}
+
+bool ProjectLifecycle::reopenAtStart()
+{
+    BusyFlag busy(*this);
+    const ProgramSettings &settings = m_session.settings();
+    if (settings.prj != kNoneText && settings.start && QFileInfo(settings.prj).isFile() && load(settings.prj)) {
+        m_project.state.set(settings.prj, false);
+        return true;
+    }
+    m_project.state.set(kNoneText, false);
+    return false;
+}
+
+bool ProjectLifecycle::openCommandLine(const QString &argument)
+{
+    BusyFlag busy(*this);
+    const QString path = QFileInfo(argument).absoluteFilePath();
+    if (!QFileInfo(path).isFile() || QFileInfo(path).suffix().toLower() != QLatin1String("dps")) {
+        m_prompts.warn(QStringLiteral("Cannot open file:\r\n") + path);
+        return false;
+    }
+    return load(path);
+}
+
+bool ProjectLifecycle::load(const QString &path)
+{
+    BusyFlag busy(*this);
+    const LoadResult result = LoadProject(m_project, path, m_rules, m_prompts, [this] { save(); });
+    const QString theme = TrimText(m_project.style.text(styleKey("MainPage", "theme")));
+    m_themes.setChooserText(theme == kNoneText ? QString() : theme);
+    if (!result.themeFile.isEmpty()) {
+        m_project.loading = true;
+        ReadThemeFile(m_project.style, result.themeFile, m_rules);
+        m_project.loading = false;
+    }
+    if (result.loaded && result.webImagesOutdated) {
+        ImageCommands(m_project, m_prompts).resizeImages();
+        createAllPages();
+    }
+    return result.loaded;
+}
+
+void ProjectLifecycle::askToSave()
+{
+    if (!m_project.images.empty() &&
+        m_prompts.message(MessageKind::Confirmation, kSaveQuestion, Buttons::YesNo) == Answer::Yes)
+        save();
+}
+
+QString ProjectLifecycle::chooseProjectFile(const QString &title, const char *folderKey)
+{
+    const QString settingsFile = m_session.folders().settingsFile;
+    FileRequest request;
+    request.title = title;
+    request.folder = m_session.folders().projectsFolder;
+    request.filters = kProjectFilters;
+    request.filterIndex = RecallFilterIndex(settingsFile, QStringLiteral("fiop"));
+    const FileChoice choice = m_prompts.chooseOpenFiles(request);
+    if (choice.files.isEmpty())
+        return {};
+    if (folderKey)
+        RememberDialogFolder(settingsFile, QLatin1String(folderKey), choice.files.front());
+    RememberFilterIndex(settingsFile, QStringLiteral("fiop"), choice.filterIndex);
+    return choice.files.front();
+}
+
+bool ProjectLifecycle::openProject()
+{
+    BusyFlag busy(*this);
+    if (m_project.state.isModified())
+        askToSave();
+    const QString file = chooseProjectFile(QStringLiteral("Open Project"), "lopop");
+    if (file.isEmpty())
+        return false;
+    // The question was asked; the load must not ask it again.
+    m_project.state.setModified(false);
+    if (!load(file)) {
+        m_project.state.set(kNoneText, false);
+        return false;
+    }
+    m_project.state.set(file, false);
+    AddRecentProject(m_session.settings().recentProjects, file);
+    return true;
+}
+
+bool ProjectLifecycle::openRecent(const QString &path)
+{
+    BusyFlag busy(*this);
+    if (m_project.state.isModified())
+        askToSave();
+    m_project.state.setModified(false);
+    if (QFileInfo(path).isFile() && load(path)) {
+        m_project.state.set(path, false);
+        AddRecentProject(m_session.settings().recentProjects, path);
+        return true;
+    }
+    QStringList &recent = m_session.settings().recentProjects;
+    recent.removeIf([&](const QString &entry) { return entry.compare(path, Qt::CaseInsensitive) == 0; });
+    m_project.state.set(kNoneText, false);
+    return false;
+}
+
+QList<RecentMenuItem> ProjectLifecycle::recentMenu() const
+{
+    using Kind = RecentMenuItem::Kind;
+    const QStringList &recent = m_session.settings().recentProjects;
+    QList<RecentMenuItem> items;
+    if (!recent.isEmpty())
+        items << RecentMenuItem{Kind::Open, QStringLiteral("Open ..."), {}} << RecentMenuItem{Kind::Separator, {}, {}};
+    for (qsizetype i = 0; i < recent.size(); ++i)
+        items << RecentMenuItem{Kind::Entry, QString::number(i + 1) + QStringLiteral(" - ") + FileNameOf(recent[i]), recent[i]};
+    items << RecentMenuItem{Kind::Separator, {}, {}} << RecentMenuItem{Kind::RemoveAll, QStringLiteral("Remove All Items"), {}}
+          << RecentMenuItem{Kind::RemoveObsolete, QStringLiteral("Remove Obsolete Items"), {}};
+    return items;
+}
+
+void ProjectLifecycle::removeAllRecent()
+{
+    m_session.settings().recentProjects.clear();
+}
+
+void ProjectLifecycle::removeObsoleteRecent()
+{
+    m_session.settings().recentProjects.removeIf([](const QString &entry) { return !QFileInfo(entry).isFile(); });
+}
+
+bool ProjectLifecycle::write(const QString &path)
+{
+    const QString theme = TrimText(m_themes.chooserText());
+    m_project.style.setText(styleKey("MainPage", "theme"), theme.isEmpty() ? kNoneText : theme);
+    const WriteResult written = WriteProject(m_project, path);
+    if (!written.ok)
+        m_prompts.error(written.message);
+    return written.ok;
+}
+
+// The backup holds the file as it was before this save, so a save can always be taken back. It is
+// put back as it was when the project file cannot be written.
+bool ProjectLifecycle::writeWithBackup(const QString &path)
+{
+    QFile previous(path);
+    if (!previous.exists())
+        return write(path);
+    const QString backup = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".bak");
+    QFile oldBackup(backup);
+    const bool hadBackup = oldBackup.exists();
+    const QByteArray oldBackupBytes = hadBackup && oldBackup.open(QIODevice::ReadOnly) ? oldBackup.readAll() : QByteArray();
+    QString error;
+    if (!previous.open(QIODevice::ReadOnly) || !WriteFileAtomically(backup, previous.readAll(), &error)) {
+        m_project.state.setModified(true);
+        m_prompts.error(QStringLiteral("Cannot save project\r\n") + backup + QStringLiteral("\r\n") +
+                        (error.isEmpty() ? previous.errorString() : error));
+        return false;
+    }
+    if (write(path))
+        return true;
+    if (hadBackup)
+        WriteFileAtomically(backup, oldBackupBytes);
+    else
+        QFile::remove(backup);
+    return false;
+}
+
+bool ProjectLifecycle::save()
+{
+    BusyFlag busy(*this);
+    if (m_project.images.empty()) {
+        m_prompts.inform(QStringLiteral("Nothing to do"));
+        return false;
+    }
+    if (!m_project.state.isOpen())
+        return saveAs();
+    return writeWithBackup(m_project.state.path());
+}
+
+bool ProjectLifecycle::saveAs()
+{
+    BusyFlag busy(*this);
+    if (m_project.images.empty()) {
+        m_prompts.inform(QStringLiteral("Nothing to do"));
+        return false;
+    }
+    const QString settingsFile = m_session.folders().settingsFile;
+    FileRequest request;
+    request.title = QStringLiteral("Save Project as ...");
+    request.folder = m_session.folders().projectsFolder;
+    request.filters = kSaveProjectFilters;
+    request.filterIndex = RecallFilterIndex(settingsFile, QStringLiteral("fisa"));
+    request.fileName = m_project.state.isOpen() ? NameWithoutExtension(m_project.state.path()) : QStringLiteral("unknown");
+    const FileChoice choice = m_prompts.chooseSaveFile(request);
+    if (choice.files.isEmpty())
+        return false;
+    QString file = choice.files.front();
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".dps");
+    RememberDialogFolder(settingsFile, QStringLiteral("lopsa"), file);
+    RememberFilterIndex(settingsFile, QStringLiteral("fisa"), choice.filterIndex);
+    return write(file);
+}
+
+void ProjectLifecycle::close()
+{
+    BusyFlag busy(*this);
+    if (m_project.state.isModified())
+        askToSave();
+    m_project.Clear();
+    m_prompts.status(QString());
+}
+
+bool ProjectLifecycle::deleteProject()
+{
+    BusyFlag busy(*this);
+    if (!m_project.state.isOpen())
+        return false;
+    const QString projectFile = m_project.state.path();
+    const QString albumFolder = folderOption(m_project, "aMap");
+    const QString question = QStringLiteral("Are you sure to delete project: ") + FileNameOf(projectFile) +
+                             QStringLiteral("\rwith\rall Thumbs in: ") + albumFolder + QStringLiteral("\rand\rall Images in: ") +
+                             folderOption(m_project, "iMap");
+    if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
+        return false;
+
+    QStringList failed;
+    if (isProtectedFolder(albumFolder, m_session.folders()))
+        m_prompts.warn(QStringLiteral("This folder is not moved to the trash:\r\n") + albumFolder);
+    else if (IsFolder(albumFolder) && !QFile::moveToTrash(QDir::cleanPath(albumFolder)))
+        failed << albumFolder;
+    if (QFileInfo(projectFile).isFile() && !QFile::moveToTrash(projectFile))
+        failed << projectFile;
+    if (!failed.isEmpty())
+        m_prompts.error(QStringLiteral("Cannot move to the trash:\r\n") + failed.join(QStringLiteral("\r\n")));
+
+    m_project.Clear();
+    m_prompts.status(QString());
+    return failed.isEmpty();
+}
+
+bool ProjectLifecycle::updateCurrentProject()
+{
+    if (m_project.images.empty())
+        return false;
+    {
+        BusyFlag busy(*this);
+        BusyScope cursor(m_prompts);
+        m_prompts.status(QStringLiteral("updating ") + NameWithoutExtension(m_project.state.path()) + QStringLiteral(" ..."));
+        const CleanupGuard guard(m_project, m_session.folders().dataFolder);
+        ImageCommands pictures(m_project, m_prompts);
+        const QString imagesFolder = folderOption(m_project, "iMap");
+        if (!QDir().mkpath(imagesFolder)) {
+            m_prompts.error(kImagesFolderError + imagesFolder + QStringLiteral("\r\nImpossible to update project"));
+            return false;
+        }
+        DeleteGeneratedFiles(imagesFolder, PictureMasks(), guard);
+        pictures.resizeImages();
+        const QString thumbsFolder = folderOption(m_project, "tMap");
+        if (!QDir().mkpath(thumbsFolder)) {
+            m_prompts.error(kThumbnailFolderError + thumbsFolder + QStringLiteral("\r\nImpossible to update project"));
+            return false;
+        }
+        DeleteGeneratedFiles(thumbsFolder, PictureMasks(), guard);
+        pictures.createThumbnails();
+        createAllPages();
+        m_prompts.status(QString());
+    }
+    autoSave();
+    return true;
+}
+
+bool ProjectLifecycle::setNewPathForOriginalImages()
+{
+    const QString file = chooseProjectFile(QStringLiteral("Open Project to Correct"), nullptr);
+    if (file.isEmpty())
+        return false;
+    const TWIniFile ini(file);
+    if (ini.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0) <= 0)
+        return false;
+    const QString oldPath = FolderOf(ini.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()));
+    const QString newPath = m_prompts.chooseFolder(QStringLiteral("Select the Folder with the Original Images"), oldPath);
+    return setNewPathForOriginalImages(file, newPath);
+}
+
+bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QString &newFolder)
+{
+    TWIniFile ini(file);
+    const int count = ini.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0);
+    if (count <= 0)
+        return false;
+    const QString oldPath = FolderOf(ini.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()));
+    const QString newPath = NormalizeFolder(newFolder);
+    if (file.isEmpty() || oldPath.isEmpty() || newPath.isEmpty()) {
+        m_prompts.inform(QStringLiteral("Nothing to do"));
+        return false;
+    }
+    const QString question = QStringLiteral("Project to Correct: ") + file + QStringLiteral("\r\nOld Path: ") + oldPath +
+                             QStringLiteral("\r\nNew Path: ") + newPath + QStringLiteral("\r\n\r\nContinue?\r\n\r\n");
+    if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
+        return false;
+    if (m_project.state.isOpen())
+        close();
+    ini.setBatchMode(true);
+    for (int i = 0; i < count; ++i) {
+        const QString key = QStringLiteral("Thumb") + QString::number(i);
+        const QString value = ini.readString(QStringLiteral("Thumbs"), key, QString());
+        ini.writeString(QStringLiteral("Thumbs"), key, ReplaceAll(value, oldPath, newPath));
+    }
+    if (!ini.store()) {
+        m_prompts.error(QStringLiteral("Cannot save project\r\n") + file + QStringLiteral("\r\n") + ini.errorString());
+        return false;
+    }
+    return true;
+}
+
+DropResult ProjectLifecycle::drop(const QStringList &paths)
+{
+    if (paths.size() != 1)
+        return DropResult::Ignored;
+    const QFileInfo item(paths.front());
+    if (item.isDir()) {
+        return m_prompts.message(MessageKind::Confirmation, QStringLiteral("OK, start a new Project?"), Buttons::OkCancel) ==
+                       Answer::Ok
+                   ? DropResult::StartWizard
+                   : DropResult::Declined;
+    }
+    if (item.isFile() && item.suffix().toLower() == QLatin1String("dps"))
+        return load(item.absoluteFilePath()) ? DropResult::Opened : DropResult::NotOpened;
+    return DropResult::Ignored;
+}
+
+bool ProjectLifecycle::noteEdit(StyleKey key)
+{
+    if (m_project.loading)
+        return false;
+    switch (key.info().modified) {
+    case ModifiedRule::None:
+        return false;
+    case ModifiedRule::WithPictures:
+    case ModifiedRule::WithPicturesNoPageView:
+        if (m_project.images.empty())
+            return false;
+        m_project.state.setModified(true);
+        publish();
+        return key.info().modified == ModifiedRule::WithPictures;
+    case ModifiedRule::ThemeValue:
+        m_themes.setThemeChanged(true);
+        break;
+    case ModifiedRule::Always:
+        break;
+    }
+    markModified();
+    return false;
+}
+
+void ProjectLifecycle::markModified()
+{
+    m_project.state.setModified(true);
+    publish();
+}
+
+void ProjectLifecycle::autoSave()
+{
+    if (isBusy())
+        return;
+    if (m_project.state.isOpen())
+        write(m_project.state.path());
+    else
+        m_project.state.setModified(true);
+    publish();
+}
+
+void ProjectLifecycle::createAllPages()
+{
+    const ThumbnailSizes thumbnails = MeasureThumbnails(m_project);
+    const SiteRun run(m_project, thumbnails, m_session.settings(), m_session.folders().dataFolder, m_prompts);
+    CreateAllPages(run, {.busyLoading = m_project.loading});
+}
+
+bool ProjectLifecycle::chooseTheme(const QString &name)
+{
+    if (!m_themes.chooseTheme(m_project, name, m_rules))
+        return false;
+    createAllPages();
+    publish();
+    return true;
+}
+
+void ProjectLifecycle::createTheme(ColourPages pages, ScrollbarEditor &editor)
+{
+    CreateTheme(m_project.style, pages, m_session.settings(), editor);
+    m_themes.setThemeChanged(true);
+    markModified();
+    createAllPages();
+}
+
+bool ProjectLifecycle::queryClose()
+{
+    if (m_project.images.empty())
+        return true;
+    std::optional<Answer> themeAnswer;
+    if (m_themes.themeChanged()) {
+        themeAnswer = m_prompts.message(MessageKind::Confirmation, QStringLiteral("Save changes to Kelmo Theme File"),
+                                        Buttons::YesNoCancel);
+        if (*themeAnswer == Answer::Yes)
+            m_themes.saveTheme(m_project.style);
+    }
+    if (m_project.state.isModified()) {
+        const Answer answer = m_prompts.message(MessageKind::Confirmation, kSaveQuestion, Buttons::YesNoCancel);
+        // A failed save keeps the window open, so the work is not lost with it.
+        if (answer == Answer::Yes)
+            return save();
+        return answer == Answer::No;
+    }
+    return themeAnswer != Answer::Cancel;
+}
+
+void ProjectLifecycle::makeAlbumFolders(const QString &albumFolder)
+{
+    const QString thumbs = albumFolder + QStringLiteral("thumbs/");
+    const QString images = albumFolder + QStringLiteral("images/");
+    m_project.style.setText(styleKey("Options", "aMap"), albumFolder);
+    m_project.style.setText(styleKey("Options", "tMap"), thumbs);
+    m_project.style.setText(styleKey("Options", "iMap"), images);
+    if (!QDir().mkpath(thumbs))
+        m_prompts.error(kThumbnailFolderError + thumbs);
+    else if (!QDir().mkpath(images))
+        m_prompts.error(kImagesFolderError + images);
+}
+
+bool ProjectLifecycle::newProject()
+{
+    {
+        BusyFlag busy(*this);
+        if (m_project.state.isModified())
+            askToSave();
+        const QString current = folderOption(m_project, "aMap");
+        const QString chosen = m_prompts.chooseFolder(QStringLiteral("Select an empty Folder or create a new one."),
+                                                      IsFolder(current) ? current : QString());
+        if (chosen.isEmpty())
+            return false;
+        if (holdsFiles(chosen) &&
+            m_prompts.message(MessageKind::Warning, kNotEmpty, Buttons::YesNo) != Answer::Yes)
+            return false;
+
+        m_project.Clear();
+        makeAlbumFolders(NormalizeFolder(chosen));
+
+        const QString settingsFile = m_session.folders().settingsFile;
+        FileRequest request;
+        request.title = QStringLiteral("Get Your Images");
+        request.folder = RecallDialogFolder(settingsFile, QStringLiteral("lop"));
+        if (request.folder.isEmpty())
+            request.folder = folderOption(m_project, "aMap");
+        request.filters = kPictureFilters;
+        request.filterIndex = RecallFilterIndex(settingsFile, QStringLiteral("fsel"));
+        request.multiple = true;
+        const FileChoice choice = m_prompts.chooseOpenFiles(request);
+        if (!choice.files.isEmpty()) {
+            for (const QString &file : choice.files)
+                m_project.images.push_back(m_project.entryFor(file));
+            RememberDialogFolder(settingsFile, QStringLiteral("lop"), choice.files.front());
+            RememberFilterIndex(settingsFile, QStringLiteral("fsel"), choice.filterIndex);
+            ImageCommands pictures(m_project, m_prompts);
+            pictures.rebuildThumbnails();
+            for (int i = 0; i < int(m_project.images.size()); ++i)
+                m_project.setShortDescription(i, NameWithoutExtension(m_project.images[std::size_t(i)].fileName));
+            pictures.resizeImages();
+            pictures.rereadExifTexts();
+        }
+    }
+    return save();
+}
+
+bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString &composedCopyright)
+{
+    if (choices.pictures.isEmpty()) {
+        m_prompts.warn(QStringLiteral("Select Images for your Project"));
+        return false;
+    }
+    const QString projectName = TrimText(choices.projectName);
+    if (projectName.isEmpty() || projectName.contains(u'/') || projectName.contains(u'\\') ||
+        projectName.contains(QLatin1String(".."))) {
+        m_prompts.warn(QStringLiteral("A project name cannot be empty nor hold \"/\", \"\\\" or \"..\":\r\n") + projectName);
+        return false;
+    }
+    BusyScope cursor(m_prompts);
+    close();
+
+    const QString projectPath = m_session.folders().projectsFolder + projectName + QStringLiteral(".dps");
+    const QString albumFolder = NormalizeFolder(TrimText(choices.albumFolder));
+    QDir().mkpath(albumFolder);
+    makeAlbumFolders(albumFolder);
+
+    StyleSettings &style = m_project.style;
+    const std::pair<StyleKey, int> values[] = {
+        {styleKey("Options", "MaxPHotoSize"), choices.maxSize}, {styleKey("Options", "UDCompressie"), choices.quality},
+        {styleKey("Options", "SetPhotoSize"), choices.limitSize}, {styleKey("Options", "cbStretchFilter"), choices.filter},
+        {styleKey("Options", "cbOnlyGreaterImg"), choices.onlyGreater}, {styleKey("Options", "rgRatioImages"), choices.ratio},
+        {styleKey("MainPage", "withcap"), choices.addShort}, {styleKey("PhotoPage", "addLD"), choices.addLong},
+        {styleKey("Options", "AddEXIF"), choices.addExif}, {styleKey("Common", "useCR"), choices.copyright},
+        {styleKey("Extra", "add"), choices.addExtra},
+    };
+    for (const auto &[key, value] : values)
+        style.applyStored(key, QString::number(value), m_rules);
+    style.setText(styleKey("MainPage", "title"), choices.albumTitle);
+    style.setText(styleKey("Framed", "Title"), choices.albumTitle);
+    // Without a composed text the project keeps its copyright rather than losing it.
+    if (choices.copyright && !composedCopyright.isEmpty())
+        style.setText(styleKey("MainPage", "copyr"), composedCopyright);
+
+    for (const QString &picture : choices.pictures) {
+        ImageEntry entry = m_project.entryFor(picture);
+        entry.descriptorLine = wizardDescription(entry.fileName);
+        m_project.images.push_back(std::move(entry));
+    }
+    if (!write(projectPath))
+        return false;
+
+    ImageCommands pictures(m_project, m_prompts);
+    pictures.createThumbnails();
+    pictures.resizeImages();
+    createAllPages();
+    autoSave();
+    if (!TrimText(choices.theme).isEmpty())
+        chooseTheme(TrimText(choices.theme));
+    if (!write(projectPath))
+        return false;
+    AddRecentProject(m_session.settings().recentProjects, projectPath);
+    publish();
+    return true;
+}
+
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/AlbumProject.h"
+#include "core/ProgramSession.h"
+#include "site/ScrollbarColors.h"
+#include "site/ThemeLibrary.h"
+
+#include <QString>
+#include <QStringList>
+
+// Creating, opening, saving, closing and deleting album projects, with the recent list, the
+// modified rules, the automatic save after structural changes, the closing questions and the
+// commands that rebuild or repair a project. One instance per program run works on the one open
+// project; every question and message goes through the session's Prompts.
+namespace kelmo {
+
+// Status bar texts and icons of the project state.
+enum class StateIcon { Modified, Saved, NoProject };
+QString ModifiedPanelText(const ProjectState &state);
+StateIcon StateIconOf(const ProjectState &state);
+
+// One item of the recent menus.
+struct RecentMenuItem {
+    enum class Kind { Open, Separator, Entry, RemoveAll, RemoveObsolete };
+    Kind kind;
+    QString caption;
+    QString path; // entries only
+};
+
+// What a drop on the main window asks for.
+enum class DropResult { Ignored, Opened, NotOpened, StartWizard, Declined };
+
+// The wizard's choices at Finish.
+struct WizardChoices {
+    QString projectName;
+    QString albumFolder;
+    QString albumTitle;
+    QString theme;
+    QStringList pictures;
+    // Page 1.
+    bool addShort = false;
+    bool addLong = false;
+    bool addExif = false;
+    bool copyright = true;
+    bool addExtra = true;
+    int maxSize = 800;
+    bool limitSize = true;
+    int quality = 65;
+    int filter = 5;
+    bool onlyGreater = true;
+    int ratio = 2;
+};
+
+class ProjectLifecycle {
+public:
+    ProjectLifecycle(ProgramSession &session, AlbumProject &project, const ValueRules &rules);
+
+    ThemeLibrary &themes() { return m_themes; }
+    const ValueRules &rules() const { return m_rules; }
+    // Set while a project is opened, saved or switched; the automatic save then does nothing.
+    bool isBusy() const { return m_busy > 0; }
+
+    // Start-up: the last project ("prj") when "start" is on, then a project named on the command line.
+    bool reopenAtStart();
+    bool openCommandLine(const QString &argument);
+
+    bool newProject();
+    bool openProject();
+    bool openRecent(const QString &path);
+    // Loads a project file with every load rule, re-applies its theme and, for a file that predates
+    // stored web-image names, makes web images and pages again.
+    bool load(const QString &path);
+    // Asks about unsaved changes of a project with pictures; Yes saves.
+    void askToSave();
+    bool save();
+    bool saveAs();
+    void close();
+    bool deleteProject();
+    bool updateCurrentProject();
+    // Set New Path for Original Images, with its dialogs.
+    bool setNewPathForOriginalImages();
+    // The same once the project file and the new folder are known.
+    bool setNewPathForOriginalImages(const QString &file, const QString &newFolder);
+
+    // The recent menus' content, rebuilt each time they are shown.
+    QList<RecentMenuItem> recentMenu() const;
+    bool recentMenuEnabled() const { return !m_session.settings().recentProjects.isEmpty(); }
+    void removeAllRecent();
+    void removeObsoleteRecent();
+
+    DropResult drop(const QStringList &paths);
+
+    // An edit of a registry value by the user. True when the view of the own first page follows.
+    bool noteEdit(StyleKey key);
+    // A change that sets modified in every case.
+    void markModified();
+    // After a structural change: written at once when the project has a file.
+    void autoSave();
+
+    // Choosing a theme in the chooser, then Create all pages.
+    bool chooseTheme(const QString &name);
+    // "Create Theme" for the thumbnail or photo pages, then Create all pages.
+    void createTheme(ColourPages pages, ScrollbarEditor &editor);
+    // Create all pages of the open project.
+    void createAllPages();
+
+    // The closing questions; false keeps the window open.
+    bool queryClose();
+
+    // The wizard's Finish; false when nothing was built.
+    bool finishWizard(const WizardChoices &choices, const QString &composedCopyright);
+
+private:
+    friend class BusyFlag;
+    void publish();
+    // Sets the album folder with its thumbnails and images folders and creates the latter two.
+    void makeAlbumFolders(const QString &albumFolder);
+    bool write(const QString &path);
+    bool writeWithBackup(const QString &path);
+    QString chooseProjectFile(const QString &title, const char *folderKey);
+
+    ProgramSession &m_session;
+    AlbumProject &m_project;
+    Prompts &m_prompts;
+    ValueRules m_rules;
+    ThemeLibrary m_themes;
+    int m_busy = 0;
+};
+
+}

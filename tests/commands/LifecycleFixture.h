@@ -1,0 +1,61 @@
+#pragma once
+
+#include "commands/ProjectLifecycle.h"
+#include "core/ProgramSession.h"
+#include "core/ProjectFile.h"
+
+#include "PictureFiles.h"
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+
+#include <QDir>
+
+#include <memory>
+
+// A started program session in a temporary folder with one lifecycle over one project, and small
+// album projects on disk (real pictures, folders and project file) to open.
+class LifecycleTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        QDir().mkpath(path("prog"));
+        session = std::make_unique<kelmo::ProgramSession>(prompts, kelmo::FolderSources{path("prog/"), userDataFolder()});
+        ASSERT_TRUE(session->start());
+        session->startupDone();
+        rules.dataFolder = folders().dataFolder;
+        lifecycle = std::make_unique<kelmo::ProjectLifecycle>(*session, project, rules);
+        writePicture(path("photos/a.jpg"), 64, 48);
+        writePicture(path("photos/b.jpg"), 48, 64);
+    }
+
+    const kelmo::ProgramFolders &folders() const { return session->folders(); }
+    kelmo::ProgramSettings &settings() { return session->settings(); }
+
+    // An album folder with its thumbnails and images folders, and a project file naming the given
+    // pictures; returns the project file's path.
+    QString makeProject(const QString &name, const QStringList &pictures = {"a.jpg", "b.jpg"})
+    {
+        kelmo::AlbumProject album;
+        const QString folder = path(QStringLiteral("albums/") + name + u'/');
+        QDir().mkpath(folder + QStringLiteral("thumbs"));
+        QDir().mkpath(folder + QStringLiteral("images"));
+        album.style.setText(kelmo::styleKey("Options", "aMap"), folder);
+        album.style.setText(kelmo::styleKey("Options", "tMap"), folder + QStringLiteral("thumbs/"));
+        album.style.setText(kelmo::styleKey("Options", "iMap"), folder + QStringLiteral("images/"));
+        for (const QString &picture : pictures) {
+            kelmo::ImageEntry entry = album.entryFor(path(QStringLiteral("photos/") + picture));
+            entry.webImageName = picture;
+            album.images.push_back(entry);
+        }
+        const QString file = folders().projectsFolder + name + QStringLiteral(".dps");
+        EXPECT_TRUE(kelmo::WriteProject(album, file).ok);
+        return file;
+    }
+
+    ScriptedPrompts prompts;
+    std::unique_ptr<kelmo::ProgramSession> session;
+    kelmo::AlbumProject project;
+    kelmo::ValueRules rules;
+    std::unique_ptr<kelmo::ProjectLifecycle> lifecycle;
+};

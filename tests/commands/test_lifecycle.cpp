@@ -1,0 +1,337 @@
+#include "LifecycleFixture.h"
+
+#include "core/IniFile.h"
+#include "site/ThemeFile.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace kelmo;
+
+namespace {
+
+// A UTF-16 project file's lines, sorted: equal for files holding the same keys and values.
+QStringList sortedLines(const QString &file)
+{
+    QStringList lines = DecodeTextFile(readBytes(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+}
+
+TEST_F(LifecycleTest, ProjectStatesFollowOpenEditSaveAndClose)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    EXPECT_EQ(StateIconOf(project.state), StateIcon::NoProject);
+
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    EXPECT_EQ(project.state.path(), file);
+    EXPECT_EQ(StateIconOf(project.state), StateIcon::Saved);
+    EXPECT_EQ(ModifiedPanelText(project.state), QStringLiteral(" "));
+    EXPECT_EQ(project.state.caption(), QStringLiteral("Kelmo 3.4 trip.dps"));
+
+    EXPECT_TRUE(lifecycle->noteEdit(styleKey("MainPage", "title")));
+    EXPECT_EQ(StateIconOf(project.state), StateIcon::Modified);
+    EXPECT_EQ(ModifiedPanelText(project.state), QStringLiteral("Modified"));
+    EXPECT_TRUE(session->projectState().isModified());
+
+    ASSERT_TRUE(lifecycle->save());
+    EXPECT_FALSE(project.state.isModified());
+
+    lifecycle->noteEdit(styleKey("MainPage", "col"));
+    prompts.answers.enqueue(Answer::No);
+    lifecycle->close();
+    EXPECT_EQ(prompts.texts(), QStringList({"Save changes to current project"}));
+    EXPECT_FALSE(project.state.isOpen());
+    EXPECT_TRUE(project.images.empty());
+    EXPECT_EQ(session->projectState().path(), QStringLiteral("[none]"));
+}
+
+TEST_F(LifecycleTest, EditsFollowTheirModifiedRule)
+{
+    struct Case {
+        StyleKey key;
+        bool withPictures;
+        bool loading;
+        bool modified;
+        bool themeChanged;
+    };
+    const Case cases[] = {
+        {styleKey("MainPage", "title"), false, false, false, false},
+        {styleKey("MainPage", "title"), true, false, true, false},
+        {styleKey("Options", "compr"), true, false, true, false},
+        {styleKey("MainPage", "bgcolor"), false, false, true, true},
+        {styleKey("MainPage", "bgcolor"), true, true, false, false},
+        {styleKey("Framed", "menupos"), false, false, true, false},
+        {styleKey("Options", "maxwi"), true, false, false, false},
+    };
+    for (const Case &c : cases) {
+        project.images.clear();
+        if (c.withPictures)
+            project.images.push_back(project.entryFor(path("photos/a.jpg")));
+        project.state.setModified(false);
+        project.loading = c.loading;
+        lifecycle->themes().setThemeChanged(false);
+        lifecycle->noteEdit(c.key);
+        EXPECT_EQ(project.state.isModified(), c.modified) << c.key.info().key;
+        EXPECT_EQ(lifecycle->themes().themeChanged(), c.themeChanged) << c.key.info().key;
+    }
+}
+
+TEST_F(LifecycleTest, RecentListKeepsFifteenAndForgetsMissingFiles)
+{
+    QStringList files;
+    for (int i = 0; i < 16; ++i)
+        files << makeProject(QStringLiteral("p%1").arg(i), {QStringLiteral("a.jpg")});
+    for (const QString &file : files)
+        ASSERT_TRUE(lifecycle->openRecent(file));
+    QStringList expected = files.mid(1);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(settings().recentProjects, expected);
+
+    const QList<RecentMenuItem> menu = lifecycle->recentMenu();
+    EXPECT_EQ(menu.size(), 2 + 15 + 3);
+    EXPECT_EQ(menu[2].caption, QStringLiteral("1 - p15.dps"));
+    EXPECT_EQ(menu.last().caption, QStringLiteral("Remove Obsolete Items"));
+
+    QFile::remove(files[7]);
+    prompts.shown.clear();
+    EXPECT_FALSE(lifecycle->openRecent(files[7]));
+    EXPECT_FALSE(settings().recentProjects.contains(files[7]));
+    EXPECT_FALSE(project.state.isOpen());
+    EXPECT_TRUE(prompts.shown.isEmpty());
+
+    QFile::remove(files[3]);
+    lifecycle->removeObsoleteRecent();
+    EXPECT_EQ(settings().recentProjects.size(), 13);
+    lifecycle->removeAllRecent();
+    EXPECT_FALSE(lifecycle->recentMenuEnabled());
+}
+
+TEST_F(LifecycleTest, SaveKeepsThePreviousFileAsBackup)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    const QString backup = folders().projectsFolder + QStringLiteral("trip.bak");
+    const QByteArray original = readBytes(file);
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    project.setShortDescription(0, QStringLiteral("Harbour"));
+    lifecycle->markModified();
+    ASSERT_TRUE(lifecycle->save());
+    EXPECT_EQ(readBytes(backup), original);
+    EXPECT_TRUE(DecodeTextFile(readBytes(file)).contains(QStringLiteral("Harbour")));
+
+    ASSERT_TRUE(lifecycle->save());
+    EXPECT_EQ(sortedLines(backup), sortedLines(file));
+}
+
+TEST_F(LifecycleTest, ADeletedProjectFileIsWrittenAgainWithoutBackup)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    QFile::remove(file);
+    lifecycle->markModified();
+    ASSERT_TRUE(lifecycle->save());
+    EXPECT_TRUE(QFileInfo(file).isFile());
+    EXPECT_FALSE(QFileInfo::exists(folders().projectsFolder + QStringLiteral("trip.bak")));
+    EXPECT_FALSE(project.state.isModified());
+}
+
+TEST_F(LifecycleTest, ABackupThatCannotBeWrittenLeavesTheProjectFileAndTheMark)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    const QByteArray before = readBytes(file);
+    QDir().mkpath(folders().projectsFolder + QStringLiteral("trip.bak/in the way"));
+    project.setShortDescription(0, QStringLiteral("Harbour"));
+    lifecycle->markModified();
+    EXPECT_FALSE(lifecycle->save());
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_TRUE(project.state.isModified());
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].kind, MessageKind::Error);
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(QStringLiteral("Cannot save project")));
+}
+
+TEST_F(LifecycleTest, SaveWithoutPicturesDoesNothing)
+{
+    EXPECT_FALSE(lifecycle->save());
+    EXPECT_FALSE(lifecycle->saveAs());
+    EXPECT_EQ(prompts.texts(), QStringList({"Nothing to do", "Nothing to do"}));
+}
+
+TEST_F(LifecycleTest, SaveOfANewProjectAsksForItsFile)
+{
+    project.images.push_back(project.entryFor(path("photos/a.jpg")));
+    prompts.fileChoices.enqueue({{folders().projectsFolder + QStringLiteral("fresh")}, 0});
+    ASSERT_TRUE(lifecycle->save());
+    EXPECT_EQ(project.state.path(), folders().projectsFolder + QStringLiteral("fresh.dps"));
+    EXPECT_TRUE(QFileInfo(project.state.path()).isFile());
+}
+
+TEST_F(LifecycleTest, UpdateRemakesEveryPictureFileOfTheProject)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    const QString album = path("albums/trip/");
+    writeBytes(album + QStringLiteral("images/stray.png"), "old");
+    writeBytes(album + QStringLiteral("thumbs/old_thumb.JPG"), "old");
+    writeBytes(album + QStringLiteral("images/notes.txt"), "mine");
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    ASSERT_TRUE(lifecycle->updateCurrentProject());
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("images/stray.png")));
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("thumbs/old_thumb.JPG")));
+    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("images/notes.txt")));
+    EXPECT_TRUE(QFileInfo(album + QStringLiteral("images/a.jpg")).isFile());
+    EXPECT_TRUE(QFileInfo(album + QStringLiteral("thumbs/th_b.jpg")).isFile());
+    EXPECT_TRUE(QFileInfo(album + QStringLiteral("index.html")).isFile());
+    EXPECT_FALSE(project.state.isModified());
+}
+
+TEST_F(LifecycleTest, DropsOpenOneProjectOrOfferTheWizard)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    EXPECT_EQ(lifecycle->drop({file, path("photos/a.jpg")}), DropResult::Ignored);
+    EXPECT_EQ(lifecycle->drop({path("photos/a.jpg")}), DropResult::Ignored);
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_FALSE(project.state.isOpen());
+
+    EXPECT_EQ(lifecycle->drop({file}), DropResult::Opened);
+    EXPECT_EQ(project.state.path(), file);
+
+    prompts.answers << Answer::Cancel << Answer::Ok;
+    EXPECT_EQ(lifecycle->drop({path("photos")}), DropResult::Declined);
+    EXPECT_EQ(lifecycle->drop({path("photos")}), DropResult::StartWizard);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("OK, start a new Project?"));
+}
+
+TEST_F(LifecycleTest, StartReopensTheLastProjectAndTheCommandLineNeedsADpsFile)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    settings().prj = file;
+    settings().start = false;
+    EXPECT_FALSE(lifecycle->reopenAtStart());
+    EXPECT_FALSE(project.state.isOpen());
+    settings().start = true;
+    EXPECT_TRUE(lifecycle->reopenAtStart());
+    EXPECT_EQ(project.state.path(), file);
+
+    const QString picture = path("photos/a.jpg");
+    EXPECT_FALSE(lifecycle->openCommandLine(picture));
+    EXPECT_EQ(prompts.texts(), QStringList({QStringLiteral("Cannot open file:\r\n") + picture}));
+    EXPECT_EQ(project.state.path(), file);
+}
+
+TEST_F(LifecycleTest, OpeningAProjectAppliesItsThemeOverItsValues)
+{
+    StyleSettings theme;
+    theme.setText(styleKey("MainPage", "bgcolor"), QStringLiteral("#224466"));
+    theme.setText(styleKey("MainPage", "title"), QStringLiteral("theme title"));
+    const QString themeFile = folders().dataFolder + QStringLiteral("Deep.dtf");
+    ASSERT_TRUE(WriteThemeFile(theme, themeFile));
+    const QString file = makeProject(QStringLiteral("trip"));
+    {
+        TWIniFile ini(file);
+        ini.writeString(QStringLiteral("Mainpage"), QStringLiteral("themefile"), themeFile);
+        ini.writeString(QStringLiteral("Mainpage"), QStringLiteral("theme"), QStringLiteral("Deep"));
+        ini.writeString(QStringLiteral("MainPage"), QStringLiteral("bgcolor"), QStringLiteral("#FFFFFF"));
+        ini.writeString(QStringLiteral("MainPage"), QStringLiteral("title"), QStringLiteral("own title"));
+    }
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    EXPECT_EQ(project.style.text(styleKey("MainPage", "bgcolor")), QStringLiteral("#224466"));
+    EXPECT_EQ(project.style.text(styleKey("MainPage", "title")), QStringLiteral("own title"));
+    EXPECT_EQ(lifecycle->themes().chooserText(), QStringLiteral("Deep"));
+    EXPECT_FALSE(project.state.isModified());
+    EXPECT_FALSE(lifecycle->themes().themeChanged());
+}
+
+TEST_F(LifecycleTest, ChoosingAThemeWritesThePagesAndSavesItsNameWithTheProject)
+{
+    ASSERT_TRUE(WriteThemeFile(StyleSettings(), folders().dataFolder + QStringLiteral("Plain.dtf")));
+    const QString file = makeProject(QStringLiteral("trip"));
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    ASSERT_TRUE(lifecycle->chooseTheme(QStringLiteral("Plain")));
+    EXPECT_TRUE(QFileInfo(path("albums/trip/maincss.css")).isFile());
+    EXPECT_TRUE(project.state.isModified());
+    ASSERT_TRUE(lifecycle->save());
+    const TWIniFile saved(file);
+    EXPECT_EQ(saved.readString(QStringLiteral("MainPage"), QStringLiteral("theme"), QString()), QStringLiteral("Plain"));
+    EXPECT_EQ(saved.readString(QStringLiteral("MainPage"), QStringLiteral("themefile"), QString()),
+              folders().dataFolder + QStringLiteral("Plain.dtf"));
+}
+
+TEST_F(LifecycleTest, ClosingAsksAboutTheThemeAndThenTheProject)
+{
+    struct Case {
+        bool themeChanged;
+        bool modified;
+        QList<Answer> answers;
+        bool closes;
+        int questions;
+    };
+    const Case cases[] = {
+        {false, false, {}, true, 0},
+        {true, false, {Answer::No}, true, 1},
+        {true, false, {Answer::Cancel}, false, 1},
+        {false, true, {Answer::Cancel}, false, 1},
+        {true, true, {Answer::Cancel, Answer::No}, true, 2},
+        {true, true, {Answer::No, Answer::Cancel}, false, 2},
+    };
+    const QString file = makeProject(QStringLiteral("trip"));
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    for (const Case &c : cases) {
+        prompts.shown.clear();
+        lifecycle->themes().setThemeChanged(c.themeChanged);
+        project.state.setModified(c.modified);
+        for (Answer answer : c.answers)
+            prompts.answers.enqueue(answer);
+        EXPECT_EQ(lifecycle->queryClose(), c.closes);
+        EXPECT_EQ(prompts.shown.size(), c.questions);
+    }
+}
+
+TEST_F(LifecycleTest, NewPathForOriginalsRewritesThePicturePaths)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    const QString moved = path("moved/");
+    prompts.answers.enqueue(Answer::Yes);
+    ASSERT_TRUE(lifecycle->setNewPathForOriginalImages(file, moved));
+    const QString question = prompts.texts().first();
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Project to Correct: ") + file + QStringLiteral("\r\nOld Path: ") +
+                                    path("photos/") + QStringLiteral("\r\nNew Path: ") + moved));
+    const TWIniFile corrected(file);
+    EXPECT_EQ(corrected.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb1"), QString()), moved + QStringLiteral("b.jpg"));
+
+    prompts.shown.clear();
+    EXPECT_FALSE(lifecycle->setNewPathForOriginalImages(file, QString()));
+    EXPECT_EQ(prompts.texts(), QStringList({"Nothing to do"}));
+}
+
+TEST_F(LifecycleTest, DeleteSendsAlbumAndProjectFileToTheTrash)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    writeBytes(path("albums/trip/mine.txt"), "user file");
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    prompts.answers.enqueue(Answer::Yes);
+    ASSERT_TRUE(lifecycle->deleteProject());
+    EXPECT_TRUE(prompts.texts().first().startsWith(QStringLiteral("Are you sure to delete project: trip.dps\rwith\rall Thumbs in: ")));
+    EXPECT_FALSE(QFileInfo::exists(path("albums/trip")));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo(userDataFolder() + QStringLiteral("/Trash/files/trip/mine.txt")).isFile());
+    EXPECT_FALSE(project.state.isOpen());
+}
+
+TEST_F(LifecycleTest, DeleteNeverTrashesTheDataFolder)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    {
+        TWIniFile ini(file);
+        ini.writeString(QStringLiteral("Options"), QStringLiteral("aMap"), folders().dataFolder);
+    }
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    prompts.answers.enqueue(Answer::Yes);
+    lifecycle->deleteProject();
+    EXPECT_TRUE(QDir(folders().dataFolder).exists());
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(prompts.shown[1].kind, MessageKind::Warning);
+}
