@@ -24,3 +24,8 @@ int VerbCreateThumbnails(CliContext &context);
 int VerbResizeImages(CliContext &context);
 int VerbAddImages(CliContext &context);
 int VerbTransform(CliContext &context);
+int VerbSaveTheme(CliContext &context);
+int VerbApplyTheme(CliContext &context);
+int VerbSetImagePath(CliContext &context);
+int VerbUpdate(CliContext &context);
+int VerbNew(CliContext &context);

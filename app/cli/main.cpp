@@ -30,6 +30,11 @@ const Verb kVerbs[] = {
     {"resize-images", "PROJECT.dps", 1, 1, VerbResizeImages},
     {"add-images", "PROJECT.dps FILE...", 2, 1 << 20, VerbAddImages},
     {"transform", "PROJECT.dps INDEX rotate90|rotate270|fliph|flipv", 3, 3, VerbTransform},
+    {"save-theme", "PROJECT.dps NAME", 2, 2, VerbSaveTheme},
+    {"apply-theme", "PROJECT.dps NAME", 2, 2, VerbApplyTheme},
+    {"set-image-path", "PROJECT.dps NEWFOLDER", 2, 2, VerbSetImagePath},
+    {"update", "PROJECT.dps", 1, 1, VerbUpdate},
+    {"new", "--photos DIR --album DIR --project NAME [--title TEXT] [--theme NAME] [--name N --email E]", 6, 14, VerbNew},
 };
 
 int usage()
