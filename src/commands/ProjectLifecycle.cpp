@@ -398,11 +398,12 @@ bool ProjectLifecycle::setNewPathForOriginalImages()
 
 bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QString &newFolder)
 {
-    TWIniFile ini(file);
-    const int count = ini.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0);
+    const QString thumbs = QStringLiteral("Thumbs");
+    const TWIniFile before(file);
+    const int count = before.readInteger(thumbs, QStringLiteral("Count"), 0);
     if (count <= 0)
         return false;
-    const QString oldPath = FolderOf(ini.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()));
+    const QString oldPath = FolderOf(before.readString(thumbs, QStringLiteral("Thumb0"), QString()));
     const QString newPath = NormalizeFolder(newFolder);
     if (file.isEmpty() || oldPath.isEmpty() || newPath.isEmpty()) {
         m_prompts.inform(QStringLiteral("Nothing to do"));
@@ -414,11 +415,13 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
         return false;
     if (m_project.state.isOpen())
         close();
+    // Read again: closing may have saved the open project into this very file.
+    TWIniFile ini(file);
     ini.setBatchMode(true);
-    for (int i = 0; i < count; ++i) {
+    const int saved = ini.readInteger(thumbs, QStringLiteral("Count"), 0);
+    for (int i = 0; i < saved; ++i) {
         const QString key = QStringLiteral("Thumb") + QString::number(i);
-        const QString value = ini.readString(QStringLiteral("Thumbs"), key, QString());
-        ini.writeString(QStringLiteral("Thumbs"), key, ReplaceAll(value, oldPath, newPath));
+        ini.writeString(thumbs, key, ReplaceAll(ini.readString(thumbs, key, QString()), oldPath, newPath));
     }
     if (!ini.store()) {
         m_prompts.error(QStringLiteral("Cannot save project\r\n") + file + QStringLiteral("\r\n") + ini.errorString());

@@ -307,6 +307,21 @@ TEST_F(LifecycleTest, NewPathForOriginalsRewritesThePicturePaths)
     EXPECT_EQ(prompts.texts(), QStringList({"Nothing to do"}));
 }
 
+TEST_F(LifecycleTest, NewPathForTheOpenProjectKeepsItsSavedChanges)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    project.setShortDescription(0, QStringLiteral("Harbour"));
+    lifecycle->markModified();
+    prompts.answers << Answer::Yes << Answer::Yes;
+    ASSERT_TRUE(lifecycle->setNewPathForOriginalImages(file, path("moved")));
+    EXPECT_EQ(prompts.texts().value(1), QStringLiteral("Save changes to current project"));
+    EXPECT_FALSE(project.state.isOpen());
+    const TWIniFile corrected(file);
+    EXPECT_EQ(corrected.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()), path("moved/a.jpg"));
+    EXPECT_TRUE(corrected.readString(QStringLiteral("Descr"), QStringLiteral("Des0"), QString()).contains(QStringLiteral("Harbour")));
+}
+
 TEST_F(LifecycleTest, DeleteSendsAlbumAndProjectFileToTheTrash)
 {
     const QString file = makeProject(QStringLiteral("trip"));
