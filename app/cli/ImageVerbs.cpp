@@ -20,6 +20,7 @@ int runOnProject(CliContext &context, const std::function<bool(ImageCommands &)>
     if (!OpenProject(context, context.args[0], project))
         return 1;
     ImageCommands commands(project, context.prompts);
+    commands.pixelLimit = std::uint64_t(std::max(1, context.session.settings().MaxMegapixels)) * 1'000'000;
     const bool done = command(commands);
     const bool saved = SaveProject(context, project);
     return done && saved && commands.failures().isEmpty() ? 0 : 1;

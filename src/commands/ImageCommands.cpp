@@ -10,6 +10,7 @@
 #include "imaging/WorkerPool.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -61,9 +62,17 @@ const QStringList &PictureMasks()
 }
 
 ImageCommands::ImageCommands(AlbumProject &project, Prompts &prompts)
-    : m_project(project)
+    : pixelLimit(imaging::kDefaultPixelLimit)
+    , m_project(project)
     , m_prompts(prompts)
 {
+}
+
+imaging::WorkerPool ImageCommands::pool() const
+{
+    imaging::ImagingContext::Options options;
+    options.pixelLimit = pixelLimit;
+    return imaging::WorkerPool(0, options);
 }
 
 int ImageCommands::pictureCount() const
@@ -107,7 +116,7 @@ std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes,
     }
     std::vector<bool> made(indexes.size(), false);
     const bool keepOriginalSize = !photoSizeOn();
-    imaging::WorkerPool().run(
+    pool().run(
         indexes.size(),
         [&](imaging::ImagingContext &context, std::size_t k) {
             return imaging::MakeThumbnailFile(context, originals[k], outputs[k], settings);
@@ -203,6 +212,20 @@ bool ImageCommands::rebuildThumbnails()
     return m_failures.isEmpty();
 }
 
+void ImageCommands::selectImages(const QStringList &files)
+{
+    const QString prefix = thumbnailsFolder() + TrimText(m_project.style.text(styleKey("Options", "pre")));
+    for (const ImageEntry &entry : m_project.images)
+        QFile::remove(prefix + entry.fileName);
+    m_project.images.clear();
+    for (const QString &file : files) {
+        ImageEntry entry = m_project.entryFor(file);
+        entry.descriptorLine.line = QStringLiteral(",,,,");
+        m_project.images.push_back(entry);
+    }
+    rebuildThumbnails();
+}
+
 void ImageCommands::createThumbnails()
 {
     rebuildThumbnails();
@@ -245,7 +268,7 @@ std::vector<bool> ImageCommands::makeWebImages(const std::vector<int> &indexes, 
         originals.push_back(toPath(entry.originalPath));
         outputs.push_back(toPath(imagesFolder()) / imaging::WebImageFileName(originals.back(), jpeg2000));
     }
-    imaging::WorkerPool().run(
+    pool().run(
         indexes.size(),
         [&](imaging::ImagingContext &context, std::size_t k) {
             return imaging::MakeWebImageFile(context, originals[k], outputs[k], settings);
@@ -313,7 +336,7 @@ void ImageCommands::resizeImages()
             QString reason;
         };
         try {
-            imaging::WorkerPool().run(
+            pool().run(
                 all.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k]); },
                 [&](std::size_t k, PictureOutcome &outcome) {
                     m_prompts.pumpEvents();
@@ -338,7 +361,9 @@ bool ImageCommands::transformOriginal(int index, imaging::JpegTransform transfor
     m_failures.clear();
     {
         BusyScope busy(m_prompts);
-        imaging::ImagingContext context;
+        imaging::ImagingContext::Options options;
+        options.pixelLimit = pixelLimit;
+        imaging::ImagingContext context(options);
         const std::string failure = imaging::TransformJpegFile(context, toPath(m_project.images[std::size_t(index)].originalPath), transform);
         if (!failure.empty()) {
             m_prompts.error(QString::fromStdString(failure));
@@ -384,7 +409,7 @@ int ImageCommands::addImages(const QStringList &files)
         for (const QString &file : fresh)
             paths.push_back(toPath(file));
         std::vector<bool> readable(paths.size(), false);
-        imaging::WorkerPool().run(
+        pool().run(
             paths.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k]); },
             [&](std::size_t k, PictureOutcome &outcome) { readable[k] = outcome.ok(); });
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "imaging/JpegTransform.h"
+#include "imaging/WorkerPool.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
     // (writing all pages). Either may be empty.
     std::function<void()> autoSave;
     std::function<void()> createAllPages;
+    // Pictures with more pixels are refused before any memory is taken for them.
+    std::uint64_t pixelLimit;
 
     int pictureCount() const;
     // Pictures that could not be processed in the last run.
@@ -32,6 +36,8 @@ public:
 
     // One picture's thumbnail, for transforms and effects; a failure joins the failure list.
     bool makeThumbnail(int index);
+    // The chosen files become the project's pictures, in the order given, and get their thumbnails.
+    void selectImages(const QStringList &files);
     // Every thumbnail again; pictures whose thumbnail fails leave the project and are listed.
     bool rebuildThumbnails();
     // Thumbnails again, then the EXIF texts: the "Create Thumbnails" command.
@@ -66,6 +72,7 @@ private:
     std::vector<bool> makeThumbnails(const std::vector<int> &indexes, bool withProgress);
     std::vector<bool> makeWebImages(const std::vector<int> &indexes, bool withProgress);
     void copyOriginalAsWebImage(int index);
+    imaging::WorkerPool pool() const;
     bool photoSizeOn() const;
     QString thumbnailsFolder() const;
     QString imagesFolder() const;

@@ -114,6 +114,7 @@ const SettingRow kRows[] = {
     ROW("Options", cbStretchFilter, AfterRecent),
     ROW("Options", cbOnlyGreaterImg, AfterRecent),
     ROW("Options", rgRatioImages, AfterRecent),
+    ROW("Options", MaxMegapixels, AfterRecent),
 };
 
 #undef ROW

@@ -102,6 +102,8 @@ struct ProgramSettings {
     int cbStretchFilter = 5;
     bool cbOnlyGreaterImg = true;
     int rgRatioImages = 2;
+    // Pictures above this size are refused unread.
+    int MaxMegapixels = 250;
 
     // "MRU", most recent first
     QStringList recentProjects;

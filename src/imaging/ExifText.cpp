@@ -1,5 +1,6 @@
 #include "ExifText.h"
 
+#include <memory>
 #include <exiv2/exiv2.hpp>
 
 #include <chrono>
@@ -89,7 +90,7 @@ class ExifReader {
 public:
     explicit ExifReader(const fs::path& path) {
         PrepareExiv2();
-        image_ = Exiv2::ImageFactory::open(path.string(), false);
+        image_.reset(Exiv2::ImageFactory::open(path.string(), false).release());
         image_->readMetadata();
     }
 
@@ -136,7 +137,7 @@ public:
     }
 
 private:
-    Exiv2::Image::AutoPtr image_;
+    std::unique_ptr<Exiv2::Image> image_;
 };
 
 bool IsUnknownFileType(const Exiv2::AnyError& error) { return error.code() == Exiv2::kerFileContainsUnknownImageType; }

@@ -210,3 +210,23 @@ TEST_F(ImageCommandsTest, ManyPicturesKeepTheirOwnDataThroughTheWorkers)
     ASSERT_TRUE(commands.rebuildThumbnails());
     EXPECT_EQ(project.style.integer(styleKey("Options", "maxwi")), 110);
 }
+
+TEST_F(ImageCommandsTest, SelectingReplacesThePicturesAndTheLimitRefusesHugeOnes)
+{
+    writePicture(path("photos/old.jpg"), 50, 50);
+    writePicture(path("photos/one.jpg"), 40, 30);
+    writePicture(path("photos/two.jpg"), 200, 60);
+    writeBytes(path("photos/claims-huge.ppm"), "P6\n100000 100000\n255\n");
+    addPicture(path("photos/old.jpg"));
+    ImageCommands commands(project, prompts);
+    ASSERT_TRUE(commands.rebuildThumbnails());
+    ASSERT_TRUE(QFile::exists(album + "thumbs/th_old.jpg"));
+
+    commands.pixelLimit = 10000;
+    commands.selectImages({path("photos/two.jpg"), path("photos/one.jpg"), path("photos/claims-huge.ppm")});
+    EXPECT_FALSE(QFile::exists(album + "thumbs/th_old.jpg"));
+    ASSERT_EQ(project.images.size(), 1u) << "1,200 pixels pass, 12,000 and ten thousand million do not";
+    EXPECT_EQ(project.images[0].fileName, QStringLiteral("one.jpg"));
+    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral(",,,,"));
+    EXPECT_EQ(commands.failures(), (QStringList{path("photos/two.jpg"), path("photos/claims-huge.ppm")}));
+}

@@ -48,7 +48,7 @@ TEST_F(SettingsTest, WrittenLayoutOfAFreshFile)
     EXPECT_TRUE(text.contains("clrbg=clBlack\r\nclrsel=$00C08000\r\nclrscroll=clGray\r\n"));
     EXPECT_TRUE(text.contains("extexec=\"[none]\"\r\nextbrow=\"[none]\"\r\n"));
     EXPECT_TRUE(text.contains("lSDetailMode=0\r\nwpage=0\r\nPCpage4=0\r\nthemefile=[none]\r\n"));
-    EXPECT_TRUE(text.contains("rgRatioImages=2\r\n[MRU]\r\nF0=/p/a.dps\r\nCount=1\r\n[ThemeFiles]\r\n"));
+    EXPECT_TRUE(text.contains("rgRatioImages=2\r\nMaxMegapixels=250\r\n[MRU]\r\nF0=/p/a.dps\r\nCount=1\r\n[ThemeFiles]\r\n"));
     EXPECT_FALSE(text.contains("Width="));
 }
 
