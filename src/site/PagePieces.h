@@ -47,7 +47,7 @@ QString FooterLine();
 
 // UTF-8 with CR LF after every line.
 QByteArray PageBytes(const QStringList &lines);
-// Writes the page in one store; the reason in error on failure.
+// Replaces the file with the page; the reason in error on failure.
 bool WritePage(const QString &path, const QStringList &lines, QString *error);
 
 }

@@ -1,0 +1,88 @@
+// Writes the pages of generated albums of growing size (thumbnails already made): measuring the
+// thumbnails, then "Create all pages" for index pages and for a framed album. Writing must stay
+// linear in the number of pictures. Prints one line per size and kind, in milliseconds.
+#include "core/AlbumProject.h"
+#include "core/ProgramSettings.h"
+#include "core/Prompts.h"
+#include "imaging/ImagingContext.h"
+#include "imaging/PictureIO.h"
+#include "site/NavigationButtons.h"
+#include "site/SiteDriver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace kelmo;
+
+namespace {
+
+class QuietPrompts : public Prompts {
+public:
+    Answer message(MessageKind, const QString &, Buttons, const QString &) override { return Answer::No; }
+    FileChoice chooseOpenFiles(const FileRequest &) override { return {}; }
+    FileChoice chooseSaveFile(const FileRequest &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    void progressBegin(int, const QString &) override {}
+    void progressStep(int, const QString &) override {}
+    void progressEnd() override {}
+    void status(const QString &) override {}
+    void pumpEvents() override {}
+    void setBusy(bool) override {}
+};
+
+}
+
+int main()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + u'/';
+    const QString data = root + QStringLiteral("data/");
+    QDir().mkpath(data);
+    InstallShippedData(data);
+    imaging::ImagingContext context;
+    const imaging::Bitmap bitmap(120, 90);
+    const QString thumbnail = root + QStringLiteral("thumbnail.jpg");
+    imaging::SavePicture(context, bitmap, std::filesystem::path(QFile::encodeName(thumbnail).toStdString()), {});
+
+    QuietPrompts prompts;
+    ProgramSettings settings;
+    std::printf("pictures  measure_ms  index_pages_ms  framed_ms\n");
+    for (const int pictures : {1250, 2500, 5000}) {
+        const QString album = root + QStringLiteral("album%1/").arg(pictures);
+        for (const char *folder : {"thumbs", "images"})
+            QDir().mkpath(album + QLatin1String(folder));
+        AlbumProject project;
+        project.style.setText(styleKey("Options", "aMap"), album);
+        project.style.setText(styleKey("Options", "tMap"), album + QStringLiteral("thumbs/"));
+        project.style.setText(styleKey("Options", "iMap"), album + QStringLiteral("images/"));
+        project.style.setInteger(styleKey("PhotoPage", "PPNavButSet"), 0);
+        project.state.set(album + QStringLiteral("album.dps"), false);
+        for (int i = 0; i < pictures; ++i) {
+            ImageEntry image = project.entryFor(QStringLiteral("/photos/IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
+            image.webImageName = image.fileName;
+            image.descriptorLine = DescriptionRecord::compose(i, QStringLiteral("Photo %1").arg(i),
+                                                              QStringLiteral("A longer text<br>on two lines"),
+                                                              QStringLiteral("800"), QStringLiteral("600"));
+            image.exifText = QStringLiteral("File Name: x.jpg<br>Make (Model): Cam (One)");
+            QFile::copy(thumbnail, image.thumbnailPath);
+            project.images.push_back(image);
+        }
+
+        QElapsedTimer timer;
+        timer.start();
+        const ThumbnailSizes sizes = MeasureThumbnails(project);
+        const qint64 measure = timer.restart();
+        CreateAllPages(SiteRun(project, sizes, settings, data, prompts));
+        const qint64 indexPages = timer.restart();
+        project.style.setFlag(styleKey("Framed", "cbframedalbum"), true);
+        CreateAllPages(SiteRun(project, sizes, settings, data, prompts));
+        const qint64 framed = timer.elapsed();
+        std::printf("%8d  %10lld  %14lld  %9lld\n", pictures, measure, indexPages, framed);
+    }
+    return 0;
+}
