@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The navigation button sets: seven GIF images per set in the program's data folder, and the sets
 // the program ships, which it puts there when they are missing.
