@@ -2,6 +2,7 @@
 // without and with DCT-scaled decoding, and on the worker pool. Prints medians and ratios.
 //
 //   bench_thumbnails [pictures=12] [repeats=3] [folder]
+//   bench_thumbnails make PICTURES FOLDER      only makes 4000 x 3000 pictures, for other tools
 //
 // The pictures are made in folder (default: a new temporary folder, removed afterwards).
 
@@ -47,15 +48,14 @@ Bitmap Photograph(int width, int height, unsigned seed) {
     return bitmap;
 }
 
-std::vector<fs::path> MakePictures(const fs::path& folder, int count) {
-    const Size sizes[] = {{4000, 3000}, {4608, 3456}, {5472, 3648}, {6000, 4000}};  // 12, 16, 20, 24 MP
+std::vector<fs::path> MakePictures(const fs::path& folder, int count, std::vector<Size> sizes, int quality) {
     ImagingContext context;
     std::vector<fs::path> paths;
     for (int i = 0; i < count; ++i) {
-        const Size size = sizes[i % 4];
+        const Size size = sizes[i % sizes.size()];
         const fs::path path = folder / ("photo_" + std::to_string(i) + ".jpg");
         if (!fs::exists(path))
-            SavePicture(context, Photograph(size.width, size.height, static_cast<unsigned>(i) + 1), path, {90, {}});
+            SavePicture(context, Photograph(size.width, size.height, static_cast<unsigned>(i) + 1), path, {quality, {}});
         paths.push_back(path);
     }
     return paths;
@@ -96,6 +96,11 @@ void MakeAlbum(const WorkerPool& pool, const std::vector<fs::path>& pictures, co
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "make") {
+        fs::create_directories(argv[3]);
+        MakePictures(argv[3], std::max(1, std::atoi(argv[2])), {{4000, 3000}}, 85);
+        return 0;
+    }
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const bool ownFolder = argc <= 3;
@@ -104,7 +109,8 @@ int main(int argc, char** argv) {
     fs::create_directories(folder / "out");
 
     std::printf("making %d pictures in %s\n", count, folder.string().c_str());
-    const std::vector<fs::path> pictures = MakePictures(folder, count);
+    // 12, 16, 20 and 24 megapixels
+    const std::vector<fs::path> pictures = MakePictures(folder, count, {{4000, 3000}, {4608, 3456}, {5472, 3648}, {6000, 4000}}, 90);
     std::uintmax_t bytes = 0;
     for (const fs::path& p : pictures)
         bytes += fs::file_size(p);

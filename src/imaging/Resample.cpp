@@ -67,6 +67,8 @@ float Mitchell(float x) {
 class Divider {
 public:
     explicit Divider(int divisor) : divisor_(divisor), reciprocal_(divisor ? 1.0 / divisor : 0.0) {}
+    int divisor() const { return divisor_; }
+    double reciprocal() const { return reciprocal_; }
     std::int64_t operator()(int n) const {
         if (divisor_ == 0)
             return static_cast<std::uint32_t>(n) >> 8;
@@ -85,17 +87,51 @@ private:
     double reciprocal_;
 };
 
+// The hot loop of both passes: sums[i] += weight × in[i]. Products of two 16-bit values map onto
+// the processor's widening multiplies; on x86-64 an AVX2 version is picked at run time where the
+// processor has it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void AddWeighted(int* __restrict sums, const std::uint8_t* __restrict in, std::int16_t weight, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        sums[i] += static_cast<std::int16_t>(in[i]) * weight;
+}
+
 std::uint8_t Clamped(std::int64_t value) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(value, 0, 255)); }
 
+// out[i] = the quotient of sums[i] held within 0..255. With a positive divisor a negative sum
+// always gives 0 and a sum of 256 divisors or more 255, so only sums in between are divided: their
+// single-precision quotient is off by at most one, which one exact integer step corrects. The loop
+// has no branches and vectorises.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void DivideClamped(const int* __restrict sums, std::uint8_t* __restrict out, std::size_t count, const Divider& divide) {
+    const int divisor = divide.divisor();
+    if (divisor <= 0 || divisor >= (1 << 16)) {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = Clamped(divide(sums[i]));
+        return;
+    }
+    const int ceiling = 256 * divisor;
+    const float reciprocal = 1.0f / static_cast<float>(divisor);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int n = std::clamp(sums[i], 0, ceiling);
+        int q = static_cast<int>(static_cast<float>(n) * reciprocal);
+        const int rest = n - q * divisor;
+        q += (rest >= divisor) - (rest < 0);
+        out[i] = static_cast<std::uint8_t>(std::min(q, 255));
+    }
+}
+
 // For each target pixel along one axis, the source pixels it reads and their integer weights.
-// Zero weights inside a span are kept (they add nothing) so that away from the edges a span is a
-// run of consecutive source pixels and its sums are plain dot products.
+// Zero weights inside a span are kept: they add nothing.
 struct Contributors {
     std::vector<int> first;  // target pixel t uses entries first[t] .. first[t + 1] - 1
     std::vector<int> index;
     std::vector<std::int16_t> weight;
     std::vector<Divider> divide;  // by the target pixel's weight sum
-    std::vector<int> run;         // first source index of a consecutive span, or -1
 };
 
 // Mirrors once at each edge; when the kernel reaches further than the picture is long the
@@ -139,8 +175,6 @@ Contributors MakeContributors(int sourceSize, int targetSize, const ResampleFilt
 
         list.first.push_back(static_cast<int>(list.index.size()));
         list.divide.emplace_back(sum);
-        const bool inside = !span.empty() && span.front().first >= 0 && span.back().first < sourceSize;
-        list.run.push_back(inside ? static_cast<int>(span.front().first) : -1);
         for (const auto& [j, weight] : span) {
             list.index.push_back(SourceIndex(j, sourceSize));
             list.weight.push_back(static_cast<std::int16_t>(weight));
@@ -167,32 +201,41 @@ Bitmap ResampleBitmap(const Bitmap& source, int targetWidth, int targetHeight, c
     if (source.empty() || target.empty())
         return target;
 
-    // Each source row is split into one array per channel so that the sums read memory in order.
+    // The horizontal pass runs on the transposed picture: a target column is then a weighted sum
+    // of whole source columns, each one contiguous row of the copy, and the sums vectorise. The
+    // integer terms of every sum are the same as pixel by pixel, so the result is too.
     const Contributors columns = MakeContributors(source.width, target.width, filter);
-    Bitmap work(target.width, source.height);
-    std::vector<std::int16_t> planes(static_cast<std::size_t>(source.width) * 3);
-    std::int16_t* const plane[3] = {planes.data(), planes.data() + source.width, planes.data() + 2 * source.width};
+    const std::size_t columnValues = static_cast<std::size_t>(source.height) * 3;
+    std::vector<std::uint8_t> transposed(columnValues * static_cast<std::size_t>(source.width));
     for (int y = 0; y < source.height; ++y) {
         const std::uint8_t* in = source.row(y);
-        for (int x = 0; x < source.width; ++x)
-            for (int c = 0; c < 3; ++c)
-                plane[c][x] = in[x * 3 + c];
+        for (int x = 0; x < source.width; ++x) {
+            std::uint8_t* to = transposed.data() + static_cast<std::size_t>(x) * columnValues + static_cast<std::size_t>(y) * 3;
+            to[0] = in[x * 3];
+            to[1] = in[x * 3 + 1];
+            to[2] = in[x * 3 + 2];
+        }
+    }
+    // Target columns come out as rows of a transposed intermediate, turned back afterwards.
+    std::vector<std::uint8_t> workColumns(columnValues * static_cast<std::size_t>(target.width));
+    std::vector<int> columnSums(columnValues);
+    for (int x = 0; x < target.width; ++x) {
+        std::fill(columnSums.begin(), columnSums.end(), 0);
+        for (int k = columns.first[x]; k < columns.first[x + 1]; ++k) {
+            const std::uint8_t* in = transposed.data() + static_cast<std::size_t>(columns.index[k]) * columnValues;
+            AddWeighted(columnSums.data(), in, columns.weight[k], columnValues);
+        }
+        DivideClamped(columnSums.data(), workColumns.data() + static_cast<std::size_t>(x) * columnValues, columnValues,
+                      columns.divide[x]);
+    }
+    Bitmap work(target.width, source.height);
+    for (int y = 0; y < source.height; ++y) {
         std::uint8_t* out = work.row(y);
         for (int x = 0; x < target.width; ++x) {
-            const int first = columns.first[x], count = columns.first[x + 1] - first;
-            const std::int16_t* weights = columns.weight.data() + first;
-            for (int c = 0; c < 3; ++c) {
-                int sum = 0;
-                if (columns.run[x] >= 0) {
-                    const std::int16_t* values = plane[c] + columns.run[x];
-                    for (int k = 0; k < count; ++k)
-                        sum += weights[k] * values[k];
-                } else {
-                    for (int k = 0; k < count; ++k)
-                        sum += weights[k] * plane[c][columns.index[first + k]];
-                }
-                *out++ = Clamped(columns.divide[x](sum));
-            }
+            const std::uint8_t* from = workColumns.data() + static_cast<std::size_t>(x) * columnValues + static_cast<std::size_t>(y) * 3;
+            out[x * 3] = from[0];
+            out[x * 3 + 1] = from[1];
+            out[x * 3 + 2] = from[2];
         }
     }
 
@@ -202,15 +245,9 @@ Bitmap ResampleBitmap(const Bitmap& source, int targetWidth, int targetHeight, c
     std::vector<int> sums(rowValues);
     for (int y = 0; y < target.height; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
-        for (int k = rows.first[y]; k < rows.first[y + 1]; ++k) {
-            const std::uint8_t* in = work.row(rows.index[k]);
-            const int weight = rows.weight[k];
-            for (std::size_t i = 0; i < rowValues; ++i)
-                sums[i] += weight * in[i];
-        }
-        std::uint8_t* out = target.row(y);
-        for (std::size_t i = 0; i < rowValues; ++i)
-            out[i] = Clamped(rows.divide[y](sums[i]));
+        for (int k = rows.first[y]; k < rows.first[y + 1]; ++k)
+            AddWeighted(sums.data(), work.row(rows.index[k]), rows.weight[k], rowValues);
+        DivideClamped(sums.data(), target.row(y), rowValues, rows.divide[y]);
     }
     return target;
 }
