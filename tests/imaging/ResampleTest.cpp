@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 namespace kelmo::imaging {
 namespace {
 
@@ -24,6 +28,63 @@ Bitmap Transposed(const Bitmap& bitmap) {
         for (int x = 0; x < bitmap.width; ++x)
             std::copy_n(bitmap.at(x, y), 3, out.at(y, x));
     return out;
+}
+
+// The rules evaluated pixel by pixel with nothing shared or reordered: weights from the kernel,
+// mirrored and clamped source indexes, a sum divided with truncation, held within 0..255, rows
+// first through an 8-bit intermediate. The fast resampler must agree with it exactly.
+std::vector<std::uint8_t> ResampleAlongRows(const Bitmap& source, int targetWidth, const ResampleFilter& filter) {
+    const int size = source.width;
+    const float scale = (size == 1 || targetWidth == 1) ? float(targetWidth) / float(size)
+                                                        : float(targetWidth - 1) / float(size - 1);
+    const bool reducing = scale < 1.0f;
+    const float reach = reducing ? filter.support / scale : filter.support;
+    std::vector<std::uint8_t> out(std::size_t(targetWidth) * source.height * 3);
+    for (int t = 0; t < targetWidth; ++t) {
+        const float centre = float(t) / scale;
+        std::vector<std::pair<int, int>> taps;
+        int sum = 0;
+        for (long long j = (long long)std::floor(double(centre) - reach); j <= (long long)std::ceil(double(centre) + reach); ++j) {
+            double distance = double(centre) - double(j);
+            if (reducing)
+                distance *= scale;
+            const int weight = int(std::nearbyint(double(filter.kernel(float(distance))) * (reducing ? double(scale) * 256.0 : 256.0)));
+            const long long mirrored = j < 0 ? -j : (j >= size ? 2LL * size - j - 1 : j);
+            taps.emplace_back(int(std::clamp<long long>(mirrored, 0, size - 1)), weight);
+            sum += weight;
+        }
+        for (int y = 0; y < source.height; ++y)
+            for (int c = 0; c < 3; ++c) {
+                long long value = 0;
+                for (const auto& [index, weight] : taps)
+                    value += (long long)weight * source.at(index, y)[c];
+                const long long quotient = sum == 0 ? (long long)(std::uint32_t(value) >> 8) : value / sum;
+                out[(std::size_t(y) * targetWidth + t) * 3 + c] = std::uint8_t(std::clamp<long long>(quotient, 0, 255));
+            }
+    }
+    return out;
+}
+
+Bitmap ReferenceResample(const Bitmap& source, int width, int height, const ResampleFilter& filter) {
+    Bitmap rows(width, source.height);
+    rows.pixels = ResampleAlongRows(source, width, filter);
+    Bitmap columns(height, width);
+    columns.pixels = ResampleAlongRows(Transposed(rows), height, filter);
+    return Transposed(columns);
+}
+
+TEST(ResampleBitmap, AgreesWithThePixelByPixelRules) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        Bitmap source(1 + int(random() % 60), 1 + int(random() % 45));
+        // Extremes as well as noise: sharp 0/255 edges drive the sums below 0 and above 255.
+        for (std::uint8_t& value : source.pixels)
+            value = random() % 3 == 0 ? std::uint8_t(random() % 2 * 255) : std::uint8_t(random());
+        const int width = 1 + int(random() % 90), height = 1 + int(random() % 70);
+        const ResampleFilter& filter = kResampleFilters[random() % kResampleFilters.size()];
+        ASSERT_EQ(ResampleBitmap(source, width, height, filter).pixels, ReferenceResample(source, width, height, filter).pixels)
+            << filter.name << " " << source.width << "x" << source.height << " -> " << width << "x" << height;
+    }
 }
 
 TEST(ResampleFilters, KeepTheStoredChoiceOrder) {
