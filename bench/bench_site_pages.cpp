@@ -6,6 +6,7 @@
 #include "core/Prompts.h"
 #include "imaging/ImagingContext.h"
 #include "imaging/PictureIO.h"
+#include "core/ShippedData.h"
 #include "site/NavigationButtons.h"
 #include "site/SiteDriver.h"
 

@@ -5,7 +5,6 @@
 #include "core/ProgramSession.h"
 #include "core/ProjectFile.h"
 
-#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 
@@ -30,12 +29,10 @@ QSet<QString> installedFontFamilies()
     return families;
 }
 
-}
-
-ValueRules ValueRulesOf(const CliContext &context)
+ValueRules valueRulesOf(const ProgramSession &session)
 {
     ValueRules rules;
-    rules.dataFolder = context.session.folders().dataFolder;
+    rules.dataFolder = session.folders().dataFolder;
     rules.navigationSetCount = NavigationSetCount(rules.dataFolder);
     const QSet<QString> families = installedFontFamilies();
     if (!families.isEmpty())
@@ -43,22 +40,19 @@ ValueRules ValueRulesOf(const CliContext &context)
     return rules;
 }
 
-bool OpenProject(CliContext &context, const QString &path, AlbumProject &project)
-{
-    const QString file = QFileInfo(path).absoluteFilePath();
-    if (!QFileInfo(file).isFile()) {
-        context.prompts.warn(QStringLiteral("Cannot open file:\r\n") + file);
-        return false;
-    }
-    const ValueRules rules = ValueRulesOf(context);
-    project.style.applyStartValues(context.session.settings().startStyleValues, rules);
-    return LoadProject(project, file, rules, context.prompts).loaded;
 }
 
-bool SaveProject(CliContext &context, AlbumProject &project)
+CliAlbum::CliAlbum(CliContext &context)
+    : context(context)
+    , project(context.session.project())
+    , rules(valueRulesOf(context.session))
+    , lifecycle(context.session, project, rules)
 {
-    const WriteResult written = WriteProject(project, project.state.path());
-    if (!written.ok)
-        context.prompts.error(written.message);
-    return written.ok;
+    project.style.applyStartValues(context.session.settings().startStyleValues, rules);
 }
+
+bool CliAlbum::open(const QString &path)
+{
+    return lifecycle.openCommandLine(path);
+}
+

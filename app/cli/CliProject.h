@@ -2,20 +2,23 @@
 
 #include "Verbs.h"
 
+#include "commands/ProjectLifecycle.h"
+#include "core/StyleSettings.h"
+
 #include <QString>
 
-namespace kelmo {
-class AlbumProject;
-struct ValueRules;
-}
+// The session's project with the lifecycle over it, for one verb: opened, changed and saved by
+// the same rules as in the window (the project's theme re-applied, the automatic save after
+// structural changes, the pages written after picture changes).
+class CliAlbum {
+public:
+    explicit CliAlbum(CliContext &context);
 
-// Opening and saving a project for a verb, with the same rules as the window.
-kelmo::ValueRules ValueRulesOf(const CliContext &context);
+    // Opens a project file named on the command line; false when no project with pictures loaded.
+    bool open(const QString &path);
 
-// Loads the project file with every load rule (messages on stderr); false when no project with
-// pictures could be loaded. Verbs load into the session's project, so that the settings written at
-// the end name it.
-bool OpenProject(CliContext &context, const QString &path, kelmo::AlbumProject &project);
-
-// Writes the project to its own file; false (with the message shown) when it could not be stored.
-bool SaveProject(CliContext &context, kelmo::AlbumProject &project);
+    CliContext &context;
+    kelmo::AlbumProject &project;
+    kelmo::ValueRules rules;
+    kelmo::ProjectLifecycle lifecycle;
+};

@@ -1,9 +1,6 @@
 #include "CliProject.h"
 #include "TerminalPrompts.h"
 
-#include "commands/ImageCommands.h"
-#include "core/ProgramSession.h"
-
 #include <QFileInfo>
 
 #include <functional>
@@ -16,14 +13,13 @@ namespace {
 // does after a structural change. Failed pictures make the run fail.
 int runOnProject(CliContext &context, const std::function<bool(ImageCommands &)> &command)
 {
-    AlbumProject &project = context.session.project();
-    if (!OpenProject(context, context.args[0], project))
+    CliAlbum album(context);
+    if (!album.open(context.args[0]))
         return 1;
-    ImageCommands commands(project, context.prompts);
-    commands.pixelLimit = std::uint64_t(std::max(1, context.session.settings().MaxMegapixels)) * 1'000'000;
+    ImageCommands commands = album.lifecycle.imageCommands();
     const bool done = command(commands);
-    const bool saved = SaveProject(context, project);
-    return done && saved && commands.failures().isEmpty() ? 0 : 1;
+    album.lifecycle.autoSave();
+    return done && !album.project.state.isModified() && commands.failures().isEmpty() ? 0 : 1;
 }
 
 struct TransformName {

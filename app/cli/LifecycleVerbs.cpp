@@ -6,7 +6,6 @@
 #include "commands/ProjectLifecycle.h"
 #include "commands/WizardSetup.h"
 #include "core/ProgramSession.h"
-#include "site/NavigationButtons.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,21 +17,6 @@
 using namespace kelmo;
 
 namespace {
-
-// The project and the lifecycle over it for one verb, after the shipped data is in place (the
-// button sets are counted and the themes chosen from the data folder).
-struct LifecycleRun {
-    explicit LifecycleRun(CliContext &context)
-        : rules((InstallShippedData(context.session.folders().dataFolder), ValueRulesOf(context)))
-        , lifecycle(context.session, project, rules)
-    {
-        project.style.applyStartValues(context.session.settings().startStyleValues, rules);
-    }
-
-    AlbumProject project;
-    ValueRules rules;
-    ProjectLifecycle lifecycle;
-};
 
 int exitCode(bool ok)
 {
@@ -69,7 +53,7 @@ QStringList picturesIn(const QString &folder)
 
 int VerbSaveTheme(CliContext &context)
 {
-    LifecycleRun run(context);
+    CliAlbum run(context);
     if (!run.lifecycle.openCommandLine(context.args[0]))
         return 1;
     run.lifecycle.themes().setChooserText(context.args[1]);
@@ -78,7 +62,7 @@ int VerbSaveTheme(CliContext &context)
 
 int VerbApplyTheme(CliContext &context)
 {
-    LifecycleRun run(context);
+    CliAlbum run(context);
     if (!run.lifecycle.openCommandLine(context.args[0]) || !run.lifecycle.chooseTheme(context.args[1]))
         return 1;
     return exitCode(run.lifecycle.save());
@@ -86,7 +70,7 @@ int VerbApplyTheme(CliContext &context)
 
 int VerbSetImagePath(CliContext &context)
 {
-    LifecycleRun run(context);
+    CliAlbum run(context);
     context.prompts.setQuestionAnswer(Answer::Yes);
     return exitCode(run.lifecycle.setNewPathForOriginalImages(QFileInfo(context.args[0]).absoluteFilePath(),
                                                               QFileInfo(context.args[1]).absoluteFilePath()));
@@ -94,7 +78,7 @@ int VerbSetImagePath(CliContext &context)
 
 int VerbUpdate(CliContext &context)
 {
-    LifecycleRun run(context);
+    CliAlbum run(context);
     if (!run.lifecycle.openCommandLine(context.args[0]))
         return 1;
     return exitCode(run.lifecycle.updateCurrentProject() && !run.project.state.isModified());
@@ -126,7 +110,7 @@ int VerbNew(CliContext &context)
     choices.onlyGreater = session.settings().cbOnlyGreaterImg;
     choices.ratio = session.settings().rgRatioImages;
 
-    LifecycleRun run(context);
+    CliAlbum run(context);
     const QString copyright = ComposeCopyright(values.value(QStringLiteral("name")), values.value(QStringLiteral("email")));
     if (!run.lifecycle.finishWizard(choices, copyright))
         return 1;

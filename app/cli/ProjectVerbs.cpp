@@ -1,7 +1,6 @@
 #include "CliProject.h"
 #include "TerminalPrompts.h"
 
-#include "core/ProgramSession.h"
 #include "core/ProjectFile.h"
 
 #include <QFileInfo>
@@ -10,13 +9,11 @@ using namespace kelmo;
 
 int VerbSaveAs(CliContext &context)
 {
-    AlbumProject &project = context.session.project();
-    if (!OpenProject(context, context.args[0], project))
+    CliAlbum album(context);
+    if (!album.open(context.args[0]))
         return 1;
-    const WriteResult written = WriteProject(project, QFileInfo(context.args[1]).absoluteFilePath());
-    if (!written.ok) {
+    const WriteResult written = WriteProject(album.project, QFileInfo(context.args[1]).absoluteFilePath());
+    if (!written.ok)
         context.prompts.error(written.message);
-        return 1;
-    }
-    return 0;
+    return written.ok ? 0 : 1;
 }

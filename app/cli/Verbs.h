@@ -20,6 +20,7 @@ int VerbSaveAs(CliContext &context);
 int VerbCreateCss(CliContext &context);
 int VerbCreateHtml(CliContext &context);
 int VerbCreatePages(CliContext &context);
+int VerbCreateAll(CliContext &context);
 int VerbCreateThumbnails(CliContext &context);
 int VerbResizeImages(CliContext &context);
 int VerbAddImages(CliContext &context);

@@ -26,6 +26,7 @@ const Verb kVerbs[] = {
     {"create-css", "PROJECT.dps", 1, 1, VerbCreateCss},
     {"create-html", "PROJECT.dps", 1, 1, VerbCreateHtml},
     {"create-pages", "PROJECT.dps", 1, 1, VerbCreatePages},
+    {"create-all", "PROJECT.dps", 1, 1, VerbCreateAll},
     {"create-thumbnails", "PROJECT.dps", 1, 1, VerbCreateThumbnails},
     {"resize-images", "PROJECT.dps", 1, 1, VerbResizeImages},
     {"add-images", "PROJECT.dps FILE...", 2, 1 << 20, VerbAddImages},

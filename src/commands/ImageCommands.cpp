@@ -8,6 +8,7 @@
 #include "imaging/ExifText.h"
 #include "imaging/PictureJobs.h"
 #include "imaging/WorkerPool.h"
+#include "site/CleanupGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,10 +62,11 @@ const QStringList &PictureMasks()
     return masks;
 }
 
-ImageCommands::ImageCommands(AlbumProject &project, Prompts &prompts)
+ImageCommands::ImageCommands(AlbumProject &project, Prompts &prompts, const QString &dataFolder)
     : pixelLimit(imaging::kDefaultPixelLimit)
     , m_project(project)
     , m_prompts(prompts)
+    , m_dataFolder(dataFolder)
 {
 }
 
@@ -311,17 +313,7 @@ void ImageCommands::resizeImages()
     m_prompts.progressBegin(100, QStringLiteral("Resize images ..."));
     m_prompts.status(QString());
 
-    QSet<QString> originals;
-    for (const ImageEntry &entry : m_project.images)
-        originals.insert(QDir::cleanPath(entry.originalPath));
-    QDir images(imagesFolder());
-    if (!imagesFolder().isEmpty()) {
-        for (const QString &name : images.entryList(PictureMasks(), QDir::Files)) {
-            // Originals kept in the images folder are the user's pictures, never output.
-            if (!originals.contains(QDir::cleanPath(images.filePath(name))))
-                images.remove(name);
-        }
-    }
+    DeleteGeneratedFiles(imagesFolder(), PictureMasks(), CleanupGuard(m_project, m_dataFolder));
 
     std::vector<int> all(m_project.images.size());
     for (std::size_t i = 0; i < all.size(); ++i)

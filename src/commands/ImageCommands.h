@@ -21,7 +21,8 @@ class Prompts;
 
 class ImageCommands {
 public:
-    ImageCommands(AlbumProject &project, Prompts &prompts);
+    // The data folder is where a project without folders of its own points; clean-ups spare it.
+    ImageCommands(AlbumProject &project, Prompts &prompts, const QString &dataFolder);
 
     // Called after a structural change (the automatic save) and after pictures were added
     // (writing all pages). Either may be empty.
@@ -80,6 +81,7 @@ private:
 
     AlbumProject &m_project;
     Prompts &m_prompts;
+    QString m_dataFolder;
     QStringList m_failures;
     Totals m_totals;
 };

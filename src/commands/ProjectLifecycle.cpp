@@ -151,7 +151,7 @@ bool ProjectLifecycle::load(const QString &path)
         m_project.loading = false;
     }
     if (result.loaded && result.webImagesOutdated) {
-        ImageCommands(m_project, m_prompts).resizeImages();
+        imageCommands().resizeImages();
         createAllPages();
     }
     return result.loaded;
@@ -361,7 +361,7 @@ bool ProjectLifecycle::updateCurrentProject()
         BusyScope cursor(m_prompts);
         m_prompts.status(QStringLiteral("updating ") + NameWithoutExtension(m_project.state.path()) + QStringLiteral(" ..."));
         const CleanupGuard guard(m_project, m_session.folders().dataFolder);
-        ImageCommands pictures(m_project, m_prompts);
+        ImageCommands pictures = imageCommands();
         const QString imagesFolder = folderOption(m_project, "iMap");
         if (!QDir().mkpath(imagesFolder)) {
             m_prompts.error(kImagesFolderError + imagesFolder + QStringLiteral("\r\nImpossible to update project"));
@@ -487,6 +487,15 @@ void ProjectLifecycle::autoSave()
     publish();
 }
 
+ImageCommands ProjectLifecycle::imageCommands()
+{
+    ImageCommands commands(m_project, m_prompts, m_session.folders().dataFolder);
+    commands.pixelLimit = std::uint64_t(std::max(1, m_session.settings().MaxMegapixels)) * 1'000'000;
+    commands.autoSave = [this] { autoSave(); };
+    commands.createAllPages = [this] { createAllPages(); };
+    return commands;
+}
+
 void ProjectLifecycle::createAllPages()
 {
     const ThumbnailSizes thumbnails = MeasureThumbnails(m_project);
@@ -578,7 +587,7 @@ bool ProjectLifecycle::newProject()
                 m_project.images.push_back(m_project.entryFor(file));
             RememberDialogFolder(settingsFile, QStringLiteral("lop"), choice.files.front());
             RememberFilterIndex(settingsFile, QStringLiteral("fsel"), choice.filterIndex);
-            ImageCommands pictures(m_project, m_prompts);
+            ImageCommands pictures = imageCommands();
             pictures.rebuildThumbnails();
             for (int i = 0; i < int(m_project.images.size()); ++i)
                 m_project.setShortDescription(i, NameWithoutExtension(m_project.images[std::size_t(i)].fileName));
@@ -634,7 +643,7 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
     if (!write(projectPath))
         return false;
 
-    ImageCommands pictures(m_project, m_prompts);
+    ImageCommands pictures = imageCommands();
     pictures.createThumbnails();
     pictures.resizeImages();
     createAllPages();

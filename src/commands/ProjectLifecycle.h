@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/ImageCommands.h"
 #include "core/AlbumProject.h"
 #include "core/ProgramSession.h"
 #include "site/ScrollbarColors.h"
@@ -103,6 +104,9 @@ public:
     void createTheme(ColourPages pages, ScrollbarEditor &editor);
     // Create all pages of the open project.
     void createAllPages();
+    // The picture commands over the open project, with the program's pixel limit, followed by the
+    // automatic save and by writing the pages where their commands ask for it.
+    ImageCommands imageCommands();
 
     // The closing questions; false keeps the window open.
     bool queryClose();

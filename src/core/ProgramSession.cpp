@@ -2,6 +2,7 @@
 
 #include "core/AppInfo.h"
 #include "core/Prompts.h"
+#include "core/ShippedData.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@ bool ProgramSession::start()
     m_folders.portable = ReadPortableMarker(m_sources.programFolder);
     if (!SettleFolders(m_folders, m_sources, m_prompts, m_project.state))
         return false;
+    InstallShippedData(m_folders.dataFolder);
     ReadMainSettings(m_settings, m_folders.settingsFile);
     if (m_settings.themeHistory.isEmpty()) {
         const QStringList themes = QDir(m_folders.dataFolder).entryList({QStringLiteral("*.dtf")}, QDir::Files, QDir::Name);

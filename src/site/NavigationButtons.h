@@ -3,8 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The navigation button sets: seven GIF images per set in the program's data folder, and the sets
-// the program ships, which it puts there when they are missing.
+// The navigation button sets: seven GIF images per set in the program's data folder.
 namespace kelmo {
 
 // The file names of one set; set 0 (also any index below 1) has no number in its names.
@@ -15,9 +14,5 @@ struct NavigationButtons {
     // The order the album copy takes them in.
     QStringList copyOrder() const;
 };
-
-// Copies every shipped data file (the button sets) into dataFolder where it is missing; files the
-// user has replaced are left alone. Returns the number of files written.
-int InstallShippedData(const QString &dataFolder);
 
 }

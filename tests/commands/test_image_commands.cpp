@@ -60,7 +60,7 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndDropsFailures)
     project.images.insert(project.images.begin() + 2, project.entryFor(path("photos/broken.jpg")));
     project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
     int saves = 0;
-    ImageCommands commands(project, prompts);
+    ImageCommands commands(project, prompts, path("data/"));
     commands.autoSave = [&] { ++saves; };
 
     EXPECT_FALSE(commands.rebuildThumbnails());
@@ -87,7 +87,7 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndDropsFailures)
 
 TEST_F(ImageCommandsTest, RebuildRefusesWithoutPicturesOrAlbumAndAsksForTheFolder)
 {
-    ImageCommands commands(project, prompts);
+    ImageCommands commands(project, prompts, path("data/"));
     EXPECT_FALSE(commands.rebuildThumbnails());
     EXPECT_EQ(prompts.texts(), QStringList{"Please select some images"});
 
@@ -118,7 +118,7 @@ TEST_F(ImageCommandsTest, WebImagesFollowTheSizeRulesAndNames)
     project.style.setInteger(styleKey("Options", "MaxPHotoSize"), 800);
     project.style.setInteger(styleKey("Options", "rgRatioImages"), 0);
     project.style.setFlag(styleKey("Options", "cbOnlyGreaterImg"), true);
-    ImageCommands commands(project, prompts);
+    ImageCommands commands(project, prompts, path("data/"));
 
     ASSERT_TRUE(commands.makeWebImage(0));
     EXPECT_EQ(project.images[0].webImageName, QStringLiteral("big.jpg"));
@@ -149,7 +149,7 @@ TEST_F(ImageCommandsTest, ResizeWithoutPhotoSizeCopiesOriginalsAndSparesOriginal
     addPicture(path("photos/p.ppm"));
     addPicture(album + "images/kept.jpg");
     project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
-    ImageCommands commands(project, prompts);
+    ImageCommands commands(project, prompts, path("data/"));
 
     commands.resizeImages();
     EXPECT_FALSE(QFile::exists(album + "images/stale.jpg"));
@@ -170,7 +170,7 @@ TEST_F(ImageCommandsTest, AddingSkipsKnownDoubledAndUnreadableFiles)
     addPicture(path("photos/first.jpg"));
     project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
     int pageRuns = 0;
-    ImageCommands commands(project, prompts);
+    ImageCommands commands(project, prompts, path("data/"));
     commands.createAllPages = [&] { ++pageRuns; };
 
     const int added = commands.addImages({path("photos/FIRST.JPG"), path("photos/second.jpg"), path("photos/bad.jpg"),
@@ -201,7 +201,7 @@ TEST_F(ImageCommandsTest, ManyPicturesKeepTheirOwnDataThroughTheWorkers)
         writePicture(file, 40 + i, 30 + 2 * i);
         addPicture(file);
     }
-    ImageCommands commands(project, prompts);
+    ImageCommands commands(project, prompts, path("data/"));
     commands.resizeImages();
     for (int i = 0; i < 24; ++i) {
         EXPECT_EQ(project.images[std::size_t(i)].descriptorLine.width(), QString::number(40 + i));
@@ -218,7 +218,7 @@ TEST_F(ImageCommandsTest, SelectingReplacesThePicturesAndTheLimitRefusesHugeOnes
     writePicture(path("photos/two.jpg"), 200, 60);
     writeBytes(path("photos/claims-huge.ppm"), "P6\n100000 100000\n255\n");
     addPicture(path("photos/old.jpg"));
-    ImageCommands commands(project, prompts);
+    ImageCommands commands(project, prompts, path("data/"));
     ASSERT_TRUE(commands.rebuildThumbnails());
     ASSERT_TRUE(QFile::exists(album + "thumbs/th_old.jpg"));
 

@@ -93,3 +93,17 @@ TEST_F(ImageVerbsTest, TransformRewritesTheOriginalAndItsFiles)
     EXPECT_EQ(cli({"transform", projectFile(), "1", "flipv"}).exitCode, 1);
     EXPECT_EQ(readBytes(path("photos/b.jpg")), damaged) << "a failed transform leaves the original alone";
 }
+
+TEST_F(ImageVerbsTest, CreateAllMakesThePicturesAndTheSiteAndSaves)
+{
+    const CliRun all = cli({"create-all", projectFile()});
+    ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
+    for (const char *file : {"thumbs/th_a.jpg", "thumbs/th_b.jpg", "images/a.jpg", "images/b.jpg", "index.html",
+                             "maincss.css", "images/foto0.html", "images/foto1.html"})
+        EXPECT_TRUE(QFile::exists(album + file)) << file;
+    const AlbumProject project = reload();
+    EXPECT_EQ(project.images[1].descriptorLine.width(), QStringLiteral("150"));
+    EXPECT_FALSE(project.images[0].exifText.isEmpty());
+    const QByteArray index = readBytes(album + "index.html");
+    EXPECT_TRUE(index.contains("thumbs/th_b.jpg")) << index.constData();
+}

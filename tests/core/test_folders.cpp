@@ -186,7 +186,13 @@ TEST_F(FoldersTest, AnEmptyThemeHistoryListsTheThemeFiles)
     writeBytes(normalData() + "notes.txt", "");
     ProgramSession session(prompts, sources());
     ASSERT_TRUE(session.start());
-    EXPECT_EQ(session.settings().themeHistory, (QStringList{"Autumn Leaves", "Sunset"}));
+    // The shipped themes are in the data folder before the history is filled.
+    const QStringList history = session.settings().themeHistory;
+    EXPECT_TRUE(history.contains("Autumn Leaves") && history.contains("Sunset") && history.contains("Gallery White"));
+    EXPECT_FALSE(history.contains("notes"));
+    QStringList sorted = history;
+    sorted.sort();
+    EXPECT_EQ(history, sorted);
 
     writeBytes(normalData() + "Kelmo.ini", "[ThemeFiles]\r\nCount=1\r\nTF0=Chosen\r\n");
     ASSERT_TRUE(session.start());

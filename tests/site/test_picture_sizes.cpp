@@ -3,6 +3,7 @@
 
 #include "imaging/ImagingContext.h"
 #include "imaging/PictureIO.h"
+#include "core/ShippedData.h"
 #include "site/NavigationButtons.h"
 #include "site/ThumbnailSizes.h"
 

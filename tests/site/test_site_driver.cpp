@@ -5,6 +5,7 @@
 #include "core/ProgramSettings.h"
 #include "core/ProjectFile.h"
 #include "site/CleanupGuard.h"
+#include "core/ShippedData.h"
 #include "site/NavigationButtons.h"
 #include "site/SiteDriver.h"
 
