@@ -97,6 +97,33 @@ bool ImageCommands::photoSizeOn() const
     return m_project.style.flag(styleKey("Options", "SetPhotoSize"));
 }
 
+std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool withProgress, const OutputFor &outputFor,
+                                            const FileMaker &make, const FileMade &madeFile)
+{
+    std::vector<fs::path> originals, outputs;
+    for (int index : indexes) {
+        const ImageEntry &entry = m_project.images[std::size_t(index)];
+        originals.push_back(toPath(entry.originalPath));
+        outputs.push_back(outputFor(entry));
+    }
+    std::vector<bool> made(indexes.size(), false);
+    pool().run(
+        indexes.size(),
+        [&](imaging::ImagingContext &context, std::size_t k) { return make(context, originals[k], outputs[k]); },
+        [&](std::size_t k, PictureOutcome &outcome) {
+            m_prompts.pumpEvents();
+            if (withProgress)
+                m_prompts.progressStep(percentOf(k, indexes.size()), {});
+            if (!outcome.ok()) {
+                m_failures.append(m_project.images[std::size_t(indexes[k])].originalPath);
+                return;
+            }
+            made[k] = true;
+            madeFile(indexes[k], outputs[k], outcome);
+        });
+    return made;
+}
+
 std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes, bool withProgress)
 {
     const StyleSettings &style = m_project.style;
@@ -110,34 +137,18 @@ std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes,
     settings.amount = style.integer(styleKey("Options", "amount"));
     settings.output = {quality, jpeg2000 ? imaging::Jpeg2000RateText(quality) : std::string()};
 
-    std::vector<fs::path> originals, outputs;
-    for (int index : indexes) {
-        const ImageEntry &entry = m_project.images[std::size_t(index)];
-        originals.push_back(toPath(entry.originalPath));
-        outputs.push_back(toPath(m_project.thumbnailPathFor(entry.originalPath)));
-    }
-    std::vector<bool> made(indexes.size(), false);
     const bool keepOriginalSize = !photoSizeOn();
-    pool().run(
-        indexes.size(),
-        [&](imaging::ImagingContext &context, std::size_t k) {
-            return imaging::MakeThumbnailFile(context, originals[k], outputs[k], settings);
+    return makeFiles(
+        indexes, withProgress, [&](const ImageEntry &entry) { return toPath(m_project.thumbnailPathFor(entry.originalPath)); },
+        [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
+            return imaging::MakeThumbnailFile(context, original, output, settings);
         },
-        [&](std::size_t k, PictureOutcome &outcome) {
-            const int index = indexes[k];
+        [&](int index, const fs::path &output, const PictureOutcome &outcome) {
             ImageEntry &entry = m_project.images[std::size_t(index)];
-            m_prompts.pumpEvents();
-            if (withProgress)
-                m_prompts.progressStep(percentOf(k, indexes.size()), {});
-            if (!outcome.ok()) {
-                m_failures.append(entry.originalPath);
-                return;
-            }
-            made[k] = true;
             // Without web-size copies the photo page shows the original at its own size.
             if (keepOriginalSize)
                 m_project.setWebImageSize(index, outcome.original.width, outcome.original.height);
-            entry.thumbnailPath = fromPath(outputs[k]);
+            entry.thumbnailPath = fromPath(output);
             m_prompts.status(u'#' + QString::number(index) + u' ' + entry.thumbnailPath);
             m_totals.thumbnails += FileSizeOf(entry.thumbnailPath);
             m_totals.images += FileSizeOf(imagesFolder() + entry.fileName);
@@ -150,7 +161,6 @@ std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes,
             else if (settings.ratio == SizeRatio::HeightIsMaxSize)
                 raise(styleKey("Options", "maxwi"), outcome.written.width);
         });
-    return made;
 }
 
 bool ImageCommands::makeThumbnail(int index)
@@ -248,9 +258,8 @@ void ImageCommands::rereadExifTexts()
 
 std::vector<bool> ImageCommands::makeWebImages(const std::vector<int> &indexes, bool withProgress)
 {
-    std::vector<bool> made(indexes.size(), false);
     if (!photoSizeOn())
-        return made;
+        return std::vector<bool>(indexes.size(), false);
     const StyleSettings &style = m_project.style;
     const bool jpeg2000 = style.flag(styleKey("Options", "l2000"));
     const int ratioIndex = style.integer(styleKey("Options", "rgRatioImages"));
@@ -264,33 +273,20 @@ std::vector<bool> ImageCommands::makeWebImages(const std::vector<int> &indexes, 
     settings.output = {style.integer(styleKey("Options", "UDCompressie")),
                        jpeg2000 ? imaging::Jpeg2000RateText(style.integer(styleKey("Options", "compr"))) : std::string()};
 
-    std::vector<fs::path> originals, outputs;
-    for (int index : indexes) {
-        const ImageEntry &entry = m_project.images[std::size_t(index)];
-        originals.push_back(toPath(entry.originalPath));
-        outputs.push_back(toPath(imagesFolder()) / imaging::WebImageFileName(originals.back(), jpeg2000));
-    }
-    pool().run(
-        indexes.size(),
-        [&](imaging::ImagingContext &context, std::size_t k) {
-            return imaging::MakeWebImageFile(context, originals[k], outputs[k], settings);
+    return makeFiles(
+        indexes, withProgress,
+        [&](const ImageEntry &entry) {
+            return toPath(imagesFolder()) / imaging::WebImageFileName(toPath(entry.originalPath), jpeg2000);
         },
-        [&](std::size_t k, PictureOutcome &outcome) {
-            const int index = indexes[k];
+        [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
+            return imaging::MakeWebImageFile(context, original, output, settings);
+        },
+        [&](int index, const fs::path &output, const PictureOutcome &outcome) {
             ImageEntry &entry = m_project.images[std::size_t(index)];
-            m_prompts.pumpEvents();
-            if (withProgress)
-                m_prompts.progressStep(percentOf(k, indexes.size()), {});
-            if (!outcome.ok()) {
-                m_failures.append(entry.originalPath);
-                return;
-            }
-            made[k] = true;
             m_project.setWebImageSize(index, outcome.written.width, outcome.written.height);
-            entry.webImageName = fromPath(outputs[k].filename());
-            m_prompts.status(u'#' + QString::number(index) + u' ' + (jpeg2000 ? fromPath(outputs[k]) : entry.webImageName));
+            entry.webImageName = fromPath(output.filename());
+            m_prompts.status(u'#' + QString::number(index) + u' ' + (jpeg2000 ? fromPath(output) : entry.webImageName));
         });
-    return made;
 }
 
 bool ImageCommands::makeWebImage(int index)

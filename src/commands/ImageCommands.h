@@ -1,12 +1,14 @@
 #pragma once
 
 #include "imaging/JpegTransform.h"
+#include "imaging/PictureJobs.h"
 #include "imaging/WorkerPool.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -18,6 +20,7 @@ namespace kelmo {
 
 class AlbumProject;
 class Prompts;
+struct ImageEntry;
 
 class ImageCommands {
 public:
@@ -69,6 +72,14 @@ private:
         qint64 images = 0;
     };
 
+    using OutputFor = std::function<std::filesystem::path(const ImageEntry &)>;
+    using FileMaker = std::function<imaging::PictureOutcome(imaging::ImagingContext &, const std::filesystem::path &original,
+                                                            const std::filesystem::path &output)>;
+    using FileMade = std::function<void(int index, const std::filesystem::path &output, const imaging::PictureOutcome &)>;
+    // Makes one file per picture on the worker pool; failures join the failure list, each success
+    // is handed to madeFile on this thread in album order. Returns, per index, whether it was made.
+    std::vector<bool> makeFiles(const std::vector<int> &indexes, bool withProgress, const OutputFor &outputFor,
+                                const FileMaker &make, const FileMade &madeFile);
     // Both return, per index given, whether the picture's file was made.
     std::vector<bool> makeThumbnails(const std::vector<int> &indexes, bool withProgress);
     std::vector<bool> makeWebImages(const std::vector<int> &indexes, bool withProgress);
