@@ -1,7 +1,8 @@
 // Loads and writes generated projects of growing size; writing must stay linear in the number of
 // pictures. Prints one line per size: pictures, load and write milliseconds.
 #include "core/ProjectFile.h"
-#include "core/Prompts.h"
+
+#include "QuietPrompts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,25 +12,6 @@
 #include <cstdio>
 
 using namespace kelmo;
-
-namespace {
-
-class QuietPrompts : public Prompts {
-public:
-    Answer message(MessageKind, const QString &, Buttons, const QString &) override { return Answer::No; }
-    FileChoice chooseOpenFiles(const FileRequest &) override { return {}; }
-    FileChoice chooseSaveFile(const FileRequest &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    void progressBegin(int, const QString &) override {}
-    void progressStep(int, const QString &) override {}
-    void progressEnd() override {}
-    void status(const QString &) override {}
-    void pumpEvents() override {}
-    void setBusy(bool) override {}
-};
-
-}
 
 int main()
 {

@@ -3,12 +3,12 @@
 // linear in the number of pictures. Prints one line per size and kind, in milliseconds.
 #include "core/AlbumProject.h"
 #include "core/ProgramSettings.h"
-#include "core/Prompts.h"
+#include "core/ShippedData.h"
 #include "imaging/ImagingContext.h"
 #include "imaging/PictureIO.h"
-#include "core/ShippedData.h"
-#include "site/NavigationButtons.h"
 #include "site/SiteDriver.h"
+
+#include "QuietPrompts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,25 +18,6 @@
 #include <cstdio>
 
 using namespace kelmo;
-
-namespace {
-
-class QuietPrompts : public Prompts {
-public:
-    Answer message(MessageKind, const QString &, Buttons, const QString &) override { return Answer::No; }
-    FileChoice chooseOpenFiles(const FileRequest &) override { return {}; }
-    FileChoice chooseSaveFile(const FileRequest &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    void progressBegin(int, const QString &) override {}
-    void progressStep(int, const QString &) override {}
-    void progressEnd() override {}
-    void status(const QString &) override {}
-    void pumpEvents() override {}
-    void setBusy(bool) override {}
-};
-
-}
 
 int main()
 {

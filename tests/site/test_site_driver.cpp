@@ -6,7 +6,6 @@
 #include "core/ProjectFile.h"
 #include "site/CleanupGuard.h"
 #include "core/ShippedData.h"
-#include "site/NavigationButtons.h"
 #include "site/SiteDriver.h"
 
 #include <QDir>

@@ -1,7 +1,6 @@
 #include "core/IniFile.h"
 #include "core/StyleSettings.h"
 #include "core/ShippedData.h"
-#include "site/NavigationButtons.h"
 #include "site/ThemeFile.h"
 
 #include "TestSupport.h"
