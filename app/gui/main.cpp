@@ -21,7 +21,7 @@ int main(int argc, char **argv)
         return 1;
     int result = 0;
     {
-        MainWindow window(session, prompts);
+        MainWindow window(session, prompts, app.arguments().value(1));
         window.show();
         result = app.exec();
     }

@@ -1,11 +1,14 @@
 #include "ui/MainWindow.h"
 
 #include "core/ProgramSession.h"
+#include "core/ProjectFile.h"
 #include "core/Prompts.h"
 #include "ui/QtPrompts.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QSet>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -29,10 +32,26 @@ QLabel *addPanel(QStatusBar *bar, const char *name, int minimumWidth, int stretc
 
 }
 
-MainWindow::MainWindow(ProgramSession &session, QtPrompts &prompts)
+ValueRules MainWindow::valueRules(const ProgramSession &session)
+{
+    ValueRules rules;
+    rules.dataFolder = session.folders().dataFolder;
+    rules.navigationSetCount = NavigationSetCount(rules.dataFolder);
+    QSet<QString> families;
+    for (const QString &family : QFontDatabase::families())
+        families.insert(family.toUpper());
+    rules.isFontInstalled = [families](const QString &family) { return families.contains(family.toUpper()); };
+    return rules;
+}
+
+MainWindow::MainWindow(ProgramSession &session, QtPrompts &prompts, const QString &commandLineProject)
     : m_session(session)
     , m_prompts(prompts)
+    , m_commandLineProject(commandLineProject)
+    , m_rules(valueRules(session))
+    , m_lifecycle(session, session.project(), m_rules)
 {
+    session.project().style.applyStartValues(session.settings().startStyleValues, m_rules);
     setObjectName(QStringLiteral("MainForm"));
     m_statePanel = addPanel(statusBar(), "StatusPanel1", 24);
     m_modifiedPanel = addPanel(statusBar(), "StatusPanel2", 70);
@@ -106,12 +125,19 @@ bool MainWindow::event(QEvent *event)
 
 void MainWindow::firstActivation()
 {
+    m_lifecycle.reopenAtStart();
     m_session.startupDone();
+    if (!m_commandLineProject.isEmpty())
+        m_lifecycle.openCommandLine(m_commandLineProject);
     refreshCaption();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!m_lifecycle.queryClose()) {
+        event->ignore();
+        return;
+    }
     storeGeometry();
     event->accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/ProjectLifecycle.h"
+
 #include <QMainWindow>
 
 class QLabel;
@@ -11,11 +13,12 @@ class ProgramSession;
 class QtPrompts;
 
 // The main window: its geometry comes from the settings, its caption and status bar from the
-// project state and the mode; closing it hands the layout back to the settings.
+// project state and the mode. Its first activation reopens the last project and the one named on
+// the command line; closing asks about unsaved work and hands the layout back to the settings.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(ProgramSession &session, QtPrompts &prompts);
+    MainWindow(ProgramSession &session, QtPrompts &prompts, const QString &commandLineProject = {});
 
     // Caption and status panels from the project state and the mode.
     void refreshCaption();
@@ -27,12 +30,16 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    static ValueRules valueRules(const ProgramSession &session);
     void applyStoredGeometry();
     void storeGeometry();
     void firstActivation();
 
     ProgramSession &m_session;
     QtPrompts &m_prompts;
+    QString m_commandLineProject;
+    ValueRules m_rules;
+    ProjectLifecycle m_lifecycle;
     QAction *m_portableAction = nullptr;
     QLabel *m_statePanel = nullptr;
     QLabel *m_modifiedPanel = nullptr;
