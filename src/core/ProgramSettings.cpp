@@ -173,6 +173,27 @@ bool readFlag(const LineIniFile &ini, const QString &section, const QString &key
     return ini.readInteger(section, key, sentinel) != 0;
 }
 
+// The text shown in the theme list goes on top of the history first.
+void writeThemeHistory(LineIniFile &ini, const ProgramSettings &settings)
+{
+    QStringList history = settings.themeHistory;
+    if (!TrimText(settings.themeListText).isEmpty())
+        AddThemeHistory(history, TrimText(settings.themeListText));
+    ini.eraseSection(kThemes);
+    ini.writeInteger(kThemes, QStringLiteral("Count"), int(history.size()));
+    ini.writeString(kThemes, QStringLiteral("DefaultText"), history.value(0));
+    for (int i = 0; i < history.size(); ++i)
+        ini.writeString(kThemes, QStringLiteral("TF") + QString::number(i), history.at(i));
+}
+
+bool storeReporting(LineIniFile &ini, QString *error)
+{
+    const bool stored = ini.store();
+    if (!stored && error)
+        *error = ini.errorString();
+    return stored;
+}
+
 void readRow(const LineIniFile &ini, const SettingRow &row, ProgramSettings &settings)
 {
     const QString section = QLatin1String(row.section);
@@ -319,19 +340,16 @@ bool WriteMainSettings(const ProgramSettings &settings, const QString &settingsF
             writeRow(ini, row, settings);
     }
 
-    QStringList history = settings.themeHistory;
-    if (!TrimText(settings.themeListText).isEmpty())
-        AddThemeHistory(history, TrimText(settings.themeListText));
-    ini.eraseSection(kThemes);
-    ini.writeInteger(kThemes, QStringLiteral("Count"), int(history.size()));
-    ini.writeString(kThemes, QStringLiteral("DefaultText"), history.value(0));
-    for (int i = 0; i < history.size(); ++i)
-        ini.writeString(kThemes, QStringLiteral("TF") + QString::number(i), history.at(i));
+    writeThemeHistory(ini, settings);
+    return storeReporting(ini, error);
+}
 
-    const bool stored = ini.store();
-    if (!stored && error)
-        *error = ini.errorString();
-    return stored;
+bool WriteThemeHistory(const ProgramSettings &settings, const QString &settingsFile, QString *error)
+{
+    TIniFile ini(settingsFile);
+    ini.setBatchMode(true);
+    writeThemeHistory(ini, settings);
+    return storeReporting(ini, error);
 }
 
 void AddRecentProject(QStringList &recent, const QString &path)

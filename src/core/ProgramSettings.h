@@ -122,6 +122,9 @@ void ReadMainSettings(ProgramSettings &settings, const QString &settingsFile);
 // Writes them in their fixed order in one store; false when the file could not be replaced.
 bool WriteMainSettings(const ProgramSettings &settings, const QString &settingsFile, QString *error = nullptr);
 
+// Only the theme history, for the theme commands that change it while the program runs.
+bool WriteThemeHistory(const ProgramSettings &settings, const QString &settingsFile, QString *error = nullptr);
+
 // The recent list: an equal entry (letter case ignored) is removed, the path goes on top, at most 15.
 void AddRecentProject(QStringList &recent, const QString &path);
 // The theme history: duplicates removed, newest on top, at most 500.

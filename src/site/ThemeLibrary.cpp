@@ -65,7 +65,7 @@ QString ThemeLibrary::chooseSaveFile(const QString &title, const char *filterKey
 
 bool ThemeLibrary::saveHistory()
 {
-    return WriteMainSettings(m_settings, m_folders.settingsFile);
+    return WriteThemeHistory(m_settings, m_folders.settingsFile);
 }
 
 bool ThemeLibrary::saveTheme(const StyleSettings &style)

@@ -156,3 +156,14 @@ TEST_F(SettingsTest, AFailedWriteIsReported)
     EXPECT_FALSE(WriteMainSettings(ProgramSettings(), file(), &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST_F(SettingsTest, TheThemeHistoryIsWrittenAlone)
+{
+    writeBytes(file(), "[Window]\r\nWidth=1000\r\n[ThemeFiles]\r\nCount=1\r\nTF0=Old\r\n[Files]\r\nlop=/p/\r\n");
+    ProgramSettings settings;
+    settings.Width = 640;
+    settings.themeHistory = {QStringLiteral("Renamed")};
+    ASSERT_TRUE(WriteThemeHistory(settings, file()));
+    EXPECT_EQ(QString::fromUtf8(readBytes(file())),
+              QStringLiteral("[Window]\r\nWidth=1000\r\n[Files]\r\nlop=/p/\r\n[ThemeFiles]\r\nCount=1\r\nDefaultText=Renamed\r\nTF0=Renamed\r\n"));
+}
