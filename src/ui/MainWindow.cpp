@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace kelmo {
 
@@ -73,6 +74,11 @@ MainWindow::MainWindow(ProgramSession &session, QtPrompts &prompts, const QStrin
 
     applyStoredGeometry();
     refreshCaption();
+    // Without a window manager a window is never activated; the start-up must finish anyway.
+    QTimer::singleShot(0, this, [this] {
+        if (m_session.isStarting())
+            firstActivation();
+    });
 }
 
 void MainWindow::refreshCaption()
