@@ -22,7 +22,7 @@ std::vector<std::string> Hex(const Bitmap& bitmap) {
     return out;
 }
 
-struct BmpSpec {
+struct BmpLayout {
     int width;
     int height;
     int bitsPerPixel;
@@ -31,16 +31,16 @@ struct BmpSpec {
     std::vector<std::uint32_t> masks = {};    // written after a 40-byte header
 };
 
-Bytes Bmp(const BmpSpec& spec, std::initializer_list<int> pixelData) {
-    const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(4 * (spec.masks.size() + spec.palette.size()));
+Bytes Bmp(const BmpLayout& layout, std::initializer_list<int> pixelData) {
+    const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(4 * (layout.masks.size() + layout.palette.size()));
     ByteWriter w;
     w.text("BM").u32(offset + static_cast<std::uint32_t>(pixelData.size())).u32(0).u32(offset);
-    w.u32(40).u32(static_cast<std::uint32_t>(spec.width)).u32(static_cast<std::uint32_t>(spec.height));
-    w.u16(1).u16(spec.bitsPerPixel).u32(spec.compression).u32(0).u32(2835).u32(2835);
-    w.u32(static_cast<std::uint32_t>(spec.palette.size())).u32(0);
-    for (std::uint32_t mask : spec.masks)
+    w.u32(40).u32(static_cast<std::uint32_t>(layout.width)).u32(static_cast<std::uint32_t>(layout.height));
+    w.u16(1).u16(layout.bitsPerPixel).u32(layout.compression).u32(0).u32(2835).u32(2835);
+    w.u32(static_cast<std::uint32_t>(layout.palette.size())).u32(0);
+    for (std::uint32_t mask : layout.masks)
         w.u32(mask);
-    for (std::uint32_t colour : spec.palette)
+    for (std::uint32_t colour : layout.palette)
         w.u32(colour);
     w.bytes(pixelData);
     return w.data();
