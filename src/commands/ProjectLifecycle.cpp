@@ -166,19 +166,11 @@ void ProjectLifecycle::askToSave()
 
 QString ProjectLifecycle::chooseProjectFile(const QString &title, const char *folderKey)
 {
-    const QString settingsFile = m_session.folders().settingsFile;
     FileRequest request;
     request.title = title;
     request.folder = m_session.folders().projectsFolder;
     request.filters = kProjectFilters;
-    request.filterIndex = RecallFilterIndex(settingsFile, QStringLiteral("fiop"));
-    const FileChoice choice = m_prompts.chooseOpenFiles(request);
-    if (choice.files.isEmpty())
-        return {};
-    if (folderKey)
-        RememberDialogFolder(settingsFile, QLatin1String(folderKey), choice.files.front());
-    RememberFilterIndex(settingsFile, QStringLiteral("fiop"), choice.filterIndex);
-    return choice.files.front();
+    return ChooseFiles(m_prompts, m_session.folders().settingsFile, request, {folderKey, "fiop"}).files.value(0);
 }
 
 bool ProjectLifecycle::openProject()
@@ -297,22 +289,14 @@ bool ProjectLifecycle::saveAs()
         m_prompts.inform(QStringLiteral("Nothing to do"));
         return false;
     }
-    const QString settingsFile = m_session.folders().settingsFile;
     FileRequest request;
     request.title = QStringLiteral("Save Project as ...");
     request.folder = m_session.folders().projectsFolder;
     request.filters = kSaveProjectFilters;
-    request.filterIndex = RecallFilterIndex(settingsFile, QStringLiteral("fisa"));
     request.fileName = m_project.state.isOpen() ? NameWithoutExtension(m_project.state.path()) : QStringLiteral("unknown");
-    const FileChoice choice = m_prompts.chooseSaveFile(request);
-    if (choice.files.isEmpty())
-        return false;
-    QString file = choice.files.front();
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".dps");
-    RememberDialogFolder(settingsFile, QStringLiteral("lopsa"), file);
-    RememberFilterIndex(settingsFile, QStringLiteral("fisa"), choice.filterIndex);
-    return write(file);
+    request.defaultSuffix = QStringLiteral("dps");
+    const FileChoice choice = ChooseFiles(m_prompts, m_session.folders().settingsFile, request, {"lopsa", "fisa"}, true);
+    return !choice.files.isEmpty() && write(choice.files.front());
 }
 
 void ProjectLifecycle::close()
@@ -579,14 +563,11 @@ bool ProjectLifecycle::newProject()
         if (request.folder.isEmpty())
             request.folder = folderOption(m_project, "aMap");
         request.filters = kPictureFilters;
-        request.filterIndex = RecallFilterIndex(settingsFile, QStringLiteral("fsel"));
         request.multiple = true;
-        const FileChoice choice = m_prompts.chooseOpenFiles(request);
+        const FileChoice choice = ChooseFiles(m_prompts, settingsFile, request, {"lop", "fsel"});
         if (!choice.files.isEmpty()) {
             for (const QString &file : choice.files)
                 m_project.images.push_back(m_project.entryFor(file));
-            RememberDialogFolder(settingsFile, QStringLiteral("lop"), choice.files.front());
-            RememberFilterIndex(settingsFile, QStringLiteral("fsel"), choice.filterIndex);
             ImageCommands pictures = imageCommands();
             pictures.rebuildThumbnails();
             for (int i = 0; i < int(m_project.images.size()); ++i)

@@ -3,6 +3,8 @@
 #include "core/IniFile.h"
 #include "core/TextUtils.h"
 
+#include <QFileInfo>
+
 #include <QtGlobal>
 
 #include <variant>
@@ -386,6 +388,26 @@ void RememberFilterIndex(const QString &settingsFile, const QString &key, int in
 int RecallFilterIndex(const QString &settingsFile, const QString &key)
 {
     return TIniFile(settingsFile).readInteger(kFiles, key, 0);
+}
+
+FileChoice ChooseFiles(Prompts &prompts, const QString &settingsFile, FileRequest request, DialogMemory memory, bool save)
+{
+    if (memory.filterKey)
+        request.filterIndex = RecallFilterIndex(settingsFile, QLatin1String(memory.filterKey));
+    FileChoice choice = save ? prompts.chooseSaveFile(request) : prompts.chooseOpenFiles(request);
+    if (choice.files.isEmpty())
+        return choice;
+    if (!request.defaultSuffix.isEmpty()) {
+        for (QString &file : choice.files) {
+            if (QFileInfo(file).suffix().isEmpty())
+                file += u'.' + request.defaultSuffix;
+        }
+    }
+    if (memory.folderKey)
+        RememberDialogFolder(settingsFile, QLatin1String(memory.folderKey), choice.files.front());
+    if (memory.filterKey)
+        RememberFilterIndex(settingsFile, QLatin1String(memory.filterKey), choice.filterIndex);
+    return choice;
 }
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Prompts.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -135,5 +137,17 @@ void RememberDialogFolder(const QString &settingsFile, const QString &key, const
 QString RecallDialogFolder(const QString &settingsFile, const QString &key);
 void RememberFilterIndex(const QString &settingsFile, const QString &key, int index);
 int RecallFilterIndex(const QString &settingsFile, const QString &key);
+
+// The "Files" keys of one file dialog; either may be null.
+struct DialogMemory {
+    const char *folderKey = nullptr;
+    const char *filterKey = nullptr;
+};
+
+// A file dialog (open, or save with save) that starts with its remembered file type, gives a
+// chosen name without extension the request's default one, and remembers the choice's folder and
+// type. The request's start folder is the caller's.
+FileChoice ChooseFiles(Prompts &prompts, const QString &settingsFile, FileRequest request, DialogMemory memory,
+                       bool save = false);
 
 }

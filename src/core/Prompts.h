@@ -20,6 +20,8 @@ struct FileRequest {
     QStringList filters; // "JPEG Images (*.jpg *.jpeg)"
     int filterIndex = 0;
     bool multiple = false;
+    // Given to a chosen name that has no extension ("dps").
+    QString defaultSuffix;
 };
 
 struct FileChoice {

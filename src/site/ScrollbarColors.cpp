@@ -182,13 +182,10 @@ bool ScrollbarEditor::openScheme(StyleSettings &style)
     request.title = QStringLiteral("Open Scrollbar Color Scheme");
     request.folder = m_folders.dataFolder;
     request.filters = kSchemeFilters;
-    request.filterIndex = RecallFilterIndex(m_folders.settingsFile, QStringLiteral("fopscc"));
-    const FileChoice choice = m_prompts.chooseOpenFiles(request);
+    const FileChoice choice = ChooseFiles(m_prompts, m_folders.settingsFile, request, {"lopscc", "fopscc"});
     if (choice.files.isEmpty())
         return false;
     const QString path = choice.files.front();
-    RememberDialogFolder(m_folders.settingsFile, QStringLiteral("lopscc"), path);
-    RememberFilterIndex(m_folders.settingsFile, QStringLiteral("fopscc"), choice.filterIndex);
     schemeName = NameWithoutExtension(path);
     ReadScrollbarScheme(style, activeSet(), path);
     changed();
@@ -202,15 +199,11 @@ bool ScrollbarEditor::saveScheme(const StyleSettings &style)
     request.folder = m_folders.dataFolder;
     request.filters = kSchemeFilters;
     request.fileName = schemeName.isEmpty() ? QString() : NameWithoutExtension(schemeName) + QStringLiteral(".scc");
-    request.filterIndex = RecallFilterIndex(m_folders.settingsFile, QStringLiteral("fopsscc"));
-    const FileChoice choice = m_prompts.chooseSaveFile(request);
+    request.defaultSuffix = QStringLiteral("scc");
+    const FileChoice choice = ChooseFiles(m_prompts, m_folders.settingsFile, request, {"lopsscc", "fopsscc"}, true);
     if (choice.files.isEmpty())
         return false;
-    QString path = choice.files.front();
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".scc");
-    RememberDialogFolder(m_folders.settingsFile, QStringLiteral("lopsscc"), path);
-    RememberFilterIndex(m_folders.settingsFile, QStringLiteral("fopsscc"), choice.filterIndex);
+    const QString path = choice.files.front();
     schemeName = NameWithoutExtension(path);
     QString error;
     if (WriteScrollbarScheme(style, activeSet(), path, &error))

@@ -14,12 +14,6 @@ namespace {
 
 const QStringList kThemeFilters = {QStringLiteral("Kelmo Theme Files (*.dtf)"), QStringLiteral("All Files (*)")};
 
-// A name typed without extension gets the dialog's default one.
-QString withThemeExtension(const QString &file)
-{
-    return QFileInfo(file).suffix().isEmpty() ? file + QLatin1String(kThemeExtension) : file;
-}
-
 }
 
 ThemeLibrary::ThemeLibrary(const ProgramFolders &folders, ProgramSettings &settings, Prompts &prompts)
@@ -53,14 +47,8 @@ QString ThemeLibrary::chooseSaveFile(const QString &title, const char *filterKey
     request.title = title;
     request.folder = m_folders.dataFolder;
     request.filters = kThemeFilters;
-    if (filterKey)
-        request.filterIndex = RecallFilterIndex(m_folders.settingsFile, QLatin1String(filterKey));
-    const FileChoice choice = m_prompts.chooseSaveFile(request);
-    if (choice.files.isEmpty())
-        return {};
-    if (filterKey)
-        RememberFilterIndex(m_folders.settingsFile, QLatin1String(filterKey), choice.filterIndex);
-    return withThemeExtension(choice.files.front());
+    request.defaultSuffix = QString::fromLatin1(kThemeExtension).mid(1);
+    return ChooseFiles(m_prompts, m_folders.settingsFile, request, {nullptr, filterKey}, true).files.value(0);
 }
 
 bool ThemeLibrary::saveHistory()
@@ -104,11 +92,9 @@ bool ThemeLibrary::loadTheme(AlbumProject &project, const ValueRules &rules)
     request.title = QStringLiteral("Load Theme ...");
     request.folder = m_folders.dataFolder;
     request.filters = kThemeFilters;
-    request.filterIndex = RecallFilterIndex(m_folders.settingsFile, QStringLiteral("fithmo"));
-    const FileChoice choice = m_prompts.chooseOpenFiles(request);
+    const FileChoice choice = ChooseFiles(m_prompts, m_folders.settingsFile, request, {nullptr, "fithmo"});
     if (choice.files.isEmpty())
         return false;
-    RememberFilterIndex(m_folders.settingsFile, QStringLiteral("fithmo"), choice.filterIndex);
     ReadThemeFile(project.style, choice.files.front(), rules);
     m_changed = true;
     project.state.setModified(true);

@@ -81,6 +81,7 @@ FileChoice QtPrompts::chooseSaveFile(const FileRequest &request)
     QFileDialog dialog(m_parent, request.title, request.folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(request.filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())

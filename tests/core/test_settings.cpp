@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 #include "core/ProgramSettings.h"
 
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -166,4 +167,26 @@ TEST_F(SettingsTest, TheThemeHistoryIsWrittenAlone)
     ASSERT_TRUE(WriteThemeHistory(settings, file()));
     EXPECT_EQ(QString::fromUtf8(readBytes(file())),
               QStringLiteral("[Window]\r\nWidth=1000\r\n[Files]\r\nlop=/p/\r\n[ThemeFiles]\r\nCount=1\r\nDefaultText=Renamed\r\nTF0=Renamed\r\n"));
+}
+
+TEST_F(SettingsTest, FileDialogsStartWithTheirTypeAndRememberTheChoice)
+{
+    ScriptedPrompts prompts;
+    writeBytes(file(), "[Files]\r\nfisa=2\r\n");
+    FileRequest request;
+    request.defaultSuffix = QStringLiteral("dps");
+    EXPECT_TRUE(ChooseFiles(prompts, file(), request, {"lopsa", "fisa"}, true).files.isEmpty()) << "cancelled";
+    EXPECT_EQ(prompts.lastFileRequest.filterIndex, 2);
+    EXPECT_EQ(RecallDialogFolder(file(), "lopsa"), QString());
+
+    prompts.fileChoices.enqueue({{QStringLiteral("/albums/trip")}, 1});
+    const FileChoice named = ChooseFiles(prompts, file(), request, {"lopsa", "fisa"}, true);
+    EXPECT_EQ(named.files, QStringList{"/albums/trip.dps"});
+    EXPECT_EQ(RecallDialogFolder(file(), "lopsa"), QStringLiteral("/albums/"));
+    EXPECT_EQ(RecallFilterIndex(file(), "fisa"), 1);
+
+    prompts.fileChoices.enqueue({{QStringLiteral("/albums/old.bak")}, 0});
+    EXPECT_EQ(ChooseFiles(prompts, file(), request, {nullptr, "fiop"}).files, QStringList{"/albums/old.bak"});
+    EXPECT_EQ(RecallFilterIndex(file(), "fiop"), 0);
+    EXPECT_EQ(RecallDialogFolder(file(), "lopsa"), QStringLiteral("/albums/"));
 }

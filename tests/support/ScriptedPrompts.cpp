@@ -24,13 +24,15 @@ Answer ScriptedPrompts::message(MessageKind kind, const QString &text, Buttons b
     return answers.dequeue();
 }
 
-FileChoice ScriptedPrompts::chooseOpenFiles(const FileRequest &)
+FileChoice ScriptedPrompts::chooseOpenFiles(const FileRequest &request)
 {
+    lastFileRequest = request;
     return fileChoices.isEmpty() ? FileChoice{} : fileChoices.dequeue();
 }
 
-FileChoice ScriptedPrompts::chooseSaveFile(const FileRequest &)
+FileChoice ScriptedPrompts::chooseSaveFile(const FileRequest &request)
 {
+    lastFileRequest = request;
     return fileChoices.isEmpty() ? FileChoice{} : fileChoices.dequeue();
 }
 

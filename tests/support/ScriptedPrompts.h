@@ -22,6 +22,7 @@ public:
     QQueue<std::optional<QString>> textAnswers;
 
     QList<Shown> shown;
+    kelmo::FileRequest lastFileRequest;
     QStringList statusTexts;
     QStringList progressTexts;
     int progressTotal = -1;
