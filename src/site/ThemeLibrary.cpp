@@ -120,13 +120,18 @@ bool ThemeLibrary::chooseTheme(AlbumProject &project, const QString &name, const
     return true;
 }
 
-bool ThemeLibrary::renameTheme(const QString &selected, AlbumProject &project)
+QString ThemeLibrary::selectedFile(const QString &selected)
 {
     if (selected.isEmpty()) {
         m_prompts.inform(QStringLiteral("Please select a Kelmo theme file"));
-        return false;
+        return {};
     }
-    const QString path = fileOf(selected);
+    return fileOf(selected);
+}
+
+bool ThemeLibrary::renameTheme(const QString &selected, AlbumProject &project)
+{
+    const QString path = selectedFile(selected);
     if (path.isEmpty())
         return false;
     if (!QFileInfo(path).isFile()) {
@@ -158,11 +163,7 @@ bool ThemeLibrary::renameTheme(const QString &selected, AlbumProject &project)
 
 bool ThemeLibrary::deleteTheme(const QString &selected)
 {
-    if (selected.isEmpty()) {
-        m_prompts.inform(QStringLiteral("Please select a Kelmo theme file"));
-        return false;
-    }
-    const QString path = fileOf(selected);
+    const QString path = selectedFile(selected);
     if (path.isEmpty())
         return false;
     if (m_prompts.message(MessageKind::Confirmation, QStringLiteral("Delete the selected theme: ") + selected,

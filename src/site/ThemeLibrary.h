@@ -44,6 +44,9 @@ public:
 private:
     // The data folder's file for a name, or empty after telling the user why the name is refused.
     QString fileOf(const QString &name);
+    // The file of the chooser's selected theme; empty (with the message shown) when none is selected
+    // or the name is refused.
+    QString selectedFile(const QString &selected);
     bool write(const StyleSettings &style, const QString &path);
     QString chooseSaveFile(const QString &title, const char *filterKey);
     bool saveHistory();

@@ -12,16 +12,6 @@ class IniTest : public TempDirTest {};
 
 namespace {
 
-QByteArray utf16be(const QString &text)
-{
-    QByteArray out("\xFE\xFF", 2);
-    for (QChar c : text) {
-        out.append(char(c.unicode() >> 8));
-        out.append(char(c.unicode() & 0xFF));
-    }
-    return out;
-}
-
 const QString kText = QStringLiteral("[Options]\r\ntitle=Ærø 東京\r\n");
 
 }

@@ -13,16 +13,6 @@ using namespace kelmo;
 
 namespace {
 
-QByteArray utf16be(const QString &text)
-{
-    QByteArray out("\xFE\xFF", 2);
-    for (QChar c : text) {
-        out.append(char(c.unicode() >> 8));
-        out.append(char(c.unicode() & 0xFF));
-    }
-    return out;
-}
-
 QString decoded(const QByteArray &bytes)
 {
     return DecodeTextFile(bytes);

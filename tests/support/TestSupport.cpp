@@ -41,6 +41,16 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+QByteArray utf16be(const QString &text)
+{
+    QByteArray out("\xFE\xFF", 2);
+    for (QChar c : text) {
+        out.append(char(c.unicode() >> 8));
+        out.append(char(c.unicode() & 0xFF));
+    }
+    return out;
+}
+
 QByteArray utf16le(const QString &text)
 {
     QByteArray out("\xFF\xFE", 2);

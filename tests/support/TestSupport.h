@@ -30,6 +30,7 @@ QByteArray readBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);
 // UTF-16LE with BOM, as project files are written.
 QByteArray utf16le(const QString &text);
+QByteArray utf16be(const QString &text);
 
 // One run of the built kelmo-cli with XDG_DATA_HOME set to the given folder.
 struct CliRun {
