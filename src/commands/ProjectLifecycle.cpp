@@ -351,7 +351,7 @@ bool ProjectLifecycle::updateCurrentProject()
             m_prompts.error(kImagesFolderError + imagesFolder + QStringLiteral("\r\nImpossible to update project"));
             return false;
         }
-        DeleteGeneratedFiles(imagesFolder, PictureMasks(), guard);
+        // Resize Images clears the folder's pictures itself, under the same guard.
         pictures.resizeImages();
         const QString thumbsFolder = folderOption(m_project, "tMap");
         if (!QDir().mkpath(thumbsFolder)) {
