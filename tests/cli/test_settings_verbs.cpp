@@ -43,7 +43,7 @@ TEST_F(SettingsVerbsTest, GetShowsEverySettingOrTheOnesNamed)
     EXPECT_TRUE(all.out.contains(QStringLiteral("\nMainPage.col=3\n")));
     EXPECT_FALSE(all.out.contains(QStringLiteral("cName"))) << "the file's own path is no setting";
 
-    const CliRun some = cli({"get", projectFile(), "mainpage.COL", "Options.nwidth"});
+    const CliRun some = cli({"get", projectFile(), "--drop-missing", "mainpage.COL", "Options.nwidth"});
     ASSERT_EQ(some.exitCode, 0) << some.err.toStdString();
     EXPECT_EQ(some.out, QStringLiteral("MainPage.col=3\nOptions.nwidth=110\n"));
 
