@@ -1,7 +1,10 @@
 #include "CliProject.h"
 #include "TerminalPrompts.h"
 
+#include "core/ProgramSession.h"
+
 #include <QFileInfo>
+#include <QSet>
 
 #include <functional>
 
@@ -59,7 +62,19 @@ int VerbAddImages(CliContext &context)
         files.append(QFileInfo(file).absoluteFilePath());
     return runOnProject(context, [&](ImageCommands &commands) {
         commands.addImages(files);
-        return true;
+        // A file given that the project does not hold now was dropped.
+        QSet<QString> held;
+        for (const ImageEntry &entry : context.session.project().images)
+            held.insert(entry.originalPath);
+        QStringList dropped;
+        for (const QString &file : files) {
+            if (!held.contains(file) && !commands.failures().contains(file))
+                dropped.append(file);
+        }
+        if (!dropped.isEmpty())
+            context.prompts.error(QStringLiteral("Not added (not a picture Kelmo can read, or a name the project holds):\r\n") +
+                                  dropped.join(QStringLiteral("\r\n")));
+        return dropped.isEmpty();
     });
 }
 
@@ -72,8 +87,11 @@ int VerbTransform(CliContext &context)
         if (context.args[2] == QLatin1String(candidate.name))
             chosen = &candidate;
     }
-    if (!isNumber || !chosen)
+    if (!isNumber || !chosen) {
+        context.prompts.error(QStringLiteral("Expected a picture's number and rotate90, rotate270, fliph or flipv, not \"%1 %2\"")
+                                  .arg(context.args[1], context.args[2]));
         return 2;
+    }
     return runOnProject(context, [&](ImageCommands &commands) {
         if (index < 0 || index >= commands.pictureCount()) {
             context.prompts.error(QStringLiteral("There is no picture %1 in the project").arg(index));

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 
 using namespace kelmo;
 
@@ -21,20 +20,6 @@ namespace {
 int exitCode(bool ok)
 {
     return ok ? 0 : 1;
-}
-
-// "--key value" pairs; nothing when an argument is not such a pair.
-std::optional<QHash<QString, QString>> options(const QStringList &args)
-{
-    QHash<QString, QString> values;
-    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
-        if (!args[i].startsWith(QLatin1String("--")))
-            return std::nullopt;
-        values.insert(args[i].mid(2), args[i + 1]);
-    }
-    if (args.size() % 2 != 0)
-        return std::nullopt;
-    return values;
 }
 
 // The picture files of a folder, sorted by path with letter case ignored.
@@ -63,7 +48,8 @@ int VerbSaveTheme(CliContext &context)
 int VerbApplyTheme(CliContext &context)
 {
     CliAlbum run(context);
-    if (!run.lifecycle.openCommandLine(context.args[0]) || !run.lifecycle.chooseTheme(context.args[1]))
+    const std::optional<QString> theme = InstalledThemeName(context, context.args[1]);
+    if (!theme || !run.lifecycle.openCommandLine(context.args[0]) || !run.lifecycle.chooseTheme(*theme))
         return 1;
     return exitCode(run.lifecycle.save());
 }
@@ -86,12 +72,11 @@ int VerbUpdate(CliContext &context)
 
 int VerbNew(CliContext &context)
 {
-    const auto given = options(context.args);
-    if (!given || !given->contains(QStringLiteral("photos")) || !given->contains(QStringLiteral("album")) ||
-        !given->contains(QStringLiteral("project")) ||
-        given->contains(QStringLiteral("name")) != given->contains(QStringLiteral("email")))
+    const QHash<QString, QString> &values = context.options;
+    if (values.contains(QStringLiteral("name")) != values.contains(QStringLiteral("email"))) {
+        context.prompts.error(QStringLiteral("--name and --email go together"));
         return 2;
-    const QHash<QString, QString> &values = *given;
+    }
     const ProgramSession &session = context.session;
     const WizardDefaults defaults = WizardDefaults::read(session.folders().wizardDefaultsFile);
 
@@ -99,7 +84,12 @@ int VerbNew(CliContext &context)
     choices.projectName = values.value(QStringLiteral("project"));
     choices.albumFolder = QFileInfo(values.value(QStringLiteral("album"))).absoluteFilePath();
     choices.albumTitle = values.value(QStringLiteral("title"), choices.projectName);
-    choices.theme = values.value(QStringLiteral("theme"));
+    if (values.contains(QStringLiteral("theme"))) {
+        const std::optional<QString> theme = InstalledThemeName(context, values.value(QStringLiteral("theme")));
+        if (!theme)
+            return 1;
+        choices.theme = *theme;
+    }
     choices.pictures = picturesIn(values.value(QStringLiteral("photos")));
     choices.addShort = defaults.addShort;
     choices.addLong = defaults.addLong;
@@ -115,5 +105,6 @@ int VerbNew(CliContext &context)
     if (!run.lifecycle.finishWizard(choices, copyright))
         return 1;
     std::printf("%s\n", qPrintable(run.project.state.path()));
-    return 0;
+    // Pictures that could not be taken in are left out of the project.
+    return run.project.images.size() == std::size_t(choices.pictures.size()) ? 0 : 1;
 }

@@ -112,8 +112,10 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
         [&](imaging::ImagingContext &context, std::size_t k) { return make(context, originals[k], outputs[k]); },
         [&](std::size_t k, PictureOutcome &outcome) {
             m_prompts.pumpEvents();
-            if (withProgress)
+            if (withProgress) {
                 m_prompts.progressStep(percentOf(k, indexes.size()), {});
+                m_prompts.progressCount(int(k) + 1, int(indexes.size()));
+            }
             if (!outcome.ok()) {
                 m_failures.append(m_project.images[std::size_t(indexes[k])].originalPath);
                 return;
@@ -138,7 +140,7 @@ std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes,
     settings.output = {quality, jpeg2000 ? imaging::Jpeg2000RateText(quality) : std::string()};
 
     const bool keepOriginalSize = !photoSizeOn();
-    return makeFiles(
+    const std::vector<bool> made = makeFiles(
         indexes, withProgress, [&](const ImageEntry &entry) { return toPath(m_project.thumbnailPathFor(entry.originalPath)); },
         [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
             return imaging::MakeThumbnailFile(context, original, output, settings);
@@ -161,6 +163,9 @@ std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes,
             else if (settings.ratio == SizeRatio::HeightIsMaxSize)
                 raise(styleKey("Options", "maxwi"), outcome.written.width);
         });
+    for (const bool written : made)
+        m_prompts.albumFileDone(AlbumFile::Thumbnail, written);
+    return made;
 }
 
 bool ImageCommands::makeThumbnail(int index)
@@ -273,7 +278,7 @@ std::vector<bool> ImageCommands::makeWebImages(const std::vector<int> &indexes, 
     settings.output = {style.integer(styleKey("Options", "UDCompressie")),
                        jpeg2000 ? imaging::Jpeg2000RateText(style.integer(styleKey("Options", "compr"))) : std::string()};
 
-    return makeFiles(
+    const std::vector<bool> made = makeFiles(
         indexes, withProgress,
         [&](const ImageEntry &entry) {
             return toPath(imagesFolder()) / imaging::WebImageFileName(toPath(entry.originalPath), jpeg2000);
@@ -287,6 +292,9 @@ std::vector<bool> ImageCommands::makeWebImages(const std::vector<int> &indexes, 
             entry.webImageName = fromPath(output.filename());
             m_prompts.status(u'#' + QString::number(index) + u' ' + (jpeg2000 ? fromPath(output) : entry.webImageName));
         });
+    for (const bool written : made)
+        m_prompts.albumFileDone(AlbumFile::WebImage, written);
+    return made;
 }
 
 bool ImageCommands::makeWebImage(int index)
@@ -299,7 +307,7 @@ bool ImageCommands::makeWebImage(int index)
 void ImageCommands::copyOriginalAsWebImage(int index)
 {
     ImageEntry &entry = m_project.images[std::size_t(index)];
-    CopyFileOver(entry.originalPath, imagesFolder() + entry.fileName);
+    m_prompts.albumFileDone(AlbumFile::WebImage, CopyFileOver(entry.originalPath, imagesFolder() + entry.fileName));
     entry.webImageName = entry.fileName;
 }
 
@@ -332,6 +340,7 @@ void ImageCommands::resizeImages()
                         throw Stop{QString::fromStdString(outcome.failure)};
                     m_project.setWebImageSize(int(k), outcome.original.width, outcome.original.height);
                     m_prompts.progressStep(percentOf(k, all.size()), {});
+                    m_prompts.progressCount(int(k) + 1, int(all.size()));
                     copyOriginalAsWebImage(int(k));
                 });
         } catch (const Stop &stop) {

@@ -40,6 +40,7 @@ public:
             ++percent;
         m_prompts.pumpEvents();
         m_prompts.progressStep(int(percent), kProgressText);
+        m_prompts.progressCount(done + 1, total);
     }
 
 private:
@@ -110,7 +111,9 @@ public:
     bool write(const QString &path, const QStringList &lines)
     {
         QString reason;
-        if (WritePage(path, lines, &reason)) {
+        const bool written = WritePage(path, lines, &reason);
+        m_prompts.albumFileDone(AlbumFile::Page, written);
+        if (written) {
             m_result.lastPage = lines;
             return true;
         }
@@ -123,7 +126,9 @@ public:
         m_prompts.pumpEvents();
         const QString path = m_imagesFolder + QStringLiteral("foto") + QString::number(picture) + QStringLiteral(".html");
         QString reason;
-        if (WritePage(path, m_generator.photoPage(picture, indexPage), &reason))
+        const bool written = WritePage(path, m_generator.photoPage(picture, indexPage), &reason);
+        m_prompts.albumFileDone(AlbumFile::Page, written);
+        if (written)
             return;
         if (m_result.failedPhotoPages++ == 0)
             m_firstFailure = path + QStringLiteral("\r\n") + reason;

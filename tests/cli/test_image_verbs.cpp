@@ -1,9 +1,9 @@
 #include "core/AlbumProject.h"
 #include "core/ProjectFile.h"
 
+#include "CliFixture.h"
 #include "PictureFiles.h"
 #include "ScriptedPrompts.h"
-#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,28 +11,21 @@
 using namespace kelmo;
 
 // The image verbs of kelmo-cli, run as a user would run them, on a project file written here.
-class ImageVerbsTest : public TempDirTest {
+class ImageVerbsTest : public CliFixture {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
+        CliFixture::SetUp();
         album = path("album/");
-        QDir().mkpath(album + "thumbs");
-        QDir().mkpath(album + "images");
         writePicture(path("photos/a.jpg"), 320, 240);
         writePicture(path("photos/b.jpg"), 240, 320);
-        AlbumProject project;
-        project.style.setText(styleKey("Options", "aMap"), album);
-        project.style.setText(styleKey("Options", "tMap"), album + "thumbs/");
-        project.style.setText(styleKey("Options", "iMap"), album + "images/");
+        AlbumProject project = albumProject();
         project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
         project.style.setInteger(styleKey("Options", "MaxPHotoSize"), 200);
         for (const char *name : {"a.jpg", "b.jpg"})
             project.images.push_back(project.entryFor(path(QStringLiteral("photos/") + name)));
         ASSERT_TRUE(WriteProject(project, projectFile()).ok);
     }
-    QString projectFile() const { return path("album.dps"); }
-    CliRun cli(const QStringList &args) { return runCli(args, userDataFolder()); }
     AlbumProject reload()
     {
         AlbumProject project;
@@ -63,8 +56,12 @@ TEST_F(ImageVerbsTest, ThumbnailsWebImagesAndAddedPicturesAreSaved)
     writePicture(path("photos/c.jpg"), 100, 50);
     writeBytes(path("photos/d.jpg"), "no picture");
     const CliRun added = cli({"add-images", projectFile(), path("photos/c.jpg"), path("photos/d.jpg"), path("photos/A.JPG")});
-    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    // The readable picture is added; the others make the run fail, by name.
+    EXPECT_EQ(added.exitCode, 1) << added.err.toStdString();
     EXPECT_TRUE(added.err.contains("Added 1 thumbnails"));
+    EXPECT_TRUE(added.err.contains(QStringLiteral("\n") + path("photos/d.jpg") + u'\n')) << added.err.toStdString();
+    EXPECT_TRUE(added.err.contains(path("photos/A.JPG")));
+    EXPECT_FALSE(added.err.contains(path("photos/c.jpg")));
     project = reload();
     ASSERT_EQ(project.images.size(), 3u);
     EXPECT_EQ(project.images[2].fileName, QStringLiteral("c.jpg"));
@@ -106,4 +103,22 @@ TEST_F(ImageVerbsTest, CreateAllMakesThePicturesAndTheSiteAndSaves)
     EXPECT_FALSE(project.images[0].exifText.isEmpty());
     const QByteArray index = readBytes(album + "index.html");
     EXPECT_TRUE(index.contains("thumbs/th_b.jpg")) << index.constData();
+
+    // Without a terminal: a line per phase and the summary, no progress bar.
+    for (const char *line : {"\nResize thumbs ... 2/2 (", "\nResize images ... 2/2 (", "\nCreate all pages ... 1/1 ("})
+        EXPECT_TRUE((u'\n' + all.err).contains(line)) << line << "\n" << all.err.toStdString();
+    EXPECT_TRUE(all.err.contains(QStringLiteral("\nSummary: 2 pictures, 2 thumbnails, 2 web images, 3 pages written, 0 failed; album ") +
+                                 album + QStringLiteral("; ")))
+        << all.err.toStdString();
+    EXPECT_FALSE(all.err.contains(u'\x1b'));
+}
+
+TEST_F(ImageVerbsTest, APictureThatFailsFailsTheRun)
+{
+    writeBytes(path("photos/b.jpg"), "damaged since");
+    const CliRun all = cli({"create-all", projectFile()});
+    EXPECT_EQ(all.exitCode, 1);
+    EXPECT_TRUE(all.err.contains(path("photos/b.jpg"))) << all.err.toStdString();
+    EXPECT_TRUE(QFile::exists(album + "thumbs/th_a.jpg")) << "the other pictures are made";
+    EXPECT_TRUE(QFile::exists(album + "index.html"));
 }

@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 
+#include "PictureFiles.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ protected:
 TEST_F(SaveAsCliTest, WritesTheLoadedProjectToTheNewFile)
 {
     const QString kept = path(QStringLiteral("pics/kept.jpg"));
-    writeBytes(kept, "x");
+    writePicture(kept, 16, 12);
     const QString source = project(QStringLiteral("source.dps"), {path(QStringLiteral("pics/gone.jpg")), kept});
     const QByteArray sourceBytes = readBytes(source);
     const QString target = path(QStringLiteral("out/new.dps"));
@@ -59,7 +60,7 @@ TEST_F(SaveAsCliTest, WritesTheLoadedProjectToTheNewFile)
     EXPECT_EQ(written.readString(QStringLiteral("Options"), QStringLiteral("cName"), {}), target);
     EXPECT_EQ(written.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 1);
     EXPECT_EQ(written.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), {}), kept);
-    EXPECT_EQ(written.readString(QStringLiteral("Descr"), QStringLiteral("Des0"), {}), QStringLiteral("1,\"picture 1\",\"\",,"));
+    EXPECT_EQ(written.readString(QStringLiteral("Descr"), QStringLiteral("Des0"), {}), QStringLiteral("0,\"picture 1\",\"\",16,12"));
     EXPECT_EQ(written.readInteger(QStringLiteral("MainPage"), QStringLiteral("col"), 0), 3);
     EXPECT_EQ(readBytes(source), sourceBytes);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/new.bak"))));

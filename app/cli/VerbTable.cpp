@@ -1,0 +1,56 @@
+#include "Verbs.h"
+
+namespace {
+
+constexpr VerbOption kDropMissing{"drop-missing", nullptr,
+                                  "Open the project also when original pictures are missing, leaving them out."};
+constexpr VerbOption kForce{"force", nullptr, "Replace what is in the way instead of refusing."};
+
+constexpr VerbOption kProjectOptions[] = {kDropMissing};
+constexpr VerbOption kSaveAsOptions[] = {kDropMissing, kForce};
+constexpr VerbOption kNewOptions[] = {
+    {"photos", "DIR", "The folder whose pictures make the album.", true},
+    {"album", "DIR", "The folder the album is written to.", true},
+    {"project", "NAME", "The project's name; the project file goes to the projects folder.", true},
+    {"title", "TEXT", "The album's title (default: the project's name)."},
+    {"theme", "NAME", "An installed theme (see the verb themes), letter case ignored."},
+    {"name", "NAME", "Your name for the copyright line (with --email)."},
+    {"email", "ADDRESS", "Your e-mail address for the copyright line (with --name)."},
+    kForce,
+};
+
+constexpr Verb kVerbs[] = {
+    {"folders", "", 0, 0, {}, "Shows the program, data and projects folders and the mode.", VerbFolders},
+    {"themes", "", 0, 0, {}, "Lists the installed themes.", VerbThemes},
+    {"new", "", 0, 0, kNewOptions, "Makes a new project from a folder of pictures and writes its whole album.", VerbNew},
+    {"create-all", "PROJECT.dps", 1, 1, kProjectOptions,
+     "Makes thumbnails, web images and every page, then saves the project.", VerbCreateAll},
+    {"create-pages", "PROJECT.dps", 1, 1, kProjectOptions, "Writes the stylesheet and every page.", VerbCreatePages},
+    {"create-html", "PROJECT.dps", 1, 1, kProjectOptions, "Writes every page but the stylesheet.", VerbCreateHtml},
+    {"create-css", "PROJECT.dps", 1, 1, kProjectOptions, "Writes the stylesheet.", VerbCreateCss},
+    {"create-thumbnails", "PROJECT.dps", 1, 1, kProjectOptions,
+     "Makes every thumbnail again and reads the EXIF texts again.", VerbCreateThumbnails},
+    {"resize-images", "PROJECT.dps", 1, 1, kProjectOptions, "Makes every web image again.", VerbResizeImages},
+    {"update", "PROJECT.dps", 1, 1, kProjectOptions, "Makes web images, thumbnails and pages again.", VerbUpdate},
+    {"add-images", "PROJECT.dps FILE...", 2, kAnyNumber, kProjectOptions,
+     "Adds pictures with their thumbnails and web images, and writes the pages.", VerbAddImages},
+    {"transform", "PROJECT.dps INDEX rotate90|rotate270|fliph|flipv", 3, 3, kProjectOptions,
+     "Turns or flips one original JPEG without loss (INDEX counts from 0) and remakes its files.", VerbTransform},
+    {"get", "PROJECT.dps [SECTION.KEY...]", 1, kAnyNumber, kProjectOptions,
+     "Shows the project's settings as SECTION.KEY=VALUE lines; without keys, all of them.", VerbGet},
+    {"set", "PROJECT.dps SECTION.KEY=VALUE...", 2, kAnyNumber, kProjectOptions,
+     "Changes settings and saves the project; when one value is refused, nothing changes.", VerbSet},
+    {"save-as", "PROJECT.dps NEW.dps", 2, 2, kSaveAsOptions, "Saves the project under a new name.", VerbSaveAs},
+    {"save-theme", "PROJECT.dps NAME", 2, 2, kProjectOptions, "Saves the project's look as a theme.", VerbSaveTheme},
+    {"apply-theme", "PROJECT.dps NAME", 2, 2, kProjectOptions,
+     "Gives the project an installed theme (letter case ignored), writes the pages and saves.", VerbApplyTheme},
+    {"set-image-path", "PROJECT.dps NEWFOLDER", 2, 2, {},
+     "Points the project's pictures to the folder they were moved to.", VerbSetImagePath},
+};
+
+}
+
+std::span<const Verb> AllVerbs()
+{
+    return kVerbs;
+}
