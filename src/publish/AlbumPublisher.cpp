@@ -34,10 +34,14 @@ bool isPage(const QString &path)
     return suffix == QLatin1String("htm") || suffix == QLatin1String("html");
 }
 
-// Pictures, stylesheet and the rest first, then the pages, the album's first pages last.
+// Pictures, stylesheet and the rest first, then the pages, the top folder's index pages last.
 bool uploadsBefore(const QString &a, const QString &b)
 {
-    const auto rank = [](const QString &path) { return !isPage(path) ? 0 : path.contains(QLatin1Char('/')) ? 1 : 2; };
+    const auto rank = [](const QString &path) {
+        if (!isPage(path))
+            return 0;
+        return path.startsWith(QLatin1String("index"), Qt::CaseInsensitive) ? 2 : 1;
+    };
     if (rank(a) != rank(b))
         return rank(a) < rank(b);
     return a < b;
@@ -196,7 +200,8 @@ PublishSummary AlbumPublisher::run(FtpClient &client, const std::atomic<bool> *c
         return summary;
     };
 
-    QString root = m_target.remoteDir.isEmpty() ? client.currentDirectory() : client.absolutePath(m_target.remoteDir);
+    QString root = m_target.remoteDir.startsWith(QLatin1Char('/')) ? m_target.remoteDir
+                                                                   : join(client.loginDirectory(), m_target.remoteDir);
     QString made;
     for (const QString &part : root.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         made += QLatin1Char('/') + part;

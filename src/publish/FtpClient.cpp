@@ -276,6 +276,7 @@ bool FtpClient::connectTo(const FtpLogin &login)
         if (const auto path = replyPath(reply))
             m_currentDir = *path;
     }
+    m_loginDir = m_currentDir;
     m_connected = true;
     if (!login.initialDirectory.isEmpty() && !changeDirectory(login.initialDirectory))
         log(QStringLiteral("The remote folder %1 could not be opened; staying in %2").arg(login.initialDirectory, m_currentDir));

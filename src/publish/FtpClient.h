@@ -83,6 +83,8 @@ public:
 
     // The folder the window works in; names below are relative to it unless they start with "/".
     QString currentDirectory() const { return m_currentDir; }
+    // Where the server put us at login.
+    QString loginDirectory() const { return m_loginDir; }
     QString absolutePath(const QString &name) const;
     bool offersMlsd() const { return m_mlsd; }
 
@@ -122,6 +124,7 @@ private:
     bool m_connected = false;
     bool m_mlsd = false;
     QString m_currentDir = QStringLiteral("/");
+    QString m_loginDir = QStringLiteral("/");
     QString m_lastError;
     QStringList m_replies; // the final reply lines of the running request
     QStringList m_replyLines;

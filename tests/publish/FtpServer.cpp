@@ -19,7 +19,8 @@ bool FtpServer::start(const QString &root, const QString &workFolder, const QStr
                      QString::fromLatin1(kPassword), portFile, QString::number(port)};
     if (!certificate.isEmpty())
         args << certificate;
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setStandardOutputFile(workFolder + QStringLiteral("/ftp-server.log"), QIODevice::Append);
+    m_process.setStandardErrorFile(workFolder + QStringLiteral("/ftp-server.log"), QIODevice::Append);
     m_process.start(kPython, args);
     QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
