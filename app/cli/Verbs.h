@@ -30,3 +30,5 @@ int VerbApplyTheme(CliContext &context);
 int VerbSetImagePath(CliContext &context);
 int VerbUpdate(CliContext &context);
 int VerbNew(CliContext &context);
+int VerbAccount(CliContext &context);
+int VerbPublish(CliContext &context);

@@ -36,6 +36,8 @@ const Verb kVerbs[] = {
     {"set-image-path", "PROJECT.dps NEWFOLDER", 2, 2, VerbSetImagePath},
     {"update", "PROJECT.dps", 1, 1, VerbUpdate},
     {"new", "--photos DIR --album DIR --project NAME [--title TEXT] [--theme NAME] [--name N --email E]", 6, 14, VerbNew},
+    {"account", "add NAME --server HOST --user USER --password-stdin [--port N] [--passive] [--security none|try|require] [--remote-dir DIR] | list | delete NAME", 1, 14, VerbAccount},
+    {"publish", "PROJECT.dps --account NAME [--dry-run]", 3, 4, VerbPublish},
 };
 
 int usage()

@@ -1,6 +1,7 @@
 #include "publish/AlbumPublisher.h"
 
 #include "core/FileUtils.h"
+#include "core/IniFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -40,7 +41,7 @@ bool uploadsBefore(const QString &a, const QString &b)
     const auto rank = [](const QString &path) {
         if (!isPage(path))
             return 0;
-        return path.startsWith(QLatin1String("index"), Qt::CaseInsensitive) ? 2 : 1;
+        return !path.contains(QLatin1Char('/')) && path.startsWith(QLatin1String("index"), Qt::CaseInsensitive) ? 2 : 1;
     };
     if (rank(a) != rank(b))
         return rank(a) < rank(b);
@@ -68,6 +69,18 @@ QStringList toList(const QJsonValue &value)
     return list;
 }
 
+}
+
+QString ProjectAlbumFolder(const QString &projectFile)
+{
+    const QString folder = TWIniFile(projectFile).readString(QStringLiteral("Options"), QStringLiteral("aMap"), QString());
+    return folder == QLatin1String("[none]") ? QString() : folder;
+}
+
+AlbumPublisher::Target AlbumPublisher::Target::ofAccount(const FtpAccount &account)
+{
+    const FtpLogin login = FtpLogin::fromAccount(account);
+    return {login.server, login.port, login.userName, account.remoteDir};
 }
 
 QString PublishSummary::text() const

@@ -32,6 +32,9 @@ struct PublishPlan {
     QStringList remove; // uploaded earlier, gone from the album
 };
 
+// The album folder of a project file (section "Options", key "aMap"); empty when it names none.
+QString ProjectAlbumFolder(const QString &projectFile);
+
 class AlbumPublisher {
 public:
     // Where the remote side lives; a manifest for another place does not count.
@@ -40,6 +43,8 @@ public:
         int port = 21;
         QString userName;
         QString remoteDir; // absolute, or relative to the login folder; empty: the login folder
+
+        static Target ofAccount(const FtpAccount &account);
     };
 
     AlbumPublisher(const QString &projectFile, const QString &albumFolder, const QString &accountName,
