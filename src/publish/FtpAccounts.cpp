@@ -329,7 +329,7 @@ int AccountBook::save(const FtpAccount &fields)
 
 void AccountBook::cancel()
 {
-    if (m_file.count() > 0)
+    if (m_file.count() > 0 && m_shown >= 0)
         show(m_shown);
     leaveEditing();
 }
