@@ -266,6 +266,9 @@ void FtpWindow::buildLayout()
     for (int column = 1; column < m_folderModel->columnCount(); ++column)
         m_folderTree->hideColumn(column);
     m_folderTree->setHeaderHidden(true);
+    // The model reads folders lazily: follow the chosen folder as its parents arrive.
+    connect(m_folderModel, &QFileSystemModel::directoryLoaded, this,
+            [this] { m_folderTree->scrollTo(m_folderTree->currentIndex()); });
     connect(m_folderTree, &QTreeView::clicked, this,
             [this](const QModelIndex &index) { listLocalFolder(m_folderModel->filePath(index)); });
 
@@ -291,7 +294,8 @@ void FtpWindow::buildLayout()
     connect(m_localList->header(), &QHeaderView::sectionClicked, this, &FtpWindow::onLocalHeaderClicked);
     lowerLayout->addWidget(m_localList, 1);
     auto *localTools = new QToolBar(lower);
-    localTools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Under the icons, so that both captions fit the default pane width.
+    localTools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     localTools->addActions({m_upload, m_refreshLocal});
     lowerLayout->addWidget(localTools);
 
