@@ -61,11 +61,20 @@ QString join(const QString &folder, const QString &name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+// The manifest is a file from outside: only plain paths below the remote folder count.
+bool isPlainRelative(const QString &path)
+{
+    return !path.isEmpty() && QDir::cleanPath(path) == path && !path.startsWith(QLatin1Char('/')) &&
+           path != QLatin1String("..") && !path.startsWith(QLatin1String("../"));
+}
+
 QStringList toList(const QJsonValue &value)
 {
     QStringList list;
-    for (const QJsonValue &item : value.toArray())
-        list << item.toString();
+    for (const QJsonValue &item : value.toArray()) {
+        if (isPlainRelative(item.toString()))
+            list << item.toString();
+    }
     return list;
 }
 
@@ -130,8 +139,10 @@ void AlbumPublisher::loadManifest()
     if (!samePlace)
         return;
     const QJsonObject files = root.value(QLatin1String("files")).toObject();
-    for (auto it = files.begin(); it != files.end(); ++it)
-        m_uploaded.insert(it.key(), it.value().toString());
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        if (isPlainRelative(it.key()))
+            m_uploaded.insert(it.key(), it.value().toString());
+    }
     m_folders = toList(root.value(QLatin1String("folders")));
     m_pending = toList(root.value(QLatin1String("pending")));
 }

@@ -1,5 +1,6 @@
 #include "publish/FtpClient.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
@@ -255,11 +256,16 @@ bool FtpClient::connectTo(const FtpLogin &login)
         request = Perform();
         request.url = url(QStringLiteral("/"), true);
         request.quotes = {QStringLiteral("*PWD"), QStringLiteral("*FEAT")};
+        request.cancel = m_stop;
         log(QStringLiteral("Connecting to %1:%2").arg(login.server).arg(login.port));
         if (perform(request) || !mayRetry(request.result) || attempt >= m_timings.retries)
             break;
         log(QStringLiteral("%1; retrying in %2 s").arg(QString::fromUtf8(request.errorBuffer)).arg(m_timings.retryDelaySeconds));
-        QThread::sleep(static_cast<unsigned long>(m_timings.retryDelaySeconds));
+        QDeadlineTimer wait(std::chrono::seconds(m_timings.retryDelaySeconds));
+        while (!wait.hasExpired() && !(m_stop && m_stop->load()))
+            QThread::msleep(50);
+        if (m_stop && m_stop->load())
+            break;
     }
     if (request.result != CURLE_OK) {
         const QString reason = request.errorBuffer[0] ? QString::fromUtf8(request.errorBuffer)
@@ -437,7 +443,7 @@ bool FtpClient::storeFile(const QString &localPath, const QString &remoteName, c
     request.url = url(remote, false);
     request.nobody = false;
     request.upload = &file;
-    request.cancel = cancel;
+    request.cancel = cancel ? cancel : m_stop;
     const bool ok = perform(request);
     if (!ok) {
         const QString reason = request.result == CURLE_ABORTED_BY_CALLBACK

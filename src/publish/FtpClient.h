@@ -73,6 +73,8 @@ public:
 
     Events events;
     void setTimings(const FtpTimings &timings) { m_timings = timings; }
+    // Turning it true ends a connect, its waits between retries and a running transfer.
+    void setStopFlag(const std::atomic<bool> *stop) { m_stop = stop; }
 
     // Logs in, retrying when the server cannot be reached; false (with the error event) otherwise.
     bool connectTo(const FtpLogin &login);
@@ -132,6 +134,7 @@ private:
     qint64 m_bytesSent = 0;
     QElapsedTimer m_idle;
     Perform *m_running = nullptr;
+    const std::atomic<bool> *m_stop = nullptr;
 };
 
 }

@@ -17,6 +17,7 @@ FtpSession::FtpSession(QObject *parent)
     events.error = [this](const QString &message) { emit error(message); };
     events.log = [this](const QString &line) { emit log(line); };
     // The client sends NOOP only once the connection has been idle for its keep-alive time.
+    m_client.setStopFlag(&m_cancel);
     m_keepAlive.setInterval(5000);
     connect(&m_keepAlive, &QTimer::timeout, this, [this] { m_client.keepAlive(); });
 }
@@ -29,6 +30,7 @@ void FtpSession::list()
 
 void FtpSession::connectTo(const FtpLogin &login)
 {
+    m_cancel = false;
     if (m_client.connectTo(login)) {
         list();
         m_keepAlive.start();

@@ -11,7 +11,7 @@ const QString kScripts = QStringLiteral(KELMO_PUBLISH_TEST_DIR);
 
 }
 
-bool FtpServer::start(const QString &root, const QString &workFolder, const QString &certificate, int port)
+bool FtpServer::start(const QString &root, const QString &workFolder, const QString &certificate, int port, bool mlsd)
 {
     const QString portFile = workFolder + QStringLiteral("/ftp-port");
     QFile::remove(portFile);
@@ -19,6 +19,10 @@ bool FtpServer::start(const QString &root, const QString &workFolder, const QStr
                      QString::fromLatin1(kPassword), portFile, QString::number(port)};
     if (!certificate.isEmpty())
         args << certificate;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!mlsd)
+        env.insert(QStringLiteral("FTP_NO_MLSD"), QStringLiteral("1"));
+    m_process.setProcessEnvironment(env);
     m_process.setStandardOutputFile(workFolder + QStringLiteral("/ftp-server.log"), QIODevice::Append);
     m_process.setStandardErrorFile(workFolder + QStringLiteral("/ftp-server.log"), QIODevice::Append);
     m_process.start(kPython, args);

@@ -13,8 +13,9 @@ public:
     static constexpr const char *kPassword = "s3cret,\"pw";
 
     // certificate: a PEM with key and certificate; the server then requires explicit TLS.
-    // port 0: a free one; a restart passes the port it had.
-    bool start(const QString &root, const QString &workFolder, const QString &certificate = QString(), int port = 0);
+    // port 0: a free one; a restart passes the port it had. Without mlsd the server lists with LIST only.
+    bool start(const QString &root, const QString &workFolder, const QString &certificate = QString(), int port = 0,
+               bool mlsd = true);
     // Kills the server at once, as a crash or a pulled cable would.
     void kill();
     ~FtpServer() { kill(); }

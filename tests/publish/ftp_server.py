@@ -1,5 +1,6 @@
 # A throw-away FTP server for the publish tests: one user, one root folder, 127.0.0.1.
 # Usage: ftp_server.py ROOT USER PASSWORD PORTFILE PORT [CERTFILE]   (PORT 0: any free port)
+# FTP_NO_MLSD in the environment leaves MLSD and MLST out.
 # Writes the port it listens on to PORTFILE once it accepts connections.
 import os
 import sys
@@ -26,6 +27,9 @@ if cert:
 else:
     handler = FTPHandler
 handler.authorizer = authorizer
+if os.environ.get("FTP_NO_MLSD"):
+    # A server of the older kind: LIST only.
+    handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items() if k not in ("MLSD", "MLST")}
 handler.passive_ports = None
 
 server = FTPServer(("127.0.0.1", int(port)), handler)

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 using namespace kelmo;
@@ -66,6 +67,61 @@ TEST_F(FtpClientTest, LogsInAndRefusesAWrongPasswordWithoutShowingIt)
     client.disconnect();
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(client.isConnected());
+}
+
+TEST_F(FtpClientTest, RetriesAnUnreachableServerAndStopsWhenAsked)
+{
+    FtpTimings timings = QuickTimings();
+    timings.retries = 2;
+    client.setTimings(timings);
+    FtpLogin login;
+    login.server = QStringLiteral("127.0.0.1");
+    login.port = 1; // nothing listens there
+    login.userName = QStringLiteral("u");
+    login.password = QStringLiteral("p");
+    EXPECT_FALSE(client.connectTo(login));
+    EXPECT_EQ(log.filter(QStringLiteral("Connecting to 127.0.0.1:1")).size(), 3);
+    EXPECT_EQ(log.filter(QStringLiteral("retrying in 0 s")).size(), 2);
+
+    // A stop during the waits ends the connect at once.
+    timings.retryDelaySeconds = 600;
+    client.setTimings(timings);
+    std::atomic<bool> stop = false;
+    client.setStopFlag(&stop);
+    client.events.log = [&](const QString &line) {
+        if (line.contains(QStringLiteral("retrying")))
+            stop = true;
+    };
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(client.connectTo(login));
+    EXPECT_LT(elapsed.elapsed(), 60000);
+}
+
+TEST_F(FtpClientTest, ListsWithListWhenTheServerHasNoMlsdAndKeepsTheConnectionAlive)
+{
+    ASSERT_TRUE(server.start(root(), dir.path(), QString(), 0, false)) << server.error().toStdString();
+    FtpTimings timings = QuickTimings();
+    timings.keepAliveSeconds = 0;
+    client.setTimings(timings);
+    FtpLogin login = server.login();
+    login.security = FtpSecurity::TlsIfOffered; // not offered here: plain FTP
+    ASSERT_TRUE(client.connectTo(login)) << client.lastError().toStdString();
+    EXPECT_FALSE(client.offersMlsd());
+    QDir().mkpath(root() + QStringLiteral("/sub folder"));
+    writeBytes(root() + QStringLiteral("/a b.txt"), "12345");
+    const auto entries = client.list();
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 2);
+    for (const RemoteEntry &entry : *entries) {
+        EXPECT_EQ(entry.isFolder, entry.name == QStringLiteral("sub folder"));
+        EXPECT_EQ(entry.name, entry.isFolder ? QStringLiteral("sub folder") : QStringLiteral("a b.txt"));
+        EXPECT_EQ(entry.size, entry.isFolder ? entry.size : 5);
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("LIST /")));
+    client.keepAlive();
+    EXPECT_TRUE(log.contains(QStringLiteral("NOOP")));
+    EXPECT_TRUE(client.isConnected());
 }
 
 TEST_F(FtpClientTest, MakesListsEntersAndRemovesFoldersOnOneConnection)

@@ -111,6 +111,17 @@ TEST_F(PublishTest, PublishesOnceThenOnlyWhatChangedAndDeletesOnlyItsOwnFiles)
     EXPECT_FALSE(QFileInfo::exists(remote(QStringLiteral("images/p1.jpg"))));
     EXPECT_TRUE(QFileInfo::exists(remote(QStringLiteral("images/theirs.jpg"))));
 
+    // A manifest that names paths outside the remote folder is not followed there.
+    const QString manifest = AlbumPublisher::manifestPath(projectFile(), QStringLiteral("My site"));
+    QByteArray text = readBytes(manifest);
+    text.replace("\"files\": {", "\"files\": {\"../outside.txt\": \"x\", \"/abs.txt\": \"x\",");
+    ASSERT_TRUE(text.contains("../outside.txt"));
+    writeBytes(manifest, text);
+    writeBytes(path(QStringLiteral("remote/outside.txt")), "keep");
+    EXPECT_TRUE(publisher().plan().remove.isEmpty());
+    EXPECT_EQ(publish().deleted, 0);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("remote/outside.txt"))));
+
     // Another account or place has no manifest: everything goes up again, nothing is deleted.
     const PublishPlan other = AlbumPublisher(projectFile(), album(), QStringLiteral("Other"),
                                              {QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("x"), QString()})
