@@ -83,6 +83,12 @@ struct FtpClient::Perform {
     const std::atomic<bool> *cancel = nullptr;
     CURLcode result = CURLE_OK;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // libcurl's detailed message when it left one (a certificate's fault, say), else its code's.
+    QString reason() const
+    {
+        return QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
+    }
 };
 
 FtpLogin FtpLogin::fromAccount(const FtpAccount &account)
@@ -260,7 +266,7 @@ bool FtpClient::connectTo(const FtpLogin &login)
         log(QStringLiteral("Connecting to %1:%2").arg(login.server).arg(login.port));
         if (perform(request) || !mayRetry(request.result) || attempt >= m_timings.retries)
             break;
-        log(QStringLiteral("%1; retrying in %2 s").arg(QString::fromUtf8(request.errorBuffer)).arg(m_timings.retryDelaySeconds));
+        log(QStringLiteral("%1; retrying in %2 s").arg(request.reason()).arg(m_timings.retryDelaySeconds));
         QDeadlineTimer wait(std::chrono::seconds(m_timings.retryDelaySeconds));
         while (!wait.hasExpired() && !(m_stop && m_stop->load()))
             QThread::msleep(50);
@@ -268,9 +274,7 @@ bool FtpClient::connectTo(const FtpLogin &login)
             break;
     }
     if (request.result != CURLE_OK) {
-        const QString reason = request.errorBuffer[0] ? QString::fromUtf8(request.errorBuffer)
-                                                      : QString::fromUtf8(curl_easy_strerror(request.result));
-        return fail(QStringLiteral("Connection failed: ") + reason, false);
+        return fail(QStringLiteral("Connection failed: ") + request.reason(), false);
     }
     m_mlsd = false;
     for (const QString &line : std::as_const(m_replyLines)) {
@@ -323,9 +327,7 @@ bool FtpClient::quote(const QStringList &commands, Change change, bool report)
         request.quotes << QLatin1Char('*') + command;
     bool ok = perform(request);
     if (!ok) {
-        const QString reason = request.errorBuffer[0] ? QString::fromUtf8(request.errorBuffer)
-                                                      : QString::fromUtf8(curl_easy_strerror(request.result));
-        fail(reason, isConnectionError(request.result));
+        fail(request.reason(), isConnectionError(request.result));
     } else {
         // With nothing sent after them, the last replies answer the quoted commands.
         const qsizetype first = m_replies.size() - commands.size();
@@ -362,7 +364,6 @@ std::optional<QList<RemoteEntry>> FtpClient::list(const QString &folder)
     request.nobody = false;
     request.customRequest = m_mlsd ? "MLSD" : nullptr;
     const bool ok = perform(request);
-    curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, nullptr);
     std::optional<QList<RemoteEntry>> entries;
     if (ok) {
         entries.emplace();
@@ -374,8 +375,7 @@ std::optional<QList<RemoteEntry>> FtpClient::list(const QString &folder)
                 entries->append(*entry);
         }
     } else {
-        fail(QString::fromUtf8(request.errorBuffer[0] ? request.errorBuffer : curl_easy_strerror(request.result)),
-             isConnectionError(request.result));
+        fail(request.reason(), isConnectionError(request.result));
     }
     if (m_connected && events.ready)
         events.ready();
@@ -446,10 +446,8 @@ bool FtpClient::storeFile(const QString &localPath, const QString &remoteName, c
     request.cancel = cancel ? cancel : m_stop;
     const bool ok = perform(request);
     if (!ok) {
-        const QString reason = request.result == CURLE_ABORTED_BY_CALLBACK
-                                   ? QStringLiteral("Transfer cancelled")
-                                   : QString::fromUtf8(request.errorBuffer[0] ? request.errorBuffer
-                                                                              : curl_easy_strerror(request.result));
+        const QString reason =
+            request.result == CURLE_ABORTED_BY_CALLBACK ? QStringLiteral("Transfer cancelled") : request.reason();
         fail(QStringLiteral("Upload of %1 failed: %2").arg(remote, reason), isConnectionError(request.result));
     } else if (events.changed) {
         events.changed(Change::FileStored);

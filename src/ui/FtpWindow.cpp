@@ -339,6 +339,8 @@ void FtpWindow::buildLayout()
     m_remoteList->setRootIsDecorated(false);
     m_remoteList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(m_remoteList, &QTreeWidget::itemClicked, this, &FtpWindow::onRemoteClicked);
+    m_remoteList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_remoteList->addActions({m_connect, m_disconnect, m_upDir, m_refresh, m_newDir, m_clearLog, m_delete});
     m_remoteSplitter->setStretchFactor(1, 1);
     remoteLayout->addWidget(m_remoteSplitter, 3);
 
@@ -815,7 +817,6 @@ void FtpWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_layoutRead) {
         m_layoutRead = true;
-        applyMode(AccountBook::Idle);
         readLayout();
     }
 }

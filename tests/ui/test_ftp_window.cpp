@@ -88,6 +88,14 @@ TEST_F(FtpWindowTest, OpensIdleWithTheRememberedAccountAndItsControls)
     EXPECT_TRUE(child<QPushButton>(window, "BtnNew")->isEnabled());
     EXPECT_TRUE(prompts.shown.isEmpty());
 
+    // The client asks for what is missing; the window says so and supplies nothing.
+    child<QLineEdit>(window, "EditServer")->clear();
+    child<QAction>(window, "Act_Connect")->trigger();
+    ASSERT_TRUE(waitFor([&] { return !prompts.shown.isEmpty(); }));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Please enter Server")});
+    EXPECT_FALSE(window.isConnected());
+    prompts.shown.clear();
+
     TIniFile(settingsFile()).writeInteger(QStringLiteral("FTP"), QStringLiteral("iNumber"), 2);
     FtpWindow beyond(settingsFile(), QStringLiteral("[none]"), QString(), {}, prompts);
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Cannot open Account")});
