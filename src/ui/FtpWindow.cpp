@@ -720,6 +720,16 @@ void FtpWindow::onDelete()
         else if (folder.isEmpty())
             folder = item->text(0);
     }
+    if (files.isEmpty() && folder.isEmpty())
+        return;
+    // Asked first, unlike a plain upload: nothing brings a deleted remote file back.
+    QStringList names = files;
+    if (!folder.isEmpty())
+        names << folder + QLatin1Char('/');
+    if (m_prompts.message(MessageKind::Confirmation,
+                          QStringLiteral("Delete on the server: %1?").arg(names.join(QStringLiteral(", "))),
+                          Buttons::YesNo) != Answer::Yes)
+        return;
     inSession([files, folder](FtpSession &s) { s.deleteEntries(files, folder); });
 }
 

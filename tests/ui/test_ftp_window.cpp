@@ -192,6 +192,17 @@ TEST_F(FtpWindowTest, ConnectsListsSortsUploadsPublishesAndKeepsItsLayout)
         EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("3 uploaded, 0 skipped"))) << prompts.shown.last().text.toStdString();
         EXPECT_EQ(readBytes(path(QStringLiteral("remote/www/c.htm"))), readBytes(album + QStringLiteral("c.htm")));
 
+        ASSERT_TRUE(waitFor([&] { return remoteList->topLevelItemCount() == 3; }));
+        const QList<QTreeWidgetItem *> page = remoteList->findItems(QStringLiteral("c.htm"), Qt::MatchExactly);
+        ASSERT_EQ(page.size(), 1);
+        page.first()->setSelected(true);
+        prompts.answers << Answer::No << Answer::Yes;
+        child<QAction>(window, "Act_Delete")->trigger();
+        EXPECT_EQ(prompts.shown.last().text, QStringLiteral("Delete on the server: c.htm?"));
+        child<QAction>(window, "Act_Delete")->trigger();
+        EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(path(QStringLiteral("remote/www/c.htm"))); }));
+        EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("remote/www/A.jpg"))));
+
         window.resize(700, 480);
         child<QAction>(window, "Act_Quit")->trigger();
         EXPECT_TRUE(waitFor([&] { return status->text() == QStringLiteral("Not Connected"); }));
