@@ -19,6 +19,20 @@ constexpr VerbOption kNewOptions[] = {
     kForce,
 };
 
+constexpr VerbOption kAccountOptions[] = {
+    {"server", "HOST", "add: the FTP server's host name."},
+    {"user", "USER", "add: the user name."},
+    {"password-stdin", nullptr, "add: read the password from the first line of standard input."},
+    {"port", "N", "add: the server's port (default 21)."},
+    {"passive", nullptr, "add: use passive mode."},
+    {"security", "none|try|require", "add: explicit TLS: none, if offered (default) or required."},
+    {"remote-dir", "DIR", "add: the remote folder Publish Album uploads to."},
+};
+constexpr VerbOption kPublishOptions[] = {
+    {"account", "NAME", "The FTP account to publish with.", true},
+    {"dry-run", nullptr, "Only list what would be uploaded and deleted."},
+};
+
 constexpr Verb kVerbs[] = {
     {"folders", "", 0, 0, {}, "Shows the program, data and projects folders and the mode.", VerbFolders},
     {"themes", "", 0, 0, {}, "Lists the installed themes.", VerbThemes},
@@ -46,6 +60,11 @@ constexpr Verb kVerbs[] = {
      "Gives the project an installed theme (letter case ignored), writes the pages and saves.", VerbApplyTheme},
     {"set-image-path", "PROJECT.dps NEWFOLDER", 2, 2, {},
      "Points the project's pictures to the folder they were moved to.", VerbSetImagePath},
+    {"account", "add NAME | list | delete NAME", 1, 2, kAccountOptions,
+     "Adds, lists or deletes the FTP accounts the FTP window uses (passwords are never shown).", VerbAccount},
+    {"publish", "PROJECT.dps", 1, 1, kPublishOptions,
+     "Uploads the album folder to the account's remote folder: only new and changed files, pages last.",
+     VerbPublish},
 };
 
 }

@@ -71,3 +71,5 @@ int VerbApplyTheme(CliContext &context);
 int VerbSetImagePath(CliContext &context);
 int VerbUpdate(CliContext &context);
 int VerbNew(CliContext &context);
+int VerbAccount(CliContext &context);
+int VerbPublish(CliContext &context);

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "core/Prompts.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The stored FTP accounts: one CSV line each in the account file beside the settings file, the
+// server and password scrambled. The scrambling keeps them from the casual eye only: anyone with
+// the file and this program reads them back. It is obfuscation, not encryption.
+namespace kelmo {
+
+enum class FtpSecurity { None, TlsIfOffered, TlsRequired };
+
+// "none", "try", "require": the words of the account file and of kelmo-cli.
+QString SecurityWord(FtpSecurity security);
+std::optional<FtpSecurity> ParseSecurityWord(const QString &word);
+
+struct FtpAccount {
+    QString name;
+    QString server;
+    QString password;
+    QString userName;
+    int transferMode = 1; // 0 "Ascii", 1 "Binary"
+    int serverType = 0;   // index in FtpServerTypeNames()
+    QString port = QStringLiteral("21");
+    bool passive = false;
+    int proxyType = 0; // index in FtpProxyTypeNames()
+    FtpSecurity security = FtpSecurity::TlsIfOffered;
+    // Where Publish Album puts the album; empty: the login folder.
+    QString remoteDir;
+};
+
+const QStringList &FtpTransferModeNames();
+const QStringList &FtpServerTypeNames();
+const QStringList &FtpProxyTypeNames();
+
+// The two key texts of the scrambling; settings of their own (section "FTPKeys" of the settings
+// file), so that a site can choose its own.
+struct ScrambleKeys {
+    static constexpr const char *kDefaultServerKey = "Kelmo server key 7Q2";
+    static constexpr const char *kDefaultPasswordKey = "Kelmo password key Z94";
+    QString serverKey = QString::fromLatin1(kDefaultServerKey);
+    QString passwordKey = QString::fromLatin1(kDefaultPasswordKey);
+
+    static ScrambleKeys fromSettings(const QString &settingsFile);
+};
+
+// Two lowercase hexadecimal digits per byte of the text's UTF-8 form (one per character for
+// ASCII). Unscramble gives nothing for text that is not such digits.
+QString Scramble(const QString &plain, const QString &key);
+std::optional<QString> Unscramble(const QString &hex, const QString &key);
+
+// The account line: fields 0 to 3 quoted, 4 to 8 bare, two empty fields at the end.
+QString AccountLine(const FtpAccount &account, const ScrambleKeys &keys);
+// Nothing when the line has too few fields or a number field is not a number.
+std::optional<FtpAccount> ParseAccountLine(const QString &line, const ScrambleKeys &keys);
+
+// The settings file's path with ".dat" in place of its extension.
+QString AccountFilePath(const QString &settingsFile);
+
+// The account file's lines, plus each account's security and publish folder in a section of its
+// own so the line keeps its eleven fields. The file is made readable by its owner only.
+class AccountFile {
+public:
+    AccountFile(const QString &path, const ScrambleKeys &keys);
+
+    // Missing keys stand as "[none]"; a missing file means no accounts.
+    void load();
+    bool save(QString *error = nullptr);
+
+    const QString &path() const { return m_path; }
+    const ScrambleKeys &keys() const { return m_keys; }
+    int count() const { return int(m_lines.size()); }
+    const QStringList &lines() const { return m_lines; }
+    // Field 0 of each line.
+    QStringList names() const;
+    int indexOf(const QString &name) const;
+
+    std::optional<FtpAccount> account(int index) const;
+    void replace(int index, const FtpAccount &account);
+    void append(const FtpAccount &account);
+    void remove(int index);
+
+private:
+    QString m_path;
+    ScrambleKeys m_keys;
+    struct Extra {
+        FtpSecurity security = FtpSecurity::TlsIfOffered;
+        QString remoteDir;
+    };
+    QStringList m_lines;
+    QList<Extra> m_extra;
+};
+
+// The window's account commands and modes without the window: which slot Save fills, what is
+// shown, what is asked and told. The window binds its fields to shown().
+class AccountBook {
+public:
+    enum Mode { Idle = 0, Editing = 1, New = 2, Ready = 4, Busy = 5 };
+
+    // settingsFile receives "iNumber" whenever an account is shown.
+    AccountBook(const QString &settingsFile, Prompts &prompts);
+
+    AccountFile &file() { return m_file; }
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode) { m_mode = mode; }
+    void setConnected(bool connected) { m_connected = connected; }
+    bool connected() const { return m_connected; }
+    int shownIndex() const { return m_shown; }
+    int editingIndex() const { return m_editing; }
+    // The account the window shows.
+    const FtpAccount &shown() const { return m_fields; }
+
+    // Shows account k; "Cannot open Account" when it cannot be read (the fields keep what they got).
+    bool show(int index);
+    void newAccount();
+    void edit();
+    // Stores the fields in the editing slot (mode 1) or as a new last line (mode 2); returns the
+    // index to select in the chooser.
+    int save(const FtpAccount &fields);
+    void cancel();
+    // Asks first; returns the index to select afterwards, -1 for none, nothing when not deleted.
+    std::optional<int> remove(int selected, const QString &nameShown);
+
+private:
+    void leaveEditing() { m_mode = m_connected ? Ready : Idle; }
+
+    QString m_settingsFile;
+    Prompts &m_prompts;
+    AccountFile m_file;
+    FtpAccount m_fields;
+    Mode m_mode = Idle;
+    bool m_connected = false;
+    int m_shown = -1;
+    int m_editing = -1;
+};
+
+}

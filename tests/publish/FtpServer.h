@@ -1,0 +1,36 @@
+#pragma once
+
+#include "publish/FtpClient.h"
+
+#include <QProcess>
+#include <QString>
+
+// A real FTP server (pyftpdlib under the system's Python) on 127.0.0.1 and a free port, with one
+// user and a root folder of the test's own; stopped when the object goes.
+class FtpServer {
+public:
+    static constexpr const char *kUser = "album";
+    static constexpr const char *kPassword = "s3cret,\"pw";
+
+    // certificate: a PEM with key and certificate; the server then requires explicit TLS.
+    // port 0: a free one; a restart passes the port it had. Without mlsd the server lists with LIST only.
+    bool start(const QString &root, const QString &workFolder, const QString &certificate = QString(), int port = 0,
+               bool mlsd = true);
+    // Kills the server at once, as a crash or a pulled cable would.
+    void kill();
+    ~FtpServer() { kill(); }
+
+    int port() const { return m_port; }
+    kelmo::FtpLogin login() const;
+    QString error() const { return m_error; }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+    QString m_error;
+};
+
+// Writes a self-signed certificate for 127.0.0.1 (with its key) to path.
+bool MakeTestCertificate(const QString &path);
+// Timings for tests: no waiting between retries.
+kelmo::FtpTimings QuickTimings();
