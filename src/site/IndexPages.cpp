@@ -24,14 +24,24 @@ bool PageGenerator::hasIndexExtension() const
     return m_project.style.text(styleKey("Options", "iname")).contains(u'.');
 }
 
-QString PageGenerator::indexLink(int number) const
+QString PageGenerator::indexFileName(int number) const
 {
     return m_indexBase + QString::number(number) + u'.' + m_indexExtension;
 }
 
+QString PageGenerator::indexLink(int number) const
+{
+    return urlName(indexFileName(number));
+}
+
+QString PageGenerator::firstIndexLink() const
+{
+    return urlName(m_indexBase + u'.' + m_indexExtension);
+}
+
 QString PageGenerator::indexPageName(int page) const
 {
-    return page == 0 ? m_project.style.text(styleKey("Options", "iname")) : indexLink(page + 1);
+    return page == 0 ? m_project.style.text(styleKey("Options", "iname")) : indexFileName(page + 1);
 }
 
 QString PageGenerator::pageNavigationBar(int p, int n, const QString &className) const
@@ -41,12 +51,12 @@ QString PageGenerator::pageNavigationBar(int p, int n, const QString &className)
     if (n <= 1 || style < 0 || style > 2)
         return {};
     const QString word = EncodeText(s.text(styleKey("MainPage", "NextP")));
-    const QString firstLabel = s.text(styleKey("PhotoPage", "PPFirstNav"));
-    const QString previousLabel = s.text(styleKey("PhotoPage", "PPPrevNav"));
-    const QString nextLabel = s.text(styleKey("PhotoPage", "PPNextNav"));
-    const QString lastLabel = s.text(styleKey("PhotoPage", "PPLastNav"));
+    const QString firstLabel = AttributeValue(s.text(styleKey("PhotoPage", "PPFirstNav")));
+    const QString previousLabel = AttributeValue(s.text(styleKey("PhotoPage", "PPPrevNav")));
+    const QString nextLabel = AttributeValue(s.text(styleKey("PhotoPage", "PPNextNav")));
+    const QString lastLabel = AttributeValue(s.text(styleKey("PhotoPage", "PPLastNav")));
     const NavigationButtons images = buttons();
-    const QString firstPage = m_indexBase + u'.' + m_indexExtension;
+    const QString firstPage = firstIndexLink();
 
     QString bar;
     if (style == 0) {
@@ -92,7 +102,7 @@ QString PageGenerator::pageNavigationBar(int p, int n, const QString &className)
         bar += QStringLiteral("</p>");
     }
     // Page 0 is reached by the index page name itself.
-    return bar.replace(indexLink(1), m_project.style.text(styleKey("Options", "iname")));
+    return bar.replace(indexLink(1), urlName(m_project.style.text(styleKey("Options", "iname"))));
 }
 
 QStringList PageGenerator::extraDataBlock() const
@@ -152,8 +162,8 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
     const auto descriptionRow = [&] {
         page << QStringLiteral("  <tr>");
         for (int column = 0; column < columns && described < pictures; ++column, ++described)
-            page << QStringLiteral("   <td class=\"shortTP\">") + EncodeMarkup(shortDescription(described)) +
-                        QStringLiteral("</td>");
+            page << QStringLiteral("   <td class=\"shortTP\">") +
+                        descriptionText(described, shortDescription(described)) + QStringLiteral("</td>");
         page << QStringLiteral("  </tr>");
     };
     for (int row = 0; row < rows; ++row) {

@@ -58,9 +58,16 @@ public:
 
 private:
     QString shortDescription(int picture) const;
+    // A description as element text and as attribute value (see descriptionIsName).
+    QString descriptionText(int picture, const QString &description) const;
+    QString descriptionAttribute(int picture, const QString &description) const;
+    bool descriptionIsName(int picture, const QString &description) const;
     QString thumbnailName(int picture) const;
     NavigationButtons buttons() const;
+    // Index page number (counted from 1) as file name, and as a link to it.
+    QString indexFileName(int number) const;
     QString indexLink(int number) const;
+    QString firstIndexLink() const;
     QStringList extraDataBlock() const;
 
     const AlbumProject &m_project;
