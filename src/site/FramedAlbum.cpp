@@ -116,16 +116,10 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
             descriptionLine();
     }
     page << QStringLiteral("</tbody>") << QStringLiteral("</table>");
-    if (s.flag(styleKey("Framed", "CBMenuED")) && !m_project.extraLines.isEmpty()) {
-        page << QStringLiteral("<!-- begin extra data -->") << QStringLiteral("<p>");
-        for (const QString &line : m_project.extraLines)
-            page << EncodeMarkup(line);
-        page << QStringLiteral("</p>") << QStringLiteral("<!-- end extra data -->");
-    }
+    if (s.flag(styleKey("Framed", "CBMenuED")) && !m_project.extraLines.isEmpty())
+        page << extraDataBlock(true);
     if (s.flag(styleKey("Framed", "CopyR")))
-        page << QStringLiteral("<!-- begin copyright -->") << QStringLiteral("<p>")
-             << EncodeMarkup(s.text(styleKey("MainPage", "copyr"))) << QStringLiteral("</p>")
-             << QStringLiteral("<!-- end copyright -->");
+        page << copyrightBlock(false);
     page << FooterLine() << QStringLiteral("</body></html>");
     page.removeAll(QString());
     return page;

@@ -58,6 +58,15 @@ QString PageGenerator::descriptionAttribute(int picture, const QString &descript
     return AttributeValue(descriptionText(picture, description));
 }
 
+QStringList PageGenerator::copyrightBlock(bool paragraphOnOneLine) const
+{
+    const QString copyright = EncodeMarkup(m_project.style.text(styleKey("MainPage", "copyr")));
+    const QStringList paragraph = {QStringLiteral("<p>"), copyright, QStringLiteral("</p>")};
+    return QStringList{QStringLiteral("<!-- begin copyright -->")}
+           << (paragraphOnOneLine ? QStringList{paragraph.join(QString())} : paragraph)
+           << QStringLiteral("<!-- end copyright -->");
+}
+
 QString PageGenerator::thumbnailName(int picture) const
 {
     return urlName(FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/StyleRegistry.h"
 #include "site/NavigationButtons.h"
 #include "site/PagePieces.h"
 #include "site/ThumbnailSizes.h"
@@ -68,7 +69,15 @@ private:
     QString indexFileName(int number) const;
     QString indexLink(int number) const;
     QString firstIndexLink() const;
-    QStringList extraDataBlock() const;
+    // The index navigation bar's parts in each of its styles.
+    QString textPageBar(int page, int pageCount) const;
+    QString buttonPageBar(int page, int pageCount) const;
+    QString bothPageBar(int page, int pageCount) const;
+    QString pageBarButton(const QString &image, StyleKey label, const char *close = "\">") const;
+    // The extra code, each line through EncodeMarkup, between its markers (see the definition).
+    QStringList extraDataBlock(bool inMenu) const;
+    // The copyright text as a paragraph between markers; photo pages write the paragraph on one line.
+    QStringList copyrightBlock(bool paragraphOnOneLine) const;
 
     const AlbumProject &m_project;
     const ThumbnailSizes &m_thumbnails;

@@ -155,9 +155,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
     if (strip && stripPlace == 1)
         page << thumbnailStrip(i);
     if (s.flag(styleKey("Common", "useCR")))
-        page << QStringLiteral("<!-- begin copyright -->")
-             << QStringLiteral("<p>") + EncodeMarkup(s.text(styleKey("MainPage", "copyr"))) + QStringLiteral("</p>")
-             << QStringLiteral("<!-- end copyright -->");
+        page << copyrightBlock(true);
     page << FooterLine() << QStringLiteral("</body></html>");
     return page;
 }
