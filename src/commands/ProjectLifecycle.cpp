@@ -554,6 +554,7 @@ bool ProjectLifecycle::newProject()
             return false;
 
         m_project.Clear();
+        m_project.extraLines = DefaultExtraLines();
         makeAlbumFolders(NormalizeFolder(chosen));
 
         const QString settingsFile = m_session.folders().settingsFile;
@@ -593,6 +594,7 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
     }
     BusyScope cursor(m_prompts);
     close();
+    m_project.extraLines = DefaultExtraLines();
 
     const QString projectPath = m_session.folders().projectsFolder + projectName + QStringLiteral(".dps");
     const QString albumFolder = NormalizeFolder(TrimText(choices.albumFolder));

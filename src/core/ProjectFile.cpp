@@ -60,13 +60,6 @@ const FileSection kFileSections[] = {
 const QString kExtraCountKey = QStringLiteral("count");
 const QString kExtraLinePrefix = QStringLiteral("line");
 
-const QStringList kDefaultExtraLines = {
-    QStringLiteral("<p>Add here your extra code for e.g. counter,"),
-    QStringLiteral("it is added at the start or end of the first index.html file"),
-    QStringLiteral("<b>use HTML tags</b>"),
-    QStringLiteral("<i>to format</i> your code</p>"),
-};
-
 QString latin1(std::string_view text)
 {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
@@ -109,7 +102,7 @@ QStringList readExtraLines(const TWIniFile &ini)
 {
     const int count = ini.readInteger(QStringLiteral("Extra"), kExtraCountKey, 0);
     if (count < 1)
-        return kDefaultExtraLines;
+        return DefaultExtraLines();
     QStringList lines;
     const int present = std::min(count, keysPresent(ini, QStringLiteral("Extra"), kExtraLinePrefix));
     for (int i = 0; i < present; ++i)
@@ -275,6 +268,13 @@ WriteResult WriteProject(AlbumProject &project, const QString &path)
     }
     project.state.set(path, false);
     return {true, QString()};
+}
+
+QStringList DefaultExtraLines()
+{
+    return {QStringLiteral("<p>Add here your extra code for e.g. counter,"),
+            QStringLiteral("it is added at the start or end of the first index.html file"),
+            QStringLiteral("<b>use HTML tags</b>"), QStringLiteral("<i>to format</i> your code</p>")};
 }
 
 int NavigationSetCount(const QString &dataFolder)

@@ -40,6 +40,11 @@ struct WriteResult {
 // project modified.
 WriteResult WriteProject(AlbumProject &project, const QString &path);
 
+// The extra code of a project whose file holds none (its count is below 1). A project being set
+// up starts with it, since its file cannot hold an empty extra code: so its first pages are the
+// pages it gets after every load.
+QStringList DefaultExtraLines();
+
 // Entries of the navigation button set list: the data folder's "next*.gif" files.
 int NavigationSetCount(const QString &dataFolder);
 

@@ -15,6 +15,12 @@ namespace {
 
 enum InsertItem { PhotoDate, CameraModel, CameraMake, MakerNote, Comments, Separator, FileName, Today, YourText, Numeric, JpegComment };
 
+bool readsExif(int item)
+{
+    return item == PhotoDate || item == CameraModel || item == CameraMake || item == MakerNote || item == Comments ||
+           item == JpegComment;
+}
+
 bool mayStore(const AlbumProject &project, const QString &text, Prompts &prompts, StoreOutcome &outcome)
 {
     outcome = StoreOutcome::Stored;
@@ -189,6 +195,10 @@ void DescriptionInserter::insert(AlbumProject &project, const InsertSources &sou
             continue;
         // Descriptions never hold a double quote; values from picture files may.
         value->remove(u'"');
+        // Descriptions are markup, and what a picture's EXIF data says is text. (Its file name is
+        // left as it is: the pages show a description holding it as text.)
+        if (readsExif(item))
+            *value = value->toHtmlEscaped();
         const QString text = withAffixes ? prefix + *value + suffix : *value;
         setTargetText(project, i, append ? current + text : text);
     }

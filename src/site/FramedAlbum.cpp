@@ -27,7 +27,7 @@ QStringList PageGenerator::frameset() const
     const StyleSettings &s = m_project.style;
     const QString width = QString::number(menuWidth());
     const bool menuLeft = s.integer(styleKey("Framed", "menupos")) < 1;
-    const QString ownPage = m_ownPageName.trimmed();
+    const QString ownPage = urlName(m_ownPageName.trimmed());
     const bool showOwnPage = m_ownPageName != QLatin1String(kNone) && s.flag(styleKey("Framed", "useofp")) &&
                              !m_ownPageName.isEmpty();
 
@@ -78,7 +78,7 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
     if (useOwnPage) {
         const bool link = s.flag(styleKey("Framed", "link2op")) && m_ownPageName != QLatin1String(kNone) &&
                           !m_ownPageName.isEmpty();
-        const QString ownLink = link ? QStringLiteral("<a href=\"") + m_ownPageName.trimmed() +
+        const QString ownLink = link ? QStringLiteral("<a href=\"") + urlName(m_ownPageName.trimmed()) +
                                            QStringLiteral("\" target=\"main_screen\">") +
                                            s.text(styleKey("Framed", "hpname")) + QStringLiteral("</a>")
                                      : QString();
@@ -91,7 +91,7 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
     const auto descriptionLine = [&] {
         QString line = QStringLiteral("<tr>");
         for (int column = 0; column < columns && described < pictures; ++column, ++described)
-            line += QStringLiteral("<td class=\"shortTP\">") + EncodeMarkup(shortDescription(described)) +
+            line += QStringLiteral("<td class=\"shortTP\">") + descriptionText(described, shortDescription(described)) +
                     QStringLiteral("</td>");
         page << line + QStringLiteral("</tr>");
     };
@@ -116,16 +116,10 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
             descriptionLine();
     }
     page << QStringLiteral("</tbody>") << QStringLiteral("</table>");
-    if (s.flag(styleKey("Framed", "CBMenuED")) && !m_project.extraLines.isEmpty()) {
-        page << QStringLiteral("<!-- begin extra data -->") << QStringLiteral("<p>");
-        for (const QString &line : m_project.extraLines)
-            page << EncodeMarkup(line);
-        page << QStringLiteral("</p>") << QStringLiteral("<!-- end extra data -->");
-    }
+    if (s.flag(styleKey("Framed", "CBMenuED")) && !m_project.extraLines.isEmpty())
+        page << extraDataBlock(true);
     if (s.flag(styleKey("Framed", "CopyR")))
-        page << QStringLiteral("<!-- begin copyright -->") << QStringLiteral("<p>")
-             << EncodeMarkup(s.text(styleKey("MainPage", "copyr"))) << QStringLiteral("</p>")
-             << QStringLiteral("<!-- end copyright -->");
+        page << copyrightBlock(false);
     page << FooterLine() << QStringLiteral("</body></html>");
     page.removeAll(QString());
     return page;

@@ -6,11 +6,8 @@ namespace kelmo {
 
 namespace {
 
-QString buttonImage(const QString &image, const QString &label, const char *close = "\">")
-{
-    return QStringLiteral("<img src=\"./") + image + QStringLiteral("\" border=\"0\" alt=\"") + label +
-           QLatin1String(close);
-}
+// The navigation styles of the index pages, in the order of their choice list.
+enum PageBarStyle { TextBar, ButtonBar, BothBar };
 
 QString linked(const QString &href, const QString &content)
 {
@@ -24,94 +21,130 @@ bool PageGenerator::hasIndexExtension() const
     return m_project.style.text(styleKey("Options", "iname")).contains(u'.');
 }
 
-QString PageGenerator::indexLink(int number) const
+QString PageGenerator::indexFileName(int number) const
 {
     return m_indexBase + QString::number(number) + u'.' + m_indexExtension;
 }
 
+QString PageGenerator::indexLink(int number) const
+{
+    return urlName(indexFileName(number));
+}
+
+QString PageGenerator::firstIndexLink() const
+{
+    return urlName(m_indexBase + u'.' + m_indexExtension);
+}
+
 QString PageGenerator::indexPageName(int page) const
 {
-    return page == 0 ? m_project.style.text(styleKey("Options", "iname")) : indexLink(page + 1);
+    return page == 0 ? m_project.style.text(styleKey("Options", "iname")) : indexFileName(page + 1);
+}
+
+QString PageGenerator::pageBarButton(const QString &image, StyleKey label, const char *close) const
+{
+    return QStringLiteral("<img src=\"./") + image + QStringLiteral("\" border=\"0\" alt=\"") +
+           AttributeValue(m_project.style.text(label)) + QLatin1String(close);
+}
+
+// "Page #1" ... with the current page in italics, one a line.
+QString PageGenerator::textPageBar(int p, int n) const
+{
+    const QString word = EncodeText(m_project.style.text(styleKey("MainPage", "NextP")));
+    QString bar;
+    for (int j = 0; j < n; ++j) {
+        const QString k = QString::number(j + 1);
+        if (j == p)
+            bar += QStringLiteral("<i>") + word + QStringLiteral(" #") + k + QStringLiteral("</i><br>");
+        else if (j == 0)
+            bar += linked(firstIndexLink(), word + QStringLiteral("#1")) + QStringLiteral("<br>");
+        else
+            bar += linked(indexLink(j + 1), word + QStringLiteral(" #") + k) + QStringLiteral("<br>");
+    }
+    return bar;
+}
+
+// First, previous, next and last buttons; the ends show the disabled first or last image.
+QString PageGenerator::buttonPageBar(int p, int n) const
+{
+    const NavigationButtons images = buttons();
+    const StyleKey firstLabel = styleKey("PhotoPage", "PPFirstNav");
+    const StyleKey previousLabel = styleKey("PhotoPage", "PPPrevNav");
+    const StyleKey nextLabel = styleKey("PhotoPage", "PPNextNav");
+    const StyleKey lastLabel = styleKey("PhotoPage", "PPLastNav");
+    const QString nextAndLast = linked(indexLink(p + 2), pageBarButton(images.next, nextLabel)) +
+                                linked(indexLink(n), pageBarButton(images.last, lastLabel));
+    const QString first = linked(firstIndexLink(), pageBarButton(images.first, firstLabel));
+    if (p == 0)
+        return pageBarButton(images.firstdis, firstLabel) + nextAndLast;
+    if (p < n - 1)
+        return first + linked(indexLink(p), pageBarButton(images.previous, previousLabel, "\"/>")) + nextAndLast;
+    return first + linked(indexLink(p), pageBarButton(images.previous, previousLabel)) +
+           pageBarButton(images.lastdis, lastLabel);
+}
+
+// Page numbers in brackets, the previous arrow before the first and the next arrow after the last.
+QString PageGenerator::bothPageBar(int p, int n) const
+{
+    const NavigationButtons images = buttons();
+    QString bar;
+    for (int j = 0; j < n; ++j) {
+        const QString k = QString::number(j + 1);
+        if (j == p)
+            bar += QStringLiteral("<i> ") + k + QStringLiteral(" </i>");
+        else if (j == 0)
+            bar += linked(indexLink(p), pageBarButton(images.previous, styleKey("PhotoPage", "PPPrevNav"))) +
+                   linked(firstIndexLink(), QStringLiteral("&nbsp;&nbsp;[1]"));
+        else if (j == n - 1)
+            bar += linked(indexLink(j + 1), QStringLiteral(" [") + k + u']') +
+                   linked(indexLink(p + 2), QStringLiteral("&nbsp;&nbsp;") +
+                                                pageBarButton(images.next, styleKey("PhotoPage", "PPNextNav")));
+        else
+            bar += linked(indexLink(j + 1), QStringLiteral(" [") + k + u']');
+    }
+    return bar;
 }
 
 QString PageGenerator::pageNavigationBar(int p, int n, const QString &className) const
 {
-    const StyleSettings &s = m_project.style;
-    const int style = s.integer(styleKey("MainPage", "TPNavPages"));
-    if (n <= 1 || style < 0 || style > 2)
+    const int style = m_project.style.integer(styleKey("MainPage", "TPNavPages"));
+    if (n <= 1)
         return {};
-    const QString word = EncodeText(s.text(styleKey("MainPage", "NextP")));
-    const QString firstLabel = s.text(styleKey("PhotoPage", "PPFirstNav"));
-    const QString previousLabel = s.text(styleKey("PhotoPage", "PPPrevNav"));
-    const QString nextLabel = s.text(styleKey("PhotoPage", "PPNextNav"));
-    const QString lastLabel = s.text(styleKey("PhotoPage", "PPLastNav"));
-    const NavigationButtons images = buttons();
-    const QString firstPage = m_indexBase + u'.' + m_indexExtension;
-
-    QString bar;
-    if (style == 0) {
-        bar = QStringLiteral("<div class=\"") + className + QStringLiteral("\">");
-        for (int j = 0; j < n; ++j) {
-            const QString k = QString::number(j + 1);
-            if (j == p)
-                bar += QStringLiteral("<i>") + word + QStringLiteral(" #") + k + QStringLiteral("</i><br>");
-            else if (j == 0)
-                bar += linked(firstPage, word + QStringLiteral("#1")) + QStringLiteral("<br>");
-            else
-                bar += linked(indexLink(j + 1), word + QStringLiteral(" #") + k) + QStringLiteral("<br>");
-        }
-        bar += QStringLiteral("</div>");
-    } else if (style == 1) {
-        bar = QStringLiteral("<div class=\"") + className + QStringLiteral("\">");
-        const QString nextAndLast = linked(indexLink(p + 2), buttonImage(images.next, nextLabel)) +
-                                    linked(indexLink(n), buttonImage(images.last, lastLabel));
-        const QString first = linked(firstPage, buttonImage(images.first, firstLabel));
-        if (p == 0)
-            bar += buttonImage(images.firstdis, firstLabel) + nextAndLast;
-        else if (p < n - 1)
-            bar += first + linked(indexLink(p), buttonImage(images.previous, previousLabel, "\"/>")) + nextAndLast;
-        else
-            bar += first + linked(indexLink(p), buttonImage(images.previous, previousLabel)) +
-                   buttonImage(images.lastdis, lastLabel);
-        bar += QStringLiteral("</div>");
-    } else {
-        bar = QStringLiteral("<p class=\"") + className + QStringLiteral("\">");
-        for (int j = 0; j < n; ++j) {
-            const QString k = QString::number(j + 1);
-            if (j == p)
-                bar += QStringLiteral("<i> ") + k + QStringLiteral(" </i>");
-            else if (j == 0)
-                bar += linked(indexLink(p), buttonImage(images.previous, previousLabel)) +
-                       linked(firstPage, QStringLiteral("&nbsp;&nbsp;[1]"));
-            else if (j == n - 1)
-                bar += linked(indexLink(j + 1), QStringLiteral(" [") + k + u']') +
-                       linked(indexLink(p + 2), QStringLiteral("&nbsp;&nbsp;") + buttonImage(images.next, nextLabel));
-            else
-                bar += linked(indexLink(j + 1), QStringLiteral(" [") + k + u']');
-        }
-        bar += QStringLiteral("</p>");
+    QString parts;
+    switch (style) {
+    case TextBar: parts = textPageBar(p, n); break;
+    case ButtonBar: parts = buttonPageBar(p, n); break;
+    case BothBar: parts = bothPageBar(p, n); break;
+    default: return {};
     }
+    const QLatin1String element(style == BothBar ? "p" : "div");
+    QString bar = QStringLiteral("<") + element + QStringLiteral(" class=\"") + className + QStringLiteral("\">") +
+                  parts + QStringLiteral("</") + element + u'>';
     // Page 0 is reached by the index page name itself.
-    return bar.replace(indexLink(1), m_project.style.text(styleKey("Options", "iname")));
+    return bar.replace(indexLink(1), urlName(m_project.style.text(styleKey("Options", "iname"))));
 }
 
-QStringList PageGenerator::extraDataBlock() const
+// The menu always puts the code in a paragraph inside the markers; the index page puts one around
+// the markers only when the code does not open a paragraph or division itself, and ends the block
+// with an empty line.
+QStringList PageGenerator::extraDataBlock(bool inMenu) const
 {
     const QStringList &text = m_project.extraLines;
+    QStringList code;
+    for (const QString &line : text)
+        code << EncodeMarkup(line);
+    const QString begin = QStringLiteral("<!-- begin extra data -->");
+    const QString end = QStringLiteral("<!-- end extra data -->");
+    if (inMenu)
+        return QStringList{begin, QStringLiteral("<p>")} + code + QStringList{QStringLiteral("</p>"), end};
     const QString opening = text.value(0).toLower();
     const bool wrapped = !opening.contains(QLatin1String("<div")) && !opening.contains(QLatin1String("<p"));
-    QStringList block;
-    if (wrapped)
-        block << QStringLiteral("<p>");
-    block << QStringLiteral("<!-- begin extra data -->");
-    for (const QString &line : text)
-        block << EncodeMarkup(line);
-    block << QStringLiteral("<!-- end extra data -->");
-    if (wrapped)
-        block << QStringLiteral("</p>");
-    // The block is one item of the page that ends in its own line break.
-    block << QString();
-    return block;
+    QStringList block = QStringList{begin} + code + QStringList{end};
+    if (wrapped) {
+        block.prepend(QStringLiteral("<p>"));
+        block.append(QStringLiteral("</p>"));
+    }
+    return block << QString();
 }
 
 QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWriter &writePhoto) const
@@ -134,7 +167,7 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
                           QStringLiteral("</title>"));
     page << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">") << QStringLiteral("</head>")
          << QStringLiteral("<body class=\"bodyTP\">");
-    if (navigation == 1 && (barPlace == 0 || barPlace == 2))
+    if (navigation == ButtonBar && (barPlace == 0 || barPlace == 2))
         page << pageNavigationBar(p, n, QStringLiteral("navPagesB"));
     if (s.flag(styleKey("MainPage", "TPAddTitle"))) {
         page << (p == 0 ? QStringLiteral("<div class=\"titleTP\">") + title + QStringLiteral("</div><br>")
@@ -142,7 +175,7 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
                               QStringLiteral(" # ") + QString::number(n) + QStringLiteral("</div><br>"));
     }
     if (extra && extraPlace == 0)
-        page << extraDataBlock();
+        page << extraDataBlock(false);
     page << QStringLiteral("<table align=\"center\" summary=\"\">") << QStringLiteral(" <tbody>");
 
     const QString cellClass = s.flag(styleKey("MainPage", "UsebgimTC")) ? QStringLiteral("   <td class=\"tdThumbIm\">")
@@ -152,8 +185,8 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
     const auto descriptionRow = [&] {
         page << QStringLiteral("  <tr>");
         for (int column = 0; column < columns && described < pictures; ++column, ++described)
-            page << QStringLiteral("   <td class=\"shortTP\">") + EncodeMarkup(shortDescription(described)) +
-                        QStringLiteral("</td>");
+            page << QStringLiteral("   <td class=\"shortTP\">") +
+                        descriptionText(described, shortDescription(described)) + QStringLiteral("</td>");
         page << QStringLiteral("  </tr>");
     };
     for (int row = 0; row < rows; ++row) {
@@ -176,11 +209,9 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
     if (barPlace == 1 || barPlace == 2)
         page << pageNavigationBar(p, n, QStringLiteral("navPagesT"));
     if (s.flag(styleKey("Common", "useCR")))
-        page << QStringLiteral("<!-- begin copyright -->") << QStringLiteral("<p>")
-             << EncodeMarkup(s.text(styleKey("MainPage", "copyr"))) << QStringLiteral("</p>")
-             << QStringLiteral("<!-- end copyright -->");
+        page << copyrightBlock(false);
     if (extra && extraPlace == 1)
-        page << extraDataBlock();
+        page << extraDataBlock(false);
     page << FooterLine() << QStringLiteral("</body>") << QStringLiteral("</html>");
     return page;
 }

@@ -39,6 +39,34 @@ QString PageGenerator::shortDescription(int picture) const
     return m_project.shortDescription(picture);
 }
 
+// Descriptions are the author's markup. A picture's file name is not, yet it is the default short
+// description and may be copied into either; a description that still holds a name that could
+// read as markup is therefore shown as text. Every other description keeps its markup.
+bool PageGenerator::descriptionIsName(int picture, const QString &description) const
+{
+    const QString name = TrimText(NameWithoutExtension(m_project.images[std::size_t(picture)].fileName));
+    return (name.contains(u'<') || name.contains(u'&')) && description.contains(name, Qt::CaseInsensitive);
+}
+
+QString PageGenerator::descriptionText(int picture, const QString &description) const
+{
+    return descriptionIsName(picture, description) ? EncodeText(description) : EncodeMarkup(description);
+}
+
+QString PageGenerator::descriptionAttribute(int picture, const QString &description) const
+{
+    return AttributeValue(descriptionText(picture, description));
+}
+
+QStringList PageGenerator::copyrightBlock(bool paragraphOnOneLine) const
+{
+    const QString copyright = EncodeMarkup(m_project.style.text(styleKey("MainPage", "copyr")));
+    const QStringList paragraph = {QStringLiteral("<p>"), copyright, QStringLiteral("</p>")};
+    return QStringList{QStringLiteral("<!-- begin copyright -->")}
+           << (paragraphOnOneLine ? QStringList{paragraph.join(QString())} : paragraph)
+           << QStringLiteral("<!-- end copyright -->");
+}
+
 QString PageGenerator::thumbnailName(int picture) const
 {
     return urlName(FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));
@@ -55,9 +83,9 @@ QString PageGenerator::thumbnailCell(int picture) const
     const QString target = isFramed() ? QStringLiteral(".html\" target=\"main_screen\">") : QStringLiteral(".html\">");
     return QStringLiteral("<a href=\"./images/foto") + QString::number(picture) + target +
            QStringLiteral("<img src=\"./thumbs/") + thumbnailName(picture) + QStringLiteral("\" title=\"") +
-           EncodeMarkup(shortDescription(picture)) + QStringLiteral("\" alt=\"Picture ") + QString::number(picture + 1) +
-           QStringLiteral("\" width=\"") + QString::number(size.width()) + QStringLiteral("\" height=\"") +
-           QString::number(size.height()) + QStringLiteral("\" border=\"0\"></a>");
+           descriptionAttribute(picture, shortDescription(picture)) + QStringLiteral("\" alt=\"Picture ") +
+           QString::number(picture + 1) + QStringLiteral("\" width=\"") + QString::number(size.width()) +
+           QStringLiteral("\" height=\"") + QString::number(size.height()) + QStringLiteral("\" border=\"0\"></a>");
 }
 
 }

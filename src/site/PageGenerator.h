@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/StyleRegistry.h"
 #include "site/NavigationButtons.h"
 #include "site/PagePieces.h"
 #include "site/ThumbnailSizes.h"
@@ -58,10 +59,25 @@ public:
 
 private:
     QString shortDescription(int picture) const;
+    // A description as element text and as attribute value (see descriptionIsName).
+    QString descriptionText(int picture, const QString &description) const;
+    QString descriptionAttribute(int picture, const QString &description) const;
+    bool descriptionIsName(int picture, const QString &description) const;
     QString thumbnailName(int picture) const;
     NavigationButtons buttons() const;
+    // Index page number (counted from 1) as file name, and as a link to it.
+    QString indexFileName(int number) const;
     QString indexLink(int number) const;
-    QStringList extraDataBlock() const;
+    QString firstIndexLink() const;
+    // The index navigation bar's parts in each of its styles.
+    QString textPageBar(int page, int pageCount) const;
+    QString buttonPageBar(int page, int pageCount) const;
+    QString bothPageBar(int page, int pageCount) const;
+    QString pageBarButton(const QString &image, StyleKey label, const char *close = "\">") const;
+    // The extra code, each line through EncodeMarkup, between its markers (see the definition).
+    QStringList extraDataBlock(bool inMenu) const;
+    // The copyright text as a paragraph between markers; photo pages write the paragraph on one line.
+    QStringList copyrightBlock(bool paragraphOnOneLine) const;
 
     const AlbumProject &m_project;
     const ThumbnailSizes &m_thumbnails;

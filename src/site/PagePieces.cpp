@@ -4,6 +4,7 @@
 #include "core/ProgramSettings.h"
 
 #include <QFile>
+#include <QUrl>
 
 namespace kelmo {
 
@@ -62,17 +63,28 @@ QString EncodeMarkup(const QString &text)
     return encode(text, false);
 }
 
+QString AttributeValue(const QString &text)
+{
+    QString value = text;
+    return value.replace(u'"', QLatin1String("&quot;"));
+}
+
 QString UrlEncodedName(const QString &fileName, bool urlEncode)
 {
-    if (!urlEncode)
-        return fileName;
-    QString name = fileName;
-    return name.replace(u' ', QLatin1String("%20"));
+    // Besides the unreserved characters, the sub-delimiters and "@" that a path segment allows and
+    // that mean nothing in an attribute stay readable.
+    const QByteArray keep = urlEncode ? QByteArrayLiteral("!$'()*+,;=@") : QByteArrayLiteral("!$'()*+,;=@ ");
+    return QString::fromLatin1(QUrl::toPercentEncoding(fileName, keep));
+}
+
+QString CssUrlName(const QString &fileName)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(fileName, QByteArrayLiteral("!$*+,=@")));
 }
 
 QString CharSetLine(const QString &charSet)
 {
-    return QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + charSet +
+    return QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + EncodeText(charSet) +
            QStringLiteral("\">");
 }
 

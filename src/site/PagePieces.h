@@ -36,9 +36,18 @@ QString NormalizedCharSet(const QString &charSet);
 QString EncodeText(const QString &text);
 // As EncodeText, but markup passes through.
 QString EncodeMarkup(const QString &text);
-// Spaces become "%20" when urlEncode is on; nothing else changes.
+// For a double-quoted attribute: only the double quote, the one character that ends the value,
+// becomes "&quot;"; the rest stays as written (texts the album's author typed, entities and all).
+QString AttributeValue(const QString &text);
+// A file name as one relative URL path segment: every character a segment does not allow, and
+// "&" and ":", as "%XX" of its UTF-8 bytes, so the name is safe in a double-quoted attribute too.
+// With urlEncode off a space stays a space.
 QString UrlEncodedName(const QString &fileName, bool urlEncode);
+// As UrlEncodedName, for url() in the stylesheet: also "'", "(", ")" and ";", which would end an
+// unquoted url() or be rewritten by the stylesheet's clean-up.
+QString CssUrlName(const QString &fileName);
 
+// The character set is a setting; it is escaped for its attribute.
 QString CharSetLine(const QString &charSet);
 QString GeneratorLine();
 // Document type, "<html><head>", the charset line when enabled, the generator line.

@@ -16,7 +16,7 @@ QString photoLink(int picture, const QString &content)
 
 QString buttonImage(const QString &image, const QString &label)
 {
-    return QStringLiteral("<img src=\"../") + image + QStringLiteral("\" border=\"0\" alt=\"") + label +
+    return QStringLiteral("<img src=\"../") + image + QStringLiteral("\" border=\"0\" alt=\"") + AttributeValue(label) +
            QStringLiteral("\">");
 }
 
@@ -58,7 +58,8 @@ QString PageGenerator::photoNavigationBar(int i, int p, int position) const
         bar += images ? buttonImage(b.firstdis, QString()) : spaced(first);
     if (i > 0)
         bar += photoLink(i - 1, images ? QStringLiteral("<img src=\"../") + b.previous +
-                                             QStringLiteral("\" border = \"0\" alt = \" ") + previous + QStringLiteral("\">")
+                                             QStringLiteral("\" border = \"0\" alt = \" ") + AttributeValue(previous) +
+                                             QStringLiteral("\">")
                                        : spaced(previous));
     if (i < lastPicture) {
         bar += photoLink(i + 1, images ? buttonImage(b.next, next) : spaced(next));
@@ -67,7 +68,7 @@ QString PageGenerator::photoNavigationBar(int i, int p, int position) const
         bar += images ? buttonImage(b.lastdis, QString()) : spaced(last);
     }
     if (!isFramed()) {
-        const QString indexPage = p > 0 ? indexLink(p + 1) : m_indexBase + u'.' + m_indexExtension;
+        const QString indexPage = p > 0 ? indexLink(p + 1) : firstIndexLink();
         const QString content = images ? buttonImage(b.home, p > 0 ? home + u' ' + QString::number(p + 1) : home)
                                        : spaced(home);
         bar += QStringLiteral("<a href=\"../") + indexPage + QStringLiteral("\">") + content +
@@ -80,8 +81,8 @@ QString PageGenerator::thumbnailStrip(int i) const
 {
     const StyleSettings &s = m_project.style;
     const int count = pictureCount();
-    const QString previous = s.text(styleKey("PhotoPage", "PPPrevNav"));
-    const QString next = s.text(styleKey("PhotoPage", "PPNextNav"));
+    const QString previous = AttributeValue(s.text(styleKey("PhotoPage", "PPPrevNav")));
+    const QString next = AttributeValue(s.text(styleKey("PhotoPage", "PPNextNav")));
     QString strip = QStringLiteral("<div><table align=\"center\" summary=\"\"><tr>");
     for (int offset = -2; offset <= 2; ++offset) {
         const int j = ((i + offset) % count + count) % count;
@@ -118,7 +119,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
     if (s.flag(styleKey("PhotoPage", "PPAddTitle"))) {
         const QString title = s.flag(styleKey("PhotoPage", "TitleWithNumber"))
                                   ? EncodeMarkup(s.text(styleKey("PhotoPage", "title"))) + QString::number(i + 1)
-                                  : EncodeMarkup(shortText);
+                                  : descriptionText(i, shortText);
         page << QStringLiteral("<div class=\"titlePP\">") + title + QStringLiteral("</div><br>");
     }
     if (strip && stripPlace == 0)
@@ -126,12 +127,15 @@ QStringList PageGenerator::photoPage(int i, int p) const
     if (bars && (barPlace == 0 || barPlace == 2))
         page << photoNavigationBar(i, p, 0);
 
+    // The size fields are numbers the project file may hold anything in.
     const QString picture = QStringLiteral("<img src=\"") + urlName(image.webImageName) + QStringLiteral("\" width=\"") +
-                            m_project.webImageWidth(i) + QStringLiteral("\" height=\"") + m_project.webImageHeight(i) +
+                            EncodeText(m_project.webImageWidth(i)) + QStringLiteral("\" height=\"") +
+                            EncodeText(m_project.webImageHeight(i)) +
                             QStringLiteral("\" border=\"0\"");
     if (i < pictureCount() - 1)
         page << QStringLiteral("<div class=\"foto\">") +
-                    photoLink(i + 1, picture + QStringLiteral(" alt=\"") + s.text(styleKey("PhotoPage", "PPNextNav")) +
+                    photoLink(i + 1, picture + QStringLiteral(" alt=\"") +
+                                         AttributeValue(s.text(styleKey("PhotoPage", "PPNextNav"))) +
                                          QStringLiteral("\">")) +
                     QStringLiteral("</div>");
     else
@@ -142,7 +146,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
     const QString longText = image.descriptorLine.field(2);
     if (s.flag(styleKey("PhotoPage", "addLD")) && !s.flag(styleKey("Options", "EXIFipvLongDesc")) && !longText.isEmpty())
         page << QStringLiteral("<!-- begin long description -->")
-             << QStringLiteral("<div class=\"longPP\">") + EncodeMarkup(longText) + QStringLiteral("</div>")
+             << QStringLiteral("<div class=\"longPP\">") + descriptionText(i, longText) + QStringLiteral("</div>")
              << QStringLiteral("<!-- end long description -->");
     if (s.flag(styleKey("Options", "AddEXIF")) && image.exifText != kNoExif)
         page << QStringLiteral("<!-- begin EXIF data -->")
@@ -151,9 +155,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
     if (strip && stripPlace == 1)
         page << thumbnailStrip(i);
     if (s.flag(styleKey("Common", "useCR")))
-        page << QStringLiteral("<!-- begin copyright -->")
-             << QStringLiteral("<p>") + EncodeMarkup(s.text(styleKey("MainPage", "copyr"))) + QStringLiteral("</p>")
-             << QStringLiteral("<!-- end copyright -->");
+        page << copyrightBlock(true);
     page << FooterLine() << QStringLiteral("</body></html>");
     return page;
 }

@@ -3,6 +3,7 @@
 #include "core/AlbumProject.h"
 #include "core/TextUtils.h"
 
+#include <algorithm>
 #include <span>
 
 namespace kelmo {
@@ -66,14 +67,31 @@ QString entry(std::span<const char *const> names, int index)
     return index >= 0 && std::size_t(index) < names.size() ? QLatin1String(names[std::size_t(index)]) : QString();
 }
 
+constexpr const char *kLengthUnits[] = {"em", "ex", "px", "in", "cm", "mm", "pt", "pc"};
+
+// A font name as a font-family value. Names of letters, digits, "-", "_" and spaces are written
+// as they are, quoted when they hold a space; any other character is a CSS escape inside quotes,
+// so a name cannot end its declaration or rule, nor be changed by the clean-up.
+QString fontFamilyValue(const QString &name)
+{
+    const auto plain = [](QChar c) { return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u' '; };
+    if (std::all_of(name.begin(), name.end(), plain))
+        return name.contains(u' ') ? u'"' + name + u'"' : name;
+    QString quoted(u'"');
+    for (const QChar c : name)
+        quoted += plain(c) ? QString(c) : u'\\' + QString::number(c.unicode(), 16) + u' ';
+    return quoted + u'"';
+}
+
 // The declaration builders over the project's values, in the project's length unit.
 class Declarations {
 public:
     Declarations(const StyleSettings &style, const ThumbnailSizes &thumbnails, bool exifBackground)
         : s(style), thumbs(thumbnails), exifBackground(exifBackground)
     {
+        // Anything but a known unit (a hand-edited project) is taken as the default.
         unit = s.text(key("MainPage", "cLengthUnit"));
-        if (unit.isEmpty())
+        if (std::ranges::none_of(kLengthUnits, [&](const char *known) { return unit == QLatin1String(known); }))
             unit = QStringLiteral("px");
     }
 
@@ -90,9 +108,8 @@ public:
     QString background(StyleKey k) const { return QStringLiteral("background-color:") + s.text(k); }
     QString fontFamily(StyleKey k) const
     {
-        const QString &name = s.text(k);
-        const QString family = name.contains(u' ') ? u'"' + name + u'"' : name;
-        return QStringLiteral("font-family:") + family + QStringLiteral(",Verdana,Sans-Serif,Serif,Tahoma,Arial");
+        return QStringLiteral("font-family:") + fontFamilyValue(s.text(k)) +
+               QStringLiteral(",Verdana,Sans-Serif,Serif,Tahoma,Arial");
     }
     QString fontSize(StyleKey k) const { return QStringLiteral("font-size:") + length(number(k)); }
     QString letterSpacing(StyleKey k) const { return QStringLiteral("letter-spacing:") + length(number(k)); }
@@ -151,7 +168,8 @@ public:
 
     QString backgroundImage(const Background &b) const
     {
-        const QString url = QStringLiteral("background:url(\"") + FileNameOf(s.text(b.image)) + QStringLiteral("\") ");
+        const QString url =
+            QStringLiteral("background:url(\"") + CssUrlName(FileNameOf(s.text(b.image))) + QStringLiteral("\") ");
         const QString position = entry(kPositionWords, number(b.position));
         const QString fixed = on(b.fixed) ? QStringLiteral(" fixed ") : QString();
         const QString &colour = s.text(b.colour);
@@ -402,7 +420,7 @@ StylesheetText PageGenerator::stylesheet() const
     if (d.on(key("MainPage", "UsebgimTC"))) {
         const QString image = m_project.style.text(key("MainPage", "ImTC"));
         if (const auto size = PictureFileSize(image)) {
-            const QString head = QStringLiteral(".tdThumbIm{background-image: url(") + FileNameOf(image) +
+            const QString head = QStringLiteral(".tdThumbIm{background-image: url(") + CssUrlName(FileNameOf(image)) +
                                  QStringLiteral(");width:") + d.length(size->width()) + QStringLiteral(";height:") +
                                  d.length(size->height());
             rules << (d.on(key("MainPage", "cbWithBorderImageTC")) ? head + u';' + d.border(kCellBorder) + u'}'

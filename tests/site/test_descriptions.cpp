@@ -165,3 +165,28 @@ TEST(Descriptions, ReplaceAddAndUndo)
     inserter.undo(site.project);
     EXPECT_EQ(site.longTexts().value(0), QStringLiteral("a<br>b"));
 }
+
+TEST(Descriptions, ExifValuesGoIntoTheMarkupAsText)
+{
+    DescribedSite site;
+    InsertSources sources = fixedSources();
+    sources.readExif = [](const QString &) {
+        InsertSources::Exif exif;
+        exif.present = true;
+        exif.make = QStringLiteral("A & B <img src=x onerror=alert(1)>");
+        return exif;
+    };
+    site.set("MainPage", "rbAddEXIFSL", 0);
+    site.set("MainPage", "cbWithPrefSuf", 1);
+    site.set("MainPage", "Pre_Edit", QStringLiteral("<b>"));
+    site.set("MainPage", "Suf_Edit", QStringLiteral("</b>"));
+    site.set("MainPage", "WhichEXIFData", 2);
+    DescriptionInserter inserter;
+    inserter.replace(site.project, sources);
+    // The affixes are the author's markup.
+    EXPECT_EQ(site.shortTexts().value(0), QStringLiteral("<b>A &amp; B &lt;img src=x onerror=alert(1)&gt;</b>"));
+    // The file name is stored as it is; the pages tell it from markup.
+    site.set("MainPage", "WhichEXIFData", 6);
+    inserter.replace(site.project, sources);
+    EXPECT_EQ(site.shortTexts().value(0), QStringLiteral("<b>pic0</b>"));
+}

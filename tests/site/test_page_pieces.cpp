@@ -25,11 +25,48 @@ TEST(PagePieces, EncodersTurnMarkupControlsAndNonAsciiIntoText)
     }
 }
 
-TEST(PagePieces, UrlEncodingReplacesSpacesOnly)
+TEST(PagePieces, UrlEncodingLeavesOnlyWhatAPathSegmentAllows)
 {
-    EXPECT_EQ(UrlEncodedName(QStringLiteral("sea view #1.jpg"), true), QStringLiteral("sea%20view%20#1.jpg"));
-    EXPECT_EQ(UrlEncodedName(QStringLiteral("sea view.jpg"), false), QStringLiteral("sea view.jpg"));
-    EXPECT_EQ(UrlEncodedName(QStringLiteral("\u00E9t\u00E9.jpg"), true), QStringLiteral("\u00E9t\u00E9.jpg"));
+    const struct {
+        QString name, encoded, spacesKept, css;
+    } cases[] = {
+        // Names of plain characters stay as they are.
+        {QStringLiteral("IMG_0012 (2)-x~y.jpg"), QStringLiteral("IMG_0012%20(2)-x~y.jpg"),
+         QStringLiteral("IMG_0012 (2)-x~y.jpg"), QStringLiteral("IMG_0012%20%282%29-x~y.jpg")},
+        {QStringLiteral("#1 first.jpg"), QStringLiteral("%231%20first.jpg"), QStringLiteral("%231 first.jpg"),
+         QStringLiteral("%231%20first.jpg")},
+        {QStringLiteral("what?.jpg"), QStringLiteral("what%3F.jpg"), QStringLiteral("what%3F.jpg"),
+         QStringLiteral("what%3F.jpg")},
+        {QStringLiteral("100% sure.jpg"), QStringLiteral("100%25%20sure.jpg"), QStringLiteral("100%25 sure.jpg"),
+         QStringLiteral("100%25%20sure.jpg")},
+        {QStringLiteral("a&amp;b.jpg"), QStringLiteral("a%26amp;b.jpg"), QStringLiteral("a%26amp;b.jpg"),
+         QStringLiteral("a%26amp%3Bb.jpg")},
+        {QStringLiteral("\"><img src=x onerror=alert(1)>.jpg"),
+         QStringLiteral("%22%3E%3Cimg%20src=x%20onerror=alert(1)%3E.jpg"),
+         QStringLiteral("%22%3E%3Cimg src=x onerror=alert(1)%3E.jpg"),
+         QStringLiteral("%22%3E%3Cimg%20src=x%20onerror=alert%281%29%3E.jpg")},
+        // A colon cannot make the name read as a scheme; a backslash is no folder separator.
+        {QStringLiteral("javascript:x\\y.jpg"), QStringLiteral("javascript%3Ax%5Cy.jpg"),
+         QStringLiteral("javascript%3Ax%5Cy.jpg"), QStringLiteral("javascript%3Ax%5Cy.jpg")},
+        {QStringLiteral("\u00E9t\u00E9 \U0001F600.jpg"), QStringLiteral("%C3%A9t%C3%A9%20%F0%9F%98%80.jpg"),
+         QStringLiteral("%C3%A9t%C3%A9 %F0%9F%98%80.jpg"), QStringLiteral("%C3%A9t%C3%A9%20%F0%9F%98%80.jpg")},
+        {QStringLiteral("it's.jpg"), QStringLiteral("it's.jpg"), QStringLiteral("it's.jpg"),
+         QStringLiteral("it%27s.jpg")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(UrlEncodedName(c.name, true), c.encoded);
+        EXPECT_EQ(UrlEncodedName(c.name, false), c.spacesKept);
+        EXPECT_EQ(CssUrlName(c.name), c.css);
+    }
+}
+
+TEST(PagePieces, AttributeValuesAndTheCharsetCannotEndTheirAttribute)
+{
+    EXPECT_EQ(AttributeValue(QStringLiteral("<b>Next</b> &raquo; \"x\" it's")),
+              QStringLiteral("<b>Next</b> &raquo; &quot;x&quot; it's"));
+    EXPECT_EQ(CharSetLine(QStringLiteral("x\"><script>")),
+              QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                             "charset=x&quot;&gt;&lt;script&gt;\">"));
 }
 
 TEST(PagePieces, HeadDependsOnScrollbarsAndCharsetSettings)

@@ -1,3 +1,4 @@
+#include "AlbumChecks.h"
 #include "ScriptedPrompts.h"
 #include "SiteFixture.h"
 #include "TestSupport.h"
@@ -9,10 +10,8 @@
 #include "site/SiteDriver.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 
 using namespace kelmo;
 
@@ -78,29 +77,7 @@ protected:
         return QDir(album).entryList({filter}, QDir::Files, QDir::Name);
     }
 
-    // Every local href and src of every page and every url() of the stylesheet names a file.
-    QStringList unresolvedLinks() const
-    {
-        static const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"]*)\"|url\\(\"?([^\")]*)\"?\\)"));
-        QStringList missing;
-        QDirIterator pages(album, {QStringLiteral("*.htm*"), QStringLiteral("*.css")}, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (pages.hasNext()) {
-            const QString page = pages.next();
-            const QString text = QString::fromUtf8(readBytes(page));
-            for (auto match = link.globalMatch(text); match.hasNext();) {
-                const auto m = match.next();
-                QString target = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
-                if (target.startsWith(QLatin1String("http")) || target.startsWith(QLatin1String("mailto:")))
-                    continue;
-                target.replace(QLatin1String("%20"), QLatin1String(" "));
-                if (!QFileInfo::exists(QFileInfo(page).dir().filePath(target)))
-                    missing << QFileInfo(page).fileName() + QStringLiteral(" -> ") + target;
-            }
-        }
-        missing.removeDuplicates();
-        return missing;
-    }
+    QStringList unresolvedLinks() const { return UnresolvedLinks(album); }
 
     VerbRun cli(const QStringList &args)
     {
@@ -267,12 +244,19 @@ TEST_F(SiteDriverTest, EveryLocalLinkResolves)
              s.set("MainPage", "UsebgimTP", 1), s.set("PhotoPage", "UsebgimPP", 1), s.set("MainPage", "aPPimTP", 1);
          }},
     };
+    // Names that are markup, URL syntax, entities or non-ASCII; their short descriptions hold them.
+    const QStringList hostileNames = {
+        QStringLiteral("sea view.jpg"), QStringLiteral("\u00E9t\u00E9 #1.jpg"),
+        QStringLiteral("\"><img src=x onerror=alert(1)>.jpg"), QStringLiteral("#1 first.jpg"),
+        QStringLiteral("what?.jpg"), QStringLiteral("100% sure.jpg"), QStringLiteral("a&amp;b.jpg"),
+        QStringLiteral("javascript:alert(1).jpg"), QStringLiteral("caf\u00E9 cr\u00E8me.jpg"),
+    };
     for (const Config &config : configs) {
         for (const bool urlEncode : {true, false}) {
             QDir(album).removeRecursively();
             for (const char *folder : {"album/thumbs", "album/images"})
                 QDir().mkpath(path(QLatin1String(folder)));
-            SiteFixture &s = makeSite(14, {QStringLiteral("sea view.jpg"), QStringLiteral("\u00E9t\u00E9 #1.jpg")});
+            SiteFixture &s = makeSite(14, hostileNames);
             s.set("PhotoPage", "PPThumbNavigation", 1);
             s.set("PhotoPage", "PPNavAdd", 1);
             s.set("MainPage", "ImTP", dataFolder + QStringLiteral("home1.gif"));
@@ -281,12 +265,13 @@ TEST_F(SiteDriverTest, EveryLocalLinkResolves)
             settings.lURLEncode = urlEncode;
             EXPECT_TRUE(run().ok) << config.name;
             EXPECT_EQ(unresolvedLinks(), QStringList()) << config.name << " url encoding " << urlEncode;
+            EXPECT_EQ(ForeignMarkup(album), QStringList()) << config.name << " url encoding " << urlEncode;
         }
     }
 
     // The check itself sees a missing file.
-    QFile::remove(album + QStringLiteral("thumbs/th_pic3.jpg"));
-    EXPECT_TRUE(unresolvedLinks().contains(QStringLiteral("foto3.html -> ../thumbs/th_pic3.jpg")));
+    QFile::remove(album + QStringLiteral("thumbs/th_what?.jpg"));
+    EXPECT_TRUE(unresolvedLinks().contains(QStringLiteral("foto4.html -> ../thumbs/th_what%3F.jpg")));
 
     // Without "is first page" only the link to the own start page is left open.
     makeSite(14).set("Options", "startpage", 0);
@@ -294,6 +279,23 @@ TEST_F(SiteDriverTest, EveryLocalLinkResolves)
     for (const QString &open : unresolvedLinks())
         EXPECT_TRUE(open.endsWith(QStringLiteral(" -> index.html")) || open.endsWith(QStringLiteral(" -> ../index.html")))
             << open.toStdString();
+}
+
+TEST_F(SiteDriverTest, LinkAndMarkupChecksReadPagesAsABrowserDoes)
+{
+    for (const char *file : {"a b.html", "a&b.html", "what", "x/y.jpg"})
+        writeBytes(album + QLatin1String(file), "x");
+    writeBytes(album + QStringLiteral("page.html"),
+               "<a href=\"a%20b.html#top\">1</a><a href='a&amp;b.html'>2</a>"
+               "<img src=what?.jpg alt=\"&lt;img src=x onerror=y&gt;\"><img src=\"x\\y.jpg\">"
+               "<a href=\"what%3F.jpg\">3</a><a href=\"javascript:alert(1)\">4</a>");
+    EXPECT_EQ(unresolvedLinks(), QStringList({"page.html -> what%3F.jpg", "page.html -> javascript:alert(1)"}));
+    EXPECT_EQ(ForeignMarkup(album), QStringList());
+
+    writeBytes(album + QStringLiteral("images/foto0.html"),
+               "<td title=\"\"><img src=x onerror=alert(1)>\"><script>x</script> 1 < 2</td>");
+    EXPECT_EQ(ForeignMarkup(album), QStringList({"foto0.html: onerror on <img>", "foto0.html: <script>",
+                                                 "foto0.html: a \"<\" that opens no tag"}));
 }
 
 TEST_F(SiteDriverTest, CommandLineVerbs)

@@ -1,6 +1,9 @@
 #include "SiteFixture.h"
 #include "TestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace kelmo;
 
 namespace {
@@ -274,6 +277,33 @@ TEST(Stylesheet, CellBackgroundImageIsMeasuredFromItsFile)
     EXPECT_TRUE(css.error.contains(QStringLiteral("/nowhere/missing.gif")));
     EXPECT_FALSE(css.lines.join(u'\n').contains(QStringLiteral(".tdThumbIm")));
     EXPECT_TRUE(css.lines.last().startsWith(QStringLiteral(".nav")));
+}
+
+TEST(Stylesheet, ProjectTextsCannotLeaveTheirDeclarations)
+{
+    QTemporaryDir folder;
+    const QString cellImage = folder.filePath(QStringLiteral("cell (1) 'x'.gif"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KELMO_FIXTURES "/../../data/buttons/next.gif"), cellImage));
+    SiteFixture site(1);
+    site.set("MainPage", "fontTP", QStringLiteral("Evil\";}body{color:red"));
+    site.set("MainPage", "cLengthUnit", QStringLiteral("px;}x{"));
+    site.set("MainPage", "UsebgimTP", 1);
+    site.set("MainPage", "ImTP", QStringLiteral("/pictures/sky (1) \"x\";.png"));
+    site.set("MainPage", "aPPimTP", 0);
+    site.set("MainPage", "PosImTP", 1);
+    site.set("MainPage", "fixed", 0);
+    site.set("PhotoPage", "uScrBars", 0);
+    site.set("MainPage", "UsebgimTC", 1);
+    site.set("MainPage", "ImTC", cellImage);
+    site.set("MainPage", "cbWithBorderImageTC", 0);
+    const QStringList css = site.generator().stylesheet().lines;
+    EXPECT_TRUE(ruleOf(css, ".bodyTP").startsWith(QStringLiteral(
+        ".bodyTP{background:url(\"sky%20%281%29%20%22x%22%3B.png\") no-repeat center;"
+        "font-family:\"Evil\\22 \\3b \\7d body\\7b color\\3a red\",Verdana,Sans-Serif,Serif,Tahoma,Arial;")))
+        << ruleOf(css, ".bodyTP").toStdString();
+    EXPECT_TRUE(ruleOf(css, ".bodyTP").endsWith(QStringLiteral("px;margin:10px;padding:0px}")));
+    EXPECT_EQ(css.last(),
+              QStringLiteral(".tdThumbIm{background-image:url(cell%20%281%29%20%27x%27.gif);width:32px;height:24px}"));
 }
 
 TEST(Stylesheet, FormattedOneDeclarationPerLine)
