@@ -1,5 +1,6 @@
 #include "commands/ImageCommands.h"
 #include "core/AlbumProject.h"
+#include "core/WrittenFiles.h"
 
 #include "PictureFiles.h"
 #include "ScriptedPrompts.h"
@@ -39,7 +40,7 @@ protected:
     ScriptedPrompts prompts;
 };
 
-TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndDropsFailures)
+TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndKeepsFailedPictures)
 {
     // Shapes differ per picture so that a picture getting another's data would show.
     const struct {
@@ -64,7 +65,9 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndDropsFailures)
     commands.autoSave = [&] { ++saves; };
 
     EXPECT_FALSE(commands.rebuildThumbnails());
-    ASSERT_EQ(project.images.size(), 4u);
+    ASSERT_EQ(project.images.size(), 5u) << "a picture the project held stays";
+    EXPECT_EQ(project.images[2].fileName, QStringLiteral("broken.jpg"));
+    project.DeletePicture(2);
     for (std::size_t i = 0; i < 4; ++i) {
         const ImageEntry &entry = project.images[i];
         EXPECT_EQ(entry.fileName, QLatin1String(pictures[i].name));
@@ -78,9 +81,10 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndDropsFailures)
     EXPECT_EQ(saves, 1);
     ASSERT_FALSE(prompts.shown.isEmpty());
     EXPECT_EQ(prompts.shown.last().kind, MessageKind::Error);
-    EXPECT_EQ(prompts.shown.last().text,
-              "the following images are not processed, because an error occured:\r\n" + path("photos/broken.jpg"));
-    EXPECT_TRUE(prompts.statusTexts.last().startsWith("4 thumbnails in project [total: "));
+    EXPECT_TRUE(prompts.shown.last().text.startsWith("the following images are not processed, because an error occured:\r\n" +
+                                                     path("photos/broken.jpg") + ": "))
+        << prompts.shown.last().text.toStdString();
+    EXPECT_TRUE(prompts.statusTexts.last().startsWith("5 thumbnails in project [total: "));
     EXPECT_TRUE(prompts.progressTexts.contains("Resize thumbs ... "));
     EXPECT_EQ(prompts.busyDepth, 0);
 }
@@ -145,7 +149,11 @@ TEST_F(ImageCommandsTest, ResizeWithoutPhotoSizeCopiesOriginalsAndSparesOriginal
     writePicture(path("photos/p.ppm"), 64, 48);
     writePicture(album + "images/kept.jpg", 32, 32); // the user keeps this original here
     writePicture(album + "images/stale.jpg", 10, 10);
+    writePicture(album + "images/mine.jpg", 10, 10);
     writeBytes(album + "images/notes.txt", "not a picture");
+    WrittenFiles earlier(album + "images");
+    earlier.add("stale.jpg", WrittenKind::WebImage);
+    ASSERT_TRUE(earlier.store());
     addPicture(path("photos/p.ppm"));
     addPicture(album + "images/kept.jpg");
     project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
@@ -154,6 +162,7 @@ TEST_F(ImageCommandsTest, ResizeWithoutPhotoSizeCopiesOriginalsAndSparesOriginal
     commands.resizeImages();
     EXPECT_FALSE(QFile::exists(album + "images/stale.jpg"));
     EXPECT_TRUE(QFile::exists(album + "images/notes.txt"));
+    EXPECT_TRUE(QFile::exists(album + "images/mine.jpg")) << "Kelmo did not write it";
     EXPECT_EQ(readBytes(album + "images/p.ppm"), readBytes(path("photos/p.ppm")));
     EXPECT_EQ(project.images[0].webImageName, QStringLiteral("p.ppm"));
     EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("64"));

@@ -63,8 +63,11 @@ TEST_F(ImageVerbsTest, ThumbnailsWebImagesAndAddedPicturesAreSaved)
     writePicture(path("photos/c.jpg"), 100, 50);
     writeBytes(path("photos/d.jpg"), "no picture");
     const CliRun added = cli({"add-images", projectFile(), path("photos/c.jpg"), path("photos/d.jpg"), path("photos/A.JPG")});
-    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    // The unreadable file is left out, said with its reason, and fails the run.
+    EXPECT_EQ(added.exitCode, 1) << added.err.toStdString();
     EXPECT_TRUE(added.err.contains("Added 1 thumbnails"));
+    EXPECT_TRUE(added.err.contains(path("photos/d.jpg") + ": ")) << added.err.toStdString();
+    EXPECT_TRUE(added.err.contains("They were not added to the project."));
     project = reload();
     ASSERT_EQ(project.images.size(), 3u);
     EXPECT_EQ(project.images[2].fileName, QStringLiteral("c.jpg"));
