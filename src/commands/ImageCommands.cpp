@@ -261,14 +261,15 @@ bool ImageCommands::rebuildThumbnails(Failed failed)
 
 QStringList ImageCommands::admit(const QStringList &files)
 {
+    // Letter case tells files apart where the file system's does; thumbnails and web images are
+    // named after the original without its extension.
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     const auto key = [](const QString &path) { return QDir::cleanPath(path).toCaseFolded(); };
+    const auto output = [](const QString &path) { return NameWithoutExtension(path).toCaseFolded(); };
 #else
     const auto key = [](const QString &path) { return QDir::cleanPath(path); };
+    const auto output = [](const QString &path) { return NameWithoutExtension(path); };
 #endif
-    // Thumbnails and web images are named after the original without its extension; the album
-    // may be served from a file system that ignores letter case.
-    const auto output = [](const QString &path) { return NameWithoutExtension(path).toCaseFolded(); };
     QSet<QString> known;
     QHash<QString, QString> outputs;
     for (const ImageEntry &entry : m_project.images) {

@@ -340,6 +340,7 @@ bool ProjectLifecycle::updateCurrentProject()
 {
     if (m_project.images.empty())
         return false;
+    bool picturesOk = true;
     {
         BusyFlag busy(*this);
         BusyScope cursor(m_prompts);
@@ -353,6 +354,7 @@ bool ProjectLifecycle::updateCurrentProject()
         }
         // Resize Images clears the folder's pictures itself, under the same guard.
         pictures.resizeImages();
+        picturesOk = pictures.failures().isEmpty();
         const QString thumbsFolder = folderOption(m_project, "tMap");
         if (!QDir().mkpath(thumbsFolder)) {
             m_prompts.error(kThumbnailFolderError + thumbsFolder + QStringLiteral("\r\nImpossible to update project"));
@@ -360,11 +362,12 @@ bool ProjectLifecycle::updateCurrentProject()
         }
         DeleteWrittenPictures(thumbsFolder, WrittenKind::Thumbnail, guard);
         pictures.createThumbnails();
+        picturesOk = picturesOk && pictures.failures().isEmpty();
         createAllPages();
         m_prompts.status(QString());
     }
     autoSave();
-    return true;
+    return picturesOk;
 }
 
 bool ProjectLifecycle::setNewPathForOriginalImages()

@@ -190,6 +190,33 @@ TEST_F(SiteDriverTest, CleanUpDeletesPagesAndOnlyThePicturesKelmoWrote)
     EXPECT_FALSE(guard.sparesFile(album + QStringLiteral("old.jpg")));
 }
 
+TEST_F(SiteDriverTest, BackgroundImagesMustBePicturesAndStayWhereTheyAre)
+{
+    makeSite(2);
+    // A file that is no picture, whatever its name says, is not copied into the web folder.
+    writeBytes(path(QStringLiteral("secret.png")), "root:x:0:0:root:/root:/bin/bash");
+    // A background kept in the album folder is the file the run copies from.
+    const QByteArray gif = readBytes(dataFolder + QStringLiteral("home1.gif"));
+    writeBytes(album + QStringLiteral("bg.gif"), gif);
+    site->set("MainPage", "UsebgimTP", 1);
+    site->set("MainPage", "ImTP", path(QStringLiteral("secret.png")));
+    site->set("PhotoPage", "UsebgimPP", 1);
+    site->set("PhotoPage", "ImPP", album + QStringLiteral("bg.gif"));
+    const SiteResult result = run();
+    EXPECT_EQ(result.failedCopies, 1);
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("secret.png")));
+    EXPECT_TRUE(prompts.texts().join(u'\n').contains(QStringLiteral("background image not copied: ") +
+                                                     path(QStringLiteral("secret.png")) +
+                                                     QStringLiteral(": not a picture Kelmo can read")));
+    EXPECT_EQ(readBytes(album + QStringLiteral("bg.gif")), gif);
+
+    // Turned off, the background in the album folder is still not Kelmo's to delete.
+    site->set("PhotoPage", "UsebgimPP", 0);
+    site->set("MainPage", "UsebgimTP", 0);
+    EXPECT_EQ(run().failedCopies, 0);
+    EXPECT_EQ(readBytes(album + QStringLiteral("bg.gif")), gif);
+}
+
 TEST_F(SiteDriverTest, RunsAreRepeatableAndHtmlOnlyLeavesTheStylesheet)
 {
     makeSite(5);
