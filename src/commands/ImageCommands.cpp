@@ -225,10 +225,11 @@ bool ImageCommands::rebuildThumbnails(Failed failed)
         const QString question = QStringLiteral("Thumbs map:\r\n%1\r\ndoes not exist, creat it?").arg(thumbnailsFolder());
         if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
             return false;
-        if (!QDir().mkpath(thumbnailsFolder()))
-            m_prompts.error(QStringLiteral("Cannot create Thumbnail Folder:\r\n") + thumbnailsFolder());
-        else if (!QDir().mkpath(imagesFolder()))
-            m_prompts.error(QStringLiteral("Cannot create Images Folder:\r\n") + imagesFolder());
+        QString reason;
+        if (!MakeFolders(thumbnailsFolder(), &reason))
+            m_prompts.error(QStringLiteral("Cannot create Thumbnail Folder:\r\n") + thumbnailsFolder() + QStringLiteral("\r\n") + reason);
+        else if (!MakeFolders(imagesFolder(), &reason))
+            m_prompts.error(QStringLiteral("Cannot create Images Folder:\r\n") + imagesFolder() + QStringLiteral("\r\n") + reason);
     }
 
     {

@@ -140,6 +140,17 @@ bool IsFolder(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+bool MakeFolders(const QString &path, QString *error)
+{
+    std::error_code code;
+    fs::create_directories(toFsPath(path), code);
+    if (!code && IsFolder(path))
+        return true;
+    if (error)
+        *error = code ? QString::fromStdString(code.message()) : QStringLiteral("a file of that name is in the way");
+    return false;
+}
+
 bool CopyFileOver(const QString &source, const QString &target, QString *error)
 {
     QFile in(source);

@@ -18,6 +18,8 @@ QString FileSizeText(qint64 size, const QLocale &locale = QLocale());
 QString FileSizeTextOf(const QString &path, const QLocale &locale = QLocale());
 
 bool IsFolder(const QString &path);
+// Creates the folder with any missing parents; error says why it could not.
+bool MakeFolders(const QString &path, QString *error = nullptr);
 
 // Copies source over target by replacing it (ReplaceFile); the reason of a failure goes to error.
 bool CopyFileOver(const QString &source, const QString &target, QString *error = nullptr);
