@@ -115,5 +115,5 @@ int VerbNew(CliContext &context)
     if (!run.lifecycle.finishWizard(choices, copyright))
         return 1;
     std::printf("%s\n", qPrintable(run.project.state.path()));
-    return 0;
+    return run.project.images.size() == std::size_t(choices.pictures.size()) ? 0 : 1;
 }

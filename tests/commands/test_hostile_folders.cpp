@@ -78,15 +78,7 @@ protected:
         ASSERT_TRUE(WriteProject(project, projectFile()).ok);
     }
 
-    AlbumProject reload()
-    {
-        AlbumProject project;
-        ValueRules rules;
-        rules.dataFolder = path("data/");
-        ScriptedPrompts prompts;
-        EXPECT_TRUE(LoadProject(project, projectFile(), rules, prompts).loaded);
-        return project;
-    }
+    AlbumProject reload() { return reloadProject(projectFile(), path("data/")); }
 };
 
 TEST_F(HostileFoldersTest, EveryVerbLeavesWhatKelmoDidNotWrite)

@@ -33,15 +33,7 @@ protected:
     }
     QString projectFile() const { return path("album.dps"); }
     CliRun cli(const QStringList &args) { return runCli(args, userDataFolder()); }
-    AlbumProject reload()
-    {
-        AlbumProject project;
-        ValueRules rules;
-        rules.dataFolder = path("data/");
-        ScriptedPrompts prompts;
-        EXPECT_TRUE(LoadProject(project, projectFile(), rules, prompts).loaded);
-        return project;
-    }
+    AlbumProject reload() { return reloadProject(projectFile(), path("data/")); }
 
     QString album;
 };
