@@ -5,10 +5,10 @@
 #include "core/IniFile.h"
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
+#include "core/WrittenFiles.h"
 #include "imaging/ExifText.h"
 #include "imaging/PictureJobs.h"
 #include "imaging/WorkerPool.h"
-#include "core/WrittenFiles.h"
 #include "site/CleanupGuard.h"
 
 #include <QDir>
@@ -28,11 +28,6 @@ namespace fs = std::filesystem;
 using imaging::PictureOutcome;
 using imaging::SizeRatio;
 
-fs::path toPath(const QString &path)
-{
-    return fs::path(path.toStdU16String());
-}
-
 QString fromPath(const fs::path &path)
 {
     return QString::fromStdU16String(path.u16string());
@@ -41,6 +36,11 @@ QString fromPath(const fs::path &path)
 int percentOf(std::size_t done, std::size_t count)
 {
     return int(std::lround(double(done) / double(count) * 100.0));
+}
+
+QString refusedTarget(const QString &target)
+{
+    return QStringLiteral("not written over ") + target + QStringLiteral(", an original picture or another file of the project");
 }
 
 // A picture is read only far enough to know its size: a reduced decode is plenty.
@@ -109,12 +109,11 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
         const ImageEntry &entry = m_project.images[std::size_t(indexes[k])];
         const fs::path output = outputFor(entry);
         if (guard.sparesFile(fromPath(output))) {
-            fail(entry.originalPath, QStringLiteral("not written over ") + fromPath(output) +
-                                         QStringLiteral(", an original picture or another file of the project"));
+            fail(entry.originalPath, refusedTarget(fromPath(output)));
             continue;
         }
         jobs.push_back(k);
-        originals.push_back(toPath(entry.originalPath));
+        originals.push_back(FsPath(entry.originalPath));
         outputs.push_back(output);
     }
     std::vector<bool> made(indexes.size(), false);
@@ -174,7 +173,7 @@ std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes,
     const bool keepOriginalSize = !photoSizeOn();
     return makeFiles(
         indexes, withProgress, WrittenKind::Thumbnail,
-        [&](const ImageEntry &entry) { return toPath(m_project.thumbnailPathFor(entry.originalPath)); },
+        [&](const ImageEntry &entry) { return FsPath(m_project.thumbnailPathFor(entry.originalPath)); },
         [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
             return imaging::MakeThumbnailFile(context, original, output, settings);
         },
@@ -333,7 +332,7 @@ void ImageCommands::rereadExifTexts()
     const bool extended = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
     for (ImageEntry &entry : m_project.images) {
         m_prompts.pumpEvents();
-        entry.exifText = QString::fromStdString(imaging::ReadExifText(toPath(entry.originalPath), extended));
+        entry.exifText = QString::fromStdString(imaging::ReadExifText(FsPath(entry.originalPath), extended));
     }
 }
 
@@ -357,7 +356,7 @@ std::vector<bool> ImageCommands::makeWebImages(const std::vector<int> &indexes, 
     return makeFiles(
         indexes, withProgress, WrittenKind::WebImage,
         [&](const ImageEntry &entry) {
-            return toPath(imagesFolder()) / imaging::WebImageFileName(toPath(entry.originalPath), jpeg2000);
+            return FsPath(imagesFolder()) / imaging::WebImageFileName(FsPath(entry.originalPath), jpeg2000);
         },
         [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
             return imaging::MakeWebImageFile(context, original, output, settings);
@@ -383,13 +382,13 @@ bool ImageCommands::copyOriginalAsWebImage(int index, const CleanupGuard &guard,
     const QString target = imagesFolder() + entry.fileName;
     std::error_code code;
     // With the images folder being the photo folder the original is its own web image.
-    if (fs::equivalent(toPath(entry.originalPath), toPath(target), code)) {
+    if (fs::equivalent(FsPath(entry.originalPath), FsPath(target), code)) {
         entry.webImageName = entry.fileName;
         return true;
     }
     QString reason;
     if (guard.sparesFile(target))
-        reason = QStringLiteral("not written over ") + target + QStringLiteral(", an original picture or another file of the project");
+        reason = refusedTarget(target);
     else if (CopyFileOver(entry.originalPath, target, &reason))
         written.add(entry.fileName, WrittenKind::WebImage);
     if (!reason.isEmpty()) {
@@ -419,7 +418,7 @@ void ImageCommands::resizeImages()
     } else {
         std::vector<fs::path> paths;
         for (const ImageEntry &entry : m_project.images)
-            paths.push_back(toPath(entry.originalPath));
+            paths.push_back(FsPath(entry.originalPath));
         WrittenFiles written(imagesFolder());
         // An original that cannot be read ends the run.
         struct Stop {};
@@ -458,7 +457,7 @@ bool ImageCommands::transformOriginal(int index, imaging::JpegTransform transfor
         imaging::ImagingContext::Options options;
         options.pixelLimit = pixelLimit;
         imaging::ImagingContext context(options);
-        const std::string failure = imaging::TransformJpegFile(context, toPath(m_project.images[std::size_t(index)].originalPath), transform);
+        const std::string failure = imaging::TransformJpegFile(context, FsPath(m_project.images[std::size_t(index)].originalPath), transform);
         if (!failure.empty()) {
             m_prompts.error(QString::fromStdString(failure));
             return false;
@@ -493,7 +492,7 @@ int ImageCommands::addImages(const QStringList &files)
         // Files no reader can open are left out before anything is added.
         std::vector<fs::path> paths;
         for (const QString &file : fresh)
-            paths.push_back(toPath(file));
+            paths.push_back(FsPath(file));
         std::vector<bool> readable(paths.size(), false);
         pool().run(
             paths.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k]); },
@@ -533,7 +532,7 @@ int ImageCommands::addImages(const QStringList &files)
             const bool extended = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
             for (int index : added) {
                 ImageEntry &entry = m_project.images[std::size_t(index)];
-                entry.exifText = QString::fromStdString(imaging::ReadExifText(toPath(entry.originalPath), extended));
+                entry.exifText = QString::fromStdString(imaging::ReadExifText(FsPath(entry.originalPath), extended));
             }
             // A new picture without its thumbnail or web image would leave a hole in the album.
             for (int k = int(added.size()) - 1; k >= 0; --k) {

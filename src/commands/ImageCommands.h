@@ -22,7 +22,6 @@ namespace kelmo {
 class AlbumProject;
 class CleanupGuard;
 class Prompts;
-class WrittenFiles;
 struct ImageEntry;
 
 class ImageCommands {

@@ -19,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path toFsPath(const QString &path)
-{
-    return fs::path(QFile::encodeName(path).toStdString());
-}
-
 void makeWritable(const QString &path)
 {
     QFile file(path);
@@ -64,12 +59,12 @@ bool replaceWith(const QString &path, QString *error, const std::function<QStrin
     if (out.error() != QFileDevice::NoError)
         return fail(out.errorString());
     std::error_code code;
-    const fs::path destination = toFsPath(path);
+    const fs::path destination = FsPath(path);
     // A link keeps its own permissions out of this: only a regular file lends its own.
     const fs::file_status existing = fs::symlink_status(destination, code);
     if (fs::is_regular_file(existing))
-        fs::permissions(toFsPath(out.fileName()), existing.permissions(), code);
-    fs::rename(toFsPath(out.fileName()), destination, code);
+        fs::permissions(FsPath(out.fileName()), existing.permissions(), code);
+    fs::rename(FsPath(out.fileName()), destination, code);
     if (code)
         return fail(QString::fromStdString(code.message()));
     return true;
@@ -95,6 +90,11 @@ double roundToFiveDigits(double value)
     return std::round(value * scale) / scale;
 }
 
+}
+
+fs::path FsPath(const QString &path)
+{
+    return fs::path(path.toStdU16String());
 }
 
 qint64 FileSizeOf(const QString &path)
@@ -143,7 +143,7 @@ bool IsFolder(const QString &path)
 bool MakeFolders(const QString &path, QString *error)
 {
     std::error_code code;
-    fs::create_directories(toFsPath(path), code);
+    fs::create_directories(FsPath(path), code);
     if (!code && IsFolder(path))
         return true;
     if (error)

@@ -5,9 +5,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 
 // File operations shared by every layer above imaging.
 namespace kelmo {
+
+// The path for the standard library's file functions, whatever the platform's encoding.
+std::filesystem::path FsPath(const QString &path);
 
 // Size in bytes; -1 when the path does not exist or names a folder.
 qint64 FileSizeOf(const QString &path);

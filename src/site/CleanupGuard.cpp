@@ -2,6 +2,7 @@
 
 #include "core/AlbumProject.h"
 #include "core/AppInfo.h"
+#include "core/FileUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,6 @@ namespace kelmo {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path toFsPath(const QString &path)
-{
-    return fs::path(QFile::encodeName(path).toStdString());
-}
 
 // Both spellings of a path: as written (made absolute) and with links resolved; letter case is
 // ignored so that a file differing only in case from a protected one is spared, not lost.
@@ -100,11 +96,11 @@ bool CleanupGuard::sparesFile(const QString &path) const
     }
     // Another hard link to a protected file is that file: only such files need the slower test.
     std::error_code code;
-    const fs::path file = toFsPath(path);
+    const fs::path file = FsPath(path);
     if (fs::hard_link_count(file, code) < 2 || code)
         return false;
     for (const QString &protectedPath : m_paths) {
-        if (fs::equivalent(file, toFsPath(protectedPath), code))
+        if (fs::equivalent(file, FsPath(protectedPath), code))
             return true;
     }
     return false;

@@ -114,8 +114,7 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
     auto copy = [&](const QString &source, const QString &name) {
         const QString target = albumFolder + name;
         std::error_code code;
-        if (std::filesystem::equivalent(QFile::encodeName(source).toStdString(), QFile::encodeName(target).toStdString(),
-                                        code))
+        if (std::filesystem::equivalent(FsPath(source), FsPath(target), code))
             return;
         QString reason;
         if (guard.sparesFile(target) || !mayReplace(written, name, source, target))
