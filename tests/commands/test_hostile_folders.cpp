@@ -107,6 +107,10 @@ TEST_F(HostileFoldersTest, EveryVerbLeavesWhatKelmoDidNotWrite)
              QFile::link(root + "photos/b.jpg", root + "album/thumbs/th_b.jpg");
              QFile::link(root + "photos/b.jpg", root + "album/index.html");
              QFile::link(root + "photos/a.jpg", root + "album/maincss.css");
+             // A link to a file that is no original is replaced, never written through.
+             writeBytes(root + "elsewhere/notes.jpg", "the user's notes");
+             QFile::link(root + "elsewhere/notes.jpg", root + "album/thumbs/th_a.jpg");
+             QFile::link(root + "elsewhere/notes.jpg", root + "album/images/b.jpg");
          },
          {"create-all", "create-thumbnails", "resize-images", "update"}},
     };
