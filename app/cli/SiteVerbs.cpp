@@ -38,7 +38,7 @@ int runSiteCommand(CliContext &context, SiteCommand command)
         album.lifecycle.autoSave();
         picturesOk = picturesOk && !album.project.state.isModified();
     }
-    return result.ok && result.failedPhotoPages == 0 && picturesOk ? 0 : 1;
+    return result.ok && result.failedPhotoPages == 0 && result.failedCopies == 0 && picturesOk ? 0 : 1;
 }
 
 }

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
+#include "core/WrittenFiles.h"
 #include "imaging/ExifText.h"
 #include "imaging/PictureJobs.h"
 #include "imaging/WorkerPool.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -26,11 +28,6 @@ namespace fs = std::filesystem;
 using imaging::PictureOutcome;
 using imaging::SizeRatio;
 
-fs::path toPath(const QString &path)
-{
-    return fs::path(path.toStdU16String());
-}
-
 QString fromPath(const fs::path &path)
 {
     return QString::fromStdU16String(path.u16string());
@@ -39,6 +36,11 @@ QString fromPath(const fs::path &path)
 int percentOf(std::size_t done, std::size_t count)
 {
     return int(std::lround(double(done) / double(count) * 100.0));
+}
+
+QString refusedTarget(const QString &target)
+{
+    return QStringLiteral("not written over ") + target + QStringLiteral(", an original picture or another file of the project");
 }
 
 // A picture is read only far enough to know its size: a reduced decode is plenty.
@@ -97,33 +99,64 @@ bool ImageCommands::photoSizeOn() const
     return m_project.style.flag(styleKey("Options", "SetPhotoSize"));
 }
 
-std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool withProgress, const OutputFor &outputFor,
-                                            const FileMaker &make, const FileMade &madeFile)
+std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool withProgress, WrittenKind kind,
+                                            const OutputFor &outputFor, const FileMaker &make, const FileMade &madeFile)
 {
+    const CleanupGuard guard(m_project, m_dataFolder);
+    std::vector<std::size_t> jobs;
     std::vector<fs::path> originals, outputs;
-    for (int index : indexes) {
-        const ImageEntry &entry = m_project.images[std::size_t(index)];
-        originals.push_back(toPath(entry.originalPath));
-        outputs.push_back(outputFor(entry));
+    for (std::size_t k = 0; k < indexes.size(); ++k) {
+        const ImageEntry &entry = m_project.images[std::size_t(indexes[k])];
+        const fs::path output = outputFor(entry);
+        if (guard.sparesFile(fromPath(output))) {
+            fail(entry.originalPath, refusedTarget(fromPath(output)));
+            continue;
+        }
+        jobs.push_back(k);
+        originals.push_back(FsPath(entry.originalPath));
+        outputs.push_back(output);
     }
     std::vector<bool> made(indexes.size(), false);
+    if (jobs.empty())
+        return made;
+    WrittenFiles written(fromPath(outputs.front().parent_path()));
     pool().run(
-        indexes.size(),
-        [&](imaging::ImagingContext &context, std::size_t k) { return make(context, originals[k], outputs[k]); },
-        [&](std::size_t k, PictureOutcome &outcome) {
+        jobs.size(),
+        [&](imaging::ImagingContext &context, std::size_t j) { return make(context, originals[j], outputs[j]); },
+        [&](std::size_t j, PictureOutcome &outcome) {
+            const int index = indexes[jobs[j]];
             m_prompts.pumpEvents();
             if (withProgress) {
-                m_prompts.progressStep(percentOf(k, indexes.size()), {});
-                m_prompts.progressCount(int(k) + 1, int(indexes.size()));
+                m_prompts.progressStep(percentOf(jobs[j], indexes.size()), {});
+                m_prompts.progressCount(int(jobs[j]) + 1, int(indexes.size()));
             }
             if (!outcome.ok()) {
-                m_failures.append(m_project.images[std::size_t(indexes[k])].originalPath);
+                fail(m_project.images[std::size_t(index)].originalPath, QString::fromStdString(outcome.failure));
                 return;
             }
-            made[k] = true;
-            madeFile(indexes[k], outputs[k], outcome);
+            made[jobs[j]] = true;
+            written.add(fromPath(outputs[j].filename()), kind);
+            madeFile(index, outputs[j], outcome);
         });
+    QString reason;
+    if (!written.store(&reason))
+        m_prompts.warn(reason);
     return made;
+}
+
+void ImageCommands::fail(const QString &original, const QString &reason)
+{
+    m_failures.append(original);
+    m_failureLines.append(original + QStringLiteral(": ") + reason);
+}
+
+void ImageCommands::reportFailures(bool leftOut)
+{
+    if (m_failureLines.isEmpty())
+        return;
+    m_prompts.error(QStringLiteral("the following images are not processed, because an error occured:\r\n") +
+                    m_failureLines.join(QStringLiteral("\r\n")) +
+                    (leftOut ? QStringLiteral("\r\nThey were not added to the project.") : QString()));
 }
 
 std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes, bool withProgress)
@@ -141,7 +174,8 @@ std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes,
 
     const bool keepOriginalSize = !photoSizeOn();
     const std::vector<bool> made = makeFiles(
-        indexes, withProgress, [&](const ImageEntry &entry) { return toPath(m_project.thumbnailPathFor(entry.originalPath)); },
+        indexes, withProgress, WrittenKind::Thumbnail,
+        [&](const ImageEntry &entry) { return FsPath(m_project.thumbnailPathFor(entry.originalPath)); },
         [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
             return imaging::MakeThumbnailFile(context, original, output, settings);
         },
@@ -175,9 +209,15 @@ bool ImageCommands::makeThumbnail(int index)
     return makeThumbnails({index}, false).front();
 }
 
-bool ImageCommands::rebuildThumbnails()
+bool ImageCommands::rebuildThumbnails(Failed failed)
 {
+    // A new choice keeps the refusals admit() listed.
+    if (failed == Failed::Kept) {
+        m_failures.clear();
+        m_failureLines.clear();
+    }
     if (m_project.images.empty()) {
+        reportFailures(true);
         m_prompts.inform(QStringLiteral("Please select some images"));
         return false;
     }
@@ -189,32 +229,30 @@ bool ImageCommands::rebuildThumbnails()
         const QString question = QStringLiteral("Thumbs map:\r\n%1\r\ndoes not exist, creat it?").arg(thumbnailsFolder());
         if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
             return false;
-        if (!QDir().mkpath(thumbnailsFolder()))
-            m_prompts.error(QStringLiteral("Cannot create Thumbnail Folder:\r\n") + thumbnailsFolder());
-        else if (!QDir().mkpath(imagesFolder()))
-            m_prompts.error(QStringLiteral("Cannot create Images Folder:\r\n") + imagesFolder());
+        QString reason;
+        if (!MakeFolders(thumbnailsFolder(), &reason))
+            m_prompts.error(QStringLiteral("Cannot create Thumbnail Folder:\r\n") + thumbnailsFolder() + QStringLiteral("\r\n") + reason);
+        else if (!MakeFolders(imagesFolder(), &reason))
+            m_prompts.error(QStringLiteral("Cannot create Images Folder:\r\n") + imagesFolder() + QStringLiteral("\r\n") + reason);
     }
 
-    std::vector<bool> made;
     {
         BusyScope busy(m_prompts);
-        m_failures.clear();
         m_totals = {};
         m_prompts.progressBegin(100, QStringLiteral("Resize thumbs ... "));
         m_prompts.status(QString());
         const int maxSize = m_project.style.integer(styleKey("Options", "nwidth"));
         m_project.style.setInteger(styleKey("Options", "maxwi"), maxSize);
         m_project.style.setInteger(styleKey("Options", "maxhe"), maxSize);
-        for (ImageEntry &entry : m_project.images)
-            entry.thumbnailPath.clear();
 
         std::vector<int> all(m_project.images.size());
         for (std::size_t i = 0; i < all.size(); ++i)
             all[i] = int(i);
-        made = makeThumbnails(all, true);
+        // A picture whose thumbnail fails keeps its entry and its old thumbnail path.
+        const std::vector<bool> made = makeThumbnails(all, true);
         m_prompts.progressEnd();
 
-        for (int i = int(made.size()) - 1; i >= 0; --i) {
+        for (int i = int(made.size()) - 1; i >= 0 && failed == Failed::LeftOut; --i) {
             if (!made[std::size_t(i)])
                 m_project.DeletePicture(i);
         }
@@ -222,30 +260,72 @@ bool ImageCommands::rebuildThumbnails()
     }
     if (autoSave)
         autoSave();
-    if (!m_failures.isEmpty()) {
-        m_prompts.error(QStringLiteral("the following images are not processed, because an error occured:\r\n")
-                        + m_failures.join(QStringLiteral("\r\n")));
-    }
+    reportFailures(failed == Failed::LeftOut);
     return m_failures.isEmpty();
+}
+
+QStringList ImageCommands::admit(const QStringList &files)
+{
+    // Letter case tells files apart where the file system's does; thumbnails and web images are
+    // named after the original without its extension.
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    const auto key = [](const QString &path) { return QDir::cleanPath(path).toCaseFolded(); };
+    const auto output = [](const QString &path) { return NameWithoutExtension(path).toCaseFolded(); };
+#else
+    const auto key = [](const QString &path) { return QDir::cleanPath(path); };
+    const auto output = [](const QString &path) { return NameWithoutExtension(path); };
+#endif
+    QSet<QString> known;
+    QHash<QString, QString> outputs;
+    for (const ImageEntry &entry : m_project.images) {
+        known.insert(key(entry.originalPath));
+        outputs.insert(output(entry.originalPath), entry.originalPath);
+    }
+    QStringList admitted;
+    for (const QString &file : files) {
+        if (known.contains(key(file)))
+            continue;
+        if (file.contains(u'\n') || file.contains(u'\r'))
+            fail(file, QStringLiteral("the name holds a line break"));
+        else if (file.contains(QChar::ReplacementCharacter) || !file.isValidUtf16())
+            fail(file, QStringLiteral("the name is not valid UTF-8"));
+        else if (outputs.contains(output(file)))
+            fail(file, QStringLiteral("its thumbnail and web image would take the names of those of ") +
+                           outputs.value(output(file)));
+        else {
+            known.insert(key(file));
+            outputs.insert(output(file), file);
+            admitted.append(file);
+        }
+    }
+    return admitted;
 }
 
 void ImageCommands::selectImages(const QStringList &files)
 {
-    const QString prefix = thumbnailsFolder() + TrimText(m_project.style.text(styleKey("Options", "pre")));
-    for (const ImageEntry &entry : m_project.images)
-        QFile::remove(prefix + entry.fileName);
+    const CleanupGuard guard(m_project, m_dataFolder);
+    WrittenFiles written(thumbnailsFolder());
+    for (const ImageEntry &entry : m_project.images) {
+        const QString name = FileNameOf(entry.thumbnailPath);
+        if (written.wrote(name, WrittenKind::Thumbnail) && !guard.sparesFile(entry.thumbnailPath) &&
+            QFile::remove(entry.thumbnailPath))
+            written.remove(name);
+    }
+    written.store();
     m_project.images.clear();
-    for (const QString &file : files) {
+    m_failures.clear();
+    m_failureLines.clear();
+    for (const QString &file : admit(files)) {
         ImageEntry entry = m_project.entryFor(file);
         entry.descriptorLine.line = QStringLiteral(",,,,");
         m_project.images.push_back(entry);
     }
-    rebuildThumbnails();
+    rebuildThumbnails(Failed::LeftOut);
 }
 
-void ImageCommands::createThumbnails()
+void ImageCommands::createThumbnails(Failed failed)
 {
-    rebuildThumbnails();
+    rebuildThumbnails(failed);
     rereadExifTexts();
 }
 
@@ -257,7 +337,7 @@ void ImageCommands::rereadExifTexts()
     const bool extended = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
     for (ImageEntry &entry : m_project.images) {
         m_prompts.pumpEvents();
-        entry.exifText = QString::fromStdString(imaging::ReadExifText(toPath(entry.originalPath), extended));
+        entry.exifText = QString::fromStdString(imaging::ReadExifText(FsPath(entry.originalPath), extended));
     }
 }
 
@@ -279,9 +359,9 @@ std::vector<bool> ImageCommands::makeWebImages(const std::vector<int> &indexes, 
                        jpeg2000 ? imaging::Jpeg2000RateText(style.integer(styleKey("Options", "compr"))) : std::string()};
 
     const std::vector<bool> made = makeFiles(
-        indexes, withProgress,
+        indexes, withProgress, WrittenKind::WebImage,
         [&](const ImageEntry &entry) {
-            return toPath(imagesFolder()) / imaging::WebImageFileName(toPath(entry.originalPath), jpeg2000);
+            return FsPath(imagesFolder()) / imaging::WebImageFileName(FsPath(entry.originalPath), jpeg2000);
         },
         [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
             return imaging::MakeWebImageFile(context, original, output, settings);
@@ -304,11 +384,28 @@ bool ImageCommands::makeWebImage(int index)
     return makeWebImages({index}, false).front();
 }
 
-void ImageCommands::copyOriginalAsWebImage(int index)
+bool ImageCommands::copyOriginalAsWebImage(int index, const CleanupGuard &guard, WrittenFiles &written)
 {
     ImageEntry &entry = m_project.images[std::size_t(index)];
-    m_prompts.albumFileDone(AlbumFile::WebImage, CopyFileOver(entry.originalPath, imagesFolder() + entry.fileName));
+    const QString target = imagesFolder() + entry.fileName;
+    std::error_code code;
+    // With the images folder being the photo folder the original is its own web image.
+    if (fs::equivalent(FsPath(entry.originalPath), FsPath(target), code)) {
+        entry.webImageName = entry.fileName;
+        return true;
+    }
+    QString reason;
+    if (guard.sparesFile(target))
+        reason = refusedTarget(target);
+    else if (CopyFileOver(entry.originalPath, target, &reason))
+        written.add(entry.fileName, WrittenKind::WebImage);
+    m_prompts.albumFileDone(AlbumFile::WebImage, reason.isEmpty());
+    if (!reason.isEmpty()) {
+        fail(entry.originalPath, reason);
+        return false;
+    }
     entry.webImageName = entry.fileName;
+    return true;
 }
 
 void ImageCommands::resizeImages()
@@ -316,8 +413,11 @@ void ImageCommands::resizeImages()
     BusyScope busy(m_prompts);
     m_prompts.progressBegin(100, QStringLiteral("Resize images ..."));
     m_prompts.status(QString());
+    m_failures.clear();
+    m_failureLines.clear();
 
-    DeleteGeneratedFiles(imagesFolder(), PictureMasks(), CleanupGuard(m_project, m_dataFolder));
+    const CleanupGuard guard(m_project, m_dataFolder);
+    DeleteWrittenPictures(imagesFolder(), WrittenKind::WebImage, guard);
 
     std::vector<int> all(m_project.images.size());
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -327,28 +427,33 @@ void ImageCommands::resizeImages()
     } else {
         std::vector<fs::path> paths;
         for (const ImageEntry &entry : m_project.images)
-            paths.push_back(toPath(entry.originalPath));
-        struct Stop {
-            QString reason;
-        };
+            paths.push_back(FsPath(entry.originalPath));
+        WrittenFiles written(imagesFolder());
+        // An original that cannot be read ends the run.
+        struct Stop {};
         try {
             pool().run(
                 all.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k]); },
                 [&](std::size_t k, PictureOutcome &outcome) {
                     m_prompts.pumpEvents();
-                    if (!outcome.ok())
-                        throw Stop{QString::fromStdString(outcome.failure)};
+                    if (!outcome.ok()) {
+                        fail(m_project.images[k].originalPath, QString::fromStdString(outcome.failure));
+                        throw Stop{};
+                    }
                     m_project.setWebImageSize(int(k), outcome.original.width, outcome.original.height);
                     m_prompts.progressStep(percentOf(k, all.size()), {});
                     m_prompts.progressCount(int(k) + 1, int(all.size()));
-                    copyOriginalAsWebImage(int(k));
+                    copyOriginalAsWebImage(int(k), guard, written);
                 });
-        } catch (const Stop &stop) {
-            m_prompts.error(stop.reason);
+        } catch (const Stop &) {
         }
+        QString reason;
+        if (!written.store(&reason))
+            m_prompts.warn(reason);
     }
     m_prompts.progressEnd();
     updateStatusTotals();
+    reportFailures(false);
 }
 
 bool ImageCommands::transformOriginal(int index, imaging::JpegTransform transform)
@@ -356,24 +461,29 @@ bool ImageCommands::transformOriginal(int index, imaging::JpegTransform transfor
     if (index < 0 || index >= int(m_project.images.size()))
         return false;
     m_failures.clear();
+    m_failureLines.clear();
     {
         BusyScope busy(m_prompts);
         imaging::ImagingContext::Options options;
         options.pixelLimit = pixelLimit;
         imaging::ImagingContext context(options);
-        const std::string failure = imaging::TransformJpegFile(context, toPath(m_project.images[std::size_t(index)].originalPath), transform);
+        const std::string failure = imaging::TransformJpegFile(context, FsPath(m_project.images[std::size_t(index)].originalPath), transform);
         if (!failure.empty()) {
             m_prompts.error(QString::fromStdString(failure));
             return false;
         }
-        if (photoSizeOn())
+        if (photoSizeOn()) {
             makeWebImage(index);
-        else
-            copyOriginalAsWebImage(index);
+        } else {
+            WrittenFiles written(imagesFolder());
+            copyOriginalAsWebImage(index, CleanupGuard(m_project, m_dataFolder), written);
+            written.store();
+        }
         makeThumbnail(index);
     }
     if (createAllPages)
         createAllPages();
+    reportFailures(false);
     return m_failures.isEmpty();
 }
 
@@ -386,29 +496,23 @@ int ImageCommands::addImages(const QStringList &files)
         BusyScope busy(m_prompts);
         m_prompts.progressBegin(int(files.size()), QStringLiteral("Add thumbs ... "));
         m_failures.clear();
+        m_failureLines.clear();
+        const QStringList fresh = admit(files);
 
-        QSet<QString> known;
-        for (const ImageEntry &entry : m_project.images)
-            known.insert(entry.originalPath.toCaseFolded());
-        QStringList fresh;
-        for (int i = 0; i < files.size(); ++i) {
-            m_prompts.pumpEvents();
-            m_prompts.progressStep(i + 1, {});
-            const QString folded = files.at(i).toCaseFolded();
-            if (!known.contains(folded)) {
-                known.insert(folded);
-                fresh.append(files.at(i));
-            }
-        }
-
-        // Files no reader can open are dropped before anything is added.
+        // Files no reader can open are left out before anything is added.
         std::vector<fs::path> paths;
         for (const QString &file : fresh)
-            paths.push_back(toPath(file));
+            paths.push_back(FsPath(file));
         std::vector<bool> readable(paths.size(), false);
         pool().run(
             paths.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k]); },
-            [&](std::size_t k, PictureOutcome &outcome) { readable[k] = outcome.ok(); });
+            [&](std::size_t k, PictureOutcome &outcome) {
+                m_prompts.pumpEvents();
+                m_prompts.progressStep(int(k) + 1, {});
+                readable[k] = outcome.ok();
+                if (!outcome.ok())
+                    fail(fresh.at(int(k)), QString::fromStdString(outcome.failure));
+            });
 
         std::vector<int> added;
         for (std::size_t k = 0; k < paths.size(); ++k) {
@@ -425,20 +529,24 @@ int ImageCommands::addImages(const QStringList &files)
 
         if (!added.empty()) {
             const std::vector<bool> thumbnails = makeThumbnails(added, false);
+            std::vector<bool> webImages;
             if (photoSizeOn()) {
-                makeWebImages(added, false);
+                webImages = makeWebImages(added, false);
             } else {
+                const CleanupGuard guard(m_project, m_dataFolder);
+                WrittenFiles written(imagesFolder());
                 for (int index : added)
-                    copyOriginalAsWebImage(index);
+                    webImages.push_back(copyOriginalAsWebImage(index, guard, written));
+                written.store();
             }
             const bool extended = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
             for (int index : added) {
                 ImageEntry &entry = m_project.images[std::size_t(index)];
-                entry.exifText = QString::fromStdString(imaging::ReadExifText(toPath(entry.originalPath), extended));
+                entry.exifText = QString::fromStdString(imaging::ReadExifText(FsPath(entry.originalPath), extended));
             }
-            // A picture whose thumbnail could not be written would leave a hole in the album.
+            // A new picture without its thumbnail or web image would leave a hole in the album.
             for (int k = int(added.size()) - 1; k >= 0; --k) {
-                if (!thumbnails[std::size_t(k)])
+                if (!thumbnails[std::size_t(k)] || !webImages[std::size_t(k)])
                     m_project.DeletePicture(added[std::size_t(k)]);
             }
             updateStatusTotals();
@@ -448,10 +556,7 @@ int ImageCommands::addImages(const QStringList &files)
     if (createAllPages)
         createAllPages();
     const int count = int(m_project.images.size() - before);
-    if (!m_failures.isEmpty()) {
-        m_prompts.error(QStringLiteral("the following images are not processed, because an error occured:\r\n")
-                        + m_failures.join(QStringLiteral("\r\n")));
-    }
+    reportFailures(true);
     if (count == 0)
         m_prompts.inform(QStringLiteral("No thumbnails added"));
     else

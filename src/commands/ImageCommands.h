@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WrittenFiles.h"
 #include "imaging/JpegTransform.h"
 #include "imaging/PictureJobs.h"
 #include "imaging/WorkerPool.h"
@@ -19,6 +20,7 @@
 namespace kelmo {
 
 class AlbumProject;
+class CleanupGuard;
 class Prompts;
 struct ImageEntry;
 
@@ -35,17 +37,28 @@ public:
     std::uint64_t pixelLimit;
 
     int pictureCount() const;
-    // Pictures that could not be processed in the last run.
+    // Pictures that could not be processed or were refused in the last run.
     const QStringList &failures() const { return m_failures; }
+
+    // What happens to a picture whose thumbnail cannot be made: a picture the project already held
+    // always stays; a newly chosen one may be left out.
+    enum class Failed { Kept, LeftOut };
+
+    // The chosen files that may join the project: not in it yet (letter case counts where the file
+    // system's does), named in valid text without line breaks, and not sharing their output names
+    // with another picture. The others are skipped; all but the known ones are listed as failures.
+    QStringList admit(const QStringList &files);
 
     // One picture's thumbnail, for transforms and effects; a failure joins the failure list.
     bool makeThumbnail(int index);
-    // The chosen files become the project's pictures, in the order given, and get their thumbnails.
+    // The admitted files become the project's pictures, in the order given, and get their
+    // thumbnails; those that cannot be read are left out and listed.
     void selectImages(const QStringList &files);
-    // Every thumbnail again; pictures whose thumbnail fails leave the project and are listed.
-    bool rebuildThumbnails();
+    // Every thumbnail again; pictures whose thumbnail fails are listed. With LeftOut the pictures
+    // are a new choice: those that fail leave the project, and admit()'s refusals stay listed.
+    bool rebuildThumbnails(Failed failed = Failed::Kept);
     // Thumbnails again, then the EXIF texts: the "Create Thumbnails" command.
-    void createThumbnails();
+    void createThumbnails(Failed failed = Failed::Kept);
     void rereadExifTexts();
 
     // One picture's web image when the photo size option is on; false otherwise or on failure.
@@ -53,8 +66,8 @@ public:
     // Every web image again, after clearing the images folder's pictures.
     void resizeImages();
 
-    // Adds the files not yet in the project (letter case ignored) that can be read, makes their
-    // thumbnails, web images and EXIF texts, writes the pages and says how many were added.
+    // Adds the admitted files that can be read, makes their thumbnails, web images and EXIF texts,
+    // writes the pages and says how many were added.
     int addImages(const QStringList &files);
 
     // Rotates or flips picture index's original JPEG losslessly, writing it over the original, then
@@ -78,12 +91,18 @@ private:
     using FileMade = std::function<void(int index, const std::filesystem::path &output, const imaging::PictureOutcome &)>;
     // Makes one file per picture on the worker pool; failures join the failure list, each success
     // is handed to madeFile on this thread in album order. Returns, per index, whether it was made.
-    std::vector<bool> makeFiles(const std::vector<int> &indexes, bool withProgress, const OutputFor &outputFor,
-                                const FileMaker &make, const FileMade &madeFile);
+    // Nothing is written over a file of the project's own (an original, the project file ...); each
+    // file made is recorded as written as kind in its folder.
+    std::vector<bool> makeFiles(const std::vector<int> &indexes, bool withProgress, WrittenKind kind,
+                                const OutputFor &outputFor, const FileMaker &make, const FileMade &madeFile);
     // Both return, per index given, whether the picture's file was made.
     std::vector<bool> makeThumbnails(const std::vector<int> &indexes, bool withProgress);
     std::vector<bool> makeWebImages(const std::vector<int> &indexes, bool withProgress);
-    void copyOriginalAsWebImage(int index);
+    // Copies the original into the images folder as its web image; false (listed) on failure.
+    bool copyOriginalAsWebImage(int index, const CleanupGuard &guard, WrittenFiles &written);
+    void fail(const QString &original, const QString &reason);
+    // The failure list in one error box; leftOut adds that the pictures were not added.
+    void reportFailures(bool leftOut);
     imaging::WorkerPool pool() const;
     bool photoSizeOn() const;
     QString thumbnailsFolder() const;
@@ -94,6 +113,8 @@ private:
     Prompts &m_prompts;
     QString m_dataFolder;
     QStringList m_failures;
+    // One line per failure: the picture and the reason.
+    QStringList m_failureLines;
     Totals m_totals;
 };
 

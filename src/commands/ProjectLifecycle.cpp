@@ -340,6 +340,7 @@ bool ProjectLifecycle::updateCurrentProject()
 {
     if (m_project.images.empty())
         return false;
+    bool picturesOk = true;
     {
         BusyFlag busy(*this);
         BusyScope cursor(m_prompts);
@@ -353,18 +354,20 @@ bool ProjectLifecycle::updateCurrentProject()
         }
         // Resize Images clears the folder's pictures itself, under the same guard.
         pictures.resizeImages();
+        picturesOk = pictures.failures().isEmpty();
         const QString thumbsFolder = folderOption(m_project, "tMap");
         if (!QDir().mkpath(thumbsFolder)) {
             m_prompts.error(kThumbnailFolderError + thumbsFolder + QStringLiteral("\r\nImpossible to update project"));
             return false;
         }
-        DeleteGeneratedFiles(thumbsFolder, PictureMasks(), guard);
+        DeleteWrittenPictures(thumbsFolder, WrittenKind::Thumbnail, guard);
         pictures.createThumbnails();
+        picturesOk = picturesOk && pictures.failures().isEmpty();
         createAllPages();
         m_prompts.status(QString());
     }
     autoSave();
-    return true;
+    return picturesOk;
 }
 
 bool ProjectLifecycle::setNewPathForOriginalImages()
@@ -567,10 +570,8 @@ bool ProjectLifecycle::newProject()
         request.multiple = true;
         const FileChoice choice = ChooseFiles(m_prompts, settingsFile, request, {"lop", "fsel"});
         if (!choice.files.isEmpty()) {
-            for (const QString &file : choice.files)
-                m_project.images.push_back(m_project.entryFor(file));
             ImageCommands pictures = imageCommands();
-            pictures.rebuildThumbnails();
+            pictures.selectImages(choice.files);
             for (int i = 0; i < int(m_project.images.size()); ++i)
                 m_project.setShortDescription(i, NameWithoutExtension(m_project.images[std::size_t(i)].fileName));
             pictures.resizeImages();
@@ -618,7 +619,8 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
     if (choices.copyright && !composedCopyright.isEmpty())
         style.setText(styleKey("MainPage", "copyr"), composedCopyright);
 
-    for (const QString &picture : choices.pictures) {
+    ImageCommands pictures = imageCommands();
+    for (const QString &picture : pictures.admit(choices.pictures)) {
         ImageEntry entry = m_project.entryFor(picture);
         entry.descriptorLine = wizardDescription(entry.fileName);
         m_project.images.push_back(std::move(entry));
@@ -626,8 +628,7 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
     if (!write(projectPath))
         return false;
 
-    ImageCommands pictures = imageCommands();
-    pictures.createThumbnails();
+    pictures.createThumbnails(ImageCommands::Failed::LeftOut);
     pictures.resizeImages();
     createAllPages();
     autoSave();

@@ -77,6 +77,7 @@ public:
     bool saveAs();
     void close();
     bool deleteProject();
+    // False when there was nothing to update or a picture's files could not be made.
     bool updateCurrentProject();
     // Set New Path for Original Images, with its dialogs.
     bool setNewPathForOriginalImages();

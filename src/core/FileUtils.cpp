@@ -4,21 +4,70 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 namespace kelmo {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 void makeWritable(const QString &path)
 {
     QFile file(path);
     if (file.exists() && !(file.permissions() & QFileDevice::WriteOwner))
         file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
+// Writes a new file beside path with fill (which gives the reason it failed, or nothing) and
+// renames it over path; on failure the temporary file goes and error says why.
+bool replaceWith(const QString &path, QString *error, const std::function<QString(QFile &)> &fill)
+{
+    const QFileInfo target(path);
+    QFile out;
+    bool created = false;
+    for (int attempt = 0; attempt < 100 && !created; ++attempt) {
+        out.setFileName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".kelmo-") +
+                        QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp"));
+        created = out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        // Only a name already taken is worth another try.
+        if (!created && !out.exists())
+            break;
+    }
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + reason;
+        if (created)
+            QFile::remove(out.fileName());
+        return false;
+    };
+    if (!created)
+        return fail(out.errorString());
+    const QString reason = fill(out);
+    if (!reason.isEmpty())
+        return fail(reason);
+    if (!out.flush())
+        return fail(out.errorString());
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return fail(out.errorString());
+    std::error_code code;
+    const fs::path destination = FsPath(path);
+    // A link keeps its own permissions out of this: only a regular file lends its own.
+    const fs::file_status existing = fs::symlink_status(destination, code);
+    if (fs::is_regular_file(existing))
+        fs::permissions(FsPath(out.fileName()), existing.permissions(), code);
+    fs::rename(FsPath(out.fileName()), destination, code);
+    if (code)
+        return fail(QString::fromStdString(code.message()));
+    return true;
 }
 
 std::uint32_t shiftChannels(std::uint32_t color, int delta)
@@ -41,6 +90,11 @@ double roundToFiveDigits(double value)
     return std::round(value * scale) / scale;
 }
 
+}
+
+fs::path FsPath(const QString &path)
+{
+    return fs::path(path.toStdU16String());
 }
 
 qint64 FileSizeOf(const QString &path)
@@ -86,27 +140,44 @@ bool IsFolder(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-bool CopyFileOver(const QString &source, const QString &target)
+bool MakeFolders(const QString &path, QString *error)
+{
+    std::error_code code;
+    fs::create_directories(FsPath(path), code);
+    if (!code && IsFolder(path))
+        return true;
+    if (error)
+        *error = code ? QString::fromStdString(code.message()) : QStringLiteral("a file of that name is in the way");
+    return false;
+}
+
+bool CopyFileOver(const QString &source, const QString &target, QString *error)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read ") + source + QStringLiteral(": ") + in.errorString();
         return false;
-    // Streamed rather than read whole: originals can be large.
-    makeWritable(target);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n)
-            return false;
     }
-    return out.commit();
+    // Streamed rather than read whole: originals can be large.
+    return replaceWith(target, error, [&](QFile &out) -> QString {
+        char buffer[1 << 16];
+        for (;;) {
+            const qint64 n = in.read(buffer, sizeof buffer);
+            if (n < 0)
+                return QStringLiteral("cannot read ") + source + QStringLiteral(": ") + in.errorString();
+            if (n == 0)
+                return {};
+            if (out.write(buffer, n) != n)
+                return out.errorString();
+        }
+    });
+}
+
+bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return replaceWith(path, error,
+                       [&](QFile &out) { return out.write(bytes) == bytes.size() ? QString() : out.errorString(); });
 }
 
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)

@@ -5,9 +5,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 
 // File operations shared by every layer above imaging.
 namespace kelmo {
+
+// The path for the standard library's file functions, whatever the platform's encoding.
+std::filesystem::path FsPath(const QString &path);
 
 // Size in bytes; -1 when the path does not exist or names a folder.
 qint64 FileSizeOf(const QString &path);
@@ -18,9 +22,17 @@ QString FileSizeText(qint64 size, const QLocale &locale = QLocale());
 QString FileSizeTextOf(const QString &path, const QLocale &locale = QLocale());
 
 bool IsFolder(const QString &path);
+// Creates the folder with any missing parents; error says why it could not.
+bool MakeFolders(const QString &path, QString *error = nullptr);
 
-// Copies source over target, replacing it (also when it is read-only).
-bool CopyFileOver(const QString &source, const QString &target);
+// Copies source over target by replacing it (ReplaceFile); the reason of a failure goes to error.
+bool CopyFileOver(const QString &source, const QString &target, QString *error = nullptr);
+
+// Writes the bytes to a hidden temporary file in the target's folder and renames it over the
+// target, so the path itself is replaced: a symbolic link there is replaced, never written
+// through, and a read-only file gives way. An existing regular file's permissions are kept. No
+// sync: for generated files that the next run makes again.
+bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Replaces the file's content in one step: a temporary file beside it, then a rename, so a crash
 // or a full disk never leaves half a file. A read-only file is made writable first; the file's

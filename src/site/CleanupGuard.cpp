@@ -2,14 +2,19 @@
 
 #include "core/AlbumProject.h"
 #include "core/AppInfo.h"
+#include "core/FileUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+
 namespace kelmo {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Both spellings of a path: as written (made absolute) and with links resolved; letter case is
 // ignored so that a file differing only in case from a protected one is spared, not lost.
@@ -23,6 +28,27 @@ QStringList spellings(const QString &path)
     return forms;
 }
 
+bool hasExtension(const QString &name, const QStringList &extensions)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 && extensions.contains(name.mid(dot + 1).toLower());
+}
+
+// Files directly in folder (hidden ones never) with one of the extensions, unless the guard
+// spares the folder or the file.
+QStringList candidates(const QString &folder, const QStringList &extensions, const CleanupGuard &guard)
+{
+    QStringList names;
+    if (guard.sparesFolder(folder))
+        return names;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::System)) {
+        if (hasExtension(name, extensions) && !guard.sparesFile(dir.filePath(name)))
+            names << name;
+    }
+    return names;
+}
+
 }
 
 CleanupGuard::CleanupGuard(const AlbumProject &project, const QString &dataFolder)
@@ -31,6 +57,9 @@ CleanupGuard::CleanupGuard(const AlbumProject &project, const QString &dataFolde
     for (const ImageEntry &image : project.images)
         protect(image.originalPath);
     protect(project.style.text(styleKey("Framed", "ohtmlf")));
+    // Whether or not they are in use: a run copies from them, and the user may turn them on again.
+    for (const StyleKey key : {styleKey("MainPage", "ImTP"), styleKey("PhotoPage", "ImPP"), styleKey("MainPage", "ImTC")})
+        protect(project.style.text(key));
     if (project.state.isOpen()) {
         protect(project.state.path());
         protect(QFileInfo(project.state.path()).path() + u'/' + QFileInfo(project.state.path()).completeBaseName() +
@@ -42,6 +71,7 @@ void CleanupGuard::protect(const QString &path)
 {
     if (path.isEmpty() || path == QLatin1String(kNone))
         return;
+    m_paths << path;
     for (const QString &form : spellings(path))
         m_files.insert(form);
 }
@@ -64,23 +94,50 @@ bool CleanupGuard::sparesFile(const QString &path) const
         if (m_files.contains(form))
             return true;
     }
+    // Another hard link to a protected file is that file: only such files need the slower test.
+    std::error_code code;
+    const fs::path file = FsPath(path);
+    if (fs::hard_link_count(file, code) < 2 || code)
+        return false;
+    for (const QString &protectedPath : m_paths) {
+        if (fs::equivalent(file, FsPath(protectedPath), code))
+            return true;
+    }
     return false;
 }
 
-int DeleteGeneratedFiles(const QString &folder, const QStringList &patterns, const CleanupGuard &guard)
+const QStringList &PageExtensions()
 {
-    if (guard.sparesFolder(folder))
-        return 0;
-    const QDir dir(folder);
-    if (!dir.exists())
-        return 0;
+    static const QStringList extensions{QStringLiteral("htm"), QStringLiteral("html")};
+    return extensions;
+}
+
+const QStringList &PictureExtensions()
+{
+    static const QStringList extensions =
+        QStringLiteral("jpg jpeg jpe jfif jp2 jpc j2k png pcx pbm pgm ppm pnm gif bmp tif tiff").split(u' ');
+    return extensions;
+}
+
+int DeletePages(const QString &folder, const CleanupGuard &guard)
+{
     int deleted = 0;
-    // Without QDir::CaseSensitive the name filters ignore letter case.
-    for (const QString &name : dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString path = dir.filePath(name);
-        if (!guard.sparesFile(path) && QFile::remove(path))
+    for (const QString &name : candidates(folder, PageExtensions(), guard))
+        deleted += QFile::remove(QDir(folder).filePath(name)) ? 1 : 0;
+    return deleted;
+}
+
+int DeleteWrittenPictures(const QString &folder, WrittenKind kind, const CleanupGuard &guard)
+{
+    WrittenFiles written(folder);
+    int deleted = 0;
+    for (const QString &name : candidates(folder, PictureExtensions(), guard)) {
+        if (written.wrote(name, kind) && QFile::remove(QDir(folder).filePath(name))) {
+            written.remove(name);
             ++deleted;
+        }
     }
+    written.store();
     return deleted;
 }
 

@@ -1,6 +1,7 @@
 #include "site/PagePieces.h"
 
 #include "core/AppInfo.h"
+#include "core/FileUtils.h"
 #include "core/ProgramSettings.h"
 
 #include <QFile>
@@ -132,15 +133,9 @@ QByteArray PageBytes(const QStringList &lines)
 
 bool WritePage(const QString &path, const QStringList &lines, QString *error)
 {
-    // A plain rewrite: pages are made again by every run, so a page cut short by a crash is mended
-    // by the next one, and a synced store per page would make large albums slow.
-    QFile file(path);
-    const QByteArray bytes = PageBytes(lines);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    // Replaced, not synced: pages are made again by every run, and a link in the album folder must
+    // not carry a page into the file it points to.
+    return ReplaceFile(path, PageBytes(lines), error);
 }
 
 }

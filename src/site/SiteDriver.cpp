@@ -6,12 +6,16 @@
 #include "core/ProgramSettings.h"
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
+#include "core/WrittenFiles.h"
 #include "site/CleanupGuard.h"
 #include "site/PageGenerator.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace kelmo {
 
@@ -80,11 +84,50 @@ bool writeStylesheet(const PageGenerator &generator, const QString &albumFolder,
     return true;
 }
 
-void copyImages(const AlbumProject &project, const QString &albumFolder, const QString &dataFolder)
+// A background image must be a picture a page can show; its content decides, not its name alone.
+bool isBackgroundPicture(const QString &path)
 {
+    const QString extension = QFileInfo(path).suffix().toLower();
+    return PictureExtensions().contains(extension) && PictureFileSize(path).has_value();
+}
+
+// A file Kelmo did not write is replaced only by the same bytes (a copy from before the record).
+bool mayReplace(const WrittenFiles &written, const QString &name, const QString &source, const QString &target)
+{
+    const QFileInfo existing(target);
+    if (!existing.exists() && !existing.isSymLink())
+        return true;
+    if (written.wrote(name, WrittenKind::SiteImage))
+        return true;
+    QFile old(target), fresh(source);
+    return !existing.isSymLink() && existing.size() == QFileInfo(source).size() && old.open(QIODevice::ReadOnly) &&
+           fresh.open(QIODevice::ReadOnly) && old.readAll() == fresh.readAll();
+}
+
+// Copies the button and background images into the album folder and records them as Kelmo's.
+// Nothing is copied over a protected file; a background already in the album folder stays where
+// it is. Failures do not stop the run: they are listed once.
+void copyImages(const AlbumProject &project, const QString &albumFolder, const QString &dataFolder,
+                const CleanupGuard &guard, Prompts &prompts, SiteResult &result)
+{
+    WrittenFiles written(albumFolder);
+    QStringList failures;
+    auto copy = [&](const QString &source, const QString &name) {
+        const QString target = albumFolder + name;
+        std::error_code code;
+        if (std::filesystem::equivalent(FsPath(source), FsPath(target), code))
+            return;
+        QString reason;
+        if (guard.sparesFile(target) || !mayReplace(written, name, source, target))
+            failures << QStringLiteral("not copied over ") + target + QStringLiteral(": the file there is not Kelmo's");
+        else if (!CopyFileOver(source, target, &reason))
+            failures << reason;
+        else
+            written.add(name, WrittenKind::SiteImage);
+    };
     const NavigationButtons buttons = NavigationButtons::ofSet(project.style.integer(styleKey("PhotoPage", "PPNavButSet")));
     for (const QString &name : buttons.copyOrder())
-        CopyFileOver(dataFolder + name, albumFolder + name);
+        copy(dataFolder + name, name);
     const struct {
         StyleKey used, image;
     } backgrounds[] = {
@@ -94,9 +137,20 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
     };
     for (const auto &background : backgrounds) {
         const QString image = project.style.text(background.image);
-        if (project.style.flag(background.used) && image != QLatin1String(kNone))
-            CopyFileOver(image, albumFolder + FileNameOf(image));
+        if (!project.style.flag(background.used) || image == QLatin1String(kNone))
+            continue;
+        if (isBackgroundPicture(image))
+            copy(image, FileNameOf(image));
+        else
+            failures << QStringLiteral("background image not copied: ") + image +
+                            QStringLiteral(": not a picture Kelmo can read");
     }
+    QString reason;
+    if (!written.store(&reason))
+        failures << reason;
+    result.failedCopies = int(failures.size());
+    if (!failures.isEmpty())
+        prompts.warn(QStringLiteral("Images not copied into the album folder:\r\n") + failures.join(QStringLiteral("\r\n")));
 }
 
 // Writes pages and remembers the first photo page that failed; a failed photo page does not stop
@@ -213,11 +267,10 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
     const QString albumFolder = folderOf(project, styleKey("Options", "aMap"));
     const QString imagesFolder = folderOf(project, styleKey("Options", "iMap"));
     const CleanupGuard guard(project, run.dataFolder);
-    DeleteGeneratedFiles(albumFolder, {QStringLiteral("*.htm*"), QStringLiteral("*.j*"), QStringLiteral("*.p*"),
-                                       QStringLiteral("*.gif"), QStringLiteral("*.b*")},
-                         guard);
-    DeleteGeneratedFiles(imagesFolder, {QStringLiteral("*.htm*")}, guard);
-    copyImages(project, albumFolder, run.dataFolder);
+    DeletePages(albumFolder, guard);
+    DeleteWrittenPictures(albumFolder, WrittenKind::SiteImage, guard);
+    DeletePages(imagesFolder, guard);
+    copyImages(project, albumFolder, run.dataFolder, guard, run.prompts, result);
 
     const bool framed = generator.isFramed();
     if (!framed) {

@@ -42,6 +42,8 @@ struct SiteResult {
     // The last page written, for the window's HTML view.
     QStringList lastPage;
     int failedPhotoPages = 0;
+    // Button and background images that could not be copied (listed in one warning).
+    int failedCopies = 0;
 };
 
 // "Create CSS File".

@@ -26,15 +26,7 @@ protected:
             project.images.push_back(project.entryFor(path(QStringLiteral("photos/") + name)));
         ASSERT_TRUE(WriteProject(project, projectFile()).ok);
     }
-    AlbumProject reload()
-    {
-        AlbumProject project;
-        ValueRules rules;
-        rules.dataFolder = path("data/");
-        ScriptedPrompts prompts;
-        EXPECT_TRUE(LoadProject(project, projectFile(), rules, prompts).loaded);
-        return project;
-    }
+    AlbumProject reload() { return reloadProject(projectFile(), path("data/")); }
 
     QString album;
 };
@@ -56,10 +48,11 @@ TEST_F(ImageVerbsTest, ThumbnailsWebImagesAndAddedPicturesAreSaved)
     writePicture(path("photos/c.jpg"), 100, 50);
     writeBytes(path("photos/d.jpg"), "no picture");
     const CliRun added = cli({"add-images", projectFile(), path("photos/c.jpg"), path("photos/d.jpg"), path("photos/A.JPG")});
-    // The readable picture is added; the others make the run fail, by name.
+    // The readable picture is added; the others are left out, said with their reasons, and fail the run.
     EXPECT_EQ(added.exitCode, 1) << added.err.toStdString();
     EXPECT_TRUE(added.err.contains("Added 1 thumbnails"));
-    EXPECT_TRUE(added.err.contains(QStringLiteral("\n") + path("photos/d.jpg") + u'\n')) << added.err.toStdString();
+    EXPECT_TRUE(added.err.contains(path("photos/d.jpg") + ": ")) << added.err.toStdString();
+    EXPECT_TRUE(added.err.contains("They were not added to the project."));
     EXPECT_TRUE(added.err.contains(path("photos/A.JPG")));
     EXPECT_FALSE(added.err.contains(path("photos/c.jpg")));
     project = reload();

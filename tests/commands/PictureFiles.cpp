@@ -3,7 +3,9 @@
 #include "imaging/ImagingContext.h"
 #include "imaging/PictureIO.h"
 
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
+#include "core/ProjectFile.h"
 
 #include <QDir>
 
@@ -34,4 +36,14 @@ imaging::Size sizeOf(const QString &path)
 {
     imaging::ImagingContext context;
     return imaging::LoadPicture(context, std::filesystem::path(path.toStdString())).original;
+}
+
+AlbumProject reloadProject(const QString &projectFile, const QString &dataFolder)
+{
+    AlbumProject project;
+    ValueRules rules;
+    rules.dataFolder = dataFolder;
+    ScriptedPrompts prompts;
+    EXPECT_TRUE(LoadProject(project, projectFile, rules, prompts).loaded);
+    return project;
 }

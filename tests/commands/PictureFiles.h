@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AlbumProject.h"
 #include "imaging/Bitmap.h"
 
 #include <QString>
@@ -9,3 +10,5 @@
 void writePicture(const QString &path, int width, int height);
 // The real size of a picture file.
 kelmo::imaging::Size sizeOf(const QString &path);
+// The project as a later run loads it from its file.
+kelmo::AlbumProject reloadProject(const QString &projectFile, const QString &dataFolder);

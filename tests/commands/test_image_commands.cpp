@@ -1,5 +1,6 @@
 #include "commands/ImageCommands.h"
 #include "core/AlbumProject.h"
+#include "core/WrittenFiles.h"
 
 #include "PictureFiles.h"
 #include "ScriptedPrompts.h"
@@ -39,7 +40,7 @@ protected:
     ScriptedPrompts prompts;
 };
 
-TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndDropsFailures)
+TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndKeepsFailedPictures)
 {
     // Shapes differ per picture so that a picture getting another's data would show.
     const struct {
@@ -64,7 +65,9 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndDropsFailures)
     commands.autoSave = [&] { ++saves; };
 
     EXPECT_FALSE(commands.rebuildThumbnails());
-    ASSERT_EQ(project.images.size(), 4u);
+    ASSERT_EQ(project.images.size(), 5u) << "a picture the project held stays";
+    EXPECT_EQ(project.images[2].fileName, QStringLiteral("broken.jpg"));
+    project.DeletePicture(2);
     for (std::size_t i = 0; i < 4; ++i) {
         const ImageEntry &entry = project.images[i];
         EXPECT_EQ(entry.fileName, QLatin1String(pictures[i].name));
@@ -78,9 +81,10 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndDropsFailures)
     EXPECT_EQ(saves, 1);
     ASSERT_FALSE(prompts.shown.isEmpty());
     EXPECT_EQ(prompts.shown.last().kind, MessageKind::Error);
-    EXPECT_EQ(prompts.shown.last().text,
-              "the following images are not processed, because an error occured:\r\n" + path("photos/broken.jpg"));
-    EXPECT_TRUE(prompts.statusTexts.last().startsWith("4 thumbnails in project [total: "));
+    EXPECT_TRUE(prompts.shown.last().text.startsWith("the following images are not processed, because an error occured:\r\n" +
+                                                     path("photos/broken.jpg") + ": "))
+        << prompts.shown.last().text.toStdString();
+    EXPECT_TRUE(prompts.statusTexts.last().startsWith("5 thumbnails in project [total: "));
     EXPECT_TRUE(prompts.progressTexts.contains("Resize thumbs ... "));
     EXPECT_EQ(prompts.busyDepth, 0);
 }
@@ -145,7 +149,11 @@ TEST_F(ImageCommandsTest, ResizeWithoutPhotoSizeCopiesOriginalsAndSparesOriginal
     writePicture(path("photos/p.ppm"), 64, 48);
     writePicture(album + "images/kept.jpg", 32, 32); // the user keeps this original here
     writePicture(album + "images/stale.jpg", 10, 10);
+    writePicture(album + "images/mine.jpg", 10, 10);
     writeBytes(album + "images/notes.txt", "not a picture");
+    WrittenFiles earlier(album + "images");
+    earlier.add("stale.jpg", WrittenKind::WebImage);
+    ASSERT_TRUE(earlier.store());
     addPicture(path("photos/p.ppm"));
     addPicture(album + "images/kept.jpg");
     project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
@@ -154,6 +162,7 @@ TEST_F(ImageCommandsTest, ResizeWithoutPhotoSizeCopiesOriginalsAndSparesOriginal
     commands.resizeImages();
     EXPECT_FALSE(QFile::exists(album + "images/stale.jpg"));
     EXPECT_TRUE(QFile::exists(album + "images/notes.txt"));
+    EXPECT_TRUE(QFile::exists(album + "images/mine.jpg")) << "Kelmo did not write it";
     EXPECT_EQ(readBytes(album + "images/p.ppm"), readBytes(path("photos/p.ppm")));
     EXPECT_EQ(project.images[0].webImageName, QStringLiteral("p.ppm"));
     EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("64"));
@@ -229,4 +238,103 @@ TEST_F(ImageCommandsTest, SelectingReplacesThePicturesAndTheLimitRefusesHugeOnes
     EXPECT_EQ(project.images[0].fileName, QStringLiteral("one.jpg"));
     EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral(",,,,"));
     EXPECT_EQ(commands.failures(), (QStringList{path("photos/two.jpg"), path("photos/claims-huge.ppm")}));
+}
+
+TEST_F(ImageCommandsTest, AddingRefusesNamesThatCannotBeKeptOrWouldShareOutputs)
+{
+    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    for (const char *name : {"photos/beach.jpg", "photos/Beach.jpg", "photos/same.jpg", "photos/same.ppm",
+                             "other/beach.jpg", "photos/two\nlines.jpg"})
+        writePicture(path(QString::fromUtf8(name)), 40, 30);
+    addPicture(path("photos/beach.jpg"));
+    ImageCommands commands(project, prompts, path("data/"));
+    const QString invalid = path(QStringLiteral("photos/bad\uFFFDname.jpg"));
+
+    const int added = commands.addImages({path("photos/Beach.jpg"), path("photos/same.jpg"), path("photos/same.ppm"),
+                                          path("other/beach.jpg"), path("photos/two\nlines.jpg"), invalid,
+                                          path("photos/./beach.jpg")});
+    // On a file system that tells letter case apart, Beach.jpg is a picture of its own.
+    EXPECT_EQ(added, 2);
+    ASSERT_EQ(project.images.size(), 3u);
+    EXPECT_EQ(project.images[1].fileName, QStringLiteral("Beach.jpg"));
+    EXPECT_EQ(project.images[2].fileName, QStringLiteral("same.jpg"));
+    EXPECT_EQ(commands.failures(),
+              (QStringList{path("photos/same.ppm"), path("other/beach.jpg"), path("photos/two\nlines.jpg"), invalid}));
+    const QString message = prompts.shown.at(prompts.shown.size() - 2).text;
+    for (const QString &reason : {path("photos/same.ppm") + ": its thumbnail and web image would take the names of those of " +
+                                      path("photos/same.jpg"),
+                                  path("other/beach.jpg") + ": its thumbnail and web image would take the names of those of " +
+                                      path("photos/beach.jpg"),
+                                  path("photos/two\nlines.jpg") + ": the name holds a line break",
+                                  invalid + ": the name is not valid UTF-8"})
+        EXPECT_TRUE(message.contains(reason)) << reason.toStdString();
+    EXPECT_TRUE(message.endsWith("They were not added to the project."));
+    // Each kept its own thumbnail and web image.
+    EXPECT_EQ(sizeOf(album + "thumbs/th_same.jpg"), (imaging::Size{110, 82}));
+    EXPECT_TRUE(QFile::exists(album + "thumbs/th_Beach.jpg"));
+    EXPECT_FALSE(QFile::exists(album + "images/same.ppm"));
+}
+
+TEST_F(ImageCommandsTest, OutputsThatCannotBeWrittenKeepThePicturesAndSayWhy)
+{
+    project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        writePicture(path(QStringLiteral("photos/") + name), 64, 48);
+        addPicture(path(QStringLiteral("photos/") + name));
+    }
+    // A folder in the way makes the write fail as a read-only folder or a full disk would.
+    QDir().mkpath(album + "thumbs/th_b.jpg");
+    QDir().mkpath(album + "images/c.jpg");
+    int saves = 0;
+    ImageCommands commands(project, prompts, path("data/"));
+    commands.autoSave = [&] { ++saves; };
+
+    EXPECT_FALSE(commands.rebuildThumbnails());
+    EXPECT_EQ(project.images.size(), 3u);
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(prompts.shown.last().text.contains(path("photos/b.jpg") + ": cannot ")) << prompts.shown.last().text.toStdString();
+    EXPECT_TRUE(prompts.shown.last().text.contains(album + "thumbs/th_b.jpg"));
+
+    commands.resizeImages();
+    EXPECT_EQ(commands.failures(), QStringList{path("photos/c.jpg")});
+    EXPECT_EQ(prompts.shown.last().kind, MessageKind::Error) << "web image failures are reported too";
+    EXPECT_TRUE(prompts.shown.last().text.contains(path("photos/c.jpg") + ": cannot "));
+    EXPECT_EQ(project.images.size(), 3u);
+
+    // A newly chosen picture whose files cannot be written is not added.
+    writePicture(path("photos/d.jpg"), 64, 48);
+    QDir().mkpath(album + "thumbs/th_d.jpg");
+    EXPECT_EQ(commands.addImages({path("photos/d.jpg")}), 0);
+    EXPECT_EQ(project.images.size(), 3u);
+}
+
+TEST_F(ImageCommandsTest, WebImagesAndThumbnailsNeverLandOnOriginals)
+{
+    project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
+    project.style.setInteger(styleKey("Options", "MaxPHotoSize"), 20);
+    // The images folder is the photo folder; one thumbnail name is a link to another original.
+    writePicture(album + "images/a.jpg", 64, 48);
+    writePicture(path("photos/b.jpg"), 64, 48);
+    addPicture(album + "images/a.jpg");
+    addPicture(path("photos/b.jpg"));
+    ASSERT_TRUE(QFile::link(path("photos/b.jpg"), album + "thumbs/th_a.jpg"));
+    const QByteArray a = readBytes(album + "images/a.jpg");
+    const QByteArray b = readBytes(path("photos/b.jpg"));
+    ImageCommands commands(project, prompts, path("data/"));
+
+    EXPECT_FALSE(commands.rebuildThumbnails());
+    commands.resizeImages();
+    EXPECT_EQ(readBytes(album + "images/a.jpg"), a);
+    EXPECT_EQ(readBytes(path("photos/b.jpg")), b);
+    EXPECT_EQ(commands.failures(), QStringList{album + "images/a.jpg"});
+    EXPECT_TRUE(prompts.shown.last().text.contains("not written over " + album + "images/a.jpg"));
+    EXPECT_EQ(project.images.size(), 2u);
+    EXPECT_TRUE(QFile::exists(album + "images/b.jpg"));
+
+    // Without web-size copies the original in the images folder is its own web image.
+    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    commands.resizeImages();
+    EXPECT_TRUE(commands.failures().isEmpty());
+    EXPECT_EQ(project.images[0].webImageName, QStringLiteral("a.jpg"));
+    EXPECT_EQ(readBytes(album + "images/a.jpg"), a);
 }

@@ -1,3 +1,4 @@
+#include "core/WrittenFiles.h"
 #include "LifecycleFixture.h"
 
 #include "core/IniFile.h"
@@ -6,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace kelmo;
 
@@ -174,14 +176,24 @@ TEST_F(LifecycleTest, UpdateRemakesEveryPictureFileOfTheProject)
 {
     const QString file = makeProject(QStringLiteral("trip"));
     const QString album = path("albums/trip/");
+    // Pictures an earlier run wrote go; the user's own pictures in the same folders stay.
     writeBytes(album + QStringLiteral("images/stray.png"), "old");
     writeBytes(album + QStringLiteral("thumbs/old_thumb.JPG"), "old");
+    for (const auto &[folder, name, kind] : {std::tuple{"images", "stray.png", WrittenKind::WebImage},
+                                             std::tuple{"thumbs", "old_thumb.JPG", WrittenKind::Thumbnail}}) {
+        WrittenFiles written(album + QLatin1String(folder));
+        written.add(QLatin1String(name), kind);
+        ASSERT_TRUE(written.store());
+    }
     writeBytes(album + QStringLiteral("images/notes.txt"), "mine");
+    writeBytes(album + QStringLiteral("images/holiday.png"), "mine");
+    writeBytes(album + QStringLiteral("thumbs/th_mine.jpg"), "mine");
     ASSERT_TRUE(lifecycle->openRecent(file));
     ASSERT_TRUE(lifecycle->updateCurrentProject());
     EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("images/stray.png")));
     EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("thumbs/old_thumb.JPG")));
-    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("images/notes.txt")));
+    for (const char *kept : {"images/notes.txt", "images/holiday.png", "thumbs/th_mine.jpg"})
+        EXPECT_EQ(readBytes(album + QLatin1String(kept)), QByteArray("mine")) << kept;
     EXPECT_TRUE(QFileInfo(album + QStringLiteral("images/a.jpg")).isFile());
     EXPECT_TRUE(QFileInfo(album + QStringLiteral("thumbs/th_b.jpg")).isFile());
     EXPECT_TRUE(QFileInfo(album + QStringLiteral("index.html")).isFile());

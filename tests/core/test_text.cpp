@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace kelmo;
 
@@ -110,4 +111,36 @@ TEST_F(FileUtilsTest, AtomicWriteReportsFailureAndLeavesNoStrayFiles)
     EXPECT_TRUE(WriteFileAtomically(path("f.txt"), "new"));
     EXPECT_EQ(readBytes(path("f.txt")), QByteArray("new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.txt")});
+}
+
+TEST_F(FileUtilsTest, ReplaceFileReplacesLinksAndSaysWhyItFailed)
+{
+    // A link in the album folder is replaced; the file it points to keeps its bytes.
+    writeBytes(path("photo.jpg"), "the photo");
+    ASSERT_TRUE(QFile::link(path("photo.jpg"), path("index.html")));
+    EXPECT_TRUE(ReplaceFile(path("index.html"), "<html>"));
+    EXPECT_FALSE(QFileInfo(path("index.html")).isSymLink());
+    EXPECT_EQ(readBytes(path("index.html")), QByteArray("<html>"));
+    EXPECT_EQ(readBytes(path("photo.jpg")), QByteArray("the photo"));
+    ASSERT_TRUE(QFile::link(path("photo.jpg"), path("copy.jpg")));
+    writeBytes(path("button.gif"), "GIF89a");
+    EXPECT_TRUE(CopyFileOver(path("button.gif"), path("copy.jpg")));
+    EXPECT_EQ(readBytes(path("photo.jpg")), QByteArray("the photo"));
+
+    // A regular file keeps its permissions.
+    QFile(path("index.html")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    EXPECT_TRUE(ReplaceFile(path("index.html"), "again"));
+    EXPECT_EQ(QFile(path("index.html")).permissions() & (QFileDevice::WriteOwner | QFileDevice::ReadOther), 0);
+
+    QDir().mkpath(path("taken.html"));
+    QString error;
+    EXPECT_FALSE(ReplaceFile(path("taken.html"), "x", &error));
+    EXPECT_TRUE(error.startsWith("cannot write " + path("taken.html") + ": ")) << error.toStdString();
+    EXPECT_FALSE(ReplaceFile(path("no/folder/x.html"), "x", &error));
+    EXPECT_TRUE(error.startsWith("cannot write " + path("no/folder/x.html") + ": ")) << error.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList()) << "no temporary file is left";
+
+    EXPECT_FALSE(MakeFolders(path("photo.jpg/sub"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(MakeFolders(path("a/b/c")));
 }

@@ -7,6 +7,7 @@
 #include "core/ProjectFile.h"
 #include "site/CleanupGuard.h"
 #include "core/ShippedData.h"
+#include "core/WrittenFiles.h"
 #include "site/SiteDriver.h"
 
 #include <QDir>
@@ -124,33 +125,73 @@ TEST_F(SiteDriverTest, IndexPagesWithAndWithoutStartPage)
     EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("welcome.htm")));
 }
 
-TEST_F(SiteDriverTest, CleanUpSparesOriginalsProjectFilesAndTheDataFolder)
+TEST_F(SiteDriverTest, CleanUpDeletesPagesAndOnlyThePicturesKelmoWrote)
 {
     makeSite(2);
-    // The user keeps an original in the album folder.
+    // The user keeps an original and other files of every kind in the album folder.
     site->project.images[1].originalPath = album + QStringLiteral("keep.jpg");
-    writeBytes(album + QStringLiteral("keep.jpg"), "original");
-    writeBytes(album + QStringLiteral("project.dps"), "project");
-    writeBytes(album + QStringLiteral("project.bak"), "backup");
-    for (const char *stale : {"old.jpeg", "old.png", "old.bmp", "stray.gif", "page.HTM"})
-        writeBytes(album + QLatin1String(stale), "stale");
-    writeBytes(album + QStringLiteral("notes.txt"), "notes");
-    writeBytes(album + QStringLiteral("images/foto9.html"), "stale");
+    const QStringList users = {"keep.jpg", "project.dps", "project.bak", "notes.txt", "cv.pdf", "logo.psd", "index.php",
+                               "package.json", "script.js", "notes.bak", ".bashrc", ".profile", ".hidden.html",
+                               "photo.jpeg", "scan.PNG", "drawing.bmp", "anim.gif", "picture.jfif"};
+    for (const QString &name : users)
+        writeBytes(album + name, "the user's " + name.toUtf8());
+    writeBytes(album + QStringLiteral("page.HTM"), "stray page");
+    writeBytes(album + QStringLiteral("images/foto9.html"), "stale page");
     EXPECT_TRUE(run().ok);
-    for (const char *kept : {"keep.jpg", "project.dps", "project.bak", "notes.txt", "maincss.css", "index.html"})
-        EXPECT_TRUE(QFileInfo::exists(album + QLatin1String(kept))) << kept;
-    for (const char *gone : {"old.jpeg", "old.png", "old.bmp", "stray.gif", "page.HTM", "images/foto9.html"})
-        EXPECT_FALSE(QFileInfo::exists(album + QLatin1String(gone))) << gone;
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("page.HTM"))) << "a stray page still goes";
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("images/foto9.html")));
+    for (const QString &name : users)
+        EXPECT_EQ(readBytes(album + name), "the user's " + name.toUtf8()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("next.gif")));
+
+    // The buttons of another set replace those Kelmo copied; one the user changed since stays.
+    writeBytes(album + QStringLiteral("first.gif"), "the user's own button");
+    site->set("PhotoPage", "PPNavButSet", 2);
+    EXPECT_TRUE(run().ok);
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("next.gif")));
+    EXPECT_EQ(readBytes(album + QStringLiteral("first.gif")), QByteArray("the user's own button"));
+    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("next2.gif")));
+    for (const QString &name : users)
+        EXPECT_EQ(readBytes(album + name), "the user's " + name.toUtf8()) << name.toStdString();
+    // The record is hidden, so listings and uploads that skip hidden files pass it by.
+    EXPECT_TRUE(QFileInfo::exists(album + WrittenFiles::kFileName));
 
     // An album folder that is the data folder is never cleaned.
     const CleanupGuard guard(site->project, dataFolder);
-    writeBytes(dataFolder + QStringLiteral("theme.png"), "theme");
+    writeBytes(dataFolder + QStringLiteral("page.html"), "data");
     EXPECT_TRUE(guard.sparesFolder(dataFolder));
     EXPECT_TRUE(guard.sparesFolder(QString()));
-    EXPECT_EQ(DeleteGeneratedFiles(path(QStringLiteral("data/../data")), {QStringLiteral("*.gif"), QStringLiteral("*.p*")}, guard), 0);
-    EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("*.gif")}, QDir::Files).size(), 21);
+    EXPECT_EQ(DeletePages(path(QStringLiteral("data/../data")), guard), 0);
+    EXPECT_TRUE(QFileInfo::exists(dataFolder + QStringLiteral("page.html")));
     EXPECT_TRUE(guard.sparesFile(album + QStringLiteral("KEEP.jpg")));
     EXPECT_FALSE(guard.sparesFile(album + QStringLiteral("old.jpg")));
+}
+
+TEST_F(SiteDriverTest, BackgroundImagesMustBePicturesAndStayWhereTheyAre)
+{
+    makeSite(2);
+    // A file that is no picture, whatever its name says, is not copied into the web folder.
+    writeBytes(path(QStringLiteral("secret.png")), "root:x:0:0:root:/root:/bin/bash");
+    // A background kept in the album folder is the file the run copies from.
+    const QByteArray gif = readBytes(dataFolder + QStringLiteral("home1.gif"));
+    writeBytes(album + QStringLiteral("bg.gif"), gif);
+    site->set("MainPage", "UsebgimTP", 1);
+    site->set("MainPage", "ImTP", path(QStringLiteral("secret.png")));
+    site->set("PhotoPage", "UsebgimPP", 1);
+    site->set("PhotoPage", "ImPP", album + QStringLiteral("bg.gif"));
+    const SiteResult result = run();
+    EXPECT_EQ(result.failedCopies, 1);
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("secret.png")));
+    EXPECT_TRUE(prompts.texts().join(u'\n').contains(QStringLiteral("background image not copied: ") +
+                                                     path(QStringLiteral("secret.png")) +
+                                                     QStringLiteral(": not a picture Kelmo can read")));
+    EXPECT_EQ(readBytes(album + QStringLiteral("bg.gif")), gif);
+
+    // Turned off, the background in the album folder is still not Kelmo's to delete.
+    site->set("PhotoPage", "UsebgimPP", 0);
+    site->set("MainPage", "UsebgimTP", 0);
+    EXPECT_EQ(run().failedCopies, 0);
+    EXPECT_EQ(readBytes(album + QStringLiteral("bg.gif")), gif);
 }
 
 TEST_F(SiteDriverTest, RunsAreRepeatableAndHtmlOnlyLeavesTheStylesheet)
