@@ -13,6 +13,9 @@ struct CliContext {
     kelmo::ProgramSession &session;
     kelmo::TerminalPrompts &prompts;
     QStringList args;
+    // "--force" (build over a folder or project that holds something) and "--drop-missing".
+    bool force = false;
+    bool dropMissing = false;
 };
 
 int VerbFolders(CliContext &context);

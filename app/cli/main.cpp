@@ -60,6 +60,8 @@ int main(int argc, char **argv)
     if (args.isEmpty())
         return usage();
     const QString name = args.takeFirst();
+    const bool force = args.removeAll(QStringLiteral("--force")) > 0;
+    const bool dropMissing = args.removeAll(QStringLiteral("--drop-missing")) > 0;
     const Verb *verb = nullptr;
     for (const Verb &candidate : kVerbs) {
         if (name == QLatin1String(candidate.name))
@@ -74,6 +76,8 @@ int main(int argc, char **argv)
         return 1;
     session.startupDone();
     CliContext context{session, prompts, args};
+    context.force = force;
+    context.dropMissing = dropMissing;
     const int result = verb->run(context);
     if (result == 2)
         usage();
