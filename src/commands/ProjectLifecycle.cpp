@@ -438,7 +438,7 @@ bool ProjectLifecycle::setNewPathForOriginalImages()
     if (file.isEmpty())
         return false;
     const TWIniFile ini(file);
-    if (ini.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0) <= 0)
+    if (StoredPictureCount(ini) <= 0)
         return false;
     const QString oldPath = FolderOf(ini.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()));
     const QString newPath = m_prompts.chooseFolder(QStringLiteral("Select the Folder with the Original Images"), oldPath);
