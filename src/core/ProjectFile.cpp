@@ -343,15 +343,14 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
     } else {
         readPictures(ini, project, count, prompts, refused);
         result.missingOriginals = dropMissingOriginals(project);
-        result.droppedPictures = int(result.missingOriginals.size());
         const QString missingList = QStringLiteral("\r\n") + firstTen(result.missingOriginals);
         if (project.images.empty()) {
             prompts.inform(QStringLiteral("There are no original images found,\r\nso your project is empty now,\r\n"
                                           "if you want go on to recreate your project") +
                            missingList);
         } else {
-            if (result.droppedPictures > 0)
-                prompts.inform(QStringLiteral("Not found: %1 original images").arg(result.droppedPictures) + missingList);
+            if (!result.missingOriginals.isEmpty())
+                prompts.inform(QStringLiteral("Not found: %1 original images").arg(result.missingOriginals.size()) + missingList);
             project.lastPictureFolder = FolderOf(project.images.front().originalPath);
             result.loaded = true;
             result.webImagesOutdated = !ini.hasKey(QString::fromLatin1(kWebImageNames.section),

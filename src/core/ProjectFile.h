@@ -4,6 +4,7 @@
 #include "core/StyleSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,9 +22,7 @@ struct LoadResult {
     QString themeFile;
     // The file predates stored web-image names: web images and pages must be made again.
     bool webImagesOutdated = false;
-    // Pictures dropped because their original files are gone (or named beyond the entries present).
-    int droppedPictures = 0;
-    // The originals of the dropped pictures that the file names.
+    // The originals of the pictures dropped because their files are gone.
     QStringList missingOriginals;
     // What is wrong with a damaged file (a count that is no number or names entries the file lacks,
     // a file cut short, no project sections at all); empty for a sound file.
