@@ -5,6 +5,7 @@
 #include "core/ProgramSession.h"
 #include "core/ProjectFile.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 
@@ -53,6 +54,23 @@ CliAlbum::CliAlbum(CliContext &context)
 
 bool CliAlbum::open(const QString &path)
 {
-    return lifecycle.openCommandLine(path);
+    if (!lifecycle.lockProject(QFileInfo(path).absoluteFilePath()))
+        return false;
+    const bool loaded = lifecycle.openCommandLine(path);
+    const LoadResult &found = lifecycle.lastLoad();
+    QString refusal;
+    if (!found.damage.isEmpty())
+        refusal = QStringLiteral("The damaged project file is left as it is; nothing was changed.");
+    else if (!found.missingOriginals.isEmpty() && !context.dropMissing)
+        refusal = QStringLiteral("Originals are missing; nothing was changed. Run again with --drop-missing to "
+                                 "remove their pictures from the project.");
+    if (refusal.isEmpty()) {
+        // The user's word, given on the command line.
+        project.autoSaveHeld = false;
+        return loaded;
+    }
+    context.prompts.error(refusal);
+    project.Clear();
+    return false;
 }
 

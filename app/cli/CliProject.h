@@ -14,7 +14,9 @@ class CliAlbum {
 public:
     explicit CliAlbum(CliContext &context);
 
-    // Opens a project file named on the command line; false when no project with pictures loaded.
+    // Locks and opens a project file named on the command line; false when no project with
+    // pictures loaded. A damaged file, or one whose originals are partly missing (unless the run
+    // was given "--drop-missing"), is refused: the project is closed and nothing is changed.
     bool open(const QString &path);
 
     CliContext &context;

@@ -22,6 +22,21 @@ int exitCode(bool ok)
     return ok ? 0 : 1;
 }
 
+// A folder argument made absolute against the working folder, which the message says; empty
+// (after a message) when none was given.
+QString absoluteFolder(CliContext &context, const QString &option, const QString &given)
+{
+    if (given.trimmed().isEmpty()) {
+        context.prompts.error(QStringLiteral("No folder was given for --") + option);
+        return {};
+    }
+    const QString absolute = QFileInfo(given).absoluteFilePath();
+    if (QDir::isRelativePath(given))
+        context.prompts.message(MessageKind::Information,
+                                QStringLiteral("--%1 %2 is taken as %3").arg(option, given, absolute), Buttons::Ok);
+    return absolute;
+}
+
 // The picture files of a folder, sorted by path with letter case ignored.
 QStringList picturesIn(const QString &folder)
 {
@@ -39,7 +54,7 @@ QStringList picturesIn(const QString &folder)
 int VerbSaveTheme(CliContext &context)
 {
     CliAlbum run(context);
-    if (!run.lifecycle.openCommandLine(context.args[0]))
+    if (!run.open(context.args[0]))
         return 1;
     run.lifecycle.themes().setChooserText(context.args[1]);
     return exitCode(run.lifecycle.themes().saveTheme(run.project.style));
@@ -49,7 +64,7 @@ int VerbApplyTheme(CliContext &context)
 {
     CliAlbum run(context);
     const std::optional<QString> theme = InstalledThemeName(context, context.args[1]);
-    if (!theme || !run.lifecycle.openCommandLine(context.args[0]) || !run.lifecycle.chooseTheme(*theme))
+    if (!theme || !run.open(context.args[0]) || !run.lifecycle.chooseTheme(*theme))
         return 1;
     return exitCode(run.lifecycle.save());
 }
@@ -65,7 +80,7 @@ int VerbSetImagePath(CliContext &context)
 int VerbUpdate(CliContext &context)
 {
     CliAlbum run(context);
-    if (!run.lifecycle.openCommandLine(context.args[0]))
+    if (!run.open(context.args[0]))
         return 1;
     return exitCode(run.lifecycle.updateCurrentProject() && !run.project.state.isModified());
 }
@@ -80,9 +95,14 @@ int VerbNew(CliContext &context)
     const ProgramSession &session = context.session;
     const WizardDefaults defaults = WizardDefaults::read(session.folders().wizardDefaultsFile);
 
+    const QString photos = absoluteFolder(context, QStringLiteral("photos"), values.value(QStringLiteral("photos")));
+    const QString album = absoluteFolder(context, QStringLiteral("album"), values.value(QStringLiteral("album")));
+    if (photos.isEmpty() || album.isEmpty())
+        return 1;
+
     WizardChoices choices;
     choices.projectName = values.value(QStringLiteral("project"));
-    choices.albumFolder = QFileInfo(values.value(QStringLiteral("album"))).absoluteFilePath();
+    choices.albumFolder = album;
     choices.albumTitle = values.value(QStringLiteral("title"), choices.projectName);
     if (values.contains(QStringLiteral("theme"))) {
         const std::optional<QString> theme = InstalledThemeName(context, values.value(QStringLiteral("theme")));
@@ -90,7 +110,7 @@ int VerbNew(CliContext &context)
             return 1;
         choices.theme = *theme;
     }
-    choices.pictures = picturesIn(values.value(QStringLiteral("photos")));
+    choices.pictures = picturesIn(photos);
     choices.addShort = defaults.addShort;
     choices.addLong = defaults.addLong;
     choices.addExif = defaults.addExif;
@@ -101,6 +121,9 @@ int VerbNew(CliContext &context)
     choices.ratio = session.settings().rgRatioImages;
 
     CliAlbum run(context);
+    // The questions about a folder that holds other files and a project of the same name.
+    if (context.force)
+        context.prompts.setQuestionAnswer(Answer::Yes);
     const QString copyright = ComposeCopyright(values.value(QStringLiteral("name")), values.value(QStringLiteral("email")));
     if (!run.lifecycle.finishWizard(choices, copyright))
         return 1;

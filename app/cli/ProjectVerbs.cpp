@@ -2,7 +2,9 @@
 #include "TerminalPrompts.h"
 
 #include "core/ProjectFile.h"
+#include "core/ProjectLock.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace kelmo;
@@ -12,7 +14,15 @@ int VerbSaveAs(CliContext &context)
     CliAlbum album(context);
     if (!album.open(context.args[0]))
         return 1;
-    const WriteResult written = WriteProject(album.project, QFileInfo(context.args[1]).absoluteFilePath());
+    const QString target = QFileInfo(context.args[1]).absoluteFilePath();
+    ProjectLock targetLock(target);
+    // Without its folder there is no file to guard, and the save says why it fails.
+    const bool guarded = target != album.project.state.path() && QFileInfo(target).dir().exists();
+    if (guarded && !targetLock.acquire(ProjectLifecycle::kLockWait)) {
+        context.prompts.error(targetLock.reason());
+        return 1;
+    }
+    const WriteResult written = WriteProject(album.project, target);
     if (!written.ok)
         context.prompts.error(written.message);
     return written.ok ? 0 : 1;

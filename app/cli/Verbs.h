@@ -21,6 +21,7 @@ struct CliContext {
     // The options given, by long name; a switch maps to an empty text.
     QHash<QString, QString> options;
     QStringList args;
+    // "--force" (build over a folder or project that holds something) and "--drop-missing".
     bool force = false;
     bool dropMissing = false;
 };

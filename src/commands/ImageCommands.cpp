@@ -2,7 +2,6 @@
 
 #include "core/AlbumProject.h"
 #include "core/FileUtils.h"
-#include "core/IniFile.h"
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
 #include "core/WrittenFiles.h"
@@ -332,8 +331,6 @@ void ImageCommands::createThumbnails(Failed failed)
 void ImageCommands::rereadExifTexts()
 {
     BusyScope busy(m_prompts);
-    if (m_project.state.isOpen())
-        TWIniFile(m_project.state.path()).eraseSection(QStringLiteral("EXIF"));
     const bool extended = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
     for (ImageEntry &entry : m_project.images) {
         m_prompts.pumpEvents();

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kelmo {
 
@@ -66,19 +67,17 @@ bool holdsFiles(const QString &folder)
     return !QDir(folder).entryList(QDir::Files).isEmpty();
 }
 
-// A folder the trash must never take with an album: the file system's root, the home folder, and
-// the folders holding the program's data or projects.
-bool isProtectedFolder(const QString &folder, const ProgramFolders &folders)
+// An album holds the stylesheet every page run writes.
+bool holdsAlbum(const QString &folder)
 {
-    const QString clean = QDir::cleanPath(folder);
-    if (clean.isEmpty() || QDir(clean).isRoot() || clean == QDir::cleanPath(QDir::homePath()))
-        return true;
-    for (const QString &kept : {folders.dataFolder, folders.projectsFolder}) {
-        const QString keptClean = QDir::cleanPath(kept);
-        if (keptClean == clean || keptClean.startsWith(clean + u'/'))
-            return true;
-    }
-    return false;
+    return QFileInfo(NormalizeFolder(folder) + QStringLiteral("maincss.css")).isFile();
+}
+
+// The names under which the picture writers put a file's new bytes before renaming them over it.
+bool isLeftoverTemporary(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+\\.kelmo-\\d+-\\d+\\.tmp$"));
+    return pattern.match(name).hasMatch();
 }
 
 // A new picture's description line: no position, the file name as short description.
@@ -120,10 +119,8 @@ bool ProjectLifecycle::reopenAtStart()
 {
     BusyFlag busy(*this);
     const ProgramSettings &settings = m_session.settings();
-    if (settings.prj != kNoneText && settings.start && QFileInfo(settings.prj).isFile() && load(settings.prj)) {
-        m_project.state.set(settings.prj, false);
+    if (settings.prj != kNoneText && settings.start && QFileInfo(settings.prj).isFile() && load(settings.prj))
         return true;
-    }
     m_project.state.set(kNoneText, false);
     return false;
 }
@@ -139,10 +136,65 @@ bool ProjectLifecycle::openCommandLine(const QString &argument)
     return load(path);
 }
 
+bool ProjectLifecycle::lockProject(const QString &path, std::chrono::milliseconds wait)
+{
+    if (m_lock && m_lock->projectFile() == path)
+        return true;
+    m_lock.reset();
+    auto lock = std::make_unique<ProjectLock>(path);
+    if (!lock->acquire(wait)) {
+        m_prompts.error(lock->reason());
+        return false;
+    }
+    m_lock = std::move(lock);
+    return true;
+}
+
+bool ProjectLifecycle::albumFolderAllowed(const QString &folder)
+{
+    const QString refusal = AlbumFolderRefusal(folder, m_session.folders());
+    if (!refusal.isEmpty())
+        m_prompts.error(refusal);
+    return refusal.isEmpty();
+}
+
+// Only under the project's lock: another run's temporary files are still being written.
+void ProjectLifecycle::removeLeftoverTemporaries()
+{
+    QStringList folders = {FolderOf(m_project.state.path())};
+    for (const char *key : {"aMap", "tMap", "iMap"})
+        folders << folderOption(m_project, key);
+    folders.removeDuplicates();
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (isLeftoverTemporary(name))
+                QFile::remove(dir.absoluteFilePath(name));
+        }
+    }
+}
+
 bool ProjectLifecycle::load(const QString &path)
 {
     BusyFlag busy(*this);
-    const LoadResult result = LoadProject(m_project, path, m_rules, m_prompts, [this] { save(); });
+    m_lastLoad = LoadProject(m_project, path, m_rules, m_prompts, [this] { save(); });
+    const LoadResult &result = m_lastLoad;
+    if (m_project.state.isOpen()) {
+        for (const char *key : {"aMap", "tMap", "iMap"}) {
+            if (!albumFolderAllowed(folderOption(m_project, key))) {
+                m_prompts.error(QStringLiteral("Cannot open project"));
+                m_project.Clear();
+                return false;
+            }
+        }
+        if (m_lock && m_lock->projectFile() == path)
+            removeLeftoverTemporaries();
+    }
+    // Nothing stores the project over its file until the user has seen what is missing and saves.
+    if (!result.damage.isEmpty() || !result.missingOriginals.isEmpty()) {
+        m_project.autoSaveHeld = true;
+        m_project.state.setModified(true);
+    }
     const QString theme = TrimText(m_project.style.text(styleKey("MainPage", "theme")));
     m_themes.setChooserText(theme == kNoneText ? QString() : theme);
     if (!result.themeFile.isEmpty()) {
@@ -150,7 +202,7 @@ bool ProjectLifecycle::load(const QString &path)
         ReadThemeFile(m_project.style, result.themeFile, m_rules);
         m_project.loading = false;
     }
-    if (result.loaded && result.webImagesOutdated) {
+    if (result.loaded && result.webImagesOutdated && !m_project.autoSaveHeld) {
         imageCommands().resizeImages();
         createAllPages();
     }
@@ -187,7 +239,6 @@ bool ProjectLifecycle::openProject()
         m_project.state.set(kNoneText, false);
         return false;
     }
-    m_project.state.set(file, false);
     AddRecentProject(m_session.settings().recentProjects, file);
     return true;
 }
@@ -199,7 +250,6 @@ bool ProjectLifecycle::openRecent(const QString &path)
         askToSave();
     m_project.state.setModified(false);
     if (QFileInfo(path).isFile() && load(path)) {
-        m_project.state.set(path, false);
         AddRecentProject(m_session.settings().recentProjects, path);
         return true;
     }
@@ -248,8 +298,18 @@ bool ProjectLifecycle::write(const QString &path)
 bool ProjectLifecycle::writeWithBackup(const QString &path)
 {
     QFile previous(path);
-    if (!previous.exists())
-        return write(path);
+    const QString refusal = SaveRefusal(path);
+    if (!refusal.isEmpty()) {
+        m_project.state.setModified(true);
+        m_prompts.error(refusal);
+        return false;
+    }
+    if (!previous.exists()) {
+        if (!write(path))
+            return false;
+        m_project.autoSaveHeld = false;
+        return true;
+    }
     const QString backup = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".bak");
     QFile oldBackup(backup);
     const bool hadBackup = oldBackup.exists();
@@ -261,8 +321,10 @@ bool ProjectLifecycle::writeWithBackup(const QString &path)
                         (error.isEmpty() ? previous.errorString() : error));
         return false;
     }
-    if (write(path))
+    if (write(path)) {
+        m_project.autoSaveHeld = false;
         return true;
+    }
     if (hadBackup)
         WriteFileAtomically(backup, oldBackupBytes);
     else
@@ -296,7 +358,10 @@ bool ProjectLifecycle::saveAs()
     request.fileName = m_project.state.isOpen() ? NameWithoutExtension(m_project.state.path()) : QStringLiteral("unknown");
     request.defaultSuffix = QStringLiteral("dps");
     const FileChoice choice = ChooseFiles(m_prompts, m_session.folders().settingsFile, request, {"lopsa", "fisa"}, true);
-    return !choice.files.isEmpty() && write(choice.files.front());
+    if (choice.files.isEmpty() || !write(choice.files.front()))
+        return false;
+    m_project.autoSaveHeld = false;
+    return true;
 }
 
 void ProjectLifecycle::close()
@@ -322,7 +387,7 @@ bool ProjectLifecycle::deleteProject()
         return false;
 
     QStringList failed;
-    if (isProtectedFolder(albumFolder, m_session.folders()))
+    if (!AlbumFolderRefusal(albumFolder, m_session.folders()).isEmpty())
         m_prompts.warn(QStringLiteral("This folder is not moved to the trash:\r\n") + albumFolder);
     else if (IsFolder(albumFolder) && !QFile::moveToTrash(QDir::cleanPath(albumFolder)))
         failed << albumFolder;
@@ -376,7 +441,7 @@ bool ProjectLifecycle::setNewPathForOriginalImages()
     if (file.isEmpty())
         return false;
     const TWIniFile ini(file);
-    if (ini.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0) <= 0)
+    if (StoredPictureCount(ini) <= 0)
         return false;
     const QString oldPath = FolderOf(ini.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()));
     const QString newPath = m_prompts.chooseFolder(QStringLiteral("Select the Folder with the Original Images"), oldPath);
@@ -386,10 +451,19 @@ bool ProjectLifecycle::setNewPathForOriginalImages()
 bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QString &newFolder)
 {
     const QString thumbs = QStringLiteral("Thumbs");
-    const TWIniFile before(file);
-    const int count = before.readInteger(thumbs, QStringLiteral("Count"), 0);
-    if (count <= 0)
+    const QString damage = ProjectFileDamage(file);
+    if (!damage.isEmpty()) {
+        m_prompts.error(DamagedFileMessage(file, damage));
         return false;
+    }
+    const TWIniFile before(file);
+    if (StoredPictureCount(before) <= 0)
+        return false;
+    for (const char *key : {"aMap", "tMap", "iMap"}) {
+        const QString folder = before.readString(QStringLiteral("Options"), QLatin1String(key), QString());
+        if (!folder.isEmpty() && !albumFolderAllowed(folder))
+            return false;
+    }
     const QString oldPath = FolderOf(before.readString(thumbs, QStringLiteral("Thumb0"), QString()));
     const QString newPath = NormalizeFolder(newFolder);
     if (file.isEmpty() || oldPath.isEmpty() || newPath.isEmpty()) {
@@ -402,10 +476,17 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
         return false;
     if (m_project.state.isOpen())
         close();
+    if (!lockProject(file))
+        return false;
+    const QString refusal = SaveRefusal(file);
+    if (!refusal.isEmpty()) {
+        m_prompts.error(refusal);
+        return false;
+    }
     // Read again: closing may have saved the open project into this very file.
     TWIniFile ini(file);
     ini.setBatchMode(true);
-    const int saved = ini.readInteger(thumbs, QStringLiteral("Count"), 0);
+    const int saved = StoredPictureCount(ini);
     for (int i = 0; i < saved; ++i) {
         const QString key = QStringLiteral("Thumb") + QString::number(i);
         ini.writeString(thumbs, key, ReplaceAll(ini.readString(thumbs, key, QString()), oldPath, newPath));
@@ -467,7 +548,7 @@ void ProjectLifecycle::autoSave()
 {
     if (isBusy())
         return;
-    if (m_project.state.isOpen())
+    if (m_project.state.isOpen() && !m_project.autoSaveHeld)
         write(m_project.state.path());
     else
         m_project.state.setModified(true);
@@ -550,7 +631,7 @@ bool ProjectLifecycle::newProject()
         const QString current = folderOption(m_project, "aMap");
         const QString chosen = m_prompts.chooseFolder(QStringLiteral("Select an empty Folder or create a new one."),
                                                       IsFolder(current) ? current : QString());
-        if (chosen.isEmpty())
+        if (chosen.isEmpty() || !albumFolderAllowed(chosen))
             return false;
         if (holdsFiles(chosen) &&
             m_prompts.message(MessageKind::Warning, kNotEmpty, Buttons::YesNo) != Answer::Yes)
@@ -593,12 +674,24 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
         m_prompts.warn(QStringLiteral("A project name cannot be empty nor hold \"/\", \"\\\" or \"..\":\r\n") + projectName);
         return false;
     }
+    const QString projectPath = m_session.folders().projectsFolder + projectName + QStringLiteral(".dps");
+    const QString albumFolder = NormalizeFolder(TrimText(choices.albumFolder));
+    if (!albumFolderAllowed(albumFolder))
+        return false;
+    if (holdsFiles(albumFolder) && !holdsAlbum(albumFolder) &&
+        m_prompts.message(MessageKind::Warning, kNotEmpty + QStringLiteral("\r\n") + albumFolder, Buttons::YesNo) != Answer::Yes)
+        return false;
+    if (QFileInfo::exists(projectPath) &&
+        m_prompts.message(MessageKind::Confirmation,
+                          QStringLiteral("A project of this name exists already:\r\n") + projectPath +
+                              QStringLiteral("\r\nReplace it?"),
+                          Buttons::YesNo) != Answer::Yes)
+        return false;
     BusyScope cursor(m_prompts);
     close();
     m_project.extraLines = DefaultExtraLines();
-
-    const QString projectPath = m_session.folders().projectsFolder + projectName + QStringLiteral(".dps");
-    const QString albumFolder = NormalizeFolder(TrimText(choices.albumFolder));
+    if (!lockProject(projectPath))
+        return false;
     QDir().mkpath(albumFolder);
     makeAlbumFolders(albumFolder);
 

@@ -3,11 +3,16 @@
 #include "commands/ImageCommands.h"
 #include "core/AlbumProject.h"
 #include "core/ProgramSession.h"
+#include "core/ProjectFile.h"
+#include "core/ProjectLock.h"
 #include "site/ScrollbarColors.h"
 #include "site/ThemeLibrary.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
+#include <memory>
 
 // Creating, opening, saving, closing and deleting album projects, with the recent list, the
 // modified rules, the automatic save after structural changes, the closing questions and the
@@ -71,6 +76,17 @@ public:
     // Loads a project file with every load rule, re-applies its theme and, for a file that predates
     // stored web-image names, makes web images and pages again.
     bool load(const QString &path);
+    // What the last load found: missing originals, damage.
+    const LoadResult &lastLoad() const { return m_lastLoad; }
+
+    // Locks a project file while commands change it, waiting up to wait for another holder; false
+    // (with the holder named) when it stays taken. One lock at a time: another file's is released.
+    // While the open project's file is locked, loading it also removes the temporary files a
+    // killed run left in its folders.
+    static constexpr std::chrono::milliseconds kLockWait{5000};
+    bool lockProject(const QString &path, std::chrono::milliseconds wait = kLockWait);
+    void unlockProject() { m_lock.reset(); }
+
     // Asks about unsaved changes of a project with pictures; Yes saves.
     void askToSave();
     bool save();
@@ -112,7 +128,8 @@ public:
     // The closing questions; false keeps the window open.
     bool queryClose();
 
-    // The wizard's Finish; false when nothing was built.
+    // The wizard's Finish; false when nothing was built. A folder that is not empty and holds no
+    // album, and a project file of the same name, are built over only when the user agrees.
     bool finishWizard(const WizardChoices &choices, const QString &composedCopyright);
 
 private:
@@ -123,6 +140,9 @@ private:
     bool write(const QString &path);
     bool writeWithBackup(const QString &path);
     QString chooseProjectFile(const QString &title, const char *folderKey);
+    // Shows why a folder cannot be an album's; true when it can.
+    bool albumFolderAllowed(const QString &folder);
+    void removeLeftoverTemporaries();
 
     ProgramSession &m_session;
     AlbumProject &m_project;
@@ -130,6 +150,8 @@ private:
     ValueRules m_rules;
     ThemeLibrary m_themes;
     int m_busy = 0;
+    LoadResult m_lastLoad;
+    std::unique_ptr<ProjectLock> m_lock;
 };
 
 }

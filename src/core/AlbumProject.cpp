@@ -94,6 +94,7 @@ void AlbumProject::Clear()
         style.setText(key, QString::fromLatin1(kNone));
     images.clear();
     extraLines.clear();
+    autoSaveHeld = false;
 }
 
 QString AlbumProject::shortDescription(int index) const

@@ -55,6 +55,9 @@ public:
     QString lastPictureFolder;
     // Set while a project file is read; edits seen meanwhile are not the user's.
     bool loading = false;
+    // The file holds more than the project (pictures dropped, a damaged file): only a save the
+    // user asks for may store over it, never the automatic save.
+    bool autoSaveHeld = false;
 
     // An entry for a picture file, with its file name and thumbnail path derived.
     ImageEntry entryFor(const QString &originalPath) const;

@@ -277,6 +277,13 @@ void LineIniFile::eraseSection(const QString &section)
     changed();
 }
 
+void LineIniFile::clear()
+{
+    m_blocks.clear();
+    m_blocks.emplace_back();
+    changed();
+}
+
 void LineIniFile::changed()
 {
     m_dirty = true;

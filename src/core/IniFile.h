@@ -47,6 +47,8 @@ public:
     void writeBool(const QString &section, const QString &key, bool value);
     // Removes the first occurrence of the section with every line up to the next header.
     void eraseSection(const QString &section);
+    // Removes every line: the next store writes the file afresh.
+    void clear();
     // Stores now, whatever the mode.
     void updateFile() { store(); }
 

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace kelmo {
@@ -49,6 +50,45 @@ bool copyMatching(const QString &from, const QString &to, const QString &masks)
     return true;
 }
 
+// Links resolved where the folder exists, so that another spelling of a folder is the same folder.
+QString resolvedFolder(const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+}
+
+}
+
+QString AlbumFolderRefusal(const QString &folder, const ProgramFolders &folders)
+{
+    const auto refusal = [&](const QString &reason) {
+        return QStringLiteral("This folder cannot hold an album:\r\n") + folder + QStringLiteral("\r\n") + reason;
+    };
+    if (TrimText(folder).isEmpty())
+        return QStringLiteral("No folder was given for the album");
+    if (QDir::isRelativePath(folder))
+        return refusal(QStringLiteral("it is not an absolute path"));
+    const QString clean = resolvedFolder(folder);
+    if (QDir(clean).isRoot())
+        return refusal(QStringLiteral("it is the file system's root"));
+    const struct {
+        QString folder;
+        const char *name;
+    } kept[] = {
+        {QDir::homePath(), "your home folder"},
+        {folders.dataFolder, "Kelmo's data folder"},
+        {folders.projectsFolder, "Kelmo's projects folder"},
+    };
+    for (const auto &[keptFolder, name] : kept) {
+        if (keptFolder.isEmpty())
+            continue;
+        const QString keptClean = resolvedFolder(keptFolder);
+        if (keptClean == clean)
+            return refusal(QStringLiteral("it is ") + QLatin1String(name));
+        if (keptClean.startsWith(clean + u'/'))
+            return refusal(QStringLiteral("it holds ") + QLatin1String(name));
+    }
+    return {};
 }
 
 FolderSources FolderSources::ofThisProcess()

@@ -40,4 +40,9 @@ void WritePortableMarker(const QString &programFolder, bool portable);
 // cannot go on.
 bool SettleFolders(ProgramFolders &folders, const FolderSources &sources, Prompts &prompts, ProjectState &project);
 
+// Why a folder can never be an album, images or thumbnails folder (clean-ups delete in it, the
+// trash takes it with a deleted project): empty or relative, the file system's root, the home
+// folder, the data or projects folder, or a folder holding one of them. Empty when it can be one.
+QString AlbumFolderRefusal(const QString &folder, const ProgramFolders &folders);
+
 }

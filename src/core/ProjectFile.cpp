@@ -7,6 +7,8 @@
 #include "core/TextUtils.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -34,29 +36,29 @@ constexpr PictureKey kPictureKeys[] = {
 constexpr const PictureKey &kOriginals = kPictureKeys[0];
 constexpr const PictureKey &kWebImageNames = kPictureKeys[3];
 
-// The sections of a project file in the order a new file holds them. An erased section is removed
-// and written again on every save; the keys of the others are overwritten in place.
+// The sections of a project file in the order a file holds them; every save writes them afresh.
 struct FileSection {
     const char *name;
-    bool erased;
     std::optional<Section> values = std::nullopt;
     const PictureKey *pictureKey = nullptr;
     bool extraLines = false;
 };
 
 const FileSection kFileSections[] = {
-    {"Options", true, Section::Options},
-    {"Thumbs", true, std::nullopt, &kPictureKeys[0]},
-    {"Descr", true, std::nullopt, &kPictureKeys[1]},
-    {"EXIF", true, std::nullopt, &kPictureKeys[2]},
-    {"ImName", false, std::nullopt, &kPictureKeys[3]},
-    {"Framed", false, Section::Framed},
-    {"MainPage", false, Section::MainPage},
-    {"PhotoPage", false, Section::PhotoPage},
-    {"Common", false, Section::Common},
-    {"Extra", true, Section::Extra, nullptr, true},
+    {"Options", Section::Options},
+    {"Thumbs", std::nullopt, &kPictureKeys[0]},
+    {"Descr", std::nullopt, &kPictureKeys[1]},
+    {"EXIF", std::nullopt, &kPictureKeys[2]},
+    {"ImName", std::nullopt, &kPictureKeys[3]},
+    {"Framed", Section::Framed},
+    {"MainPage", Section::MainPage},
+    {"PhotoPage", Section::PhotoPage},
+    {"Common", Section::Common},
+    {"Extra", Section::Extra, nullptr, true},
 };
 
+const QString kNoSections = QStringLiteral("it holds no project sections: it is not a project file, or UTF-16 text "
+                                           "without its byte-order mark");
 const QString kExtraCountKey = QStringLiteral("count");
 const QString kExtraLinePrefix = QStringLiteral("line");
 
@@ -110,41 +112,127 @@ QStringList readExtraLines(const TWIniFile &ini)
     return lines;
 }
 
-// Reads the pictures the file names; the count of pictures named beyond the keys present is
-// returned, as they are missing too.
-int readPictures(const TWIniFile &ini, AlbumProject &project, int count, Prompts &prompts)
+// A name the file gives for a file inside one of the album's folders: one plain name, never a path.
+bool isPlainFileName(const QString &name)
 {
-    const int present = std::min(count, keysPresent(ini, QString::fromLatin1(kOriginals.section),
-                                                    QString::fromLatin1(kOriginals.prefix)));
-    project.images.reserve(std::size_t(present));
-    for (int i = 0; i < present; ++i) {
+    if (name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\'))
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 32; });
+}
+
+bool isIndexPageName(const QString &name)
+{
+    return isPlainFileName(name) &&
+           ((name.endsWith(QLatin1String(".html")) && name.size() > 5) || (name.endsWith(QLatin1String(".htm")) && name.size() > 4));
+}
+
+// What a list of refused or missing things looks like in a message: the first ten, then the count.
+QString firstTen(const QStringList &items)
+{
+    QString text = items.mid(0, 10).join(QStringLiteral("\r\n"));
+    if (items.size() > 10)
+        text += QStringLiteral("\r\n... %1 in all").arg(items.size());
+    return text;
+}
+
+// Reads the first count pictures; count never exceeds the entries the file holds.
+void readPictures(const TWIniFile &ini, AlbumProject &project, int count, Prompts &prompts, QStringList &refused)
+{
+    project.images.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
         ImageEntry entry;
         for (const PictureKey &pictureKey : kPictureKeys) {
             pictureKey.field(entry) = ini.readString(QString::fromLatin1(pictureKey.section),
                                                      QString::fromLatin1(pictureKey.prefix) + QString::number(i),
                                                      QString::fromLatin1(pictureKey.defaultValue));
         }
+        if (!entry.webImageName.isEmpty() && !isPlainFileName(entry.webImageName)) {
+            refused << QString::fromLatin1(kWebImageNames.prefix) + QString::number(i) + u'=' + entry.webImageName;
+            entry.webImageName.clear();
+        }
         entry.fileName = FileNameOf(entry.originalPath);
         entry.thumbnailPath = project.thumbnailPathFor(entry.originalPath);
         project.images.push_back(std::move(entry));
         prompts.pumpEvents();
     }
-    return count - present;
 }
 
-int dropMissingOriginals(AlbumProject &project)
+QStringList dropMissingOriginals(AlbumProject &project)
 {
-    const auto kept = std::remove_if(project.images.begin(), project.images.end(),
-                                     [](const ImageEntry &entry) { return FileSizeOf(entry.originalPath) < 0; });
-    const int dropped = int(project.images.end() - kept);
+    QStringList missing;
+    const auto kept = std::remove_if(project.images.begin(), project.images.end(), [&](const ImageEntry &entry) {
+        if (FileSizeOf(entry.originalPath) >= 0)
+            return false;
+        missing << entry.originalPath;
+        return true;
+    });
     project.images.erase(kept, project.images.end());
-    return dropped;
+    return missing;
 }
 
-void eraseEvery(TWIniFile &ini, const QString &section)
+// The names of "Options" that become file names in the album: refused values take the default.
+void checkFileNameValues(StyleSettings &style, const ValueRules &rules, QStringList &refused)
 {
-    while (ini.hasSection(section))
-        ini.eraseSection(section);
+    const struct {
+        StyleKey key;
+        bool (*valid)(const QString &);
+    } names[] = {
+        {styleKey("Options", "iname"), isIndexPageName},
+        {styleKey("Options", "pre"), [](const QString &name) { return name.isEmpty() || isPlainFileName(name); }},
+    };
+    for (const auto &[key, valid] : names) {
+        const QString value = style.text(key);
+        if (valid(value))
+            continue;
+        refused << QLatin1String(key.info().key) + u'=' + value;
+        style.applyStored(key, std::nullopt, rules);
+    }
+}
+
+// The sections a project file holds; a file with none of them is not a project file.
+bool holdsProjectSections(const TWIniFile &ini)
+{
+    return std::any_of(std::begin(kFileSections), std::end(kFileSections),
+                       [&](const FileSection &section) { return ini.hasSection(QString::fromLatin1(section.name)); });
+}
+
+// The number of pictures to read, bounded by the entries the file holds, and what is wrong with
+// the file when its count or its end cannot be trusted.
+int picturesToRead(const TWIniFile &ini, const QByteArray &bytes, QString &damage)
+{
+    const QString section = QString::fromLatin1(kOriginals.section);
+    const QString countKey = QString::fromLatin1(kOriginals.countKey);
+    const int present = keysPresent(ini, section, QString::fromLatin1(kOriginals.prefix));
+    int count = 0;
+    if (!ini.hasKey(section, countKey)) {
+        if (present > 0)
+            damage = QStringLiteral("it holds %1 pictures but no picture count").arg(present);
+        count = present;
+    } else {
+        const QString text = ini.readString(section, countKey, QString());
+        bool ok = false;
+        count = text.toInt(&ok, 10);
+        if (!ok) {
+            damage = QStringLiteral("the picture count \"%1\" is not a number").arg(text);
+            count = present;
+        } else if (count > present) {
+            damage = QStringLiteral("the picture count is %1 but the file holds %2 pictures").arg(count).arg(present);
+            count = present;
+        }
+    }
+    for (const PictureKey &pictureKey : kPictureKeys) {
+        const QString name = QString::fromLatin1(pictureKey.section);
+        if (!damage.isEmpty() || &pictureKey == &kOriginals || !ini.hasSection(name))
+            continue;
+        const int entries = keysPresent(ini, name, QString::fromLatin1(pictureKey.prefix));
+        if (entries < count)
+            damage = QStringLiteral("section \"%1\" holds %2 of the %3 pictures").arg(name).arg(entries).arg(count);
+    }
+    // Every line the program writes ends with a line break; a file that does not was cut short.
+    const QString text = DecodeTextFile(bytes);
+    if (damage.isEmpty() && !text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
+        damage = QStringLiteral("the file ends in the middle of a line: it was cut short");
+    return std::max(count, 0);
 }
 
 void writeValues(TWIniFile &ini, const AlbumProject &project, Section section, const QString &path)
@@ -188,6 +276,8 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
 {
     LoadResult result;
     BusyScope busy(prompts);
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const TWIniFile ini(path);
 
     if (project.state.isModified() && !project.images.empty() &&
@@ -198,6 +288,18 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
     }
     project.Clear();
     project.state.set(path, false);
+
+    const auto damaged = [&](const QString &what) {
+        result.damage = what;
+        prompts.error(DamagedFileMessage(path, what));
+    };
+    if (!bytes.isEmpty() && !holdsProjectSections(ini)) {
+        damaged(kNoSections);
+        prompts.error(QStringLiteral("Cannot open project"));
+        project.state.set(QString::fromLatin1(kNone), false);
+        return result;
+    }
+
     prompts.status(QStringLiteral("loading project ..."));
     project.loading = true;
 
@@ -217,29 +319,42 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
         if (kStyleKeys[i].inProjectFile && !isFolderRow(kStyleKeys[i]))
             readValue(ini, project.style, StyleKey{i}, rules);
     }
+    QStringList refused;
+    checkFileNameValues(project.style, rules, refused);
 
     const QString themeFile = project.style.text(styleKey("MainPage", "themefile"));
     if (themeFile != QLatin1String(kNone))
         result.themeFile = themeFile;
     project.extraLines = readExtraLines(ini);
 
-    const int count = ini.readInteger(QString::fromLatin1(kOriginals.section), QString::fromLatin1(kOriginals.countKey), 0);
+    QString damage;
+    const int count = picturesToRead(ini, bytes, damage);
+    if (!damage.isEmpty())
+        damaged(damage);
     if (count < 1) {
         prompts.inform(QStringLiteral("No Thumbs in Project, Select Images again"));
     } else {
-        const int unnamed = readPictures(ini, project, count, prompts);
-        result.droppedPictures = unnamed + dropMissingOriginals(project);
+        readPictures(ini, project, count, prompts, refused);
+        result.missingOriginals = dropMissingOriginals(project);
+        const QString missingList = QStringLiteral("\r\n") + firstTen(result.missingOriginals);
         if (project.images.empty()) {
             prompts.inform(QStringLiteral("There are no original images found,\r\nso your project is empty now,\r\n"
-                                          "if you want go on to recreate your project"));
+                                          "if you want go on to recreate your project") +
+                           missingList);
         } else {
-            if (result.droppedPictures > 0)
-                prompts.inform(QStringLiteral("Not found: %1 original images").arg(result.droppedPictures));
+            if (!result.missingOriginals.isEmpty())
+                prompts.inform(QStringLiteral("Not found: %1 original images").arg(result.missingOriginals.size()) + missingList);
             project.lastPictureFolder = FolderOf(project.images.front().originalPath);
             result.loaded = true;
             result.webImagesOutdated = !ini.hasKey(QString::fromLatin1(kWebImageNames.section),
                                                    QString::fromLatin1(kWebImageNames.prefix) + u'0');
         }
+    }
+    if (!refused.isEmpty()) {
+        prompts.warn(QStringLiteral("These names in the project file are not plain file names and were not used:\r\n") +
+                     path + QStringLiteral("\r\n") + firstTen(refused));
+        // Pictures whose web-image name was refused get theirs again.
+        result.webImagesOutdated = result.loaded;
     }
 
     prompts.status(QString());
@@ -250,11 +365,15 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
 
 WriteResult WriteProject(AlbumProject &project, const QString &path)
 {
+    const QString refusal = SaveRefusal(path);
+    if (!refusal.isEmpty()) {
+        project.state.setModified(true);
+        return {false, refusal};
+    }
     TWIniFile ini(path);
     ini.setBatchMode(true);
+    ini.clear();
     for (const FileSection &section : kFileSections) {
-        if (section.erased)
-            eraseEvery(ini, QString::fromLatin1(section.name));
         if (section.values)
             writeValues(ini, project, *section.values, path);
         if (section.pictureKey)
@@ -275,6 +394,45 @@ QStringList DefaultExtraLines()
     return {QStringLiteral("<p>Add here your extra code for e.g. counter,"),
             QStringLiteral("it is added at the start or end of the first index.html file"),
             QStringLiteral("<b>use HTML tags</b>"), QStringLiteral("<i>to format</i> your code</p>")};
+}
+
+QString DamagedFileMessage(const QString &path, const QString &damage)
+{
+    return QStringLiteral("The project file is damaged:\r\n") + path + QStringLiteral("\r\n") + damage;
+}
+
+QString ProjectFileDamage(const QString &path)
+{
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (bytes.isEmpty())
+        return {};
+    const TWIniFile ini(path);
+    if (!holdsProjectSections(ini))
+        return kNoSections;
+    QString damage;
+    picturesToRead(ini, bytes, damage);
+    return damage;
+}
+
+int StoredPictureCount(const TWIniFile &ini)
+{
+    const QString section = QString::fromLatin1(kOriginals.section);
+    const int count = ini.readInteger(section, QString::fromLatin1(kOriginals.countKey), 0);
+    return std::clamp(count, 0, keysPresent(ini, section, QString::fromLatin1(kOriginals.prefix)));
+}
+
+QString SaveRefusal(const QString &path)
+{
+    const QFileInfo file(path);
+    QString reason;
+    if (!file.exists() || file.isDir())
+        return {};
+    if (!(file.permissions() & QFileDevice::WriteOwner))
+        reason = QStringLiteral("the file is read-only");
+    else if (file.size() > 0 && !holdsProjectSections(TWIniFile(path)))
+        reason = QStringLiteral("the file is not a Kelmo project and is not replaced");
+    return reason.isEmpty() ? QString() : QStringLiteral("Cannot save project\r\n") + path + QStringLiteral("\r\n") + reason;
 }
 
 int NavigationSetCount(const QString &dataFolder)

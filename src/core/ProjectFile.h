@@ -4,6 +4,7 @@
 #include "core/StyleSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,6 +13,7 @@
 namespace kelmo {
 
 class Prompts;
+class TWIniFile;
 
 struct LoadResult {
     // A project with at least one picture was loaded.
@@ -20,8 +22,11 @@ struct LoadResult {
     QString themeFile;
     // The file predates stored web-image names: web images and pages must be made again.
     bool webImagesOutdated = false;
-    // Pictures dropped because their original files are gone.
-    int droppedPictures = 0;
+    // The originals of the pictures dropped because their files are gone.
+    QStringList missingOriginals;
+    // What is wrong with a damaged file (a count that is no number or names entries the file lacks,
+    // a file cut short, no project sections at all); empty for a sound file.
+    QString damage;
 };
 
 // Replaces the open project with the file's. A modified project with pictures is offered for saving
@@ -35,15 +40,26 @@ struct WriteResult {
     QString message;
 };
 
-// Writes the project to path in one atomic store, keeping the keys of other sections the file
-// holds. Success leaves the project (path, not modified); failure leaves the file as it was and the
-// project modified.
+// Writes the project to path afresh, in one atomic store: nothing of what the file held before is
+// kept. A read-only file is not made writable. Success leaves the project (path, not modified);
+// failure leaves the file as it was and the project modified.
 WriteResult WriteProject(AlbumProject &project, const QString &path);
 
 // The extra code of a project whose file holds none (its count is below 1). A project being set
 // up starts with it, since its file cannot hold an empty extra code: so its first pages are the
 // pages it gets after every load.
 QStringList DefaultExtraLines();
+
+// What is wrong with a project file, as a load would report it; empty for a sound or empty file.
+QString ProjectFileDamage(const QString &path);
+QString DamagedFileMessage(const QString &path, const QString &damage);
+
+// The file's picture count, never more than the "Thumb" entries it holds.
+int StoredPictureCount(const TWIniFile &ini);
+
+// Why a save must not replace the file: it is read-only, or it holds something other than a
+// project. Empty when it may be written (also when it does not exist or is empty).
+QString SaveRefusal(const QString &path);
 
 // Entries of the navigation button set list: the data folder's "next*.gif" files.
 int NavigationSetCount(const QString &dataFolder);

@@ -11,10 +11,11 @@ PageGenerator::PageGenerator(const AlbumProject &project, const ThumbnailSizes &
     , m_thumbnails(thumbnails)
     , m_settings(settings)
 {
+    // "my.index.html" is "my.index" and "html": only the last dot starts the extension.
     const QString name = project.style.text(styleKey("Options", "iname"));
-    const QStringList parts = name.split(u'.');
-    m_indexBase = parts.value(0);
-    m_indexExtension = parts.value(1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    m_indexBase = dot < 0 ? name : name.left(dot);
+    m_indexExtension = dot < 0 ? QString() : name.mid(dot + 1);
     const QString ownPage = project.style.text(styleKey("Framed", "ohtmlf"));
     m_ownPageName = ownPage == QLatin1String(kNone) ? ownPage : FileNameOf(ownPage);
 }

@@ -15,13 +15,13 @@ protected:
         QString err;
     };
 
-    Run saveAs(const QString &source, const QString &target)
+    Run saveAs(const QString &source, const QString &target, const QStringList &options = {})
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), userDataFolder());
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KELMO_CLI), {QStringLiteral("save-as"), source, target});
+        process.start(QStringLiteral(KELMO_CLI), QStringList{QStringLiteral("save-as"), source, target} + options);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
     }
@@ -29,7 +29,9 @@ protected:
     QString project(const QString &name, const QStringList &pictures)
     {
         QDir().mkpath(path(QStringLiteral("album")));
-        QString text = QStringLiteral("[Options]\r\naMap=") + path(QStringLiteral("album/")) +
+        QDir().mkpath(path(QStringLiteral("album/thumbs")));
+        QString text = QStringLiteral("[Options]\r\naMap=") + path(QStringLiteral("album/")) + QStringLiteral("\r\ntMap=") +
+                       path(QStringLiteral("album/thumbs/")) + QStringLiteral("\r\niMap=") + path(QStringLiteral("album/images/")) +
                        QStringLiteral("\r\n[Thumbs]\r\nCount=") + QString::number(pictures.size()) + QStringLiteral("\r\n");
         for (int i = 0; i < pictures.size(); ++i)
             text += QStringLiteral("Thumb%1=%2\r\n").arg(i).arg(pictures[i]);
@@ -52,9 +54,15 @@ TEST_F(SaveAsCliTest, WritesTheLoadedProjectToTheNewFile)
     const QString target = path(QStringLiteral("out/new.dps"));
     QDir().mkpath(path(QStringLiteral("out")));
 
-    const Run run = saveAs(source, target);
+    const Run refused = saveAs(source, target);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Not found: 1 original images\n") + path(QStringLiteral("pics/gone.jpg"))))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--drop-missing"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    const Run run = saveAs(source, target, {QStringLiteral("--drop-missing")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Not found: 1 original images"))) << run.err.toStdString();
 
     const kelmo::TWIniFile written(target);
     EXPECT_EQ(written.readString(QStringLiteral("Options"), QStringLiteral("cName"), {}), target);

@@ -348,17 +348,118 @@ TEST_F(LifecycleTest, DeleteSendsAlbumAndProjectFileToTheTrash)
     EXPECT_FALSE(project.state.isOpen());
 }
 
-TEST_F(LifecycleTest, DeleteNeverTrashesTheDataFolder)
+TEST_F(LifecycleTest, ProjectsWhoseFoldersCanNeverHoldAnAlbumAreNotOpened)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    const QByteArray before = readBytes(file);
+    const QByteArray oldHome = qgetenv("HOME");
+    QDir().mkpath(path("home/ann"));
+    qputenv("HOME", path("home/ann").toLocal8Bit());
+    const QString home = path("home/ann/");
+    const struct {
+        const char *key;
+        QString folder;
+        const char *reason;
+    } cases[] = {
+        {"aMap", folders().dataFolder, "it is Kelmo's data folder"},
+        {"tMap", folders().projectsFolder, "it is Kelmo's projects folder"},
+        {"iMap", QStringLiteral("/"), "it is the file system's root"},
+        {"aMap", home, "it is your home folder"},
+        {"iMap", path("home/"), "it holds your home folder"},
+        {"tMap", path("xdg/"), "it holds Kelmo's data folder"},
+        {"aMap", QStringLiteral("relative/album/"), "it is not an absolute path"},
+    };
+    for (const auto &c : cases) {
+        {
+            TWIniFile ini(file);
+            ini.writeString(QStringLiteral("Options"), QLatin1String(c.key), c.folder);
+        }
+        const QByteArray changed = readBytes(file);
+        prompts.shown.clear();
+        EXPECT_FALSE(lifecycle->openRecent(file)) << c.key << " " << c.folder.toStdString();
+        const QStringList texts = prompts.texts();
+        EXPECT_TRUE(texts.contains(QStringLiteral("This folder cannot hold an album:\r\n") + c.folder + QStringLiteral("\r\n") +
+                                   QLatin1String(c.reason)))
+            << texts.join(u'|').toStdString();
+        EXPECT_FALSE(project.state.isOpen());
+        EXPECT_TRUE(project.images.empty());
+        EXPECT_EQ(readBytes(file), changed);
+        writeBytes(file, before);
+        settings().recentProjects.clear();
+    }
+    qputenv("HOME", oldHome);
+}
+
+TEST_F(LifecycleTest, MissingOriginalsAreStoredOnlyWhenTheUserSaves)
+{
+    const QString file = makeProject(QStringLiteral("trip"), {"a.jpg", "gone.jpg", "b.jpg"});
+    const QByteArray before = readBytes(file);
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    EXPECT_EQ(project.images.size(), 2u);
+    EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Not found: 1 original images\r\n") + path("photos/gone.jpg")));
+    EXPECT_TRUE(project.state.isModified());
+
+    // Structural changes follow, each with its automatic save: none of them stores the file.
+    lifecycle->imageCommands().createThumbnails();
+    lifecycle->autoSave();
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_TRUE(project.state.isModified());
+
+    ASSERT_TRUE(lifecycle->save());
+    EXPECT_EQ(TWIniFile(file).readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 2);
+    EXPECT_EQ(readBytes(file.left(file.size() - 3) + QStringLiteral("bak")), before) << "the backup keeps the third picture";
+    project.images.pop_back();
+    lifecycle->autoSave();
+    EXPECT_EQ(TWIniFile(file).readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 1) << "saved once, stored as usual";
+}
+
+TEST_F(LifecycleTest, ATruncatedProjectLoadsWhatItCanAndIsNotStoredOver)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    QByteArray bytes = readBytes(file);
+    bytes.truncate(bytes.indexOf(utf16le(QStringLiteral("Thumb1")).mid(2)) + 6);
+    writeBytes(file, bytes);
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    EXPECT_EQ(project.images.size(), 1u);
+    EXPECT_FALSE(lifecycle->lastLoad().damage.isEmpty());
+    EXPECT_TRUE(prompts.texts().first().startsWith(QStringLiteral("The project file is damaged:\r\n") + file));
+    lifecycle->imageCommands().createThumbnails();
+    EXPECT_EQ(readBytes(file), bytes);
+    EXPECT_TRUE(project.state.isModified());
+}
+
+TEST_F(LifecycleTest, AReadOnlyProjectFileStaysAsItIs)
+{
+    const QString file = makeProject(QStringLiteral("trip"));
+    const QByteArray before = readBytes(file);
+    ASSERT_TRUE(lifecycle->openRecent(file));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(file, readOnly));
+    const QFile::Permissions kept = QFile::permissions(file);
+    prompts.shown.clear();
+    lifecycle->markModified();
+    EXPECT_FALSE(lifecycle->save());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Cannot save project\r\n") + file + QStringLiteral("\r\nthe file is read-only")});
+    lifecycle->autoSave();
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(QFile::permissions(file), kept);
+    EXPECT_TRUE(project.state.isModified());
+    EXPECT_FALSE(QFileInfo::exists(file.left(file.size() - 3) + QStringLiteral("bak")));
+}
+
+TEST_F(LifecycleTest, ThePictureWorkLeavesTheProjectFileToTheSave)
 {
     const QString file = makeProject(QStringLiteral("trip"));
     {
         TWIniFile ini(file);
-        ini.writeString(QStringLiteral("Options"), QStringLiteral("aMap"), folders().dataFolder);
+        ini.writeString(QStringLiteral("EXIF"), QStringLiteral("I0"), QStringLiteral("typed by hand"));
     }
+    const QByteArray before = readBytes(file);
     ASSERT_TRUE(lifecycle->openRecent(file));
-    prompts.answers.enqueue(Answer::Yes);
-    lifecycle->deleteProject();
-    EXPECT_TRUE(QDir(folders().dataFolder).exists());
-    EXPECT_FALSE(QFileInfo::exists(file));
-    EXPECT_EQ(prompts.shown[1].kind, MessageKind::Warning);
+    ImageCommands commands = lifecycle->imageCommands();
+    commands.autoSave = nullptr;
+    commands.createAllPages = nullptr;
+    commands.createThumbnails();
+    commands.resizeImages();
+    EXPECT_EQ(readBytes(file), before) << "a run killed here leaves every EXIF text in the file";
 }

@@ -198,3 +198,42 @@ TEST_F(FoldersTest, AnEmptyThemeHistoryListsTheThemeFiles)
     ASSERT_TRUE(session.start());
     EXPECT_EQ(session.settings().themeHistory, QStringList{"Chosen"});
 }
+
+TEST_F(FoldersTest, FoldersThatCanNeverHoldAnAlbum)
+{
+    ProgramFolders folders;
+    ASSERT_TRUE(SettleFolders(folders, sources(), prompts, project));
+    const QByteArray oldHome = qgetenv("HOME");
+    QDir().mkpath(path("home/ann/photos"));
+    qputenv("HOME", path("home/ann").toLocal8Bit());
+    ASSERT_TRUE(QFile::link(path("home/ann"), path("link-to-home")));
+    const struct {
+        QString folder;
+        const char *reason; // nullptr: the folder may hold an album
+    } cases[] = {
+        {QString(), "No folder was given for the album"},
+        {QStringLiteral("  "), "No folder was given for the album"},
+        {QStringLiteral("album/"), "it is not an absolute path"},
+        {QStringLiteral("/"), "it is the file system's root"},
+        {path("home/ann/"), "it is your home folder"},
+        {path("home/ann/../ann"), "it is your home folder"},
+        {path("link-to-home/"), "it is your home folder"},
+        {path("home/"), "it holds your home folder"},
+        {folders.dataFolder, "it is Kelmo's data folder"},
+        {folders.projectsFolder, "it is Kelmo's projects folder"},
+        {userDataFolder(), "it holds Kelmo's data folder"},
+        {path("home/ann/photos/"), nullptr},
+        {path("home/ann/album-to-be/"), nullptr},
+        {folders.projectsFolder + QStringLiteral("trip/"), nullptr},
+        {path("home/annex/"), nullptr},
+    };
+    for (const auto &c : cases) {
+        const QString refusal = AlbumFolderRefusal(c.folder, folders);
+        if (!c.reason)
+            EXPECT_EQ(refusal, QString()) << c.folder.toStdString();
+        else
+            EXPECT_TRUE(refusal.endsWith(QLatin1String(c.reason)) && (c.folder.trimmed().isEmpty() || refusal.contains(c.folder)))
+                << refusal.toStdString();
+    }
+    qputenv("HOME", oldHome);
+}

@@ -18,21 +18,6 @@ QString decoded(const QByteArray &bytes)
     return DecodeTextFile(bytes);
 }
 
-// Every key line prefixed by its section, sorted: what a file says regardless of its order.
-QStringList sortedLines(const QString &text)
-{
-    QStringList lines;
-    QString section;
-    for (const QString &line : text.split(QLatin1String("\r\n"), Qt::SkipEmptyParts)) {
-        if (line.startsWith(u'['))
-            section = line.toUpper();
-        else
-            lines.append(section + line);
-    }
-    lines.sort();
-    return lines;
-}
-
 }
 
 class ProjectFileTest : public TempDirTest {
@@ -176,7 +161,7 @@ TEST_F(ProjectFileTest, FileWrittenFromScratchHasTheFixedLayout)
     EXPECT_EQ(text, expected);
 }
 
-TEST_F(ProjectFileTest, RewriteKeepsForeignKeysAndLeavesErasedSectionsWhole)
+TEST_F(ProjectFileTest, SaveWritesTheFileAfreshAndTheSameBytesEveryTime)
 {
     const QString pictureA = picture(QStringLiteral("a.jpg"));
     const QString old = QStringLiteral("[ImName]\r\nIn0=old0.jpg\r\nIn1=old1.jpg\r\nIn2=old2.jpg\r\n"
@@ -191,34 +176,23 @@ TEST_F(ProjectFileTest, RewriteKeepsForeignKeysAndLeavesErasedSectionsWhole)
     ASSERT_TRUE(WriteProject(project, projectFile()).ok);
 
     const TWIniFile ini(projectFile());
-    EXPECT_EQ(ini.readString(QStringLiteral("Mine"), QStringLiteral("keep"), {}), QStringLiteral("me"));
-    EXPECT_EQ(ini.readString(QStringLiteral("MainPage"), QStringLiteral("foreign"), {}), QStringLiteral("yes"));
+    EXPECT_FALSE(ini.hasSection(QStringLiteral("Mine")));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("MainPage"), QStringLiteral("foreign")));
     EXPECT_FALSE(ini.hasKey(QStringLiteral("Options"), QStringLiteral("stale")));
     EXPECT_EQ(ini.sectionKeys(QStringLiteral("Thumbs")), (QStringList{QStringLiteral("Count"), QStringLiteral("Thumb0")}));
     EXPECT_EQ(ini.sectionKeys(QStringLiteral("Descr")), QStringList{QStringLiteral("Des0")});
-    EXPECT_EQ(ini.sectionKeys(QStringLiteral("ImName")),
-              (QStringList{QStringLiteral("In0"), QStringLiteral("In1"), QStringLiteral("In2")}));
+    EXPECT_EQ(ini.sectionKeys(QStringLiteral("ImName")), QStringList{QStringLiteral("In0")});
     EXPECT_EQ(ini.readString(QStringLiteral("ImName"), QStringLiteral("In0"), {}), QStringLiteral("new0.jpg"));
-    EXPECT_EQ(ini.readString(QStringLiteral("ImName"), QStringLiteral("In1"), {}), QStringLiteral("old1.jpg"));
 
     const QString text = decoded(readBytes(projectFile()));
-    EXPECT_EQ(text.count(QLatin1String("[Options]")), 1) << "a repeated erased section is erased whole";
-    EXPECT_TRUE(text.startsWith(QLatin1String("[ImName]\r\n"))) << "overwritten sections stay in place";
-    EXPECT_TRUE(text.indexOf(QLatin1String("[Options]")) > text.indexOf(QLatin1String("[mainpage]")))
-        << "erased sections are appended at the end";
+    EXPECT_EQ(text.count(QLatin1String("[Options]")), 1);
+    EXPECT_TRUE(text.startsWith(QLatin1String("[Options]\r\n"))) << "a file is written in the order of a new one";
 
-    // Saving again gives the same keys and values; only the erased sections move to the end, so
-    // from the second save on the file stays byte for byte the same.
-    const QString first = decoded(readBytes(projectFile()));
-    QByteArray previous;
-    for (int save = 0; save < 2; ++save) {
-        AlbumProject again;
-        ASSERT_TRUE(LoadProject(again, projectFile(), rules, prompts).loaded);
-        previous = readBytes(projectFile());
-        ASSERT_TRUE(WriteProject(again, projectFile()).ok);
-    }
-    EXPECT_EQ(readBytes(projectFile()), previous);
-    EXPECT_EQ(sortedLines(decoded(previous)), sortedLines(first));
+    const QByteArray first = readBytes(projectFile());
+    AlbumProject again;
+    ASSERT_TRUE(LoadProject(again, projectFile(), rules, prompts).loaded);
+    ASSERT_TRUE(WriteProject(again, projectFile()).ok);
+    EXPECT_EQ(readBytes(projectFile()), first);
 }
 
 TEST_F(ProjectFileTest, EveryEncodingLoadsTheSameValues)
@@ -330,6 +304,7 @@ TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
     const QString notFound = QStringLiteral("There are no original images found,\r\nso your project is empty now,\r\n"
                                             "if you want go on to recreate your project");
     const QString noThumbs = QStringLiteral("No Thumbs in Project, Select Images again");
+    const QString damaged = QStringLiteral("The project file is damaged:\r\n") + projectFile() + QStringLiteral("\r\n");
     const QByteArray full = utf16le(projectText({a, b}));
     const QByteArray truncated = full.left(full.indexOf(utf16le(QStringLiteral("Thumb1")).mid(2)) + 9);
     const struct {
@@ -346,15 +321,34 @@ TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
                                          QStringLiteral("\r\niMap=/no/i/\r\n")), false, 0, {noThumbs}, true},
         {"no pictures", utf16le(projectText({})), false, 0, {noThumbs}, true},
         {"negative count", utf16le(projectText({a}).replace(QLatin1String("Count=1"), QLatin1String("Count=-4"))), false, 0, {noThumbs}, true},
-        {"some originals gone", utf16le(projectText({gone, a, gone, b})), true, 2, {QStringLiteral("Not found: 2 original images")}, true},
-        {"every original gone", utf16le(projectText({gone, gone})), false, 0, {notFound}, true},
+        {"some originals gone", utf16le(projectText({gone, a, gone, b})), true, 2,
+         {QStringLiteral("Not found: 2 original images\r\n") + gone + QStringLiteral("\r\n") + gone}, true},
+        {"every original gone", utf16le(projectText({gone, gone})), false, 0,
+         {notFound + QStringLiteral("\r\n") + gone + QStringLiteral("\r\n") + gone}, true},
         {"count beyond the keys", utf16le(projectText({a, b}).replace(QLatin1String("Count=2"), QLatin1String("Count=5"))), true, 2,
-         {QStringLiteral("Not found: 3 original images")}, true},
-        {"absurd count", utf16le(projectText({a}).replace(QLatin1String("Count=1"), QLatin1String("Count=2000000000"))), true, 1,
-         {QStringLiteral("Not found: 1999999999 original images")}, true},
+         {damaged + QStringLiteral("the picture count is 5 but the file holds 2 pictures")}, true},
+        {"absurd count", utf16le(projectText({a}).replace(QLatin1String("Count=1"), QLatin1String("Count=2147483647"))), true, 1,
+         {damaged + QStringLiteral("the picture count is 2147483647 but the file holds 1 pictures")}, true},
+        {"count not a number", utf16le(projectText({a, b}).replace(QLatin1String("Count=2"), QLatin1String("Count=0x3"))), true, 2,
+         {damaged + QStringLiteral("the picture count \"0x3\" is not a number")}, true},
+        {"count missing", utf16le(projectText({a}).remove(QLatin1String("Count=1\r\n"))), true, 1,
+         {damaged + QStringLiteral("it holds 1 pictures but no picture count")}, true},
+        {"descriptions cut off", utf16le(projectText({a, b}).remove(QStringLiteral("Des1=1,\"short 1\",\"long 1\",801,601\r\n"))), true, 2,
+         {damaged + QStringLiteral("section \"Descr\" holds 1 of the 2 pictures")}, true},
         {"empty file", QByteArray(), false, 0, {noThumbs}, true},
-        {"binary file", QByteArray("\x00\x9f[\xff\xfe\x01=\x00\r\n[Thumbs\x00]\nCount=\x80\x81", 29), false, 0, {noThumbs}, true},
-        {"truncated file", truncated, true, 1, {QStringLiteral("Not found: 1 original images")}, true},
+        {"binary file", QByteArray("\x00\x9f[\xff\xfe\x01=\x00\r\n[Thumbs\x00]\nCount=\x80\x81", 29), false, 0,
+         {damaged + QStringLiteral("the picture count \"\u0080\u0081\" is not a number"), noThumbs}, true},
+        {"random bytes", QByteArray("\x13\x9f\xc3\x28\xff\x01\x7f\x80\x00\xee", 10), false, 0,
+         {damaged + QStringLiteral("it holds no project sections: it is not a project file, or UTF-16 text without its "
+                                   "byte-order mark"),
+          QStringLiteral("Cannot open project")}, false},
+        {"UTF-16 without its byte-order mark", utf16le(projectText({a})).mid(2), false, 0,
+         {damaged + QStringLiteral("it holds no project sections: it is not a project file, or UTF-16 text without its "
+                                   "byte-order mark"),
+          QStringLiteral("Cannot open project")}, false},
+        {"truncated file", truncated, true, 1, {damaged + QStringLiteral("the picture count is 2 but the file holds 1 pictures")}, true},
+        {"cut at the end of a line", full.left(full.size() - 4), true, 2,
+         {damaged + QStringLiteral("the file ends in the middle of a line: it was cut short")}, true},
     };
     for (const auto &c : cases) {
         project = AlbumProject();
@@ -363,6 +357,7 @@ TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
         EXPECT_EQ(result.loaded, c.loaded) << c.name;
         EXPECT_EQ(int(project.images.size()), c.pictures) << c.name;
         EXPECT_EQ(prompts.texts(), c.messages) << c.name;
+        EXPECT_EQ(result.damage.isEmpty(), !c.messages.value(0).startsWith(damaged)) << c.name;
         EXPECT_EQ(project.state.path(), c.open ? projectFile() : QStringLiteral("[none]")) << c.name;
         EXPECT_FALSE(project.state.isModified()) << c.name;
         EXPECT_FALSE(project.loading) << c.name;
@@ -377,7 +372,7 @@ TEST_F(ProjectFileTest, DroppedPicturesTakeTheirOwnDataWithThem)
         pictures.append(i % 3 == 1 ? path(QStringLiteral("pics/gone%1.jpg").arg(i)) : picture(QStringLiteral("p%1.jpg").arg(i)));
     ASSERT_TRUE(load(projectText(pictures)).loaded);
     ASSERT_EQ(project.images.size(), 7u);
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Not found: 3 original images")});
+    EXPECT_TRUE(prompts.texts().value(0).startsWith(QStringLiteral("Not found: 3 original images\r\n") + pictures[1]));
     int position = 0;
     for (int i : {0, 2, 3, 5, 6, 8, 9}) {
         const ImageEntry &entry = project.images[std::size_t(position)];
@@ -471,4 +466,47 @@ TEST_F(ProjectFileTest, TenThousandPicturesLoadAndWrite)
     EXPECT_EQ(written.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 10000);
     EXPECT_EQ(written.readString(QStringLiteral("Descr"), QStringLiteral("Des9999"), {}),
               QStringLiteral("9999,\"short 9999\",\"long 9999\",809999,609999"));
+}
+
+TEST_F(ProjectFileTest, NamesThatBecomeFilesArePlainFileNames)
+{
+    const QString a = picture(QStringLiteral("a.jpg"));
+    const struct {
+        const char *key;
+        const char *stored;
+        const char *expected;
+    } cases[] = {
+        {"iname", "../escaped.html", "index.html"},
+        {"iname", "maincss.css", "index.html"},
+        {"iname", "index.php", "index.html"},
+        {"iname", ".html", "index.html"},
+        {"iname", "sub\\index.html", "index.html"},
+        {"iname", "my.index.html", "my.index.html"},
+        {"iname", "Album.HTM", "album.htm"},
+        {"pre", "../../th_", "th_"},
+        {"pre", "th/", "th_"},
+        {"pre", "..", "th_"},
+        {"pre", "..th_", "..th_"},
+        {"pre", "", ""},
+    };
+    for (const auto &c : cases) {
+        project = AlbumProject();
+        prompts.shown.clear();
+        const QString line = QStringLiteral("%1=%2").arg(QLatin1String(c.key), QLatin1String(c.stored));
+        const LoadResult result = load(projectText({a}, QStringLiteral("[Options]\r\n") + line + QStringLiteral("\r\n")));
+        ASSERT_TRUE(result.loaded) << line.toStdString();
+        const StyleKey key = *FindStyleKey(QStringLiteral("Options"), QLatin1String(c.key));
+        EXPECT_EQ(project.style.text(key), QLatin1String(c.expected)) << line.toStdString();
+        const bool refused = QLatin1String(c.stored).toString().toLower() != QLatin1String(c.expected);
+        EXPECT_EQ(prompts.texts().contains(QStringLiteral("These names in the project file are not plain file names and "
+                                                          "were not used:\r\n") + projectFile() + QStringLiteral("\r\n") + line),
+                  refused)
+            << line.toStdString() << prompts.texts().join(u'|').toStdString();
+    }
+
+    project = AlbumProject();
+    const LoadResult result = load(projectText({a}).replace(QLatin1String("In0=web0.jpg"), QLatin1String("In0=../../x.jpg")));
+    ASSERT_TRUE(result.loaded);
+    EXPECT_EQ(project.images[0].webImageName, QString());
+    EXPECT_TRUE(result.webImagesOutdated) << "the picture gets its web image and name again";
 }

@@ -202,3 +202,11 @@ TEST(IndexPages, ExtraDataBlockOnTheFirstPageOnly)
                                                 "<!-- end extra data -->", ""}));
     EXPECT_FALSE(site.generator().indexPage(1, 1, 2).join(u'\n').contains(QStringLiteral("extra data")));
 }
+
+TEST(IndexPages, OnlyTheLastDotOfTheIndexNameStartsItsExtension)
+{
+    IndexSite site(1);
+    site.set("Options", "iname", QStringLiteral("my.index.html"));
+    EXPECT_EQ(site.generator().indexPageName(0), QStringLiteral("my.index.html"));
+    EXPECT_EQ(site.generator().indexPageName(1), QStringLiteral("my.index2.html"));
+}
