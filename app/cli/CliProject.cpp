@@ -56,6 +56,7 @@ bool CliAlbum::open(const QString &path)
 {
     if (!lifecycle.lockProject(QFileInfo(path).absoluteFilePath()))
         return false;
+    lifecycle.setMissingOriginalsAccepted(context.dropMissing);
     const bool loaded = lifecycle.openCommandLine(path);
     const LoadResult &found = lifecycle.lastLoad();
     QString refusal;
@@ -64,11 +65,8 @@ bool CliAlbum::open(const QString &path)
     else if (!found.missingOriginals.isEmpty() && !context.dropMissing)
         refusal = QStringLiteral("Originals are missing; nothing was changed. Run again with --drop-missing to "
                                  "remove their pictures from the project.");
-    if (refusal.isEmpty()) {
-        // The user's word, given on the command line.
-        project.autoSaveHeld = false;
+    if (refusal.isEmpty())
         return loaded;
-    }
     context.prompts.error(refusal);
     project.Clear();
     return false;

@@ -191,7 +191,7 @@ bool ProjectLifecycle::load(const QString &path)
             removeLeftoverTemporaries();
     }
     // Nothing stores the project over its file until the user has seen what is missing and saves.
-    if (!result.damage.isEmpty() || !result.missingOriginals.isEmpty()) {
+    if (!result.damage.isEmpty() || (!result.missingOriginals.isEmpty() && !m_missingOriginalsAccepted)) {
         m_project.autoSaveHeld = true;
         m_project.state.setModified(true);
     }

@@ -78,6 +78,9 @@ public:
     bool load(const QString &path);
     // What the last load found: missing originals, damage.
     const LoadResult &lastLoad() const { return m_lastLoad; }
+    // Whether the user has already agreed that loading drops pictures whose originals are missing
+    // (kelmo-cli's --drop-missing); the project is then used as loaded, not held back from saving.
+    void setMissingOriginalsAccepted(bool accepted) { m_missingOriginalsAccepted = accepted; }
 
     // Locks a project file while commands change it, waiting up to wait for another holder; false
     // (with the holder named) when it stays taken. One lock at a time: another file's is released.
@@ -151,6 +154,7 @@ private:
     ThemeLibrary m_themes;
     int m_busy = 0;
     LoadResult m_lastLoad;
+    bool m_missingOriginalsAccepted = false;
     std::unique_ptr<ProjectLock> m_lock;
 };
 

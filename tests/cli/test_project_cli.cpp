@@ -30,6 +30,7 @@ protected:
     {
         QDir().mkpath(path(QStringLiteral("album")));
         QDir().mkpath(path(QStringLiteral("album/thumbs")));
+        QDir().mkpath(path(QStringLiteral("album/images")));
         QString text = QStringLiteral("[Options]\r\naMap=") + path(QStringLiteral("album/")) + QStringLiteral("\r\ntMap=") +
                        path(QStringLiteral("album/thumbs/")) + QStringLiteral("\r\niMap=") + path(QStringLiteral("album/images/")) +
                        QStringLiteral("\r\n[Thumbs]\r\nCount=") + QString::number(pictures.size()) + QStringLiteral("\r\n");
