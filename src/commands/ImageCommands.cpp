@@ -107,6 +107,7 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
         outputs.push_back(outputFor(entry));
     }
     std::vector<bool> made(indexes.size(), false);
+    QStringList warnings;
     pool().run(
         indexes.size(),
         [&](imaging::ImagingContext &context, std::size_t k) { return make(context, originals[k], outputs[k]); },
@@ -114,6 +115,8 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
             m_prompts.pumpEvents();
             if (withProgress)
                 m_prompts.progressStep(percentOf(k, indexes.size()), {});
+            if (!outcome.warning.empty())
+                warnings.append(fromPath(originals[k]) + QStringLiteral(": ") + QString::fromStdString(outcome.warning));
             if (!outcome.ok()) {
                 m_failures.append(m_project.images[std::size_t(indexes[k])].originalPath);
                 return;
@@ -121,6 +124,8 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
             made[k] = true;
             madeFile(indexes[k], outputs[k], outcome);
         });
+    if (!warnings.isEmpty())
+        m_prompts.warn(warnings.join(QStringLiteral("\r\n")));
     return made;
 }
 
