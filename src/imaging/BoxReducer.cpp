@@ -31,9 +31,12 @@ void BoxReducer::addRow(const std::uint8_t* rgb) {
         std::memcpy(result_.row(row_++), rgb, static_cast<std::size_t>(original_.width) * 3);
         return;
     }
-    for (int x = 0; x < original_.width; ++x) {
-        std::uint32_t* sum = &sums_[static_cast<std::size_t>(x / factor_) * 3];
-        sum[0] += rgb[x * 3], sum[1] += rgb[x * 3 + 1], sum[2] += rgb[x * 3 + 2];
+    for (int x = 0; x < result_.width; ++x) {
+        const int columns = std::min(factor_, original_.width - x * factor_);
+        std::uint32_t red = 0, green = 0, blue = 0;
+        for (int i = 0; i < columns; ++i, rgb += 3)
+            red += rgb[0], green += rgb[1], blue += rgb[2];
+        sums_[x * 3] += red, sums_[x * 3 + 1] += green, sums_[x * 3 + 2] += blue;
     }
     ++row_;
     if (row_ % factor_ != 0 && row_ != original_.height)
