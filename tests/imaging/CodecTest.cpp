@@ -179,6 +179,7 @@ struct TiffLayout {
     int photometric = PHOTOMETRIC_RGB;
     bool planes = false;  // one plane per sample rather than interleaved samples
     int compression = COMPRESSION_NONE;
+    int bits = 8;  // 16 stores each given value × 257
 };
 
 // 8-bit samples given interleaved, written one row per strip in the layout asked for.
@@ -188,7 +189,7 @@ Bytes Tiff(const TempFolder& folder, const std::vector<std::uint8_t>& samples, i
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, layout.bits);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, layout.photometric);
     if (layout.photometric == PHOTOMETRIC_SEPARATED)
         TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
@@ -196,16 +197,20 @@ Bytes Tiff(const TempFolder& folder, const std::vector<std::uint8_t>& samples, i
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, layout.planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1);
     const int n = layout.samples;
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(width) * n);
+    std::vector<std::uint8_t> line8(static_cast<std::size_t>(width) * n);
+    std::vector<std::uint16_t> line16(line8.size());
     for (int plane = 0; plane < (layout.planes ? n : 1); ++plane)
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* row = samples.data() + static_cast<std::size_t>(y) * width * n;
             for (int x = 0; x < width; ++x)
                 if (layout.planes)
-                    line[x] = row[x * n + plane];
+                    line8[x] = row[x * n + plane];
                 else
-                    std::copy_n(row + x * n, n, line.data() + x * n);
-            TIFFWriteScanline(tiff, line.data(), y, static_cast<std::uint16_t>(plane));
+                    std::copy_n(row + x * n, n, line8.data() + x * n);
+            for (std::size_t i = 0; i < line8.size(); ++i)
+                line16[i] = static_cast<std::uint16_t>(line8[i] * 257);
+            void* line = layout.bits == 16 ? static_cast<void*>(line16.data()) : line8.data();
+            TIFFWriteScanline(tiff, line, y, static_cast<std::uint16_t>(plane));
         }
     TIFFClose(tiff);
     return ReadFile(path);
@@ -228,16 +233,20 @@ TEST(TiffCodec, ReadsRgbAndRefusesDamagedFiles) {
     EXPECT_THAT(FailureOf([&] { ReadTiff(tiff, 3); }), HasSubstr("limit"));
 }
 
-TEST(TiffCodec, ReadsCmykInBothLayouts) {
+TEST(TiffCodec, ReadsCmykInEveryLayoutEditorsWrite) {
     TempFolder folder;
     // Pure cyan, then half black: red is (255 - C) × (255 - K) / 255.
     const std::vector<std::uint8_t> cmyk{255, 0, 0, 0, 0, 0, 0, 128};
-    for (bool planes : {false, true}) {
-        const DecodedPicture picture =
-            ReadTiff(Tiff(folder, cmyk, 2, 1, {4, PHOTOMETRIC_SEPARATED, planes, COMPRESSION_LZW}));
-        ASSERT_EQ(picture.bitmap.size(), (Size{2, 1})) << planes;
-        EXPECT_EQ(picture.bitmap.pixels, (Bytes{0, 255, 255, 127, 127, 127})) << planes;
-        EXPECT_EQ(picture.warning, "");
+    const std::pair<const char*, TiffLayout> layouts[] = {
+        {"8 bits interleaved", {4, PHOTOMETRIC_SEPARATED, false, COMPRESSION_LZW}},
+        {"8 bits in planes", {4, PHOTOMETRIC_SEPARATED, true, COMPRESSION_LZW}},
+        {"16 bits interleaved", {4, PHOTOMETRIC_SEPARATED, false, COMPRESSION_NONE, 16}},
+    };
+    for (const auto& [name, layout] : layouts) {
+        const DecodedPicture picture = ReadTiff(Tiff(folder, cmyk, 2, 1, layout));
+        ASSERT_EQ(picture.bitmap.size(), (Size{2, 1})) << name;
+        EXPECT_EQ(picture.bitmap.pixels, (Bytes{0, 255, 255, 127, 127, 127})) << name;
+        EXPECT_EQ(picture.warning, "") << name;
     }
 }
 
