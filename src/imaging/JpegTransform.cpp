@@ -6,6 +6,7 @@
 #include <exiv2/exiv2.hpp>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>

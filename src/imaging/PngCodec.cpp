@@ -3,7 +3,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <string>
+#include <vector>
 
 namespace kelmo::imaging {
 namespace {

@@ -135,6 +135,26 @@ TEST_F(PictureJobsTest, FailuresCarryAReasonAndWriteNothing) {
         EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
 }
 
+// A buffer given back comes out again: the smallest spare that is big enough, else the biggest.
+TEST(ImagingContext, HandsOutTheBuffersItWasGiven) {
+    ImagingContext context;
+    Bytes big = context.takeBuffer(4000), middle = context.takeBuffer(2000), small = context.takeBuffer(100);
+    const std::uint8_t *bigMemory = big.data(), *middleMemory = middle.data(), *smallMemory = small.data();
+    context.recycle(std::move(big));
+    context.recycle(std::move(middle));
+    context.recycle(std::move(small));
+
+    const Bytes fitsMiddle = context.takeBuffer(1500);
+    EXPECT_EQ(fitsMiddle.data(), middleMemory);
+    EXPECT_EQ(fitsMiddle.size(), 1500u);
+    const Bitmap fitsBig = context.takeBitmap(30, 40);
+    EXPECT_EQ(fitsBig.pixels.data(), bigMemory);
+    EXPECT_EQ(fitsBig.pixels.size(), 30u * 40 * 3);
+    const Bytes tooBig = context.takeBuffer(10000);  // grows the only spare left
+    EXPECT_EQ(tooBig.size(), 10000u);
+    EXPECT_NE(tooBig.data(), smallMemory);
+}
+
 TEST(WorkerPool, DeliversInPictureOrderWhateverTheFinishingOrder) {
     const WorkerPool pool(3);
     std::vector<std::size_t> delivered;
