@@ -4,7 +4,7 @@
 #   vipsthumbnail, two passes (120 px and 800 px)
 #   ImageMagick mogrify -thumbnail, two passes, with and without its JPEG size hint
 #   djpeg, every original decoded once in full on one core
-# Prints the median of each over RUNS runs, the ratios, and Kelmo's peak memory.
+# Prints the median of each over RUNS runs, the ratios, and Kelmo's peak memory and page faults.
 #
 #   bench/compare_thumbnails.sh [PICTURES=60] [RUNS=3]
 #
@@ -92,9 +92,10 @@ timed "mogrify with size hint" magick_hint
 timed "mogrify without size hint" magick_plain
 timed "djpeg full decode, one core" decode
 
-peak_kb() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1; }
-thumbs_kb=$(peak_kb build/app/kelmo-cli create-thumbnails "$project")
-web_kb=$(peak_kb build/app/kelmo-cli resize-images "$project")
+# Peak memory in KB and minor page faults of one run.
+memory() { /usr/bin/time -f '%M %R' "$@" 2>&1 >/dev/null | tail -n 1; }
+read -r thumbs_kb thumbs_faults < <(memory build/app/kelmo-cli create-thumbnails "$project")
+read -r web_kb web_faults < <(memory build/app/kelmo-cli resize-images "$project")
 
 k=$(cat "$work/kelmo.time")
 echo
@@ -104,3 +105,4 @@ printf 'vipsthumbnail / djpeg             %6.2f\n' "$(echo "$(cat "$work/vipsthu
 printf 'mogrify (hint) / djpeg            %6.2f\n' "$(echo "$(cat "$work/mogrify with size hint.time") / $(cat "$work/djpeg full decode, one core.time")" | bc -l)"
 printf 'mogrify (no hint) / djpeg         %6.2f\n' "$(echo "$(cat "$work/mogrify without size hint.time") / $(cat "$work/djpeg full decode, one core.time")" | bc -l)"
 printf 'Kelmo peak memory: thumbnails %d MB, web images %d MB   (target < 300 MB)\n' "$((thumbs_kb / 1024))" "$((web_kb / 1024))"
+printf 'Kelmo page faults per picture: thumbnails %d, web images %d\n' "$((thumbs_faults / pictures))" "$((web_faults / pictures))"

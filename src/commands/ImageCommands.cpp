@@ -119,6 +119,7 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
     if (jobs.empty())
         return made;
     WrittenFiles written(fromPath(outputs.front().parent_path()));
+    QStringList warnings;
     pool().run(
         jobs.size(),
         [&](imaging::ImagingContext &context, std::size_t j) { return make(context, originals[j], outputs[j]); },
@@ -129,6 +130,8 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
                 m_prompts.progressStep(percentOf(jobs[j], indexes.size()), {});
                 m_prompts.progressCount(int(jobs[j]) + 1, int(indexes.size()));
             }
+            if (!outcome.warning.empty())
+                warnings.append(fromPath(originals[j]) + QStringLiteral(": ") + QString::fromStdString(outcome.warning));
             if (!outcome.ok()) {
                 fail(m_project.images[std::size_t(index)].originalPath, QString::fromStdString(outcome.failure));
                 return;
@@ -140,6 +143,8 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
     QString reason;
     if (!written.store(&reason))
         m_prompts.warn(reason);
+    if (!warnings.isEmpty())
+        m_prompts.warn(warnings.join(QStringLiteral("\r\n")));
     return made;
 }
 

@@ -2,11 +2,40 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace kelmo::imaging {
+
+// Leaves new elements of a vector uninitialised: pixel and file buffers are always overwritten,
+// and zero-filling them first cost as much as the decoding itself.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+
+    template <typename U>
+    void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
+// File contents and pixel rows; growing one leaves the new bytes undefined until written.
+using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 
 struct Size {
     int width = 0;
@@ -14,11 +43,11 @@ struct Size {
     friend bool operator==(const Size&, const Size&) = default;
 };
 
-// A picture as 24-bit RGB, rows top to bottom without padding.
+// A picture as 24-bit RGB, rows top to bottom without padding. A new bitmap's pixels are undefined.
 struct Bitmap {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;
+    Bytes pixels;
 
     Bitmap() = default;
     Bitmap(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 3) {}

@@ -214,15 +214,25 @@ Bitmap DecodeBmp(ByteView data, std::uint64_t pixelLimit) {
     const Palette palette = ReadPalette(in, h);
     const bool rle = h.compression == Rle8 || h.compression == Rle4;
     const std::uint64_t stride = ((static_cast<std::uint64_t>(h.width) * h.bitsPerPixel + 31) / 32) * 4;
-    if (!rle && (h.pixelOffset > in.size() || stride * h.height > in.size() - h.pixelOffset))
-        in.truncated();  // checked before the picture's memory is taken
+    // Checked before the picture's memory is taken. A run paints at most 255 pixels for its two
+    // bytes; pixels that codes skip are undefined, so the runs must be able to cover the picture.
+    if (h.pixelOffset > in.size())
+        in.truncated();
+    const std::uint64_t pixelBytes = in.size() - h.pixelOffset;
+    if (!rle && stride * h.height > pixelBytes)
+        in.truncated();
+    if (rle && pixelBytes * 255 / 2 < static_cast<std::uint64_t>(h.width) * h.height)
+        in.fail(std::to_string(pixelBytes) + " bytes of run-length data cannot fill a picture of " +
+                std::to_string(h.width) + " x " + std::to_string(h.height) + " pixels");
     Bitmap bitmap(static_cast<int>(h.width), static_cast<int>(h.height));
     PixelSink sink(bitmap, h.topDown);
     in.seek(h.pixelOffset);
-    if (rle)
+    if (rle) {
+        std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), std::uint8_t{0});  // skipped pixels read black
         ReadRunLength(in, h, palette, sink);
-    else
+    } else {
         ReadUncompressed(in, h, palette, sink);
+    }
     return bitmap;
 }
 

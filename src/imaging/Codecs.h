@@ -16,14 +16,14 @@
 namespace kelmo::imaging {
 
 using ByteView = std::span<const std::uint8_t>;
-using Bytes = std::vector<std::uint8_t>;
 
 // Maps a picture's real size to the size the caller will resample it to.
 using TargetSizeRule = std::function<Size(Size original)>;
 
 struct DecodedPicture {
-    Bitmap bitmap;   // may be smaller than original when a reduced JPEG decode was allowed
-    Size original;   // the picture's real size
+    Bitmap bitmap;        // may be smaller than original when a reduced decode was allowed
+    Size original;        // the picture's real size
+    std::string warning;  // what was wrong with a file that could still be used, else empty
 };
 
 // Throws unless width × height is a non-empty picture within the limit.
@@ -31,20 +31,25 @@ void CheckPictureSize(std::uint64_t width, std::uint64_t height, std::uint64_t p
 
 // JPEG: grey and CMYK pictures come out as RGB. With a target rule and reduced decoding
 // allowed in the context, decodes at 1/8, 1/4 or 1/2 scale when that still leaves at least
-// twice the target size along both axes.
+// twice the target size along both axes. Damaged data gives a warning, not a failure.
 DecodedPicture DecodeJpeg(ImagingContext& context, ByteView data, const TargetSizeRule& targetFor);
 // Baseline JPEG with 4:2:0 chroma; quality is clamped to 1..100.
 Bytes EncodeJpeg(ImagingContext& context, const Bitmap& bitmap, int quality);
 
-// After a failed TurboJPEG call: returns for a warning about damage that leaves the picture
-// whole, else throws ImageError with failure and the library's message.
-void ThrowUnlessHarmlessJpegWarning(void* handle, const std::string& failure);
+// After a failed TurboJPEG call: the library's message when it only warned, else throws
+// ImageError with failure and that message.
+std::string JpegWarning(void* handle, const std::string& failure);
 
-Bitmap DecodePng(ByteView data, std::uint64_t pixelLimit);
+// PNG and TIFF: read row by row; with a target rule and reduced decoding allowed, averaged down
+// by whole blocks while reading (see BoxReduction), so a huge picture is never held whole. A file
+// whose data is too short to fill its declared size is refused before anything is allocated. TIFF
+// data damaged beyond that gives a warning, not a failure.
+DecodedPicture DecodePng(ImagingContext& context, ByteView data, const TargetSizeRule& targetFor);
+DecodedPicture DecodeTiff(ImagingContext& context, ByteView data, const TargetSizeRule& targetFor);
+
 Bitmap DecodeBmp(ByteView data, std::uint64_t pixelLimit);
 Bitmap DecodePcx(ByteView data, std::uint64_t pixelLimit);
 Bitmap DecodePnm(ByteView data, std::uint64_t pixelLimit);
-Bitmap DecodeTiff(ByteView data, std::uint64_t pixelLimit);
 
 // JPEG 2000, either a JP2 file or a bare codestream (.jpc); the reader tells them apart by content.
 Bitmap DecodeJpeg2000(ByteView data, std::uint64_t pixelLimit);

@@ -1,11 +1,12 @@
 #include "ExifText.h"
 
+#include "Exiv2Setup.h"
+
 #include <memory>
 #include <exiv2/exiv2.hpp>
 
 #include <chrono>
 #include <ctime>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -16,25 +17,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kNoExif = "No EXIF Data available";
 constexpr std::size_t kLongestValue = 200;
-
-std::mutex xmpMutex;
-
-void LockXmp(void*, bool lock) {
-    if (lock)
-        xmpMutex.lock();
-    else
-        xmpMutex.unlock();
-}
-
-// Exiv2's XMP toolkit needs one initialisation with a lock before threads use it; its log is muted
-// so that broken files do not print to the terminal.
-void PrepareExiv2() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize(LockXmp, nullptr);
-    });
-}
 
 bool ContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 

@@ -45,20 +45,24 @@ FilePtr CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
 
 }  // namespace
 
-Bytes ReadFileBytes(const fs::path& path) {
+Bytes ReadFileBytes(const fs::path& path, Bytes buffer) {
     FilePtr file = Open(path, "rb");
     if (!file)
         throw ImageError("cannot open " + path.string() + ": " + Reason());
-    Bytes bytes;
     std::error_code unknown;
-    bytes.reserve(static_cast<std::size_t>(fs::file_size(path, unknown)));
-    char buffer[1 << 16];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + count);
+    const std::uintmax_t expected = fs::file_size(path, unknown);
+    // The size is a first guess only: the file may change while it is read.
+    buffer.resize(unknown ? 0 : static_cast<std::size_t>(expected));
+    buffer.resize(std::fread(buffer.data(), 1, buffer.size(), file.get()));
+    if (buffer.size() == expected || unknown) {
+        char chunk[1 << 16];
+        std::size_t count;
+        while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+            buffer.insert(buffer.end(), chunk, chunk + count);
+    }
     if (std::ferror(file.get()))
         throw ImageError("cannot read " + path.string() + ": " + Reason());
-    return bytes;
+    return buffer;
 }
 
 void ReplaceFile(const fs::path& path, ByteView bytes) {

@@ -23,7 +23,7 @@ int ReductionFor(Size original, Size target) {
 bool IsCmyk(int colorspace) { return colorspace == TJCS_CMYK || colorspace == TJCS_YCCK; }
 
 // libjpeg hands CMYK over inverted, as Adobe writes it, so full ink reads as 0.
-void CmykToRgb(const std::vector<std::uint8_t>& cmyk, Bitmap& bitmap) {
+void CmykToRgb(const Bytes& cmyk, Bitmap& bitmap) {
     const std::size_t count = static_cast<std::size_t>(bitmap.width) * bitmap.height;
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned k = cmyk[i * 4 + 3];
@@ -34,12 +34,11 @@ void CmykToRgb(const std::vector<std::uint8_t>& cmyk, Bitmap& bitmap) {
 
 }  // namespace
 
-void ThrowUnlessHarmlessJpegWarning(void* handle, const std::string& failure) {
+std::string JpegWarning(void* handle, const std::string& failure) {
     const std::string message = LibraryMessage(handle);
-    // Warnings about stray bytes are common in camera files and harmless; a file that ends
-    // early would come out partly grey, so it counts as damaged.
-    if (tjGetErrorCode(handle) != TJERR_WARNING || message.find("Premature end") != std::string::npos)
+    if (tjGetErrorCode(handle) != TJERR_WARNING)
         throw ImageError(failure + " (" + message + ")");
+    return message;
 }
 
 DecodedPicture DecodeJpeg(ImagingContext& context, ByteView data, const TargetSizeRule& targetFor) {
@@ -55,21 +54,24 @@ DecodedPicture DecodeJpeg(ImagingContext& context, ByteView data, const TargetSi
     DecodedPicture result;
     result.original = {width, height};
     int reduction = 1;
-    if (targetFor && context.options().reducedJpegDecoding)
+    if (targetFor && context.options().reducedDecoding)
         reduction = ReductionFor(result.original, targetFor(result.original));
-    result.bitmap = Bitmap((width + reduction - 1) / reduction, (height + reduction - 1) / reduction);
+    result.bitmap = context.takeBitmap((width + reduction - 1) / reduction, (height + reduction - 1) / reduction);
 
     const bool cmyk = IsCmyk(colorspace);
-    std::vector<std::uint8_t> cmykPixels;
+    Bytes cmykPixels;
     if (cmyk)
-        cmykPixels.resize(static_cast<std::size_t>(result.bitmap.width) * result.bitmap.height * 4);
+        cmykPixels = context.takeBuffer(static_cast<std::size_t>(result.bitmap.width) * result.bitmap.height * 4);
     std::uint8_t* out = cmyk ? cmykPixels.data() : result.bitmap.pixels.data();
+    // Like other viewers, a file that ends early or holds damaged data is shown as far as it
+    // decodes (the rest comes out grey), with the library's warning passed on.
     if (tjDecompress2(handle, data.data(), static_cast<unsigned long>(data.size()), out, result.bitmap.width, 0,
-                      result.bitmap.height, cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0) {
-        ThrowUnlessHarmlessJpegWarning(handle, "damaged JPEG file");
-    }
-    if (cmyk)
+                      result.bitmap.height, cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0)
+        result.warning = "damaged JPEG data, shown as far as it decodes (" + JpegWarning(handle, "damaged JPEG file") + ")";
+    if (cmyk) {
         CmykToRgb(cmykPixels, result.bitmap);
+        context.recycle(std::move(cmykPixels));
+    }
     return result;
 }
 
@@ -77,7 +79,7 @@ Bytes EncodeJpeg(ImagingContext& context, const Bitmap& bitmap, int quality) {
     if (bitmap.empty())
         throw ImageError("cannot write a picture without pixels");
     tjhandle handle = context.jpegEncoder();
-    Bytes out(tjBufSize(bitmap.width, bitmap.height, TJSAMP_420));
+    Bytes out = context.takeBuffer(tjBufSize(bitmap.width, bitmap.height, TJSAMP_420));
     unsigned char* buffer = out.data();
     unsigned long size = static_cast<unsigned long>(out.size());
     if (tjCompress2(handle, bitmap.pixels.data(), bitmap.width, 0, bitmap.height, TJPF_RGB, &buffer, &size,

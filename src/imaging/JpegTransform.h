@@ -10,14 +10,16 @@ namespace kelmo::imaging {
 
 enum class JpegTransform { Rotate90, Rotate270, FlipHorizontal, FlipVertical };
 
-// Lossless rotation or mirroring of a JPEG's coefficients; EXIF, comments and other markers are
-// copied unchanged, including the EXIF orientation tag, so only the pixels turn. Partial 8/16-pixel
-// blocks at the right and bottom edges cannot be moved losslessly and are trimmed off, so a
-// picture's size may shrink by up to 15 pixels. Throws ImageError.
+// Lossless rotation or mirroring of a JPEG's coefficients. The EXIF orientation tags become 1 (the
+// pixels now stand as they should), the EXIF pixel sizes follow a quarter turn and the EXIF
+// preview turns too; comments and all other markers and tags are kept. A picture whose side that
+// changes place is not a whole number of JPEG blocks (8 or 16 pixels) is refused: its part-block
+// could only be cut off or left unmoved. Throws ImageError with the reason.
 Bytes TransformJpeg(ImagingContext& context, ByteView jpeg, JpegTransform transform);
 
 // Transforms the file in place through a temporary file and a rename; the original keeps its
-// permissions and stays untouched on any failure. Returns the failure reason, empty on success.
+// permissions and stays untouched on any failure. Returns the failure, naming the file and the
+// reason; empty on success.
 std::string TransformJpegFile(ImagingContext& context, const std::filesystem::path& path, JpegTransform transform);
 
 }  // namespace kelmo::imaging

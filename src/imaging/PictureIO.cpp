@@ -12,7 +12,8 @@ namespace {
 
 template <Bitmap (*Decode)(ByteView, std::uint64_t)>
 DecodedPicture ReadWhole(ImagingContext& context, ByteView data, const TargetSizeRule&) {
-    DecodedPicture picture{Decode(data, context.options().pixelLimit), {}};
+    DecodedPicture picture;
+    picture.bitmap = Decode(data, context.options().pixelLimit);
     picture.original = picture.bitmap.size();
     return picture;
 }
@@ -28,11 +29,11 @@ Bytes WriteJpeg2000(ImagingContext&, const Bitmap& bitmap, const WriteOptions& o
 
 constexpr std::array kFormats{
     PictureFormat{"JPEG", "jpg jpeg jpe", DecodeJpeg, WriteJpeg},
-    PictureFormat{"PNG", "png", ReadWhole<DecodePng>, nullptr},
+    PictureFormat{"PNG", "png", DecodePng, nullptr},
     PictureFormat{"BMP", "bmp", ReadWhole<DecodeBmp>, nullptr},
     PictureFormat{"PCX", "pcx", ReadWhole<DecodePcx>, nullptr},
     PictureFormat{"PNM", "pnm ppm pgm pbm", ReadWhole<DecodePnm>, nullptr},
-    PictureFormat{"TIFF", "tif tiff", ReadWhole<DecodeTiff>, nullptr},
+    PictureFormat{"TIFF", "tif tiff", DecodeTiff, nullptr},
     PictureFormat{"JPEG 2000", "jp2", ReadWhole<DecodeJpeg2000>, WriteJpeg2000<Jpeg2000Container::Jp2>},
     PictureFormat{"JPEG 2000 codestream", "jpc j2k", ReadWhole<DecodeJpeg2000>,
                   WriteJpeg2000<Jpeg2000Container::Codestream>},
@@ -90,10 +91,19 @@ const PictureFormat* FindPictureFormat(const std::filesystem::path& path) {
 DecodedPicture LoadPicture(ImagingContext& context, const std::filesystem::path& path,
                            const TargetSizeRule& targetFor) {
     const PictureFormat& format = RequireFormat(path);
-    const Bytes data = ReadFileBytes(path);
-    if (data.empty())
-        throw ImageError("the file is empty");
-    return format.read(context, data, targetFor);
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+    Bytes data = ReadFileBytes(path, context.takeBuffer(unknown ? 0 : static_cast<std::size_t>(size)));
+    try {
+        if (data.empty())
+            throw ImageError("the file is empty");
+        DecodedPicture picture = format.read(context, data, targetFor);
+        context.recycle(std::move(data));
+        return picture;
+    } catch (...) {
+        context.recycle(std::move(data));
+        throw;
+    }
 }
 
 void SavePicture(ImagingContext& context, const Bitmap& bitmap, const std::filesystem::path& path,
@@ -101,8 +111,9 @@ void SavePicture(ImagingContext& context, const Bitmap& bitmap, const std::files
     const PictureFormat& format = RequireFormat(path);
     if (!format.write)
         throw ImageError("Kelmo cannot write " + std::string(format.name) + " pictures");
-    const Bytes bytes = format.write(context, bitmap, options);
+    Bytes bytes = format.write(context, bitmap, options);
     ReplaceFile(path, bytes);
+    context.recycle(std::move(bytes));
 }
 
 }  // namespace kelmo::imaging

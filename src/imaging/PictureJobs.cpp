@@ -24,10 +24,12 @@ PictureOutcome MakePictureFile(ImagingContext& context, const std::filesystem::p
                              " pixels at this size setting");
         CheckPictureSize(static_cast<std::uint64_t>(target.width), static_cast<std::uint64_t>(target.height),
                          context.options().pixelLimit);
-        Bitmap result = ResampleBitmap(picture.bitmap, target.width, target.height, filter);
-        picture.bitmap = {};
+        Bitmap result = ResampleBitmap(context, picture.bitmap, target.width, target.height, filter);
+        context.recycle(std::move(picture.bitmap));
         finish(result);
         SavePicture(context, result, output, options);
+        context.recycle(std::move(result));
+        outcome.warning = std::move(picture.warning);
         outcome.written = target;
         outcome.fileSize = std::filesystem::file_size(output);
     } catch (const std::bad_alloc&) {

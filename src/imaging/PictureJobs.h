@@ -28,9 +28,11 @@ struct WebImageSettings {
 };
 
 // What making one picture's file gave: on failure only the reason (and the original's size if it
-// was read); on success the original's real size, the written size and the file's byte count.
+// was read); on success the original's real size, the written size and the file's byte count, and
+// a warning when the original was damaged but still usable.
 struct PictureOutcome {
     std::string failure;
+    std::string warning;
     Size original;
     Size written;
     std::uintmax_t fileSize = 0;

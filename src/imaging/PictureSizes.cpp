@@ -8,10 +8,11 @@ namespace kelmo::imaging {
 namespace {
 
 // The ratio is formed first in extended precision, then scaled; nearbyint rounds halves to even.
+// A very narrow picture would round to no pixels at all; it keeps one.
 int ScaledSide(int maxSize, int side, int otherSide) {
     const long double ratio = static_cast<long double>(side) / static_cast<long double>(otherSide);
     const long double value = std::nearbyint(static_cast<long double>(maxSize) * ratio);
-    return static_cast<int>(std::min<long double>(value, std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<long double>(value, 1, std::numeric_limits<int>::max()));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ enum class SizeRatio {
 };
 
 // The thumbnail size of an original: the other side is maxSize × (side ratio), rounded to the
-// nearest integer with halves to even. A side can come out 0 for extreme shapes.
+// nearest integer with halves to even, and at least 1 for extreme shapes.
 Size ThumbnailSize(Size original, int maxSize, SizeRatio ratio);
 
 // As ThumbnailSize; with onlyGreater, pictures not larger than maxSize along both axes keep their size.

@@ -196,17 +196,20 @@ const std::array<ResampleFilter, 7> kResampleFilters{{
     {"Mitchell", Mitchell, 2.0f},
 }};
 
-Bitmap ResampleBitmap(const Bitmap& source, int targetWidth, int targetHeight, const ResampleFilter& filter) {
-    Bitmap target(std::max(targetWidth, 0), std::max(targetHeight, 0));
-    if (source.empty() || target.empty())
+Bitmap ResampleBitmap(ImagingContext& context, const Bitmap& source, int targetWidth, int targetHeight,
+                      const ResampleFilter& filter) {
+    Bitmap target = context.takeBitmap(std::max(targetWidth, 0), std::max(targetHeight, 0));
+    if (source.empty() || target.empty()) {
+        std::fill(target.pixels.begin(), target.pixels.end(), std::uint8_t{0});
         return target;
+    }
 
     // The horizontal pass runs on the transposed picture: a target column is then a weighted sum
     // of whole source columns, each one contiguous row of the copy, and the sums vectorise. The
     // integer terms of every sum are the same as pixel by pixel, so the result is too.
     const Contributors columns = MakeContributors(source.width, target.width, filter);
     const std::size_t columnValues = static_cast<std::size_t>(source.height) * 3;
-    std::vector<std::uint8_t> transposed(columnValues * static_cast<std::size_t>(source.width));
+    Bytes transposed = context.takeBuffer(columnValues * static_cast<std::size_t>(source.width));
     for (int y = 0; y < source.height; ++y) {
         const std::uint8_t* in = source.row(y);
         for (int x = 0; x < source.width; ++x) {
@@ -217,7 +220,7 @@ Bitmap ResampleBitmap(const Bitmap& source, int targetWidth, int targetHeight, c
         }
     }
     // Target columns come out as rows of a transposed intermediate, turned back afterwards.
-    std::vector<std::uint8_t> workColumns(columnValues * static_cast<std::size_t>(target.width));
+    Bytes workColumns = context.takeBuffer(columnValues * static_cast<std::size_t>(target.width));
     std::vector<int> columnSums(columnValues);
     for (int x = 0; x < target.width; ++x) {
         std::fill(columnSums.begin(), columnSums.end(), 0);
@@ -228,7 +231,8 @@ Bitmap ResampleBitmap(const Bitmap& source, int targetWidth, int targetHeight, c
         DivideClamped(columnSums.data(), workColumns.data() + static_cast<std::size_t>(x) * columnValues, columnValues,
                       columns.divide[x]);
     }
-    Bitmap work(target.width, source.height);
+    context.recycle(std::move(transposed));
+    Bitmap work = context.takeBitmap(target.width, source.height);
     for (int y = 0; y < source.height; ++y) {
         std::uint8_t* out = work.row(y);
         for (int x = 0; x < target.width; ++x) {
@@ -238,6 +242,7 @@ Bitmap ResampleBitmap(const Bitmap& source, int targetWidth, int targetHeight, c
             out[x * 3 + 2] = from[2];
         }
     }
+    context.recycle(std::move(workColumns));
 
     // Row by row rather than column by column: the same integer sums, read in memory order.
     const Contributors rows = MakeContributors(source.height, target.height, filter);
@@ -249,7 +254,13 @@ Bitmap ResampleBitmap(const Bitmap& source, int targetWidth, int targetHeight, c
             AddWeighted(sums.data(), work.row(rows.index[k]), rows.weight[k], rowValues);
         DivideClamped(sums.data(), target.row(y), rowValues, rows.divide[y]);
     }
+    context.recycle(std::move(work));
     return target;
+}
+
+Bitmap ResampleBitmap(const Bitmap& source, int targetWidth, int targetHeight, const ResampleFilter& filter) {
+    ImagingContext context;
+    return ResampleBitmap(context, source, targetWidth, targetHeight, filter);
 }
 
 }  // namespace kelmo::imaging

@@ -102,17 +102,37 @@ TEST(JpegCodec, DecodesReducedOnlyWhenTwiceTheTargetRemains) {
         EXPECT_EQ(picture.bitmap.size(), c.decoded) << c.target.width << "x" << c.target.height;
         EXPECT_EQ(picture.original, (Size{1600, 1200}));
     }
-    ImagingContext fullOnly(ImagingContext::Options{.reducedJpegDecoding = false});
+    ImagingContext fullOnly(ImagingContext::Options{.reducedDecoding = false});
     EXPECT_EQ(DecodeJpeg(fullOnly, jpeg, [](Size) { return Size{100, 75}; }).bitmap.size(), (Size{1600, 1200}));
 }
 
-TEST(JpegCodec, RefusesDamagedAndOversizedFiles) {
+// As other viewers do, damaged data is shown as far as it decodes, with the library's warning.
+TEST(JpegCodec, UsesDamagedFilesWithAWarning) {
     ImagingContext context;
     const Bytes good = EncodeJpeg(context, Noise(256, 192), 90);
+    const DecodedPicture whole = DecodeJpeg(context, good, {});
+    EXPECT_EQ(whole.warning, "");
+
+    const Bytes withoutEnd(good.begin(), good.end() - 2);
+    const DecodedPicture unended = DecodeJpeg(context, withoutEnd, {});
+    EXPECT_EQ(unended.bitmap.pixels, whole.bitmap.pixels);
+    EXPECT_THAT(unended.warning, HasSubstr("damaged JPEG data, shown as far as it decodes (Premature end of JPEG file)"));
+
     const Bytes truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() * 3 / 4));
+    const DecodedPicture part = DecodeJpeg(context, truncated, {});
+    EXPECT_EQ(part.bitmap.size(), (Size{256, 192}));
+    const std::ptrdiff_t firstRows = 256 * 64 * 3;
+    EXPECT_TRUE(std::equal(part.bitmap.pixels.begin(), part.bitmap.pixels.begin() + firstRows, whole.bitmap.pixels.begin()))
+        << "the rows that were there decode as before";
+    EXPECT_THAT(part.warning, HasSubstr("Premature end"));
+}
+
+TEST(JpegCodec, RefusesUnreadableAndOversizedFiles) {
+    ImagingContext context;
+    const Bytes good = EncodeJpeg(context, Noise(256, 192), 90);
     const Bytes text{'h', 'e', 'l', 'l', 'o'};
-    EXPECT_THAT(FailureOf([&] { DecodeJpeg(context, truncated, {}); }), HasSubstr("damaged JPEG"));
     EXPECT_THAT(FailureOf([&] { DecodeJpeg(context, text, {}); }), HasSubstr("not a readable JPEG"));
+    EXPECT_THAT(FailureOf([&] { DecodeJpeg(context, ByteView(good).first(100), {}); }), HasSubstr("not a readable JPEG"));
     EXPECT_THAT(FailureOf([&] { DecodeJpeg(context, WithFrameSize(good, 60000, 60000), {}); }),
                 HasSubstr("60000 x 60000 pixels is larger than the limit of 250 megapixels"));
     ImagingContext strict(ImagingContext::Options{.pixelLimit = 1000});
@@ -133,48 +153,101 @@ Bytes Png(const std::vector<std::uint8_t>& pixels, int width, int height, std::u
     return out;
 }
 
+Bitmap ReadPng(ByteView data, std::uint64_t pixelLimit = kDefaultPixelLimit) {
+    ImagingContext context(ImagingContext::Options{.pixelLimit = pixelLimit});
+    return DecodePng(context, data, {}).bitmap;
+}
+
 TEST(PngCodec, ReadsColourGreyAndDropsAlpha) {
     // The transparent pixel keeps its colour: alpha is dropped, not blended.
     const Bytes rgba = Png({10, 20, 30, 255, 200, 100, 50, 0}, 2, 1, PNG_FORMAT_RGBA);
-    EXPECT_EQ(DecodePng(rgba, kDefaultPixelLimit).pixels, (Bytes{10, 20, 30, 200, 100, 50}));
+    EXPECT_EQ(ReadPng(rgba).pixels, (Bytes{10, 20, 30, 200, 100, 50}));
     const Bytes grey = Png({0, 77}, 2, 1, PNG_FORMAT_GRAY);
-    EXPECT_EQ(DecodePng(grey, kDefaultPixelLimit).pixels, (Bytes{0, 0, 0, 77, 77, 77}));
+    EXPECT_EQ(ReadPng(grey).pixels, (Bytes{0, 0, 0, 77, 77, 77}));
 }
 
 TEST(PngCodec, RefusesDamagedAndOversizedFiles) {
     const Bytes good = Png(std::vector<std::uint8_t>(300, 90), 10, 10, PNG_FORMAT_RGB);
     const Bytes truncated(good.begin(), good.end() - 20);
-    EXPECT_THAT(FailureOf([&] { DecodePng(truncated, kDefaultPixelLimit); }), HasSubstr("PNG"));
-    EXPECT_THAT(FailureOf([&] { DecodePng(Bytes{'G', 'I', 'F'}, kDefaultPixelLimit); }), HasSubstr("not a readable PNG"));
-    EXPECT_THAT(FailureOf([&] { DecodePng(good, 99); }), HasSubstr("limit"));
+    EXPECT_THAT(FailureOf([&] { ReadPng(truncated); }), HasSubstr("PNG"));
+    EXPECT_THAT(FailureOf([&] { ReadPng(Bytes{'G', 'I', 'F'}); }), HasSubstr("not a readable PNG"));
+    EXPECT_THAT(FailureOf([&] { ReadPng(good, 99); }), HasSubstr("limit"));
 }
 
-Bytes Tiff(const TempFolder& folder, const std::vector<std::uint8_t>& rgb, int width, int height) {
+struct TiffLayout {
+    int samples = 3;
+    int photometric = PHOTOMETRIC_RGB;
+    bool planes = false;  // one plane per sample rather than interleaved samples
+    int compression = COMPRESSION_NONE;
+    int bits = 8;  // 16 stores each given value × 257
+};
+
+// 8-bit samples given interleaved, written one row per strip in the layout asked for.
+Bytes Tiff(const TempFolder& folder, const std::vector<std::uint8_t>& samples, int width, int height, TiffLayout layout = {}) {
     const auto path = folder / "picture.tif";
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-    for (int y = 0; y < height; ++y)
-        TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(rgb.data()) + y * width * 3, y, 0);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, layout.bits);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, layout.photometric);
+    if (layout.photometric == PHOTOMETRIC_SEPARATED)
+        TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.compression);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, layout.planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1);
+    const int n = layout.samples;
+    std::vector<std::uint8_t> line8(static_cast<std::size_t>(width) * n);
+    std::vector<std::uint16_t> line16(line8.size());
+    for (int plane = 0; plane < (layout.planes ? n : 1); ++plane)
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = samples.data() + static_cast<std::size_t>(y) * width * n;
+            for (int x = 0; x < width; ++x)
+                if (layout.planes)
+                    line8[x] = row[x * n + plane];
+                else
+                    std::copy_n(row + x * n, n, line8.data() + x * n);
+            for (std::size_t i = 0; i < line8.size(); ++i)
+                line16[i] = static_cast<std::uint16_t>(line8[i] * 257);
+            void* line = layout.bits == 16 ? static_cast<void*>(line16.data()) : line8.data();
+            TIFFWriteScanline(tiff, line, y, static_cast<std::uint16_t>(plane));
+        }
     TIFFClose(tiff);
     return ReadFile(path);
+}
+
+DecodedPicture ReadTiff(ByteView data, std::uint64_t pixelLimit = kDefaultPixelLimit) {
+    ImagingContext context(ImagingContext::Options{.pixelLimit = pixelLimit});
+    return DecodeTiff(context, data, {});
 }
 
 TEST(TiffCodec, ReadsRgbAndRefusesDamagedFiles) {
     TempFolder folder;
     const std::vector<std::uint8_t> rgb{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     const Bytes tiff = Tiff(folder, rgb, 2, 2);
-    const Bitmap bitmap = DecodeTiff(tiff, kDefaultPixelLimit);
+    const Bitmap bitmap = ReadTiff(tiff).bitmap;
     EXPECT_EQ(bitmap.size(), (Size{2, 2}));
-    EXPECT_EQ(bitmap.pixels, rgb);
-    EXPECT_THAT(FailureOf([&] { DecodeTiff(ByteView(tiff).first(12), kDefaultPixelLimit); }), HasSubstr("TIFF"));
-    EXPECT_THAT(FailureOf([&] { DecodeTiff(Bytes{'I', 'I'}, kDefaultPixelLimit); }), HasSubstr("not a readable TIFF"));
-    EXPECT_THAT(FailureOf([&] { DecodeTiff(tiff, 3); }), HasSubstr("limit"));
+    EXPECT_EQ(bitmap.pixels, Bytes(rgb.begin(), rgb.end()));
+    EXPECT_THAT(FailureOf([&] { ReadTiff(ByteView(tiff).first(12)); }), HasSubstr("TIFF"));
+    EXPECT_THAT(FailureOf([&] { ReadTiff(Bytes{'I', 'I'}); }), HasSubstr("not a readable TIFF"));
+    EXPECT_THAT(FailureOf([&] { ReadTiff(tiff, 3); }), HasSubstr("limit"));
+}
+
+TEST(TiffCodec, ReadsCmykInEveryLayoutEditorsWrite) {
+    TempFolder folder;
+    // Pure cyan, then half black: red is (255 - C) × (255 - K) / 255.
+    const std::vector<std::uint8_t> cmyk{255, 0, 0, 0, 0, 0, 0, 128};
+    const std::pair<const char*, TiffLayout> layouts[] = {
+        {"8 bits interleaved", {4, PHOTOMETRIC_SEPARATED, false, COMPRESSION_LZW}},
+        {"8 bits in planes", {4, PHOTOMETRIC_SEPARATED, true, COMPRESSION_LZW}},
+        {"16 bits interleaved", {4, PHOTOMETRIC_SEPARATED, false, COMPRESSION_NONE, 16}},
+    };
+    for (const auto& [name, layout] : layouts) {
+        const DecodedPicture picture = ReadTiff(Tiff(folder, cmyk, 2, 1, layout));
+        ASSERT_EQ(picture.bitmap.size(), (Size{2, 1})) << name;
+        EXPECT_EQ(picture.bitmap.pixels, (Bytes{0, 255, 255, 127, 127, 127})) << name;
+        EXPECT_EQ(picture.warning, "") << name;
+    }
 }
 
 TEST(Jpeg2000Codec, LosslessWithoutRateInBothContainers) {

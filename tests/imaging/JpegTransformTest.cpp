@@ -7,20 +7,38 @@
 #include <exiv2/exiv2.hpp>
 #include <gmock/gmock.h>
 
+#include <array>
+
 namespace kelmo::imaging {
 namespace {
 
 using namespace test;
 using ::testing::HasSubstr;
+using ::testing::Not;
 namespace fs = std::filesystem;
 
-// A camera-like JPEG: EXIF with an orientation tag, and a comment.
+// A picture whose halves differ: red on the left, blue on the right.
+Bitmap Halves(int width, int height) {
+    Bitmap bitmap = Filled(width, height, 220, 20, 20);
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 2; x < width; ++x)
+            std::copy_n(std::array<std::uint8_t, 3>{20, 20, 220}.data(), 3, bitmap.at(x, y));
+    return bitmap;
+}
+
+// A camera-like JPEG: EXIF with an orientation tag, pixel sizes and a preview, XMP and a comment.
 fs::path CameraJpeg(ImagingContext& context, const fs::path& path, const Bitmap& picture) {
     SavePicture(context, picture, path, {95, {}});
     auto image = Exiv2::ImageFactory::open(path.string());
     image->readMetadata();
-    image->exifData()["Exif.Image.Orientation"] = std::uint16_t{6};
-    image->exifData()["Exif.Image.Make"] = "Kelmo Test Camera";
+    Exiv2::ExifData& exif = image->exifData();
+    exif["Exif.Image.Orientation"] = std::uint16_t{6};
+    exif["Exif.Image.Make"] = "Kelmo Test Camera";
+    exif["Exif.Photo.PixelXDimension"] = std::uint32_t(picture.width);
+    exif["Exif.Photo.PixelYDimension"] = std::uint32_t(picture.height);
+    const Bytes preview = EncodeJpeg(context, Halves(32, 16), 90);
+    Exiv2::ExifThumb(exif).setJpegThumbnail(preview.data(), static_cast<long>(preview.size()));
+    image->xmpData()["Xmp.tiff.Orientation"] = "6";
     image->setComment("kept comment");
     image->writeMetadata();
     return path;
@@ -56,30 +74,120 @@ TEST_F(JpegTransformTest, IsLossless) {
     }
 }
 
-TEST_F(JpegTransformTest, RotatesThePixelsAndTrimsPartialEdgeBlocks) {
+TEST_F(JpegTransformTest, RotatesThePixels) {
     const Bytes original = EncodeJpeg(context, Gradient(48, 32), 95);
     const Bitmap turned = DecodeJpeg(context, TransformJpeg(context, original, JpegTransform::Rotate90), {}).bitmap;
     EXPECT_LT(MeanDifference(turned, Rotated90(DecodeJpeg(context, original, {}).bitmap)), 1.0);
-
-    // 4:2:0 blocks are 16 pixels; the partial ones along the moving edges are dropped.
-    const Bytes odd = EncodeJpeg(context, Gradient(35, 21), 95);
-    EXPECT_EQ(DecodeJpeg(context, TransformJpeg(context, odd, JpegTransform::Rotate90), {}).original, (Size{16, 35}));
-    EXPECT_EQ(DecodeJpeg(context, TransformJpeg(context, odd, JpegTransform::FlipHorizontal), {}).original,
-              (Size{32, 21}));
 }
 
-TEST_F(JpegTransformTest, RewritesTheFileKeepingExifCommentAndPermissions) {
+// A part-block can only move with the edge that stays put: 4:2:0 blocks are 16 pixels, so a
+// 100 x 64 picture turns clockwise (its bottom edge is whole) and flips top to bottom, and is
+// refused the rest; a 100 x 68 picture is refused every transform and stays byte for byte.
+TEST_F(JpegTransformTest, RefusesToCutOrMisplaceAPartBlock) {
+    struct Case {
+        Size size;
+        JpegTransform transform;
+        const char* refusal;  // null when it turns
+    };
+    const Case cases[] = {
+        {{100, 64}, JpegTransform::Rotate90, nullptr},
+        {{100, 64}, JpegTransform::FlipVertical, nullptr},
+        {{100, 64}, JpegTransform::Rotate270, "its width of 100 pixels is not a whole number of its 16-pixel JPEG blocks"},
+        {{100, 64}, JpegTransform::FlipHorizontal, "width of 100 pixels"},
+        {{100, 68}, JpegTransform::Rotate90, "its height of 68 pixels is not a whole number of its 16-pixel JPEG blocks"},
+        {{100, 68}, JpegTransform::FlipVertical, "height of 68 pixels"},
+    };
+    for (const Case& c : cases) {
+        const Bytes jpeg = EncodeJpeg(context, Gradient(c.size.width, c.size.height), 90);
+        if (c.refusal) {
+            try {
+                TransformJpeg(context, jpeg, c.transform);
+                ADD_FAILURE() << "not refused: " << static_cast<int>(c.transform);
+            } catch (const ImageError& error) {
+                EXPECT_THAT(error.what(), HasSubstr(c.refusal));
+            }
+        } else {
+            const Size turned = DecodeJpeg(context, TransformJpeg(context, jpeg, c.transform), {}).original;
+            const bool quarter = c.transform == JpegTransform::Rotate90;
+            EXPECT_EQ(turned, (quarter ? Size{c.size.height, c.size.width} : c.size));
+        }
+    }
+}
+
+TEST_F(JpegTransformTest, FourQuarterTurnsGiveBackTheOriginal) {
+    for (Size size : {Size{100, 68}, Size{96, 64}}) {
+        const fs::path path = folder / ("turned_" + std::to_string(size.width) + ".jpg");
+        SavePicture(context, Gradient(size.width, size.height), path, {90, {}});
+        const Bytes before = ReadFile(path);
+        const Bitmap pixels = LoadPicture(context, path).bitmap;
+        for (int turn = 0; turn < 4; ++turn) {
+            const std::string failure = TransformJpegFile(context, path, JpegTransform::Rotate90);
+            if (size.width == 100) {
+                EXPECT_THAT(failure, HasSubstr(path.string() + ", it was left as it was: its height of 68 pixels"));
+            } else {
+                EXPECT_EQ(failure, "");
+            }
+        }
+        const DecodedPicture after = LoadPicture(context, path);
+        EXPECT_EQ(after.original, size);
+        EXPECT_EQ(after.bitmap.pixels, pixels.pixels);
+        if (size.width == 100) {
+            EXPECT_EQ(ReadFile(path), before);
+        }
+    }
+}
+
+TEST_F(JpegTransformTest, SetsOrientationToOneAndTurnsSizesAndPreview) {
     const fs::path path = CameraJpeg(context, folder / "IMG_1.jpg", Gradient(64, 48));
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-    EXPECT_EQ(TransformJpegFile(context, path, JpegTransform::Rotate270), "");
+    EXPECT_EQ(TransformJpegFile(context, path, JpegTransform::Rotate90), "");
     EXPECT_EQ(LoadPicture(context, path).original, (Size{48, 64}));
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const ExifFields fields = ReadExifFields(path);
-    EXPECT_EQ(fields.make, "Kelmo Test Camera");
-    EXPECT_EQ(fields.jpegComment, "kept comment");
-    EXPECT_THAT(ReadExifText(path, true), HasSubstr("Orientation = right, top")) << "orientation left alone";
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1) << "no temporary file left";
+
+    auto image = Exiv2::ImageFactory::open(path.string());
+    image->readMetadata();
+    Exiv2::ExifData& exif = image->exifData();
+    EXPECT_EQ(exif["Exif.Image.Orientation"].toLong(), 1);
+    EXPECT_EQ(image->xmpData()["Xmp.tiff.Orientation"].toString(), "1");
+    EXPECT_EQ(exif["Exif.Image.Make"].toString(), "Kelmo Test Camera");
+    EXPECT_EQ(exif["Exif.Photo.PixelXDimension"].toLong(), 48);
+    EXPECT_EQ(exif["Exif.Photo.PixelYDimension"].toLong(), 64);
+    EXPECT_EQ(image->comment(), "kept comment");
+
+    // The preview turned with the picture: its red left half is now on top.
+    const Exiv2::DataBuf preview = Exiv2::ExifThumbC(exif).copy();
+    const Bitmap turned = DecodeJpeg(context, ByteView(preview.pData_, std::size_t(preview.size_)), {}).bitmap;
+    ASSERT_EQ(turned.size(), (Size{16, 32}));
+    EXPECT_GT(turned.at(8, 4)[0], 150);
+    EXPECT_GT(turned.at(8, 28)[2], 150);
+}
+
+// Real camera files, several with broken EXIF data: each is either transformed with its
+// orientation set to 1, or refused with the reason and left byte for byte.
+TEST_F(JpegTransformTest, TransformsEverySamplePhotoOrSaysWhyNot) {
+    const fs::path photos = KELMO_PHOTOS;
+    if (!fs::exists(photos))
+        GTEST_SKIP() << "no sample photos at " << photos;
+    int transformed = 0;
+    for (const auto& entry : fs::directory_iterator(photos)) {
+        if (entry.path().extension() != ".jpg")
+            continue;
+        const fs::path copy = folder / entry.path().filename();
+        fs::copy_file(entry.path(), copy);
+        const Bytes before = ReadFile(copy);
+        const std::string failure = TransformJpegFile(context, copy, JpegTransform::Rotate270);
+        if (failure.empty()) {
+            ++transformed;
+            EXPECT_THAT(ReadExifText(copy, true), Not(HasSubstr("Orientation = right, top"))) << copy;
+        } else {
+            EXPECT_THAT(failure, HasSubstr(copy.string() + ", it was left as it was: ")) << copy;
+            EXPECT_EQ(ReadFile(copy), before) << copy;
+        }
+        fs::remove(copy);
+    }
+    EXPECT_GT(transformed, 5);
 }
 
 TEST_F(JpegTransformTest, LeavesTheOriginalUntouchedWhenItFails) {

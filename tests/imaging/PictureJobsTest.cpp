@@ -72,7 +72,7 @@ TEST_F(PictureJobsTest, ThumbnailCarriesTheEffect) {
 // Decoding at 1/8 scale first must not visibly change a thumbnail.
 TEST_F(PictureJobsTest, ReducedDecodingGivesNearlyTheFullDecodeThumbnail) {
     const auto original = jpeg("big.jpg", Gradient(1600, 1200));
-    ImagingContext fullOnly(ImagingContext::Options{.reducedJpegDecoding = false});
+    ImagingContext fullOnly(ImagingContext::Options{.reducedDecoding = false});
     ThumbnailSettings settings;
     ASSERT_TRUE(MakeThumbnailFile(context, original, folder / "reduced.jpg", settings).ok());
     ASSERT_TRUE(MakeThumbnailFile(fullOnly, original, folder / "full.jpg", settings).ok());
@@ -97,6 +97,18 @@ TEST_F(PictureJobsTest, WebImageKeptAtItsSizeIsStillReEncoded) {
     EXPECT_EQ(load(folder / "web.jpg").size(), (Size{800, 533}));
 }
 
+// A side that would round to no pixels keeps one.
+TEST_F(PictureJobsTest, NeedlePicturesGetThumbnailsAndWebImages) {
+    for (const auto& original : {png("needle.png", 1, 3000), jpeg("needle.jpg", Gradient(1, 3000))}) {
+        const PictureOutcome thumbnail = MakeThumbnailFile(context, original, folder / "th.jpg", {});
+        ASSERT_TRUE(thumbnail.ok()) << thumbnail.failure;
+        EXPECT_EQ(load(folder / "th.jpg").size(), (Size{1, 110}));
+        const PictureOutcome web = MakeWebImageFile(context, original, folder / "web.jpg", {});
+        ASSERT_TRUE(web.ok()) << web.failure;
+        EXPECT_EQ(web.written, (Size{1, 3000}));
+    }
+}
+
 TEST_F(PictureJobsTest, FailuresCarryAReasonAndWriteNothing) {
     const auto needle = png("needle.png", 1, 2000);
     const auto good = jpeg("good.jpg", Gradient(40, 30));
@@ -109,8 +121,6 @@ TEST_F(PictureJobsTest, FailuresCarryAReasonAndWriteNothing) {
         const char* reason;
     };
     const Case cases[] = {
-        {"side rounds to 0", MakeThumbnailFile(context, needle, folder / "a.jpg", {}),
-         "1 x 2000 pixels would be 0 x 110 pixels"},
         {"target above the pixel limit", MakeThumbnailFile(smallLimit, needle, folder / "b.jpg", byWidth), "limit"},
         {"missing original", MakeThumbnailFile(context, folder / "gone.jpg", folder / "c.jpg", {}), "cannot open"},
         {"missing output folder", MakeWebImageFile(context, good, folder / "no" / "d.jpg", {}), "cannot write"},
@@ -121,8 +131,28 @@ TEST_F(PictureJobsTest, FailuresCarryAReasonAndWriteNothing) {
         EXPECT_FALSE(c.outcome.ok()) << c.name;
         EXPECT_THAT(c.outcome.failure, HasSubstr(c.reason)) << c.name;
     }
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "e.jp2"})
+    for (const char* name : {"b.jpg", "c.jpg", "e.jp2"})
         EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+}
+
+// A buffer given back comes out again: the smallest spare that is big enough, else the biggest.
+TEST(ImagingContext, HandsOutTheBuffersItWasGiven) {
+    ImagingContext context;
+    Bytes big = context.takeBuffer(4000), middle = context.takeBuffer(2000), small = context.takeBuffer(100);
+    const std::uint8_t *bigMemory = big.data(), *middleMemory = middle.data(), *smallMemory = small.data();
+    context.recycle(std::move(big));
+    context.recycle(std::move(middle));
+    context.recycle(std::move(small));
+
+    const Bytes fitsMiddle = context.takeBuffer(1500);
+    EXPECT_EQ(fitsMiddle.data(), middleMemory);
+    EXPECT_EQ(fitsMiddle.size(), 1500u);
+    const Bitmap fitsBig = context.takeBitmap(30, 40);
+    EXPECT_EQ(fitsBig.pixels.data(), bigMemory);
+    EXPECT_EQ(fitsBig.pixels.size(), 30u * 40 * 3);
+    const Bytes tooBig = context.takeBuffer(10000);  // grows the only spare left
+    EXPECT_EQ(tooBig.size(), 10000u);
+    EXPECT_NE(tooBig.data(), smallMemory);
 }
 
 TEST(WorkerPool, DeliversInPictureOrderWhateverTheFinishingOrder) {

@@ -22,7 +22,8 @@ TEST(ThumbnailSize, FollowsTheRatioRuleWithHalvesToEven) {
         {{60, 40}, 110, SizeRatio::LongerSideIsMaxSize, {110, 73}},  // small pictures are enlarged
         {{4, 3}, 10, SizeRatio::WidthIsMaxSize, {10, 8}},            // 7.5 rounds to the even 8
         {{4, 1}, 10, SizeRatio::WidthIsMaxSize, {10, 2}},            // 2.5 rounds to the even 2
-        {{1, 20000}, 110, SizeRatio::LongerSideIsMaxSize, {0, 110}},
+        {{1, 20000}, 110, SizeRatio::LongerSideIsMaxSize, {1, 110}},  // 0.0055 keeps one pixel
+        {{3000, 1}, 110, SizeRatio::WidthIsMaxSize, {110, 1}},
     };
     for (const Case& c : cases) {
         const Size size = ThumbnailSize(c.original, c.maxSize, c.ratio);

@@ -33,13 +33,13 @@ Bitmap Transposed(const Bitmap& bitmap) {
 // The rules evaluated pixel by pixel with nothing shared or reordered: weights from the kernel,
 // mirrored and clamped source indexes, a sum divided with truncation, held within 0..255, rows
 // first through an 8-bit intermediate. The fast resampler must agree with it exactly.
-std::vector<std::uint8_t> ResampleAlongRows(const Bitmap& source, int targetWidth, const ResampleFilter& filter) {
+Bytes ResampleAlongRows(const Bitmap& source, int targetWidth, const ResampleFilter& filter) {
     const int size = source.width;
     const float scale = (size == 1 || targetWidth == 1) ? float(targetWidth) / float(size)
                                                         : float(targetWidth - 1) / float(size - 1);
     const bool reducing = scale < 1.0f;
     const float reach = reducing ? filter.support / scale : filter.support;
-    std::vector<std::uint8_t> out(std::size_t(targetWidth) * source.height * 3);
+    Bytes out(std::size_t(targetWidth) * source.height * 3);
     for (int t = 0; t < targetWidth; ++t) {
         const float centre = float(t) / scale;
         std::vector<std::pair<int, int>> taps;
