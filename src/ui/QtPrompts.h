@@ -9,7 +9,8 @@ class QLabel;
 class QWidget;
 
 // Prompts of the desktop program: message boxes, file dialogs and the main window's progress bar
-// and information panel.
+// and status line. Callable from any thread: a command running off the user-interface thread has
+// its questions and dialogs carried out there while it waits, and its progress posted there.
 namespace kelmo {
 
 class QtPrompts : public Prompts {
