@@ -112,8 +112,10 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
         [&](imaging::ImagingContext &context, std::size_t k) { return make(context, originals[k], outputs[k]); },
         [&](std::size_t k, PictureOutcome &outcome) {
             m_prompts.pumpEvents();
-            if (withProgress)
+            if (withProgress) {
                 m_prompts.progressStep(percentOf(k, indexes.size()), {});
+                m_prompts.progressItem(int(k) + 1, int(indexes.size()), m_project.images[std::size_t(indexes[k])].fileName);
+            }
             if (!outcome.ok()) {
                 m_failures.append(m_project.images[std::size_t(indexes[k])].originalPath);
                 return;

@@ -44,6 +44,11 @@ public:
     virtual void progressBegin(int total, const QString &text) = 0;
     virtual void progressStep(int position, const QString &text) = 0;
     virtual void progressEnd() = 0;
+    // The picture a batch has just finished, as done of total; only a window shows it.
+    virtual void progressItem(int done, int total, const QString &name)
+    {
+        (void)done, (void)total, (void)name;
+    }
     // The information line of the status bar.
     virtual void status(const QString &text) = 0;
     // Lets the window repaint during work on its own thread.

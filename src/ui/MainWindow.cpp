@@ -52,6 +52,8 @@ enum WindowState { NormalState = 1, MinimizedState = 2, MaximizedState = 3 };
 // How often the enabling rules run while the window is idle.
 constexpr int kIdleRulesMs = 250;
 constexpr int kTransformPage = 14;
+// Narrower, the settings tree's names and the side tool bar are cut off.
+constexpr int kMinimumSidePanel = 220;
 
 QLabel *addPanel(QStatusBar *bar, const char *name, int minimumWidth, int stretch = 0)
 {
@@ -178,6 +180,7 @@ void MainWindow::buildPanels()
     m_sideSplitter->setChildrenCollapsible(false);
 
     m_leftPanel = namedWidget("LeftPanel");
+    m_leftPanel->setMinimumWidth(kMinimumSidePanel);
     auto *leftLayout = new QVBoxLayout(m_leftPanel);
     leftLayout->setContentsMargins(2, 2, 2, 2);
     leftLayout->setSpacing(2);
@@ -253,6 +256,12 @@ void MainWindow::buildPanels()
     m_pageLabel->setObjectName(QStringLiteral("LabelPageNumber"));
     m_pageLabel->setToolTip(QStringLiteral("Click for next page"));
     m_pageLabel->setCursor(Qt::PointingHandCursor);
+    m_pageLabel->setFrameShape(QFrame::StyledPanel);
+    m_pageLabel->setMinimumWidth(32);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    QFont pageFont = m_pageLabel->font();
+    pageFont.setBold(true);
+    m_pageLabel->setFont(pageFont);
     m_pageLabel->installEventFilter(this);
     pager->addWidget(previous);
     pager->addWidget(next);
@@ -291,8 +300,8 @@ void MainWindow::buildStatusBar()
     m_summaryPanel = addPanel(statusBar(), "StatusPanel4", 200, 1);
     m_progress = new QProgressBar(statusBar());
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setMinimumWidth(260);
-    m_progress->setMaximumWidth(360);
+    m_progress->setMinimumWidth(460);
+    m_progress->setMaximumWidth(560);
     m_progress->hide();
     statusBar()->addPermanentWidget(m_progress);
 }
@@ -643,6 +652,13 @@ bool MainWindow::runLong(std::function<void()> command)
 void MainWindow::afterCommand()
 {
     m_progress->hide();
+    // A project just opened shows its totals, as its load would.
+    const QString shown = m_session.projectState().path();
+    if (shown != m_shownProject) {
+        m_shownProject = shown;
+        if (!m_session.project().images.empty())
+            m_lifecycle.imageCommands().updateStatusTotals();
+    }
     refreshCaption();
     fillPictureList();
     fillThemeBox();
@@ -852,7 +868,7 @@ void MainWindow::applySettings()
     } else if (settings.State == MaximizedState) {
         setWindowState(Qt::WindowMaximized);
     }
-    const int side = std::max(settings.Splitter1, 60);
+    const int side = std::max(settings.Splitter1, kMinimumSidePanel);
     m_sideSplitter->setSizes({side, std::max(settings.Width - side, 100)});
     placeSidePanel(settings.Splitter1Pos == 0);
     m_listSplitter->setSizes({std::max(settings.Splitter2, 40), std::max(settings.Height - settings.Splitter2, 100)});

@@ -144,6 +144,7 @@ private:
     QAction *m_showCode = nullptr;
     QAction *m_hideBottom = nullptr;
 
+    QString m_shownProject;
     bool m_fullScreen = false;
     QRect m_normalBounds;
 };

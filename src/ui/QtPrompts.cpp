@@ -150,6 +150,7 @@ void QtPrompts::progressBegin(int total, const QString &text)
     postToUi([this, total, text] {
         if (!m_bar)
             return;
+        m_batchText = text;
         m_bar->setRange(0, std::max(total, 1));
         m_bar->setValue(0);
         m_bar->setFormat(text + QStringLiteral("%p%"));
@@ -163,8 +164,18 @@ void QtPrompts::progressStep(int position, const QString &text)
         if (!m_bar)
             return;
         m_bar->setValue(position);
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
+            m_batchText = text;
             m_bar->setFormat(text + QStringLiteral("%p%"));
+        }
+    });
+}
+
+void QtPrompts::progressItem(int done, int total, const QString &name)
+{
+    postToUi([this, done, total, name] {
+        if (m_bar)
+            m_bar->setFormat(m_batchText.trimmed() + QStringLiteral("  %1 / %2  %3").arg(done).arg(total).arg(name));
     });
 }
 

@@ -26,6 +26,7 @@ public:
     void progressBegin(int total, const QString &text) override;
     void progressStep(int position, const QString &text) override;
     void progressEnd() override;
+    void progressItem(int done, int total, const QString &name) override;
     void status(const QString &text) override;
     void pumpEvents() override;
     void setBusy(bool busy) override;
@@ -34,6 +35,8 @@ private:
     QPointer<QWidget> m_parent;
     QPointer<QProgressBar> m_bar;
     QPointer<QLabel> m_status;
+    // The batch's own text, before the picture counts.
+    QString m_batchText;
 };
 
 }

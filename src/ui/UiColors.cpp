@@ -41,7 +41,7 @@ QString UiStyleSheet(const ProgramSettings &s)
                "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %6, stop:1 #ffffff); }\n"
                "QPushButton:disabled { color: #808080; }\n"
                "QToolButton:focus, QPushButton:focus { background-color: %7; border-color: %3; }\n"
-               "QLabel#Panel4 { background-color: %6; padding: 2px 6px; }\n")
+               "QLabel#Panel4 { background-color: #ffffff; border: 1px solid %3; padding: 2px 6px; }\n")
         .arg(css(main), css(std::uint32_t(s.CaptionKleur)), css(std::uint32_t(s.BorderKleur)), radius,
              css(DarkenColor(main, 80)), css(DarkenColor(main, 50)), css(std::uint32_t(s.FocusKleur)));
 }

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -392,7 +393,11 @@ TEST_F(MainWindowTest, CreateAllReportsProgressWhileTheEventLoopTurns)
 
     auto *bar = child<QProgressBar>(*window, "ProgressBar1");
     QList<int> values;
-    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) { values << value; });
+    QStringList texts;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        values << value;
+        texts << bar->text();
+    });
     int ticksWhileRunning = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ticksWhileRunning += window->isRunning(); });
@@ -407,6 +412,10 @@ TEST_F(MainWindowTest, CreateAllReportsProgressWhileTheEventLoopTurns)
 
     EXPECT_GT(ticksWhileRunning, 0);
     EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](int v) { return v > 0; }));
+    // The counts and the name of the picture just made.
+    const QRegularExpression counted(QStringLiteral("\\d+ / 12  photo\\d{3}\\.jpg$"));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString &text) { return counted.match(text).hasMatch(); }))
+        << texts.join(u'|').toStdString();
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(QFileInfo::exists(index));
     EXPECT_FALSE(session->projectState().isModified());
