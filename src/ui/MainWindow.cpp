@@ -389,8 +389,7 @@ void MainWindow::buildMenus()
     addActions(tools, {QStringLiteral("ActionFTP")});
     addItem(tools, QStringLiteral("Preferences ..."), "Preferences1");
     addItem(tools, QStringLiteral("Collect other Albums ..."), "CollectotherAlbums1");
-    QMenu *portable = addMenu(tools, QStringLiteral("Portable Mode"), "Portable1");
-    addActions(portable, {QStringLiteral("ActionSetPortable")});
+    addActions(tools, {QStringLiteral("ActionSetPortable")});
 
     QMenu *help = addMenu(nullptr, QStringLiteral("&Help"), "Help1");
     addActions(help, {QStringLiteral("ActionHelp"), QStringLiteral("ActionProjectInfo")});
@@ -408,6 +407,7 @@ QToolButton *MainWindow::dropDownButton(QAction *action, QMenu *menu)
     button->setMenu(menu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
     button->setObjectName(QStringLiteral("Btn") + action->objectName().mid(6));
+    connect(m_toolBar, &QToolBar::toolButtonStyleChanged, button, &QToolButton::setToolButtonStyle);
     m_toolBar->addWidget(button);
     return button;
 }
@@ -440,6 +440,7 @@ void MainWindow::buildToolBars()
     browserMenu->setObjectName(QStringLiteral("PopupMenuBrowser"));
     viewAlbum->setMenu(browserMenu);
     viewAlbum->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(m_toolBar, &QToolBar::toolButtonStyleChanged, viewAlbum, &QToolButton::setToolButtonStyle);
     m_toolBar->addWidget(viewAlbum);
     addActions(m_toolBar, {QStringLiteral("-"), QStringLiteral("ActionCreateThumbnails"), QStringLiteral("ActionResizeImages"),
                            QStringLiteral("ActionCreatePages")});

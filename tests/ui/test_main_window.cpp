@@ -349,6 +349,19 @@ TEST_F(MainWindowTest, FullScreenHidesTheBottomPanelAndKeepsItHiddenWhenTheMenuS
     EXPECT_FALSE(window->isFullScreenView());
 }
 
+TEST_F(MainWindowTest, EscapeClosesTheWindowOnlyWhenThePreferenceSaysSo)
+{
+    auto session = startSession();
+    auto window = openWindow(*session);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    session->settings().lEscape = true;
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(MainWindowTest, CloseQuestionsDecideWhetherTheWindowCloses)
 {
     const QString project = makeProject(2);
