@@ -349,6 +349,22 @@ TEST_F(MainWindowTest, FullScreenHidesTheBottomPanelAndKeepsItHiddenWhenTheMenuS
     EXPECT_FALSE(window->isFullScreenView());
 }
 
+TEST_F(MainWindowTest, UserInterfaceColoursComeFromTheSettings)
+{
+    auto session = startSession();
+    session->settings().HoofdKleur = 0x00302010;  // 0x00BBGGRR: red 0x10, green 0x20, blue 0x30
+    session->settings().LabelKleur = 0x000000FF;
+    auto window = openWindow(*session);
+    auto *own = new QLabel(QStringLiteral("own colour"), window.get());
+    own->setObjectName(QStringLiteral("LLown"));
+    const QColor before = own->palette().color(QPalette::WindowText);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window.get(), &activate);
+    EXPECT_TRUE(window->styleSheet().contains(QStringLiteral("background-color: #102030")));
+    EXPECT_EQ(child<QLabel>(*window, "LabelPageNumber")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(own->palette().color(QPalette::WindowText), before);
+}
+
 TEST_F(MainWindowTest, EscapeClosesTheWindowOnlyWhenThePreferenceSaysSo)
 {
     auto session = startSession();
