@@ -114,7 +114,7 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
             m_prompts.pumpEvents();
             if (withProgress) {
                 m_prompts.progressStep(percentOf(k, indexes.size()), {});
-                m_prompts.progressItem(int(k) + 1, int(indexes.size()), m_project.images[std::size_t(indexes[k])].fileName);
+                m_prompts.progressCount(int(k) + 1, int(indexes.size()));
             }
             if (!outcome.ok()) {
                 m_failures.append(m_project.images[std::size_t(indexes[k])].originalPath);
@@ -334,6 +334,7 @@ void ImageCommands::resizeImages()
                         throw Stop{QString::fromStdString(outcome.failure)};
                     m_project.setWebImageSize(int(k), outcome.original.width, outcome.original.height);
                     m_prompts.progressStep(percentOf(k, all.size()), {});
+                    m_prompts.progressCount(int(k) + 1, int(all.size()));
                     copyOriginalAsWebImage(int(k));
                 });
         } catch (const Stop &stop) {

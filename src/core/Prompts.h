@@ -12,6 +12,8 @@ namespace kelmo {
 enum class MessageKind { Information, Warning, Error, Confirmation };
 enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class Answer { Ok, Yes, No, Cancel };
+// The files of an album that kelmo-cli counts for its closing summary.
+enum class AlbumFile { Thumbnail, WebImage, Page };
 
 struct FileRequest {
     QString title;
@@ -44,11 +46,11 @@ public:
     virtual void progressBegin(int total, const QString &text) = 0;
     virtual void progressStep(int position, const QString &text) = 0;
     virtual void progressEnd() = 0;
-    // The picture a batch has just finished, as done of total; only a window shows it.
-    virtual void progressItem(int done, int total, const QString &name)
-    {
-        (void)done, (void)total, (void)name;
-    }
+    // The items behind the bar's position, for displays that show them ("37/200"); the bar itself
+    // keeps the position progressStep gives.
+    virtual void progressCount(int /*done*/, int /*total*/) {}
+    // One album file written, or one that failed; the window shows nothing for it.
+    virtual void albumFileDone(AlbumFile /*kind*/, bool /*written*/) {}
     // The information line of the status bar.
     virtual void status(const QString &text) = 0;
     // Lets the window repaint during work on its own thread.

@@ -171,11 +171,11 @@ void QtPrompts::progressStep(int position, const QString &text)
     });
 }
 
-void QtPrompts::progressItem(int done, int total, const QString &name)
+void QtPrompts::progressCount(int done, int total)
 {
-    postToUi([this, done, total, name] {
+    postToUi([this, done, total] {
         if (m_bar)
-            m_bar->setFormat(m_batchText.trimmed() + QStringLiteral("  %1 / %2  %3").arg(done).arg(total).arg(name));
+            m_bar->setFormat(m_batchText.trimmed() + QStringLiteral("  %1 / %2").arg(done).arg(total));
     });
 }
 

@@ -26,7 +26,7 @@ public:
     void progressBegin(int total, const QString &text) override;
     void progressStep(int position, const QString &text) override;
     void progressEnd() override;
-    void progressItem(int done, int total, const QString &name) override;
+    void progressCount(int done, int total) override;
     void status(const QString &text) override;
     void pumpEvents() override;
     void setBusy(bool busy) override;

@@ -421,11 +421,12 @@ TEST_F(MainWindowTest, CreateAllReportsProgressWhileTheEventLoopTurns)
     QFile::remove(index);
 
     auto *bar = child<QProgressBar>(*window, "ProgressBar1");
+    auto *status = child<QLabel>(*window, "StatusPanel4");
     QList<int> values;
     QStringList texts;
     QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
         values << value;
-        texts << bar->text();
+        texts << bar->text() + u'|' + status->text();
     });
     int ticksWhileRunning = 0;
     QTimer ticker;
@@ -441,8 +442,8 @@ TEST_F(MainWindowTest, CreateAllReportsProgressWhileTheEventLoopTurns)
 
     EXPECT_GT(ticksWhileRunning, 0);
     EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](int v) { return v > 0; }));
-    // The counts and the name of the picture just made.
-    const QRegularExpression counted(QStringLiteral("\\d+ / 12  photo\\d{3}\\.jpg$"));
+    // The counts on the bar, the picture just made beside it.
+    const QRegularExpression counted(QStringLiteral("\\d+ / 12\\|#\\d+ .*photo\\d{3}\\.jpg$"));
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString &text) { return counted.match(text).hasMatch(); }))
         << texts.join(u'|').toStdString();
     EXPECT_FALSE(bar->isVisible());
