@@ -4,6 +4,7 @@
 #include "ui/QtPrompts.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QToolTip>
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QLatin1String(kProgramName));
     QApplication::setApplicationDisplayName(QLatin1String(kProgramName));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kelmo")));
 
     QtPrompts prompts;
     ProgramSession session(prompts);

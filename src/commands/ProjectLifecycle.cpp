@@ -1,6 +1,7 @@
 #include "commands/ProjectLifecycle.h"
 
 #include "commands/ImageCommands.h"
+#include "commands/WindowCommands.h"
 #include "core/AppInfo.h"
 #include "core/FileUtils.h"
 #include "core/IniFile.h"
@@ -46,16 +47,6 @@ const QString kSaveQuestion = QStringLiteral("Save changes to current project");
 const QStringList kProjectFilters = {QStringLiteral("Kelmo Project Files (*.dps)"),
                                      QStringLiteral("Backup Files (*.bak)"), QStringLiteral("All Files (*)")};
 const QStringList kSaveProjectFilters = {QStringLiteral("Kelmo Projects Files (*.dps)"), QStringLiteral("All Files (*)")};
-const QStringList kPictureFilters = {
-    QStringLiteral("All (*.jpg *.jpeg *.jpe *.jp2 *.jpc *.bmp *.png *.pnm *.ppm *.pgm *.pcx *.tif *.tiff)"),
-    QStringLiteral("All JPEG (*.jpg *.jpeg *.jpe)"),
-    QStringLiteral("JPEG 2000 (*.jp2 *.jpc)"),
-    QStringLiteral("Bitmap (*.bmp)"),
-    QStringLiteral("PNG (*.png)"),
-    QStringLiteral("Portable Bitmap (*.pnm *.pgm *.ppm)"),
-    QStringLiteral("PCX (*.pcx)"),
-    QStringLiteral("TIF (*.tif *.tiff)"),
-};
 
 QString folderOption(const AlbumProject &project, const char *key)
 {
@@ -647,7 +638,7 @@ bool ProjectLifecycle::newProject()
         request.folder = RecallDialogFolder(settingsFile, QStringLiteral("lop"));
         if (request.folder.isEmpty())
             request.folder = folderOption(m_project, "aMap");
-        request.filters = kPictureFilters;
+        request.filters = PictureDialogFilters();
         request.multiple = true;
         const FileChoice choice = ChooseFiles(m_prompts, settingsFile, request, {"lop", "fsel"});
         if (!choice.files.isEmpty()) {

@@ -1,26 +1,59 @@
 #include "ui/MainWindow.h"
 
+#include "commands/WindowCommands.h"
+#include "core/FileUtils.h"
 #include "core/ProgramSession.h"
 #include "core/ProjectFile.h"
 #include "core/Prompts.h"
+#include "core/TextUtils.h"
+#include "ui/CommandRunner.h"
+#include "ui/MainActions.h"
 #include "ui/QtPrompts.h"
+#include "ui/SettingsTree.h"
+#include "ui/UiColors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QFontDatabase>
-#include <QSet>
-#include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSet>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
 
 namespace kelmo {
 
 namespace {
 
 enum WindowState { NormalState = 1, MinimizedState = 2, MaximizedState = 3 };
+// How often the enabling rules run while the window is idle.
+constexpr int kIdleRulesMs = 250;
+constexpr int kTransformPage = 14;
+// Narrower, the settings tree's names and the side tool bar are cut off.
+constexpr int kMinimumSidePanel = 220;
 
 QLabel *addPanel(QStatusBar *bar, const char *name, int minimumWidth, int stretch = 0)
 {
@@ -30,6 +63,54 @@ QLabel *addPanel(QStatusBar *bar, const char *name, int minimumWidth, int stretc
     bar->addWidget(label, stretch);
     return label;
 }
+
+QWidget *namedWidget(const char *name, QWidget *parent = nullptr)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// One picture shows the project state in the first status panel.
+QPixmap stateIcon(const QStyle *style, StateIcon icon)
+{
+    const QStyle::StandardPixmap pixmap = icon == StateIcon::Modified ? QStyle::SP_DialogSaveButton
+                                          : icon == StateIcon::Saved  ? QStyle::SP_DialogApplyButton
+                                                                      : QStyle::SP_DirClosedIcon;
+    return style->standardIcon(pixmap).pixmap(16, 16);
+}
+
+bool chosenImage(const QString &path)
+{
+    const QString text = TrimText(path);
+    return !text.isEmpty() && text != QLatin1String(kNone);
+}
+
+// Icons for the tool bar's commands; the rest go by caption.
+struct ActionIcon {
+    const char *action;
+    QStyle::StandardPixmap icon;
+};
+constexpr ActionIcon kActionIcons[] = {
+    {"ActionNewProjectWizard", QStyle::SP_FileDialogNewFolder},
+    {"ActionNewProject", QStyle::SP_FileIcon},
+    {"ActionOpenProject", QStyle::SP_DialogOpenButton},
+    {"ActionSaveProject", QStyle::SP_DialogSaveButton},
+    {"ActionSaveprojectAs", QStyle::SP_DriveFDIcon},
+    {"ActionCloseProject", QStyle::SP_DialogCloseButton},
+    {"ActionAddImages", QStyle::SP_FileDialogContentsView},
+    {"ActionCreateThumbnails", QStyle::SP_FileDialogListView},
+    {"ActionResizeImages", QStyle::SP_FileDialogDetailedView},
+    {"ActionCreatePages", QStyle::SP_FileDialogInfoView},
+    {"ActionCreateAll", QStyle::SP_MediaPlay},
+    {"ActionExitprogram", QStyle::SP_TitleBarCloseButton},
+    {"ActionDeleteProject", QStyle::SP_TrashIcon},
+    {"ActionHelp", QStyle::SP_DialogHelpButton},
+    {"ActionProjectInfo", QStyle::SP_MessageBoxInformation},
+    {"ActionFullScreen", QStyle::SP_TitleBarMaxButton},
+    {"ActionSaveThemeFile", QStyle::SP_DialogSaveButton},
+    {"ActionDeleteThumbnails", QStyle::SP_DialogDiscardButton},
+};
 
 }
 
@@ -51,29 +132,31 @@ MainWindow::MainWindow(ProgramSession &session, QtPrompts &prompts, const QStrin
     , m_commandLineProject(commandLineProject)
     , m_rules(valueRules(session))
     , m_lifecycle(session, session.project(), m_rules)
+    , m_runner(new CommandRunner(session.prompts(), this))
 {
     session.project().style.applyStartValues(session.settings().startStyleValues, m_rules);
     setObjectName(QStringLiteral("MainForm"));
-    m_statePanel = addPanel(statusBar(), "StatusPanel1", 24);
-    m_modifiedPanel = addPanel(statusBar(), "StatusPanel2", 70);
-    m_modePanel = addPanel(statusBar(), "StatusPanel3", 110);
-    m_infoPanel = addPanel(statusBar(), "Panel4", 200, 1);
-    m_progress = new QProgressBar(statusBar());
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setMaximumWidth(240);
-    m_progress->hide();
-    statusBar()->addPermanentWidget(m_progress);
-    m_prompts.attach(this, m_progress, m_infoPanel);
+    setAcceptDrops(true);
+    m_actions = CreateMainActions(this);
+    for (const ActionIcon &row : kActionIcons)
+        m_actions.value(QLatin1String(row.action))->setIcon(style()->standardIcon(row.icon));
 
-    QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    m_portableAction = fileMenu->addAction(m_session.portableActionCaption(), this, &MainWindow::togglePortableMode);
-    m_portableAction->setObjectName(QStringLiteral("ActionSetPortable"));
-    m_portableAction->setCheckable(true);
-    fileMenu->addSeparator();
-    fileMenu->addAction(QStringLiteral("E&xit"), this, &QWidget::close)->setObjectName(QStringLiteral("ActionExit"));
+    buildPanels();
+    buildStatusBar();
+    buildPopupMenus();
+    buildMenus();
+    buildToolBars();
+    connectCommands();
+    m_prompts.attach(this, m_progress, m_summaryPanel);
 
-    applyStoredGeometry();
+    applySettings();
     refreshCaption();
+    fillThemeBox();
+    updateActions();
+
+    auto *idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, &MainWindow::updateActions);
+    idle->start(kIdleRulesMs);
     // Without a window manager a window is never activated; the start-up must finish anyway.
     QTimer::singleShot(0, this, [this] {
         if (m_session.isStarting())
@@ -81,14 +164,530 @@ MainWindow::MainWindow(ProgramSession &session, QtPrompts &prompts, const QStrin
     });
 }
 
-void MainWindow::refreshCaption()
+MainWindow::~MainWindow() = default;
+
+bool MainWindow::isRunning() const
 {
-    const ProjectState &project = m_session.projectState();
-    setWindowTitle(project.caption());
-    m_modifiedPanel->setText(project.isModified() ? QStringLiteral("Modified") : QStringLiteral(" "));
-    m_modePanel->setText(m_session.modeText());
-    m_portableAction->setText(m_session.portableActionCaption());
-    m_portableAction->setChecked(m_session.folders().portable);
+    return m_runner->isRunning();
+}
+
+// ---- building -------------------------------------------------------------------------------
+
+void MainWindow::buildPanels()
+{
+    m_sideSplitter = new QSplitter(Qt::Horizontal, this);
+    m_sideSplitter->setObjectName(QStringLiteral("Splitter1"));
+    m_sideSplitter->setChildrenCollapsible(false);
+
+    m_leftPanel = namedWidget("LeftPanel");
+    m_leftPanel->setMinimumWidth(kMinimumSidePanel);
+    auto *leftLayout = new QVBoxLayout(m_leftPanel);
+    leftLayout->setContentsMargins(2, 2, 2, 2);
+    leftLayout->setSpacing(2);
+    m_sideToolBar = new QToolBar(m_leftPanel);
+    m_sideToolBar->setObjectName(QStringLiteral("ToolBar2"));
+    m_sideToolBar->setIconSize(QSize(16, 16));
+    leftLayout->addWidget(m_sideToolBar);
+
+    m_listSplitter = new QSplitter(Qt::Vertical, m_leftPanel);
+    m_listSplitter->setObjectName(QStringLiteral("Splitter2"));
+    m_listSplitter->setChildrenCollapsible(false);
+    QWidget *upper = namedWidget("PanelList");
+    auto *upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    m_pictureList = new QListWidget(upper);
+    m_pictureList->setObjectName(QStringLiteral("ListBox"));
+    m_pictureList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    upperLayout->addWidget(m_pictureList, 1);
+    upperLayout->addWidget(namedWidget("PanelDescriptions", upper));
+    m_listSplitter->addWidget(upper);
+
+    m_sidePages = new QTabWidget(m_leftPanel);
+    m_sidePages->setObjectName(QStringLiteral("PageControl4"));
+    QWidget *textPage = namedWidget("TabSheetText");
+    auto *textLayout = new QVBoxLayout(textPage);
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    m_tree = new QTreeWidget(textPage);
+    m_tree->setObjectName(QStringLiteral("TV"));
+    FillSettingsTree(m_tree);
+    textLayout->addWidget(m_tree);
+    m_sidePages->addTab(textPage, QStringLiteral("Text"));
+    m_sidePages->addTab(namedWidget("TabSheetNotFramed"), QStringLiteral("Not Framed"));
+    m_sidePages->addTab(namedWidget("TabSheetFramed"), QStringLiteral("Framed"));
+    m_listSplitter->addWidget(m_sidePages);
+    leftLayout->addWidget(m_listSplitter, 1);
+
+    m_rightPanel = namedWidget("RightPanel");
+    auto *rightLayout = new QVBoxLayout(m_rightPanel);
+    rightLayout->setContentsMargins(2, 2, 2, 2);
+    rightLayout->setSpacing(2);
+    m_infoPanel = new QLabel(m_rightPanel);
+    m_infoPanel->setObjectName(QStringLiteral("Panel4"));
+    m_infoPanel->setFrameShape(QFrame::StyledPanel);
+    rightLayout->addWidget(m_infoPanel);
+
+    auto *bottomSplitter = new QSplitter(Qt::Vertical, m_rightPanel);
+    bottomSplitter->setObjectName(QStringLiteral("Splitter3"));
+    bottomSplitter->setChildrenCollapsible(false);
+    m_mainPages = new QTabWidget(bottomSplitter);
+    m_mainPages->setObjectName(QStringLiteral("PageControl100"));
+    QWidget *thumbnails = namedWidget("TabSheetThumbnails");
+    auto *thumbnailsLayout = new QVBoxLayout(thumbnails);
+    thumbnailsLayout->setContentsMargins(0, 0, 0, 0);
+    auto *grid = new QScrollArea(thumbnails);
+    grid->setObjectName(QStringLiteral("ScrollBox1"));
+    grid->setWidgetResizable(true);
+    thumbnailsLayout->addWidget(grid);
+    m_mainPages->addTab(thumbnails, QStringLiteral("Thumbnails"));
+    m_mainPages->addTab(namedWidget("TabSheetPreview"), QStringLiteral("Preview Album"));
+    m_mainPages->addTab(namedWidget("TabSheetCode"), QStringLiteral("Code"));
+    bottomSplitter->addWidget(m_mainPages);
+
+    m_bottomPanel = namedWidget("Panel2");
+    auto *bottomLayout = new QVBoxLayout(m_bottomPanel);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->setSpacing(2);
+    auto *pager = new QHBoxLayout;
+    auto *previous = new QPushButton(QStringLiteral("Previous Page"), m_bottomPanel);
+    previous->setObjectName(QStringLiteral("BtnPreviousPage"));
+    auto *next = new QPushButton(QStringLiteral("Next Page"), m_bottomPanel);
+    next->setObjectName(QStringLiteral("BtnNextPage"));
+    m_pageLabel = new QLabel(QStringLiteral("1"), m_bottomPanel);
+    m_pageLabel->setObjectName(QStringLiteral("LabelPageNumber"));
+    m_pageLabel->setToolTip(QStringLiteral("Click for next page"));
+    m_pageLabel->setCursor(Qt::PointingHandCursor);
+    m_pageLabel->setFrameShape(QFrame::StyledPanel);
+    m_pageLabel->setMinimumWidth(32);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    QFont pageFont = m_pageLabel->font();
+    pageFont.setBold(true);
+    m_pageLabel->setFont(pageFont);
+    m_pageLabel->installEventFilter(this);
+    pager->addWidget(previous);
+    pager->addWidget(next);
+    pager->addStretch(1);
+    pager->addWidget(m_pageLabel);
+    bottomLayout->addLayout(pager);
+    m_settingsPages = new QStackedWidget(m_bottomPanel);
+    m_settingsPages->setObjectName(QStringLiteral("PageControlex"));
+    for (int page = 0; page < kSettingsPageCount; ++page) {
+        QWidget *sheet = new QWidget(m_settingsPages);
+        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(page));
+        m_settingsPages->addWidget(sheet);
+    }
+    bottomLayout->addWidget(m_settingsPages, 1);
+    bottomSplitter->addWidget(m_bottomPanel);
+    bottomSplitter->setStretchFactor(0, 3);
+    bottomSplitter->setStretchFactor(1, 2);
+    rightLayout->addWidget(bottomSplitter, 1);
+
+    connect(previous, &QPushButton::clicked, this, &MainWindow::previousSettingsPage);
+    connect(next, &QPushButton::clicked, this, &MainWindow::nextSettingsPage);
+    connect(m_tree, &QTreeWidget::itemClicked, this, &MainWindow::showPageFromTree);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &MainWindow::markSelectedNode);
+
+    m_sideSplitter->addWidget(m_leftPanel);
+    m_sideSplitter->addWidget(m_rightPanel);
+    m_sideSplitter->setStretchFactor(1, 1);
+    setCentralWidget(m_sideSplitter);
+}
+
+void MainWindow::buildStatusBar()
+{
+    m_statePanel = addPanel(statusBar(), "StatusPanel1", 24);
+    m_modifiedPanel = addPanel(statusBar(), "StatusPanel2", 70);
+    m_modePanel = addPanel(statusBar(), "StatusPanel3", 110);
+    m_summaryPanel = addPanel(statusBar(), "StatusPanel4", 200, 1);
+    m_progress = new QProgressBar(statusBar());
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setMinimumWidth(460);
+    m_progress->setMaximumWidth(560);
+    m_progress->hide();
+    statusBar()->addPermanentWidget(m_progress);
+}
+
+QMenu *MainWindow::addMenu(QMenu *parent, const QString &title, const char *name)
+{
+    QMenu *menu = parent ? parent->addMenu(title) : menuBar()->addMenu(title);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QAction *MainWindow::addItem(QMenu *menu, const QString &text, const char *name, std::function<void()> handler)
+{
+    QAction *item = menu->addAction(text);
+    item->setParent(this);
+    item->setObjectName(QLatin1String(name));
+    if (handler)
+        connect(item, &QAction::triggered, this, std::move(handler));
+    return item;
+}
+
+void MainWindow::addActions(QWidget *target, const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (name == QLatin1String("-")) {
+            if (auto *menu = qobject_cast<QMenu *>(target))
+                menu->addSeparator();
+            else if (auto *bar = qobject_cast<QToolBar *>(target))
+                bar->addSeparator();
+        } else {
+            target->addAction(m_actions.value(name));
+        }
+    }
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu *file = addMenu(nullptr, QStringLiteral("&File"), "File1");
+    QMenu *newMenu = addMenu(file, QStringLiteral("New"), "New1");
+    addActions(newMenu, {QStringLiteral("ActionNewProject"), QStringLiteral("ActionNewProjectWizard")});
+    addActions(file, {QStringLiteral("ActionOpenProject")});
+    QMenu *recent = addMenu(file, QStringLiteral("Recent Files"), "RecentFiles1");
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
+    addActions(file, {QStringLiteral("ActionSaveProject"), QStringLiteral("ActionSaveprojectAs"),
+                      QStringLiteral("ActionCloseProject"), QStringLiteral("ActionDeleteProject"), QStringLiteral("-"),
+                      QStringLiteral("ActionDSPSaveThemeAs"), QStringLiteral("ActionDSPLoadTheme"), QStringLiteral("-"),
+                      QStringLiteral("ActionAddImages"), QStringLiteral("ActionDeleteThumbnails"), QStringLiteral("-"),
+                      QStringLiteral("ActionExitprogram")});
+
+    QMenu *edit = addMenu(nullptr, QStringLiteral("&Edit"), "Edit1");
+    edit->addAction(m_updateProject);
+    addActions(edit, {QStringLiteral("ActionGetAllThemes"), QStringLiteral("ActionNewPathImages")});
+
+    QMenu *actionMenu = addMenu(nullptr, QStringLiteral("&Action"), "Action1");
+    addActions(actionMenu, {QStringLiteral("ActionResizeImages"), QStringLiteral("ActionTransformImages"), QStringLiteral("-"),
+                            QStringLiteral("ActionCreateThumbnails"), QStringLiteral("-"), QStringLiteral("ActionCreateCSS"),
+                            QStringLiteral("ActionCreateHTML"), QStringLiteral("ActionCreatePages"),
+                            QStringLiteral("ActionCreateAll")});
+
+    QMenu *view = addMenu(nullptr, QStringLiteral("&View"), "View1");
+    m_sideLeft = addItem(view, QStringLiteral("Side Panel on the Left"), "SidePanelontheLeft1", [this] {
+        placeSidePanel(m_session.settings().Splitter1Pos != 0);
+    });
+    m_showToolBar = addItem(view, QStringLiteral("Show Toolbar"), "showtoolbar1", [this] {
+        m_session.settings().toolbvis = m_showToolBar->isChecked();
+        placeToolBar();
+    });
+    m_toolBarOnTop = addItem(view, QStringLiteral("Toolbar On Top"), "ToolbarOnTop1", [this] {
+        m_session.settings().toolbtop = m_toolBarOnTop->isChecked();
+        placeToolBar();
+    });
+    m_toolBarCaptions = addItem(view, QStringLiteral("Show Toolbar Captions"), "ShowToolbarCaptions1", [this] {
+        m_session.settings().toolbcap = m_toolBarCaptions->isChecked();
+        placeToolBar();
+    });
+    m_showCode = addItem(view, QStringLiteral("Show TAB Code"), "ShowTABCode1",
+                         [this] { setCodePageVisible(m_showCode->isChecked()); });
+    addActions(view, {QStringLiteral("ActionFullScreen")});
+    m_hideBottom = addItem(view, QStringLiteral("Hide bottom Panel"), "HidebottomPanel1",
+                           [this] { setBottomPanelShown(!m_hideBottom->isChecked()); });
+    for (QAction *item : {m_sideLeft, m_showToolBar, m_toolBarOnTop, m_toolBarCaptions, m_showCode, m_hideBottom})
+        item->setCheckable(true);
+
+    QMenu *tools = addMenu(nullptr, QStringLiteral("&Tools"), "Tools1");
+    addActions(tools, {QStringLiteral("ActionFTP")});
+    addItem(tools, QStringLiteral("Preferences ..."), "Preferences1");
+    addItem(tools, QStringLiteral("Collect other Albums ..."), "CollectotherAlbums1");
+    addActions(tools, {QStringLiteral("ActionSetPortable")});
+
+    QMenu *help = addMenu(nullptr, QStringLiteral("&Help"), "Help1");
+    addActions(help, {QStringLiteral("ActionHelp"), QStringLiteral("ActionProjectInfo")});
+    addItem(help, QStringLiteral("About ..."), "About1", [this] {
+        QMessageBox::about(this, QStringLiteral("About Kelmo"),
+                           QStringLiteral("<h3>%1 %2</h3><p>by %3</p>")
+                               .arg(QLatin1String(kProgramName), QLatin1String(kVersion), QLatin1String(kMakerName)));
+    });
+}
+
+QToolButton *MainWindow::dropDownButton(QAction *action, QMenu *menu)
+{
+    auto *button = new QToolButton(m_toolBar);
+    button->setDefaultAction(action);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setObjectName(QStringLiteral("Btn") + action->objectName().mid(6));
+    connect(m_toolBar, &QToolBar::toolButtonStyleChanged, button, &QToolButton::setToolButtonStyle);
+    m_toolBar->addWidget(button);
+    return button;
+}
+
+void MainWindow::buildToolBars()
+{
+    m_toolBar = new QToolBar(QStringLiteral("Tool bar"), this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setIconSize(QSize(20, 20));
+
+    auto *wizardMenu = new QMenu(this);
+    wizardMenu->setObjectName(QStringLiteral("PopupMenuWizard"));
+    addActions(wizardMenu, {QStringLiteral("ActionNewProject"), QStringLiteral("ActionNewProjectWizard")});
+    dropDownButton(m_actions.value(QStringLiteral("ActionNewProjectWizard")), wizardMenu);
+    auto *recentMenu = new QMenu(this);
+    recentMenu->setObjectName(QStringLiteral("PopupMenuRecent"));
+    connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { fillRecentMenu(recentMenu); });
+    dropDownButton(m_actions.value(QStringLiteral("ActionOpenProject")), recentMenu);
+    addActions(m_toolBar, {QStringLiteral("ActionSaveProject"), QStringLiteral("ActionSaveprojectAs"),
+                           QStringLiteral("ActionCloseProject"), QStringLiteral("-"), QStringLiteral("ActionAddImages"),
+                           QStringLiteral("-")});
+
+    auto *viewAlbum = new QToolButton(m_toolBar);
+    viewAlbum->setObjectName(QStringLiteral("BtnViewAlbum"));
+    viewAlbum->setText(QStringLiteral("View Album"));
+    viewAlbum->setToolTip(QStringLiteral("preview album in default browser"));
+    viewAlbum->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    auto *browserMenu = new QMenu(viewAlbum);
+    browserMenu->setObjectName(QStringLiteral("PopupMenuBrowser"));
+    viewAlbum->setMenu(browserMenu);
+    viewAlbum->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(m_toolBar, &QToolBar::toolButtonStyleChanged, viewAlbum, &QToolButton::setToolButtonStyle);
+    m_toolBar->addWidget(viewAlbum);
+    addActions(m_toolBar, {QStringLiteral("-"), QStringLiteral("ActionCreateThumbnails"), QStringLiteral("ActionResizeImages"),
+                           QStringLiteral("ActionCreatePages")});
+
+    auto *createMenu = new QMenu(this);
+    createMenu->setObjectName(QStringLiteral("PopupMenuCreate"));
+    addActions(createMenu, {QStringLiteral("ActionCreateCSS"), QStringLiteral("ActionCreateHTML"),
+                            QStringLiteral("ActionCreatePages"), QStringLiteral("ActionCreateAll"), QStringLiteral("-"),
+                            QStringLiteral("ActionResizeImages"), QStringLiteral("ActionTransformImages")});
+    dropDownButton(m_actions.value(QStringLiteral("ActionCreateAll")), createMenu);
+    addActions(m_toolBar, {QStringLiteral("-"), QStringLiteral("ActionExitprogram"), QStringLiteral("ActionDeleteProject"),
+                           QStringLiteral("-"), QStringLiteral("ActionHelp"), QStringLiteral("ActionProjectInfo"),
+                           QStringLiteral("ActionFullScreen"), QStringLiteral("-")});
+
+    m_themeBox = new QComboBox(m_toolBar);
+    m_themeBox->setObjectName(QStringLiteral("ThemeBox"));
+    m_themeBox->setEditable(true);
+    m_themeBox->setInsertPolicy(QComboBox::NoInsert);
+    m_themeBox->setMinimumContentsLength(16);
+    m_themeBox->setToolTip(QStringLiteral("theme file"));
+    m_themeBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_toolBar->addWidget(m_themeBox);
+    addActions(m_toolBar, {QStringLiteral("ActionSaveThemeFile"), QStringLiteral("-")});
+    placeToolBar();
+
+    addActions(m_sideToolBar, {QStringLiteral("ActionDeleteThumbnails")});
+    auto *sort = new QToolButton(m_sideToolBar);
+    sort->setObjectName(QStringLiteral("BtnSort"));
+    sort->setToolTip(QStringLiteral("sort"));
+    sort->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    auto *sortMenu = new QMenu(sort);
+    sortMenu->setObjectName(QStringLiteral("MenuSort"));
+    addItem(sortMenu, QStringLiteral("Sort by Name"), "SortbyName1");
+    addItem(sortMenu, QStringLiteral("Sort by Date"), "SortbyDate1");
+    addItem(sortMenu, QStringLiteral("Sort by Size"), "SortbySize1");
+    sort->setMenu(sortMenu);
+    sort->setPopupMode(QToolButton::MenuButtonPopup);
+    m_sideToolBar->addWidget(sort);
+    m_sideToolBar->addSeparator();
+    m_sideToolBar->addSeparator();
+    for (const auto &[name, hint, icon] : {std::tuple{"BtnLBUp", "move selected item up", QStyle::SP_ArrowUp},
+                                           std::tuple{"BtnLBDown", "move selected item down", QStyle::SP_ArrowDown}}) {
+        auto *button = new QToolButton(m_sideToolBar);
+        button->setObjectName(QLatin1String(name));
+        button->setToolTip(QLatin1String(hint));
+        button->setIcon(style()->standardIcon(icon));
+        m_sideToolBar->addWidget(button);
+    }
+}
+
+void MainWindow::buildPopupMenus()
+{
+    m_updateProject = new QAction(QStringLiteral("Update Current Project"), this);
+    m_updateProject->setObjectName(QStringLiteral("UpdateCurrentProject1"));
+
+    m_mainPopup = new QMenu(this);
+    m_mainPopup->setObjectName(QStringLiteral("PopupMenuMain"));
+    addActions(m_mainPopup, {QStringLiteral("ActionNewProjectWizard"), QStringLiteral("ActionNewProject"),
+                             QStringLiteral("ActionOpenProject"), QStringLiteral("ActionSaveProject"),
+                             QStringLiteral("ActionSaveprojectAs"), QStringLiteral("ActionCloseProject")});
+    QAction *deleteProject = addItem(m_mainPopup, QStringLiteral("Delete Project"), "DeleteProject1");
+    connect(deleteProject, &QAction::triggered, m_actions.value(QStringLiteral("ActionDeleteProject")), &QAction::trigger);
+    m_mainPopup->addSeparator();
+    QAction *saveThemeFile = addItem(m_mainPopup, QStringLiteral("Save Theme File"), "SaveThemeFile1");
+    connect(saveThemeFile, &QAction::triggered, m_actions.value(QStringLiteral("ActionDSPSaveThemeAs")), &QAction::trigger);
+    m_mainPopup->addSeparator();
+    addItem(m_mainPopup, QStringLiteral("Save Theme as ..."), "SaveThemeas1",
+            [this] { m_lifecycle.themes().saveThemeAs(m_session.project().style); });
+    addItem(m_mainPopup, QStringLiteral("Open Theme ..."), "OpenTheme1", [this] {
+        m_lifecycle.themes().loadTheme(m_session.project(), m_rules);
+        afterCommand();
+    });
+    m_mainPopup->addSeparator();
+    addActions(m_mainPopup, {QStringLiteral("ActionAddImages"), QStringLiteral("ActionDeleteThumbnails"), QStringLiteral("-"),
+                             QStringLiteral("ActionCreateThumbnails"), QStringLiteral("ActionCreatePages"),
+                             QStringLiteral("ActionCreateAll"), QStringLiteral("-"), QStringLiteral("ActionFullScreen"),
+                             QStringLiteral("-")});
+    m_mainPopup->addAction(m_updateProject);
+    for (QWidget *panel : {static_cast<QWidget *>(m_infoPanel), m_rightPanel, m_leftPanel}) {
+        panel->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(panel, &QWidget::customContextMenuRequested, this,
+                [this, panel](const QPoint &at) { m_mainPopup->popup(panel->mapToGlobal(at)); });
+    }
+
+    auto *picture = new QMenu(this);
+    picture->setObjectName(QStringLiteral("PopupMenuImage"));
+    addItem(picture, QStringLiteral("Open In Default Editor / Viewer"), "OpenInDefaultEditor1");
+    addItem(picture, QStringLiteral("Delete From List"), "DeleteFromList1");
+    addItem(picture, QStringLiteral("Open In External Editor / Viewer [") + NameWithoutExtension(m_session.settings().extexec) + u']',
+            "OpenInExternalEditor1");
+    addItem(picture, QStringLiteral("Preview Effect"), "PreviewEffect1");
+
+    auto *colour = new QMenu(this);
+    colour->setObjectName(QStringLiteral("PopupMenuColor"));
+    addActions(colour, {QStringLiteral("ActionCopyColor2Clipboard"), QStringLiteral("ActionPastColorfromClipboard"),
+                        QStringLiteral("ActionCustomColor")});
+
+    auto *theme = new QMenu(this);
+    theme->setObjectName(QStringLiteral("PopupMenuTheme"));
+    addActions(theme, {QStringLiteral("ActionRenameThemeFile"), QStringLiteral("ActionDeleteThemeFile")});
+}
+
+void MainWindow::fillRecentMenu(QMenu *menu)
+{
+    menu->clear();
+    for (const RecentMenuItem &item : m_lifecycle.recentMenu()) {
+        switch (item.kind) {
+        case RecentMenuItem::Kind::Open:
+            menu->addAction(m_actions.value(QStringLiteral("ActionOpenProject")));
+            break;
+        case RecentMenuItem::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case RecentMenuItem::Kind::Entry:
+            menu->addAction(item.caption, this, [this, path = item.path] {
+                runLong([this, path] { m_lifecycle.openRecent(path); });
+            });
+            break;
+        case RecentMenuItem::Kind::RemoveAll:
+            menu->addAction(m_actions.value(QStringLiteral("ActionRemoveAllItems")));
+            break;
+        case RecentMenuItem::Kind::RemoveObsolete:
+            menu->addAction(m_actions.value(QStringLiteral("ActionRemoveObsolete")));
+            break;
+        }
+    }
+}
+
+// ---- commands -------------------------------------------------------------------------------
+
+void MainWindow::connectCommands()
+{
+    ProjectLifecycle &life = m_lifecycle;
+    ProgramSession &session = m_session;
+    const auto longCommand = [this](std::function<void()> command) { return [this, command] { runLong(command); }; };
+    const auto quickCommand = [this](std::function<void()> command) {
+        return [this, command] {
+            command();
+            afterCommand();
+        };
+    };
+    ThemeLibrary &themes = life.themes();
+    const std::pair<const char *, std::function<void()>> handlers[] = {
+        {"ActionNewProject", longCommand([&life] { life.newProject(); })},
+        {"ActionNewProjectWizard", [this] { emit wizardRequested(QString()); }},
+        {"ActionOpenProject", longCommand([&life] { life.openProject(); })},
+        {"ActionSaveProject", quickCommand([&life] { life.save(); })},
+        {"ActionSaveprojectAs", quickCommand([&life] { life.saveAs(); })},
+        {"ActionCloseProject", quickCommand([&life] { life.close(); })},
+        {"ActionDeleteProject", quickCommand([&life] { life.deleteProject(); })},
+        {"ActionAddImages", longCommand([&life, &session] { AddImagesWithDialog(life, session); })},
+        {"ActionCreateThumbnails", longCommand([&life] { life.imageCommands().createThumbnails(); })},
+        {"ActionResizeImages", longCommand([&life] { life.imageCommands().resizeImages(); })},
+        {"ActionCreateCSS", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Stylesheet); })},
+        {"ActionCreateHTML", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Html); })},
+        {"ActionCreatePages", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Pages); })},
+        {"ActionCreateAll", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::All); })},
+        {"ActionTransformImages", [this] { showSettingsPage(kTransformPage); }},
+        {"ActionExitprogram", [this] { close(); }},
+        {"ActionRemoveAllItems", quickCommand([&life] { life.removeAllRecent(); })},
+        {"ActionRemoveObsolete", quickCommand([&life] { life.removeObsoleteRecent(); })},
+        {"ActionFullScreen", [this] { setFullScreenView(!m_fullScreen); }},
+        {"ActionRenameThemeFile", quickCommand([this, &life] { life.themes().renameTheme(m_themeBox->currentText(), m_session.project()); })},
+        {"ActionDeleteThemeFile", quickCommand([this, &themes] { themes.deleteTheme(m_themeBox->currentText()); })},
+        {"ActionDSPSaveThemeAs", quickCommand([&themes, &session] { themes.saveThemeAs(session.project().style); })},
+        {"ActionDSPLoadTheme", quickCommand([this, &themes, &session] { themes.loadTheme(session.project(), m_rules); })},
+        {"ActionSaveThemeFile", quickCommand([this, &themes, &session] {
+             themes.setChooserText(m_themeBox->currentText());
+             themes.saveTheme(session.project().style);
+         })},
+        {"ActionGetAllThemes", quickCommand([&themes] { themes.getAllThemeFiles(); })},
+        {"ActionHelp", [this] { openHelp(); }},
+        {"ActionNewPathImages", quickCommand([&life] { life.setNewPathForOriginalImages(); })},
+        {"ActionSetPortable", [this] { togglePortableMode(); }},
+    };
+    for (const auto &[name, handler] : handlers)
+        connect(m_actions.value(QLatin1String(name)), &QAction::triggered, this, handler);
+    connect(m_updateProject, &QAction::triggered, this, longCommand([&life] { life.updateCurrentProject(); }));
+
+    connect(m_themeBox, &QComboBox::activated, this, [this](int index) {
+        const QString name = m_themeBox->itemText(index);
+        runLong([this, name] { m_lifecycle.chooseTheme(name); });
+    });
+    connect(m_themeBox->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_lifecycle.themes().setChooserText(text); });
+    connect(m_themeBox, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        findChild<QMenu *>(QStringLiteral("PopupMenuTheme"))->popup(m_themeBox->mapToGlobal(at));
+    });
+
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_session.settings().lEscape)
+            close();
+    });
+    connect(m_runner, &CommandRunner::started, this, [this] {
+        updateActions();
+        emit longCommandStarted();
+    });
+    connect(m_runner, &CommandRunner::finished, this, [this] {
+        afterCommand();
+        emit longCommandFinished();
+    });
+}
+
+bool MainWindow::runLong(std::function<void()> command)
+{
+    return m_runner->start(std::move(command));
+}
+
+void MainWindow::afterCommand()
+{
+    m_progress->hide();
+    // A project just opened shows its totals, as its load would.
+    const QString shown = m_session.projectState().path();
+    if (shown != m_shownProject) {
+        m_shownProject = shown;
+        if (!m_session.project().images.empty())
+            m_lifecycle.imageCommands().updateStatusTotals();
+    }
+    refreshCaption();
+    fillPictureList();
+    fillThemeBox();
+    updateActions();
+}
+
+void MainWindow::fillPictureList()
+{
+    m_pictureList->clear();
+    for (const ImageEntry &entry : m_session.project().images)
+        m_pictureList->addItem(entry.fileName);
+}
+
+void MainWindow::fillThemeBox()
+{
+    const ThemeLibrary &themes = m_lifecycle.themes();
+    m_themeBox->clear();
+    m_themeBox->addItems(themes.names());
+    m_themeBox->setEditText(themes.chooserText());
+}
+
+void MainWindow::openHelp()
+{
+    const QString help = m_session.folders().programFolder + QStringLiteral("Kelmo.chm");
+    if (QFileInfo(help).isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    else
+        m_session.prompts().warn(help + QStringLiteral("\r\ndoes not exist"));
 }
 
 void MainWindow::togglePortableMode()
@@ -97,7 +696,169 @@ void MainWindow::togglePortableMode()
     refreshCaption();
 }
 
-void MainWindow::applyStoredGeometry()
+// ---- state ----------------------------------------------------------------------------------
+
+void MainWindow::refreshCaption()
+{
+    const ProjectState &project = m_session.projectState();
+    setWindowTitle(project.caption());
+    m_statePanel->setPixmap(stateIcon(style(), StateIconOf(project)));
+    m_modifiedPanel->setText(ModifiedPanelText(project));
+    m_modePanel->setText(m_session.modeText());
+    QAction *portable = m_actions.value(QStringLiteral("ActionSetPortable"));
+    portable->setText(m_session.portableActionCaption());
+    portable->setChecked(m_session.folders().portable);
+}
+
+WindowFacts MainWindow::gatherFacts() const
+{
+    // The project belongs to the running command until it ends.
+    if (isRunning()) {
+        WindowFacts facts = m_facts;
+        facts.busy = true;
+        return facts;
+    }
+    const AlbumProject &project = m_session.project();
+    const StyleSettings &style = project.style;
+    WindowFacts facts;
+    facts.projectOpen = project.state.isOpen();
+    facts.pictures = int(project.images.size());
+    facts.previewEffects = m_session.settings().lpreveff;
+    facts.toolbarVisible = m_toolBar->isVisibleTo(this);
+    facts.recentProjects = m_lifecycle.recentMenuEnabled();
+    facts.indexBackground = chosenImage(style.text(styleKey("MainPage", "ImTP")));
+    facts.cellBackground = chosenImage(style.text(styleKey("MainPage", "ImTC")));
+    facts.photoBackground = chosenImage(style.text(styleKey("PhotoPage", "ImPP")));
+    facts.longDescriptions = style.flag(styleKey("PhotoPage", "addLD"));
+    return facts;
+}
+
+void MainWindow::updateActions()
+{
+    const bool wasBusy = m_facts.busy;
+    m_facts = gatherFacts();
+    ApplyEnablingRules(this, m_facts);
+    // The menu bar's items follow their menus.
+    for (QAction *entry : menuBar()->actions())
+        entry->setEnabled(!m_facts.busy);
+    if (m_facts.busy)
+        return;
+    if (wasBusy)
+        refreshCaption();
+    const AlbumProject &project = m_session.project();
+    m_infoPanel->setText(project.images.empty()
+                             ? QStringLiteral("no thumbnails in project")
+                             : QString::number(project.images.size()) + QStringLiteral(" thumbs in project ") +
+                                   NameWithoutExtension(FileNameOf(project.state.path())));
+}
+
+// ---- settings pages -------------------------------------------------------------------------
+
+int MainWindow::settingsPage() const
+{
+    return m_settingsPages->currentIndex();
+}
+
+void MainWindow::showSettingsPage(int page)
+{
+    // Showing a page is no edit: the page's controls may report changes while they appear.
+    ProjectState &state = m_session.projectState();
+    const bool modified = state.isModified();
+    const bool themeChanged = m_lifecycle.themes().themeChanged();
+    m_settingsPages->setCurrentIndex(page);
+    m_pageLabel->setText(QString::number(page + 1));
+    state.setModified(modified);
+    m_lifecycle.themes().setThemeChanged(themeChanged);
+    refreshCaption();
+}
+
+void MainWindow::nextSettingsPage()
+{
+    showSettingsPage((settingsPage() + 1) % kSettingsPageCount);
+}
+
+void MainWindow::previousSettingsPage()
+{
+    showSettingsPage((settingsPage() + kSettingsPageCount - 1) % kSettingsPageCount);
+}
+
+void MainWindow::showPageFromTree(QTreeWidgetItem *item)
+{
+    if (item)
+        showSettingsPage(SettingsPageOf(item));
+}
+
+void MainWindow::markSelectedNode(QTreeWidgetItem *item)
+{
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        QFont font = (*it)->font(0);
+        font.setBold(*it == item);
+        (*it)->setFont(0, font);
+    }
+    // Keys move the current node; its page follows.
+    showPageFromTree(item);
+}
+
+// ---- view -----------------------------------------------------------------------------------
+
+void MainWindow::placeSidePanel(bool left)
+{
+    m_session.settings().Splitter1Pos = left ? 0 : 1;
+    const QList<int> sizes = m_sideSplitter->sizes();
+    m_sideSplitter->insertWidget(left ? 0 : 1, m_leftPanel);
+    if (sizes.size() == 2)
+        m_sideSplitter->setSizes({sizes[1], sizes[0]});
+    m_sideLeft->setChecked(left);
+}
+
+void MainWindow::placeToolBar()
+{
+    const ProgramSettings &settings = m_session.settings();
+    removeToolBar(m_toolBar);
+    addToolBar(settings.toolbtop ? Qt::TopToolBarArea : Qt::BottomToolBarArea, m_toolBar);
+    m_toolBar->setVisible(settings.toolbvis);
+    m_toolBar->setToolButtonStyle(settings.toolbcap ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    m_toolBar->setIconSize(settings.toolbcap ? QSize(20, 20) : QSize(17, 17));
+    m_showToolBar->setChecked(settings.toolbvis);
+    m_toolBarOnTop->setChecked(settings.toolbtop);
+    m_toolBarCaptions->setChecked(settings.toolbcap);
+    m_toolBarOnTop->setVisible(settings.toolbvis);
+    m_toolBarCaptions->setVisible(settings.toolbvis);
+}
+
+void MainWindow::setCodePageVisible(bool visible)
+{
+    m_session.settings().CodeVis = visible;
+    m_mainPages->setTabVisible(2, visible);
+    m_showCode->setChecked(visible);
+}
+
+void MainWindow::setBottomPanelShown(bool shown)
+{
+    m_session.settings().pview = shown;
+    m_hideBottom->setChecked(!shown);
+    m_bottomPanel->setVisible(shown && !m_fullScreen);
+}
+
+void MainWindow::setFullScreenView(bool on)
+{
+    if (on == m_fullScreen)
+        return;
+    m_fullScreen = on;
+    if (on) {
+        m_normalBounds = geometry();
+        if (const QScreen *screen = this->screen())
+            setGeometry(screen->availableGeometry());
+    } else {
+        setGeometry(m_normalBounds);
+    }
+    m_bottomPanel->setVisible(m_session.settings().pview && !on);
+    m_actions.value(QStringLiteral("ActionFullScreen"))->setChecked(on);
+}
+
+// ---- settings -------------------------------------------------------------------------------
+
+void MainWindow::applySettings()
 {
     const ProgramSettings &settings = m_session.settings();
     if (settings.State == NormalState) {
@@ -108,9 +869,18 @@ void MainWindow::applyStoredGeometry()
     } else if (settings.State == MaximizedState) {
         setWindowState(Qt::WindowMaximized);
     }
+    const int side = std::max(settings.Splitter1, kMinimumSidePanel);
+    m_sideSplitter->setSizes({side, std::max(settings.Width - side, 100)});
+    placeSidePanel(settings.Splitter1Pos == 0);
+    m_listSplitter->setSizes({std::max(settings.Splitter2, 40), std::max(settings.Height - settings.Splitter2, 100)});
+    setCodePageVisible(settings.CodeVis);
+    setBottomPanelShown(settings.pview);
+    const auto validPage = [](int page, int count) { return page >= 0 && page < count ? page : 0; };
+    m_mainPages->setCurrentIndex(validPage(settings.wpage, m_mainPages->count()));
+    m_sidePages->setCurrentIndex(validPage(settings.PCpage4, m_sidePages->count()));
 }
 
-void MainWindow::storeGeometry()
+void MainWindow::storeSettings()
 {
     ProgramSettings &settings = m_session.settings();
     settings.State = isMaximized() ? MaximizedState : isMinimized() ? MinimizedState : NormalState;
@@ -120,41 +890,87 @@ void MainWindow::storeGeometry()
         settings.Top = y();
         settings.Left = x();
     }
+    settings.Splitter1 = m_leftPanel->width();
+    settings.Splitter2 = m_listSplitter->sizes().value(0, settings.Splitter2);
+    settings.wpage = m_mainPages->currentIndex();
+    settings.PCpage4 = m_sidePages->currentIndex();
 }
+
+// ---- events ---------------------------------------------------------------------------------
 
 bool MainWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && m_session.isStarting())
-        firstActivation();
+    if (event->type() == QEvent::WindowActivate) {
+        ApplyUiColors(this, m_session.settings());
+        if (m_session.isStarting())
+            firstActivation();
+    }
     return QMainWindow::event(event);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pageLabel && event->type() == QEvent::MouseButtonRelease) {
+        nextSettingsPage();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::firstActivation()
 {
+    ApplyUiColors(this, m_session.settings());
+    showSettingsPage(0);
     m_lifecycle.reopenAtStart();
     m_session.startupDone();
     if (!m_commandLineProject.isEmpty())
         m_lifecycle.openCommandLine(m_commandLineProject);
-    refreshCaption();
+    afterCommand();
+    m_pictureList->setFocus();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_lifecycle.queryClose()) {
+    // A running command owns the project; the window waits for it.
+    if (isRunning()) {
         event->ignore();
         return;
     }
-    storeGeometry();
+    setFullScreenView(false);
+    if (!m_lifecycle.queryClose()) {
+        afterCommand();
+        event->ignore();
+        return;
+    }
+    storeSettings();
     event->accept();
 }
 
-void MainWindow::keyReleaseEvent(QKeyEvent *event)
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_session.settings().lEscape) {
-        close();
-        return;
+    if (!isRunning() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
     }
-    QMainWindow::keyReleaseEvent(event);
+    event->acceptProposedAction();
+    // The drop's questions come once the drop itself has been released.
+    QTimer::singleShot(0, this, [this, paths] {
+        auto result = std::make_shared<DropResult>(DropResult::Ignored);
+        const bool started = runLong([this, paths, result] { *result = m_lifecycle.drop(paths); });
+        if (!started)
+            return;
+        connect(m_runner, &CommandRunner::finished, this, [this, paths, result] {
+            if (*result == DropResult::StartWizard)
+                emit wizardRequested(paths.front());
+        }, Qt::SingleShotConnection);
+    });
 }
 
 }

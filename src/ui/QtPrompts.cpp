@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QThread>
+
+#include <type_traits>
 
 namespace kelmo {
 
@@ -35,6 +38,37 @@ QMessageBox::Icon iconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
+bool onUiThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Runs work on the user-interface thread and hands back its result; the calling thread waits.
+template <class Work>
+auto onUi(Work work)
+{
+    using Result = std::invoke_result_t<Work>;
+    if (onUiThread())
+        return work();
+    if constexpr (std::is_void_v<Result>) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), work, Qt::BlockingQueuedConnection);
+    } else {
+        Result result{};
+        QMetaObject::invokeMethod(QCoreApplication::instance(), work, Qt::BlockingQueuedConnection, &result);
+        return result;
+    }
+}
+
+// Progress does not need an answer: the worker goes on while the window catches up, in order.
+template <class Work>
+void postToUi(Work work)
+{
+    if (onUiThread())
+        work();
+    else
+        QMetaObject::invokeMethod(QCoreApplication::instance(), work, Qt::QueuedConnection);
+}
+
 Answer answerOf(int button)
 {
     switch (button) {
@@ -56,6 +90,8 @@ void QtPrompts::attach(QWidget *parent, QProgressBar *bar, QLabel *statusLabel)
 
 Answer QtPrompts::message(MessageKind kind, const QString &text, Buttons buttons, const QString &title)
 {
+    if (!onUiThread())
+        return onUi([&] { return message(kind, text, buttons, title); });
     QMessageBox box(iconOf(kind), title.isEmpty() ? QLatin1String(kProgramName) : title, text, standardButtons(buttons), m_parent);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int button = box.exec();
@@ -65,6 +101,8 @@ Answer QtPrompts::message(MessageKind kind, const QString &text, Buttons buttons
 
 FileChoice QtPrompts::chooseOpenFiles(const FileRequest &request)
 {
+    if (!onUiThread())
+        return onUi([&] { return chooseOpenFiles(request); });
     QFileDialog dialog(m_parent, request.title, request.folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -78,6 +116,8 @@ FileChoice QtPrompts::chooseOpenFiles(const FileRequest &request)
 
 FileChoice QtPrompts::chooseSaveFile(const FileRequest &request)
 {
+    if (!onUiThread())
+        return onUi([&] { return chooseSaveFile(request); });
     QFileDialog dialog(m_parent, request.title, request.folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(request.filters);
@@ -93,60 +133,85 @@ FileChoice QtPrompts::chooseSaveFile(const FileRequest &request)
 
 QString QtPrompts::chooseFolder(const QString &title, const QString &startFolder)
 {
-    return QFileDialog::getExistingDirectory(m_parent, title, startFolder);
+    return onUi([&] { return QFileDialog::getExistingDirectory(m_parent, title, startFolder); });
 }
 
 std::optional<QString> QtPrompts::askText(const QString &title, const QString &label, const QString &initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, label, QLineEdit::Normal, initial, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    return onUi([&] {
+        bool ok = false;
+        const QString text = QInputDialog::getText(m_parent, title, label, QLineEdit::Normal, initial, &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    });
 }
 
 void QtPrompts::progressBegin(int total, const QString &text)
 {
-    if (m_bar) {
+    postToUi([this, total, text] {
+        if (!m_bar)
+            return;
+        m_batchText = text;
         m_bar->setRange(0, std::max(total, 1));
         m_bar->setValue(0);
-        m_bar->setFormat(text.isEmpty() ? QStringLiteral("%p%") : text);
+        m_bar->setFormat(text + QStringLiteral("%p%"));
         m_bar->show();
-    }
+    });
 }
 
 void QtPrompts::progressStep(int position, const QString &text)
 {
-    if (m_bar) {
+    postToUi([this, position, text] {
+        if (!m_bar)
+            return;
         m_bar->setValue(position);
-        if (!text.isEmpty())
-            m_bar->setFormat(text);
-    }
+        if (!text.isEmpty()) {
+            m_batchText = text;
+            m_bar->setFormat(text + QStringLiteral("%p%"));
+        }
+    });
+}
+
+void QtPrompts::progressCount(int done, int total)
+{
+    postToUi([this, done, total] {
+        if (m_bar)
+            m_bar->setFormat(m_batchText.trimmed() + QStringLiteral("  %1 / %2").arg(done).arg(total));
+    });
 }
 
 void QtPrompts::progressEnd()
 {
-    if (m_bar) {
+    postToUi([this] {
+        if (!m_bar)
+            return;
         m_bar->setValue(0);
         m_bar->hide();
-    }
+    });
 }
 
 void QtPrompts::status(const QString &text)
 {
-    if (m_status)
-        m_status->setText(text);
+    postToUi([this, text] {
+        if (m_status)
+            m_status->setText(text);
+    });
 }
 
 void QtPrompts::pumpEvents()
 {
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Off the user-interface thread the window's own loop keeps turning.
+    if (onUiThread())
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtPrompts::setBusy(bool busy)
 {
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    onUi([busy] {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
 }
 
 }

@@ -9,7 +9,8 @@ class QLabel;
 class QWidget;
 
 // Prompts of the desktop program: message boxes, file dialogs and the main window's progress bar
-// and information panel.
+// and status line. Callable from any thread: a command running off the user-interface thread has
+// its questions and dialogs carried out there while it waits, and its progress posted there.
 namespace kelmo {
 
 class QtPrompts : public Prompts {
@@ -25,6 +26,7 @@ public:
     void progressBegin(int total, const QString &text) override;
     void progressStep(int position, const QString &text) override;
     void progressEnd() override;
+    void progressCount(int done, int total) override;
     void status(const QString &text) override;
     void pumpEvents() override;
     void setBusy(bool busy) override;
@@ -33,6 +35,8 @@ private:
     QPointer<QWidget> m_parent;
     QPointer<QProgressBar> m_bar;
     QPointer<QLabel> m_status;
+    // The batch's own text, before the picture counts.
+    QString m_batchText;
 };
 
 }

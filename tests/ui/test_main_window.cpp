@@ -7,44 +7,163 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <atomic>
+#include <memory>
 
 using namespace kelmo;
 
-class MainWindowTest : public TempDirTest {};
+namespace {
+
+// Answers the message boxes the window shows, in order, and keeps their texts.
+class MessageAnswers : public QObject {
+public:
+    explicit MessageAnswers(QList<QMessageBox::StandardButton> buttons) : m_buttons(std::move(buttons))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { answer(); });
+        m_timer.start();
+    }
+    QStringList texts;
+    bool allUsed() const { return m_buttons.isEmpty(); }
+
+private:
+    void answer()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts << box->text();
+        const QMessageBox::StandardButton button = m_buttons.isEmpty() ? QMessageBox::Cancel : m_buttons.takeFirst();
+        QAbstractButton *target = box->button(button);
+        if (!target)
+            target = box->buttons().value(0);
+        target->click();
+    }
+
+    QList<QMessageBox::StandardButton> m_buttons;
+    QTimer m_timer;
+};
+
+void writePhoto(const QString &path, int seed, QSize size = {320, 240})
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor::fromHsv(seed * 37 % 360, 160, 200));
+    painter.fillRect(QRect(QPoint(seed * 7 % size.width(), 10), QSize(size.width() / 3, size.height() / 2)), Qt::white);
+    painter.end();
+    ASSERT_TRUE(image.save(path, "JPG", 90));
+}
+
+}
+
+class MainWindowTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        QDir().mkpath(path(QStringLiteral("prog")));
+    }
+
+    // A session started over the test's folders.
+    std::unique_ptr<ProgramSession> startSession()
+    {
+        auto session = std::make_unique<ProgramSession>(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
+        EXPECT_TRUE(session->start());
+        // Projects come from the command line here, never from the last run.
+        session->settings().start = false;
+        return session;
+    }
+
+    // A saved project of count generated photos, made by kelmo-cli as the wizard's Finish does.
+    QString makeProject(int count, QSize size = {320, 240})
+    {
+        const QString photos = path(QStringLiteral("photos"));
+        QDir().mkpath(photos);
+        for (int i = 0; i < count; ++i)
+            writePhoto(photos + QStringLiteral("/photo%1.jpg").arg(i, 3, 10, QLatin1Char('0')), i, size);
+        const CliRun run = runCli({QStringLiteral("new"), QStringLiteral("--photos"), photos, QStringLiteral("--album"),
+                                   path(QStringLiteral("album")), QStringLiteral("--project"), QStringLiteral("Trip")},
+                                  userDataFolder());
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return userDataFolder() + QStringLiteral("/Tarvel/Kelmo/Projects/Trip.dps");
+    }
+
+    // The window after its start-up, with the given project opened as if named on the command line.
+    std::unique_ptr<MainWindow> openWindow(ProgramSession &session, const QString &project = {})
+    {
+        auto window = std::make_unique<MainWindow>(session, prompts, project);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !session.isStarting(); }));
+        return window;
+    }
+
+    template <class T>
+    static T *child(const MainWindow &window, const char *name)
+    {
+        T *found = window.findChild<T *>(QLatin1String(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+
+    static bool waitIdle(const MainWindow &window)
+    {
+        return QTest::qWaitFor([&] { return !window.isRunning(); }, 60000);
+    }
+
+    QtPrompts prompts;
+};
 
 TEST_F(MainWindowTest, ShowsTheProjectStateAndTheModeAndHandsGeometryBack)
 {
-    QtPrompts prompts;
-    const QString program = path("prog/");
-    QDir().mkpath(program);
-    ProgramSession session(prompts, {program, userDataFolder()});
-    ASSERT_TRUE(session.start());
-    session.settings().Width = 700;
-    session.settings().Height = 500;
+    auto session = startSession();
+    session->settings().Width = 700;
+    session->settings().Height = 500;
     {
-        MainWindow window(session, prompts);
+        MainWindow window(*session, prompts);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Kelmo 3.4 [none]"));
-        auto *mode = window.findChild<QLabel *>(QStringLiteral("StatusPanel3"));
-        auto *modified = window.findChild<QLabel *>(QStringLiteral("StatusPanel2"));
+        auto *mode = child<QLabel>(window, "StatusPanel3");
+        auto *modified = child<QLabel>(window, "StatusPanel2");
         ASSERT_TRUE(mode && modified && window.findChild<QLabel *>(QStringLiteral("Panel4")));
         EXPECT_EQ(mode->text(), QStringLiteral("Default Mode"));
         EXPECT_EQ(modified->text(), QStringLiteral(" "));
         EXPECT_EQ(window.size(), QSize(700, 500));
 
-        auto *portable = window.findChild<QAction *>(QStringLiteral("ActionSetPortable"));
+        QAction *portable = window.action(QStringLiteral("ActionSetPortable"));
         ASSERT_TRUE(portable);
         EXPECT_EQ(portable->text(), QStringLiteral("Activate Portable Mode"));
         portable->trigger();
         EXPECT_EQ(mode->text(), QStringLiteral("Default Mode")) << "no switch before the first activation";
 
-        session.startupDone();
+        session->startupDone();
         portable->trigger();
         EXPECT_EQ(mode->text(), QStringLiteral("Portable Mode"));
         EXPECT_EQ(portable->text(), QStringLiteral("Deactivate Portable Mode"));
         EXPECT_TRUE(portable->isChecked());
 
-        session.projectState().set(QStringLiteral("/albums/trip.dps"), true);
+        session->projectState().set(QStringLiteral("/albums/trip.dps"), true);
         window.refreshCaption();
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Kelmo 3.4 trip.dps"));
         EXPECT_EQ(modified->text(), QStringLiteral("Modified"));
@@ -52,8 +171,360 @@ TEST_F(MainWindowTest, ShowsTheProjectStateAndTheModeAndHandsGeometryBack)
         window.resize(640, 480);
         window.close();
     }
-    EXPECT_EQ(session.settings().Width, 640);
-    EXPECT_EQ(session.settings().State, 1);
+    EXPECT_EQ(session->settings().Width, 640);
+    EXPECT_EQ(session->settings().State, 1);
+}
+
+TEST_F(MainWindowTest, EveryActionOfTheTableHasItsCaptionKeyAndHint)
+{
+    auto session = startSession();
+    MainWindow window(*session, prompts);
+    struct Row {
+        const char *name, *caption, *key, *hint;
+    };
+    const Row rows[] = {
+        {"ActionNewProject", "New ...", "Ctrl+N", "Create new project"},
+        {"ActionOpenProject", "Open ...", "Ctrl+O", "Open an existing project"},
+        {"ActionSaveProject", "Save", "Ctrl+S", "Save current project"},
+        {"ActionCloseProject", "Close", "Ctrl+W", "Close current project"},
+        {"ActionExitprogram", "Exit", "Ctrl+Q", "Exit program"},
+        {"ActionFullScreen", "Full Screen", "F11", ""},
+        {"ActionCreateAll", "Create All [CSS, HTML and Thumbs]", "", "Create thumbs and pages (All)"},
+        {"ActionResizeImages", "Resize Images", "", "Resize mages"},
+    };
+    for (const Row &row : rows) {
+        QAction *action = window.action(QLatin1String(row.name));
+        ASSERT_TRUE(action) << row.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(row.caption));
+        EXPECT_EQ(action->shortcut(), QKeySequence(QLatin1String(row.key))) << row.name;
+        EXPECT_EQ(action->statusTip(), QString::fromUtf8(row.hint));
+    }
+    // The Action menu in its order, separators as "-".
+    QStringList items;
+    for (QAction *item : child<QMenu>(window, "Action1")->actions())
+        items << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+    EXPECT_EQ(items, QStringList({"ActionResizeImages", "ActionTransformImages", "-", "ActionCreateThumbnails", "-",
+                                  "ActionCreateCSS", "ActionCreateHTML", "ActionCreatePages", "ActionCreateAll"}));
+    for (const char *name : {"ToolBar1", "ToolBar2", "Panel4", "LeftPanel", "Splitter1", "ListBox", "PageControl4",
+                             "PageControl100", "Panel2", "PageControlex", "TV", "ScrollBox1", "StatusPanel1", "StatusPanel4"})
+        EXPECT_TRUE(window.findChild<QObject *>(QLatin1String(name))) << name;
+    EXPECT_EQ(child<QStackedWidget>(window, "PageControlex")->count(), 16);
+}
+
+// Each rule with no project, with a project of pictures and while a long command runs.
+TEST_F(MainWindowTest, EnablingRulesWithoutAndWithAProjectAndWhileBusy)
+{
+    const QString project = makeProject(3);
+    auto session = startSession();
+    auto window = openWindow(*session);
+
+    struct Case {
+        const char *control;
+        const char *property;
+        bool none, open, busy;
+    };
+    const Case cases[] = {
+        {"UpdateCurrentProject1", "enabled", false, true, false},
+        {"ScrollBox1", "visible", false, true, true},
+        {"ActionCreateAll", "enabled", true, true, false},
+        {"ActionOpenProject", "enabled", true, true, false},
+        {"ActionFullScreen", "enabled", true, true, false},
+        {"PreviewEffect1", "enabled", true, true, false},
+        {"ToolBar1", "enabled", true, true, false},
+        {"ToolBar2", "enabled", true, true, false},
+        {"LeftPanel", "enabled", true, true, false},
+        {"ThemeBox", "enabled", true, true, false},
+        {"ToolbarOnTop1", "visible", true, true, true},
+    };
+    const auto check = [&](const char *phase, bool Case::*expected) {
+        window->updateActions();
+        for (const Case &c : cases) {
+            QObject *control = window->findChild<QObject *>(QLatin1String(c.control));
+            ASSERT_TRUE(control) << c.control;
+            if (auto *menu = qobject_cast<QMenu *>(control))
+                control = menu->menuAction();
+            const bool value = c.property == std::string_view("visible") && control->isWidgetType()
+                                   ? static_cast<QWidget *>(control)->isVisibleTo(window.get())
+                                   : control->property(c.property).toBool();
+            EXPECT_EQ(value, c.*expected) << phase << ": " << c.control << " " << c.property;
+        }
+    };
+    check("no project", &Case::none);
+    EXPECT_EQ(child<QLabel>(*window, "Panel4")->text(), QStringLiteral("no thumbnails in project"));
+
+    ASSERT_TRUE(window->runLong([&] { window->lifecycle().openRecent(project); }));
+    ASSERT_TRUE(waitIdle(*window));
+    check("project open", &Case::open);
+    EXPECT_EQ(child<QLabel>(*window, "Panel4")->text(), QStringLiteral("3 thumbs in project Trip"));
+
+    std::atomic<bool> release = false;
+    ASSERT_TRUE(window->runLong([&] {
+        while (!release)
+            QThread::msleep(2);
+    }));
+    check("busy", &Case::busy);
+    EXPECT_FALSE(window->runLong([] {})) << "a second run cannot start";
+    for (const char *menu : {"File1", "Edit1", "Action1", "View1", "Tools1", "Help1"})
+        EXPECT_FALSE(child<QMenu>(*window, menu)->menuAction()->isEnabled()) << menu;
+    release = true;
+    ASSERT_TRUE(waitIdle(*window));
+    window->updateActions();
+    EXPECT_TRUE(window->action(QStringLiteral("ActionCreateAll"))->isEnabled());
+
+    // The tool bar's placement items show only while the tool bar does.
+    child<QAction>(*window, "showtoolbar1")->trigger();
+    window->updateActions();
+    EXPECT_FALSE(child<QAction>(*window, "ToolbarOnTop1")->isVisible());
+    EXPECT_FALSE(child<QAction>(*window, "ShowToolbarCaptions1")->isVisible());
+    EXPECT_FALSE(session->settings().toolbvis);
+}
+
+TEST_F(MainWindowTest, SettingsPagesFollowTheTreeAndTheButtonsWithoutMarkingTheProject)
+{
+    const QString project = makeProject(2);
+    auto session = startSession();
+    auto window = openWindow(*session, project);
+    ASSERT_TRUE(session->projectState().isOpen());
+    auto *tree = child<QTreeWidget>(*window, "TV");
+    EXPECT_EQ(tree->topLevelItemCount(), 11);
+
+    for (const bool modified : {false, true}) {
+        session->projectState().setModified(modified);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            tree->scrollToItem(*it);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+            EXPECT_EQ(window->settingsPage(), (*it)->data(0, Qt::UserRole).toInt()) << (*it)->text(0).toStdString();
+            EXPECT_EQ(session->projectState().isModified(), modified);
+        }
+    }
+    const auto pageOf = [&](const QString &name) {
+        return tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0)->data(0, Qt::UserRole).toInt();
+    };
+    EXPECT_EQ(pageOf(QStringLiteral("Thumb Cell")), 15);
+    EXPECT_EQ(pageOf(QStringLiteral("Copyright")), 4);
+    EXPECT_TRUE(tree->currentItem()->font(0).bold());
+
+    session->projectState().setModified(false);
+    auto *next = child<QPushButton>(*window, "BtnNextPage");
+    auto *previous = child<QPushButton>(*window, "BtnPreviousPage");
+    auto *label = child<QLabel>(*window, "LabelPageNumber");
+    window->showSettingsPage(15);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(window->settingsPage(), 0);
+    EXPECT_EQ(label->text(), QStringLiteral("1"));
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(window->settingsPage(), 15);
+    EXPECT_EQ(label->text(), QStringLiteral("16"));
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(window->settingsPage(), 0);
+    EXPECT_FALSE(session->projectState().isModified());
+}
+
+TEST_F(MainWindowTest, FullScreenHidesTheBottomPanelAndKeepsItHiddenWhenTheMenuSaysSo)
+{
+    auto session = startSession();
+    auto window = openWindow(*session);
+    auto *bottom = child<QWidget>(*window, "Panel2");
+    QAction *fullScreen = window->action(QStringLiteral("ActionFullScreen"));
+    const QRect before = window->geometry();
+
+    fullScreen->trigger();
+    EXPECT_TRUE(fullScreen->isChecked());
+    EXPECT_FALSE(bottom->isVisible());
+    fullScreen->trigger();
+    EXPECT_FALSE(fullScreen->isChecked());
+    EXPECT_TRUE(bottom->isVisible());
+    EXPECT_EQ(window->geometry(), before);
+
+    child<QAction>(*window, "HidebottomPanel1")->trigger();
+    EXPECT_FALSE(bottom->isVisible());
+    fullScreen->trigger();
+    fullScreen->trigger();
+    EXPECT_FALSE(bottom->isVisible());
+    EXPECT_FALSE(session->settings().pview);
+
+    // A close request leaves full screen first.
+    fullScreen->trigger();
+    window->close();
+    EXPECT_FALSE(window->isFullScreenView());
+}
+
+TEST_F(MainWindowTest, UserInterfaceColoursComeFromTheSettings)
+{
+    auto session = startSession();
+    session->settings().HoofdKleur = 0x00302010;  // 0x00BBGGRR: red 0x10, green 0x20, blue 0x30
+    session->settings().LabelKleur = 0x000000FF;
+    auto window = openWindow(*session);
+    auto *own = new QLabel(QStringLiteral("own colour"), window.get());
+    own->setObjectName(QStringLiteral("LLown"));
+    const QColor before = own->palette().color(QPalette::WindowText);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window.get(), &activate);
+    EXPECT_TRUE(window->styleSheet().contains(QStringLiteral("background-color: #102030")));
+    EXPECT_EQ(child<QLabel>(*window, "LabelPageNumber")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(own->palette().color(QPalette::WindowText), before);
+}
+
+TEST_F(MainWindowTest, EscapeClosesTheWindowOnlyWhenThePreferenceSaysSo)
+{
+    auto session = startSession();
+    auto window = openWindow(*session);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    session->settings().lEscape = true;
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, CloseQuestionsDecideWhetherTheWindowCloses)
+{
+    const QString project = makeProject(2);
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool closes, saved;
+    };
+    for (const Case c : {Case{QMessageBox::Yes, true, true}, Case{QMessageBox::No, true, false},
+                         Case{QMessageBox::Cancel, false, false}}) {
+        auto session = startSession();
+        auto window = openWindow(*session, project);
+        const QByteArray before = readBytes(project);
+        session->project().setShortDescription(0, QStringLiteral("changed"));
+        session->projectState().setModified(true);
+        MessageAnswers answers({c.answer});
+        const bool closed = window->close();
+        EXPECT_EQ(closed, c.closes) << c.answer;
+        EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Save changes to current project")});
+        EXPECT_EQ(readBytes(project) != before, c.saved) << c.answer;
+    }
+
+    // A save that fails keeps the window open, so the changes are not lost with it.
+    auto session = startSession();
+    auto window = openWindow(*session, project);
+    writeBytes(path(QStringLiteral("blocker")), "a file, not a folder");
+    session->projectState().set(path(QStringLiteral("blocker/Trip.dps")), true);
+    MessageAnswers answers({QMessageBox::Yes, QMessageBox::Ok});
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(answers.texts.size(), 2);
+    EXPECT_TRUE(window->isVisible());
+}
+
+// Create All from its action runs off the window's thread: the window's own loop turns meanwhile,
+// the progress bar moves and the pages appear.
+TEST_F(MainWindowTest, CreateAllReportsProgressWhileTheEventLoopTurns)
+{
+    const QString project = makeProject(12, {1600, 1200});
+    auto session = startSession();
+    auto window = openWindow(*session, project);
+    const QString index = path(QStringLiteral("album/index.html"));
+    QFile::remove(index);
+
+    auto *bar = child<QProgressBar>(*window, "ProgressBar1");
+    auto *status = child<QLabel>(*window, "StatusPanel4");
+    QList<int> values;
+    QStringList texts;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        values << value;
+        texts << bar->text() + u'|' + status->text();
+    });
+    int ticksWhileRunning = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ticksWhileRunning += window->isRunning(); });
+    ticker.start(1);
+    QSignalSpy finished(window.get(), &MainWindow::longCommandFinished);
+
+    window->action(QStringLiteral("ActionCreateAll"))->trigger();
+    EXPECT_TRUE(window->isRunning());
+    EXPECT_FALSE(window->action(QStringLiteral("ActionCreateAll"))->isEnabled());
+    EXPECT_FALSE(window->close()) << "a running command keeps the window open";
+    ASSERT_TRUE(finished.wait(60000));
+
+    EXPECT_GT(ticksWhileRunning, 0);
+    EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](int v) { return v > 0; }));
+    // The counts on the bar, the picture just made beside it.
+    const QRegularExpression counted(QStringLiteral("\\d+ / 12\\|#\\d+ .*photo\\d{3}\\.jpg$"));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString &text) { return counted.match(text).hasMatch(); }))
+        << texts.join(u'|').toStdString();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(index));
+    EXPECT_FALSE(session->projectState().isModified());
+    EXPECT_TRUE(child<QLabel>(*window, "StatusPanel4")->text().startsWith(QStringLiteral("12 thumbnails in project")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowTest, DropsAskForANewProjectOpenAProjectAndIgnoreTheRest)
+{
+    const QString project = makeProject(2);
+    auto session = startSession();
+    auto window = openWindow(*session);
+    QSignalSpy wizard(window.get(), &MainWindow::wizardRequested);
+    const auto drop = [&](const QStringList &paths) {
+        QList<QUrl> urls;
+        for (const QString &file : paths)
+            urls << QUrl::fromLocalFile(file);
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &event);
+        QTest::qWait(20);
+        ASSERT_TRUE(waitIdle(*window));
+    };
+    const QString folder = path(QStringLiteral("photos"));
+    {
+        MessageAnswers answers({QMessageBox::Cancel});
+        drop({folder});
+        EXPECT_EQ(answers.texts, QStringList{QStringLiteral("OK, start a new Project?")});
+        EXPECT_EQ(wizard.count(), 0);
+    }
+    {
+        MessageAnswers answers({QMessageBox::Ok});
+        drop({folder});
+        ASSERT_EQ(wizard.count(), 1);
+        EXPECT_EQ(wizard.front().front().toString(), folder);
+    }
+    {
+        MessageAnswers answers({});
+        drop({folder, project});
+        drop({path(QStringLiteral("photos/photo000.jpg"))});
+        EXPECT_TRUE(answers.texts.isEmpty());
+        EXPECT_FALSE(session->projectState().isOpen());
+    }
+    drop({project});
+    EXPECT_EQ(session->projectState().path(), project);
+    EXPECT_EQ(child<QListWidget>(*window, "ListBox")->count(), 2);
+}
+
+TEST_F(MainWindowTest, LayoutGoesBackToTheSettingsAndComesBackFromThem)
+{
+    auto session = startSession();
+    {
+        auto window = openWindow(*session);
+        child<QAction>(*window, "SidePanelontheLeft1")->trigger();
+        child<QAction>(*window, "ShowTABCode1")->trigger();
+        child<QAction>(*window, "ToolbarOnTop1")->trigger();
+        child<QAction>(*window, "HidebottomPanel1")->trigger();
+        child<QTabWidget>(*window, "PageControl100")->setCurrentIndex(1);
+        ASSERT_TRUE(window->close());
+    }
+    const ProgramSettings &settings = session->settings();
+    EXPECT_NE(settings.Splitter1Pos, 0);
+    EXPECT_TRUE(settings.CodeVis);
+    EXPECT_TRUE(settings.toolbtop);
+    EXPECT_FALSE(settings.pview);
+    EXPECT_EQ(settings.wpage, 1);
+
+    auto window = openWindow(*session);
+    auto *splitter = child<QSplitter>(*window, "Splitter1");
+    EXPECT_EQ(splitter->indexOf(child<QWidget>(*window, "LeftPanel")), 1) << "side panel on the right";
+    EXPECT_FALSE(child<QAction>(*window, "SidePanelontheLeft1")->isChecked());
+    EXPECT_TRUE(child<QTabWidget>(*window, "PageControl100")->isTabVisible(2));
+    EXPECT_EQ(window->toolBarArea(child<QToolBar>(*window, "ToolBar1")), Qt::TopToolBarArea);
+    EXPECT_FALSE(child<QWidget>(*window, "Panel2")->isVisible());
+    EXPECT_EQ(child<QTabWidget>(*window, "PageControl100")->currentIndex(), 1);
 }
 
 int main(int argc, char **argv)

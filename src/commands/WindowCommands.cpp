@@ -1,0 +1,65 @@
+#include "commands/WindowCommands.h"
+
+#include "commands/ImageCommands.h"
+#include "commands/ProjectLifecycle.h"
+#include "core/ProgramSession.h"
+#include "core/Prompts.h"
+#include "site/SiteDriver.h"
+
+namespace kelmo {
+
+const QStringList &PictureDialogFilters()
+{
+    static const QStringList filters = {
+        QStringLiteral("All (*.jpg *.jpeg *.jpe *.jp2 *.jpc *.bmp *.png *.pnm *.ppm *.pgm *.pcx *.tif *.tiff)"),
+        QStringLiteral("All JPEG (*.jpg *.jpeg *.jpe)"),
+        QStringLiteral("JPEG 2000 (*.jp2 *.jpc)"),
+        QStringLiteral("Bitmap (*.bmp)"),
+        QStringLiteral("PNG (*.png)"),
+        QStringLiteral("Portable Bitmap (*.pnm *.pgm *.ppm)"),
+        QStringLiteral("PCX (*.pcx)"),
+        QStringLiteral("TIF (*.tif *.tiff)"),
+    };
+    return filters;
+}
+
+bool RunSiteCommand(ProjectLifecycle &lifecycle, ProgramSession &session, SiteCommand command)
+{
+    AlbumProject &project = session.project();
+    bool picturesOk = true;
+    if (command == SiteCommand::All) {
+        ImageCommands images = lifecycle.imageCommands();
+        images.autoSave = nullptr; // the run saves once, at its end
+        images.createThumbnails();
+        const QStringList thumbnailFailures = images.failures();
+        images.resizeImages();
+        picturesOk = thumbnailFailures.isEmpty() && images.failures().isEmpty();
+    }
+    const ThumbnailSizes thumbnails = MeasureThumbnails(project);
+    const SiteRun run(project, thumbnails, session.settings(), session.folders().dataFolder, session.prompts());
+    const SiteResult result = command == SiteCommand::Stylesheet
+                                  ? CreateStylesheet(run)
+                                  : CreateAllPages(run, {.busyLoading = project.loading, .htmlOnly = command == SiteCommand::Html});
+    if (command == SiteCommand::All) {
+        lifecycle.autoSave();
+        picturesOk = picturesOk && !project.state.isModified();
+    }
+    return result.ok && result.failedPhotoPages == 0 && result.failedCopies == 0 && picturesOk;
+}
+
+int AddImagesWithDialog(ProjectLifecycle &lifecycle, ProgramSession &session)
+{
+    if (session.project().images.empty())
+        return 0;
+    FileRequest request;
+    request.title = QStringLiteral("Add Images");
+    request.filters = PictureDialogFilters();
+    request.multiple = true;
+    request.folder = RecallDialogFolder(session.folders().settingsFile, QStringLiteral("lPadje"));
+    const FileChoice choice = ChooseFiles(session.prompts(), session.folders().settingsFile, request, {"lPadje", "fadd"});
+    if (choice.files.isEmpty())
+        return 0;
+    return lifecycle.imageCommands().addImages(choice.files);
+}
+
+}

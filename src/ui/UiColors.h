@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The user-interface colours of the settings (main, caption, border, label, check and focus
+// colours and the XP border switch) put on a window.
+namespace kelmo {
+
+struct ProgramSettings;
+
+// The style sheet of a window for these colours.
+QString UiStyleSheet(const ProgramSettings &settings);
+// Sets the style sheet, gives labels (but those named "LL...") the label colour and check boxes
+// and radio buttons the check colour.
+void ApplyUiColors(QWidget *window, const ProgramSettings &settings);
+
+}
