@@ -124,6 +124,7 @@ inline constexpr const char *kMenu = "Menu";
 inline constexpr const char *kOwnPage = "Own HTML Page";
 inline constexpr const char *kIndexImage = "Thumbnail Pages Background Image";
 inline constexpr const char *kPhotoImage = "Photo Pages Background Image";
+inline constexpr const char *kImagePlace = "Image Position";
 inline constexpr const char *kCellImage = "Thumb Cell Background Image";
 inline constexpr const char *kScrollbars = "Scrollbars";
 inline constexpr const char *kTPages = "T Pages";
@@ -301,13 +302,13 @@ inline constexpr PageRowInfo kPageRows[] = {
     on(10, kIndexImage, k("MainPage", "ImTP"), "Image"),
     on(10, kIndexImage, k("MainPage", "UsebgimTP"), "Use Back-Ground Image"),
     on(10, kIndexImage, k("MainPage", "fixed"), "Fixed"),
-    on(10, kIndexImage, k("MainPage", "PosImTP"), "Position"),
-    on(10, kIndexImage, k("MainPage", "aPPimTP"), "Appearance"),
+    on(10, kImagePlace, k("MainPage", "PosImTP"), "Position"),
+    on(10, kImagePlace, k("MainPage", "aPPimTP"), "Appearance"),
     on(11, kPhotoImage, k("PhotoPage", "ImPP"), "Image"),
     on(11, kPhotoImage, k("PhotoPage", "UsebgimPP"), "Use Back-Ground Image"),
     on(11, kPhotoImage, k("PhotoPage", "fixed"), "Fixed"),
-    on(11, kPhotoImage, k("PhotoPage", "PosImPP"), "Position"),
-    on(11, kPhotoImage, k("PhotoPage", "aPPimPP"), "Appearance"),
+    on(11, kImagePlace, k("PhotoPage", "PosImPP"), "Position"),
+    on(11, kImagePlace, k("PhotoPage", "aPPimPP"), "Appearance"),
     on(15, kCellImage, k("MainPage", "ImTC"), "Image"),
     on(15, kCellImage, k("MainPage", "UsebgimTC"), "Use Back-Ground Image"),
     on(15, kCellImage, k("MainPage", "cbWithBorderImageTC"), "With Border"),

@@ -48,6 +48,8 @@ namespace {
 const QString kNoneText = QString::fromLatin1(kNone);
 constexpr int kPreviewSize = 64;
 constexpr int kRadiosPerColumn = 3;
+// Groups are stacked in columns up to this height, so that a page fits the bottom panel.
+constexpr int kColumnHeight = 380;
 constexpr const char *kSideCaptions[] = {"Top", "Left", "Right", "Bottom"};
 
 const QStringList kPictureFilters = {
@@ -84,7 +86,7 @@ public:
             preview->setFixedSize(kPreviewSize, kPreviewSize);
             preview->setFrameShape(QFrame::StyledPanel);
             preview->setAlignment(Qt::AlignCenter);
-            layout->addWidget(preview, 1, 0, 1, 3, Qt::AlignLeft);
+            layout->addWidget(preview, 0, 3, Qt::AlignLeft);
         }
     }
 
@@ -183,6 +185,8 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
     , m_controlOfRow(std::size_t(kStyleKeyCount), nullptr)
 {
     m_scrollbars.styleChanged = [this] { scrollbarsChanged(); };
+    if (m_lifecycle.themes().names().isEmpty())
+        m_lifecycle.themes().getAllThemeFiles();
     addActions();
 
     auto *layout = new QVBoxLayout(this);
@@ -220,6 +224,7 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
     }
 
     QMap<QString, QGroupBox *> scrollbarSets;
+    QList<QList<QWidget *>> pageGroups(kSettingsPageCount);
     for (const PageRowInfo &row : kPageRows) {
         if (row.page == kNoPage)
             continue;
@@ -234,7 +239,7 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
             if (row.key.info().section == Section::Scrollbar1 || row.key.info().section == Section::Scrollbar2)
                 scrollbarSets.insert(title, box);
             else
-                groupRows[row.page]->addWidget(box, 0, Qt::AlignTop);
+                pageGroups[row.page] << box;
         }
         QWidget *control = buildControl(row, form->parentWidget());
         if (row.kind == ControlKind::CheckBox || row.kind == ControlKind::RadioGroup)
@@ -252,12 +257,26 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
         m_controlOfRow[std::size_t(row.key.index)] = control;
     }
 
-    groupRows[8]->addWidget(buildExtraCode(), 0, Qt::AlignTop);
-    groupRows[12]->addWidget(buildScrollbarEditor(scrollbarSets.value(QString::fromUtf8(page_rows::kTPages)),
-                                                  scrollbarSets.value(QString::fromUtf8(page_rows::kPPages))),
-                             0, Qt::AlignTop);
-    groupRows[13]->addWidget(buildThemeGroup(), 0, Qt::AlignTop);
-    groupRows[13]->addWidget(buildColourGenerator(), 0, Qt::AlignTop);
+    pageGroups[8] << buildExtraCode();
+    pageGroups[12] << buildScrollbarEditor(scrollbarSets.value(QString::fromUtf8(page_rows::kTPages)),
+                                           scrollbarSets.value(QString::fromUtf8(page_rows::kPPages)));
+    pageGroups[13] << buildThemeGroup() << buildColourGenerator();
+    for (int index = 0; index < kSettingsPageCount; ++index) {
+        QVBoxLayout *column = nullptr;
+        int height = 0;
+        for (QWidget *group : pageGroups[index]) {
+            const int groupHeight = group->sizeHint().height();
+            if (!column || height + groupHeight > kColumnHeight) {
+                column = new QVBoxLayout;
+                column->setAlignment(Qt::AlignTop);
+                groupRows[index]->addLayout(column);
+                height = 0;
+            }
+            column->addWidget(group);
+            height += groupHeight;
+        }
+        groupRows[index]->addStretch(1);
+    }
     refreshFromProject();
 }
 
@@ -337,13 +356,13 @@ QWidget *SettingsPages::buildControl(const PageRowInfo &row, QWidget *parent)
     }
     case ControlKind::Sides: {
         auto *sides = new QWidget(parent);
-        auto *line = new QHBoxLayout(sides);
-        line->setContentsMargins(0, 0, 0, 0);
+        auto *grid = new QGridLayout(sides);
+        grid->setContentsMargins(0, 0, 0, 0);
         for (int bit = 0; bit < 5; ++bit) {
             const QString caption = QString::fromUtf8(bit < 4 ? kSideCaptions[bit] : row.fifthSide);
             auto *check = new QCheckBox(caption, sides);
             check->setProperty("sideBit", 1 << bit);
-            line->addWidget(check);
+            grid->addWidget(check, bit / 3, bit % 3);
             connect(check, &QCheckBox::toggled, this, [this, &row, sides] {
                 int mask = 0;
                 for (const QCheckBox *side : sides->findChildren<QCheckBox *>())
@@ -612,8 +631,9 @@ QWidget *SettingsPages::buildScrollbarEditor(QWidget *tPages, QWidget *pPages)
     auto *files = new QHBoxLayout;
     files->addWidget(open);
     files->addWidget(save);
+    files->addWidget(new QLabel(QStringLiteral("Base Color"), box));
+    files->addWidget(base);
     commands->addLayout(files);
-    commands->addWidget(base);
 
     using Command = void (ScrollbarEditor::*)(StyleSettings &);
     const std::pair<const char *, Command> editorCommands[] = {
@@ -624,11 +644,15 @@ QWidget *SettingsPages::buildScrollbarEditor(QWidget *tPages, QWidget *pPages)
         {"Scrollbar 1 to Scrollbar 2", &ScrollbarEditor::copy1To2},
         {"Scrollbar 2 to Scrollbar 1", &ScrollbarEditor::copy2To1},
     };
+    auto *editing = new QGridLayout;
+    int place = 0;
     for (const auto &[caption, command] : editorCommands) {
         auto *button = commandButton(QString::fromLatin1(caption), box);
         connect(button, &QPushButton::clicked, this, [this, command] { (m_scrollbars.*command)(m_session.project().style); });
-        commands->addWidget(button);
+        editing->addWidget(button, place / 2, place % 2);
+        ++place;
     }
+    commands->addLayout(editing);
     // "Save Theme" of the colours page: any file, named into the chooser.
     auto *saveTheme = commandButton(QStringLiteral("Save Theme"), box);
     saveTheme->setObjectName(QStringLiteral("SaveThemeColors"));

@@ -393,10 +393,17 @@ TEST_F(SettingsPagesTest, ScrollbarEditorWorksOnTheVisibleSet)
 }
 
 // Every page laid out at the size of the main window's bottom panel: no two controls of a group
-// share pixels. With KELMO_SCREENSHOTS set, each page is also saved there as a picture.
+// share pixels. With KELMO_SCREENSHOTS set, each page is also saved there as a picture, showing
+// the project KELMO_SCREENSHOT_PROJECT when it is set.
 TEST_F(SettingsPagesTest, PagesLayOutWithoutOverlaps)
 {
-    openAlbum();
+    const QString shown = qEnvironmentVariable("KELMO_SCREENSHOT_PROJECT");
+    if (shown.isEmpty()) {
+        openAlbum();
+    } else {
+        ASSERT_TRUE(lifecycle->load(shown));
+        pages->refreshFromProject();
+    }
     pages->resize(1180, 420);
     pages->show();
     const QString shots = qEnvironmentVariable("KELMO_SCREENSHOTS");
