@@ -473,6 +473,13 @@ void SettingsPages::setText(const PageRowInfo &row, const QString &text)
 
 void SettingsPages::edited(const PageRowInfo &row)
 {
+    // Switching to or from a framed album rewrites the album at once and saves it.
+    if (row.key == styleKey("Framed", "cbframedalbum") && m_session.project().state.isOpen() &&
+        !m_session.project().loading && !m_session.project().images.empty()) {
+        m_lifecycle.createAllPages();
+        m_lifecycle.save();
+        emit pagesCreated();
+    }
     const bool ownPageView = m_lifecycle.noteEdit(row.key);
     const Section section = row.key.info().section;
     if (section == Section::Scrollbar1 || section == Section::Scrollbar2)

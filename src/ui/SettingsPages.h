@@ -45,7 +45,7 @@ signals:
     void valueChanged(int registryRow);
     // The own first page's view has to follow an edit.
     void ownPageViewChanged();
-    // Themes or generated colours rewrote the album's pages.
+    // Themes, generated colours or the framed switch rewrote the album's pages.
     void pagesCreated();
 
 protected:

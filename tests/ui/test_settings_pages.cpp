@@ -425,3 +425,18 @@ TEST_F(SettingsPagesTest, PagesLayOutWithoutOverlaps)
             pages->grab().save(shots + QStringLiteral("/page") + QString::number(index) + QStringLiteral(".png"));
     }
 }
+
+TEST_F(SettingsPagesTest, FramedSwitchWritesTheAlbumAndSavesTheProject)
+{
+    const QString file = openAlbum();
+    const QString frameset = path("albums/trip/index.html");
+    auto *framed = controlOf<QCheckBox>(*pages, styleKey("Framed", "cbframedalbum"));
+    framed->click();
+    EXPECT_FALSE(project().state.isModified());
+    EXPECT_TRUE(readBytes(frameset).contains("<frameset"));
+    ASSERT_TRUE(lifecycle->load(file));
+    EXPECT_TRUE(style().flag(styleKey("Framed", "cbframedalbum"))) << "the switch was saved";
+
+    framed->click();
+    EXPECT_FALSE(readBytes(frameset).contains("<frameset"));
+}
