@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -439,4 +440,29 @@ TEST_F(SettingsPagesTest, FramedSwitchWritesTheAlbumAndSavesTheProject)
 
     framed->click();
     EXPECT_FALSE(readBytes(frameset).contains("<frameset"));
+}
+
+TEST_F(SettingsPagesTest, ThemeCommandsWorkOnTheChoosersText)
+{
+    openAlbum();
+    QComboBox *chooser = pages->themeChooser();
+    const auto trigger = [this](const char *name) { pages->findChild<QAction *>(QLatin1String(name))->trigger(); };
+    lifecycle->themes().setThemeChanged(true);
+    chooser->setEditText(QStringLiteral("my.theme.blue"));
+    trigger("ActionSaveThemeFile");
+    EXPECT_TRUE(QFileInfo::exists(ThemeFilePath(session->folders().dataFolder, QStringLiteral("mythemeblue"))));
+    EXPECT_GE(chooser->findText(QStringLiteral("mythemeblue")), 0);
+    EXPECT_EQ(chooser->currentText(), QStringLiteral("mythemeblue"));
+    EXPECT_FALSE(lifecycle->themes().themeChanged());
+
+    chooser->setEditText(QStringLiteral("not listed"));
+    prompts.shown.clear();
+    trigger("ActionRenameThemeFile");
+    EXPECT_EQ(prompts.texts(), QStringList{"Please select a Kelmo theme file"});
+
+    chooser->setCurrentIndex(chooser->findText(QStringLiteral("mythemeblue")));
+    prompts.answers.enqueue(Answer::Yes);
+    trigger("ActionDeleteThemeFile");
+    EXPECT_FALSE(QFileInfo::exists(ThemeFilePath(session->folders().dataFolder, QStringLiteral("mythemeblue"))));
+    EXPECT_LT(chooser->findText(QStringLiteral("mythemeblue")), 0);
 }
