@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+// A drawn scrollbar in the seven colours of one scrollbar colour set; a click on a part names the
+// colour that paints it.
+namespace kelmo {
+
+class ScrollbarPreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScrollbarPreview(QWidget *parent = nullptr);
+
+    // Colour texts in the order of kScrollbarParts.
+    void setColours(const QStringList &colours);
+    // The part key painted at a point of the widget ("arrow", "face", ...).
+    const char *partAt(QPoint point) const;
+
+    QSize sizeHint() const override { return {60, 170}; }
+
+signals:
+    void partClicked(const char *part);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QColor colourOf(const char *part) const;
+    QRect barRect() const;
+    QRect upButton() const;
+    QRect downButton() const;
+    QRect thumb() const;
+
+    QStringList m_colours;
+};
+
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/StylePageRows.h"
+#include "site/ScrollbarColors.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QStackedWidget;
+class QTabWidget;
+
+// The sixteen settings pages (`PageControlex`), built from the page rows of the style registry:
+// one control per shown row, bound to the open project's value both ways, each edit going through
+// the row's modified rule. Besides the rows: the theme chooser with its commands, the scrollbar
+// colour-scheme editor, the colour generator and the extra code of the first index page.
+namespace kelmo {
+
+class ColourButton;
+class ProgramSession;
+class ProjectLifecycle;
+class ScrollbarPreview;
+
+class SettingsPages : public QWidget {
+    Q_OBJECT
+public:
+    SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycle, QWidget *parent = nullptr);
+
+    // Shows a page; neither the modified mark nor the theme-changed flag changes.
+    void showPage(int page);
+    int currentPage() const;
+    QWidget *page(int index) const;
+    // Every control from the project's values, as after loading a project or a theme; marks nothing.
+    void refreshFromProject();
+    // The control of a registry row; null for rows the pages do not show.
+    QWidget *control(StyleKey key) const;
+
+    ScrollbarEditor &scrollbarEditor() { return m_scrollbars; }
+    QComboBox *themeChooser() const { return m_themeChooser; }
+
+signals:
+    // The user changed the value of a registry row.
+    void valueChanged(int registryRow);
+    // The own first page's view has to follow an edit.
+    void ownPageViewChanged();
+    // Themes, generated colours or the framed switch rewrote the album's pages.
+    void pagesCreated();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // A shown row and its control.
+    struct Bound {
+        const PageRowInfo *row;
+        QWidget *widget;
+    };
+
+    QWidget *buildControl(const PageRowInfo &row, QWidget *parent);
+    void fill(const Bound &bound);
+    void edited(const PageRowInfo &row);
+    void setNumber(const PageRowInfo &row, int value);
+    void setText(const PageRowInfo &row, const QString &text);
+    void choosePath(const PageRowInfo &row);
+    void clearPath(const PageRowInfo &row);
+    void updateDependentViews();
+    void updateNavigationPreview();
+
+    QWidget *buildScrollbarEditor(QWidget *tPages, QWidget *pPages);
+    QWidget *buildThemeGroup();
+    QWidget *buildColourGenerator();
+    QWidget *buildExtraCode();
+    void addActions();
+    void showColourMenu(ColourButton *button, QPoint at);
+    void refreshThemeList();
+    void refreshScrollbarPreview();
+    void scrollbarsChanged();
+    void afterThemeCommand(bool changed);
+    QString selectedTheme() const;
+
+    ProgramSession &m_session;
+    ProjectLifecycle &m_lifecycle;
+    ScrollbarEditor m_scrollbars;
+    QStackedWidget *m_stack = nullptr;
+    std::vector<Bound> m_bound;
+    std::vector<QWidget *> m_controlOfRow;
+    QWidget *m_navigationPreview = nullptr;
+    QTabWidget *m_scrollbarTabs = nullptr;
+    ScrollbarPreview *m_scrollbarPreview = nullptr;
+    QComboBox *m_themeChooser = nullptr;
+    QWidget *m_extraCode = nullptr;
+    ColourButton *m_colourMenuTarget = nullptr;
+    QAction *m_copyColour = nullptr;
+    QAction *m_pasteColour = nullptr;
+    QAction *m_customColour = nullptr;
+    bool m_filling = false;
+};
+
+}

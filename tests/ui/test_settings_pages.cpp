@@ -1,0 +1,468 @@
+#include "commands/ProjectLifecycle.h"
+#include "core/ProgramSession.h"
+#include "core/ProjectFile.h"
+#include "site/ThemeFile.h"
+#include "ui/ColourButton.h"
+#include "ui/SettingsPages.h"
+
+#include "ScriptedPrompts.h"
+#include "TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace kelmo;
+
+namespace {
+
+template <typename Widget>
+Widget *controlOf(SettingsPages &pages, StyleKey key)
+{
+    auto *widget = dynamic_cast<Widget *>(pages.control(key));
+    EXPECT_TRUE(widget) << key.info().key;
+    return widget;
+}
+
+// Opens the context menu of a colour button and triggers the entry with the caption.
+QStringList triggerColourMenu(ColourButton *button, const QString &caption)
+{
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            captions << action->text();
+            if (action->text() == caption)
+                action->trigger();
+        }
+        menu->close();
+    });
+    emit button->customContextMenuRequested(QPoint(2, 2));
+    return captions;
+}
+
+}
+
+// A started session with a lifecycle over the session's project and the pages over both; a small
+// album on disk to open.
+class SettingsPagesTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        QDir().mkpath(path("prog"));
+        session = std::make_unique<ProgramSession>(prompts, FolderSources{path("prog/"), userDataFolder()});
+        ASSERT_TRUE(session->start());
+        session->startupDone();
+        rules.dataFolder = session->folders().dataFolder;
+        rules.navigationSetCount = NavigationSetCount(rules.dataFolder);
+        lifecycle = std::make_unique<ProjectLifecycle>(*session, session->project(), rules);
+        pages = std::make_unique<SettingsPages>(*session, *lifecycle);
+        QDir().mkpath(path("photos"));
+        for (const char *name : {"a.jpg", "b.jpg"}) {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            ASSERT_TRUE(image.save(path(QStringLiteral("photos/") + QLatin1String(name)), "JPEG"));
+        }
+    }
+
+    AlbumProject &project() { return session->project(); }
+    StyleSettings &style() { return session->project().style; }
+
+    // An album with two pictures, opened; returns the project file.
+    QString openAlbum()
+    {
+        AlbumProject album;
+        const QString folder = path(QStringLiteral("albums/trip/"));
+        QDir().mkpath(folder + QStringLiteral("thumbs"));
+        QDir().mkpath(folder + QStringLiteral("images"));
+        album.style.setText(styleKey("Options", "aMap"), folder);
+        album.style.setText(styleKey("Options", "tMap"), folder + QStringLiteral("thumbs/"));
+        album.style.setText(styleKey("Options", "iMap"), folder + QStringLiteral("images/"));
+        for (const char *name : {"a.jpg", "b.jpg"}) {
+            ImageEntry entry = album.entryFor(path(QStringLiteral("photos/") + QLatin1String(name)));
+            entry.webImageName = QLatin1String(name);
+            album.images.push_back(entry);
+        }
+        const QString file = session->folders().projectsFolder + QStringLiteral("trip.dps");
+        EXPECT_TRUE(WriteProject(album, file).ok);
+        EXPECT_TRUE(lifecycle->load(file));
+        project().state.set(file, false);
+        pages->refreshFromProject();
+        return file;
+    }
+
+    ScriptedPrompts prompts;
+    std::unique_ptr<ProgramSession> session;
+    ValueRules rules;
+    std::unique_ptr<ProjectLifecycle> lifecycle;
+    std::unique_ptr<SettingsPages> pages;
+};
+
+TEST_F(SettingsPagesTest, EveryShownRowHasExactlyOneControlOnItsPage)
+{
+    auto *stack = pages->findChild<QStackedWidget *>(QStringLiteral("PageControlex"));
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->count(), kSettingsPageCount);
+    int shown = 0;
+    for (const PageRowInfo &row : kPageRows) {
+        const QString name = QString::fromLatin1(row.controlName());
+        if (row.page == kNoPage) {
+            EXPECT_EQ(pages->control(row.key), nullptr) << row.key.info().key;
+            continue;
+        }
+        ++shown;
+        const QList<QWidget *> found = pages->page(row.page)->findChildren<QWidget *>(name);
+        ASSERT_EQ(found.size(), 1) << name.toStdString() << " on page " << row.page;
+        EXPECT_EQ(found.front(), pages->control(row.key)) << name.toStdString();
+    }
+    EXPECT_GT(shown, 150);
+    // Names the issue quotes.
+    for (const auto &[page, name] : {std::pair{0, "pr_NewWidth"}, {0, "CBEffect"}, {0, "SPAmount"}, {0, "cbStretchFilter"},
+                                     {7, "CBAddEXIF"}, {1, "rbAddEXIFSL"}})
+        EXPECT_TRUE(pages->page(page)->findChild<QWidget *>(QLatin1String(name))) << name;
+}
+
+TEST_F(SettingsPagesTest, ControlsOfEveryKindSurviveSaveAndLoad)
+{
+    const QString file = openAlbum();
+    const QString picture = path("photos/a.jpg");
+    auto *fonts = controlOf<QFontComboBox>(*pages, styleKey("MainPage", "fontTP"));
+    ASSERT_GT(fonts->count(), 0);
+    const QString family = fonts->itemText(fonts->count() - 1);
+
+    struct Case {
+        StyleKey key;
+        std::function<void()> set;
+        std::function<QString()> read;
+        QString expected;
+    };
+    const auto spin = [&](StyleKey key) { return controlOf<QSpinBox>(*pages, key); };
+    const auto check = [&](StyleKey key) { return controlOf<QCheckBox>(*pages, key); };
+    const auto combo = [&](StyleKey key) { return controlOf<QComboBox>(*pages, key); };
+    const auto radios = [&](StyleKey key) { return pages->control(key)->findChild<QButtonGroup *>(); };
+    const auto colour = [&](StyleKey key) { return controlOf<ColourButton>(*pages, key); };
+    const auto line = [&](StyleKey key) { return controlOf<QLineEdit>(*pages, key); };
+    const auto sides = [&](StyleKey key) {
+        QStringList on;
+        for (QCheckBox *side : pages->control(key)->findChildren<QCheckBox *>())
+            if (side->isChecked())
+                on << side->text();
+        return on.join(u',');
+    };
+    const StyleKey width = styleKey("Options", "nwidth");
+    const StyleKey addTitle = styleKey("MainPage", "TPAddTitle");
+    const StyleKey ratio = styleKey("Options", "ratio");
+    const StyleKey filter = styleKey("Options", "cbStretchFilter");
+    const StyleKey background = styleKey("MainPage", "bgcolor");
+    const StyleKey font = styleKey("MainPage", "fontTP");
+    const StyleKey image = styleKey("MainPage", "ImTP");
+    const StyleKey title = styleKey("PhotoPage", "title");
+    const StyleKey titleSides = styleKey("MainPage", "TPTitleBorderLines");
+    const Case cases[] = {
+        {width, [&] { spin(width)->setValue(235); }, [&] { return QString::number(spin(width)->value()); }, "235"},
+        {addTitle, [&] { check(addTitle)->click(); }, [&] { return QString::number(check(addTitle)->isChecked()); }, "0"},
+        {ratio, [&] { radios(ratio)->button(3)->click(); }, [&] { return QString::number(radios(ratio)->checkedId()); }, "3"},
+        {filter, [&] { combo(filter)->setCurrentIndex(2); }, [&] { return combo(filter)->currentText(); }, "Hermite"},
+        {background, [&] { colour(background)->chooseColour(QStringLiteral("#123456")); }, [&] { return colour(background)->colour(); }, "#123456"},
+        {font, [&] { fonts->setCurrentIndex(fonts->count() - 1); }, [&] { return fonts->currentText(); }, family},
+        {image, [&] {
+             prompts.fileChoices.enqueue({{picture}, 0});
+             pages->control(image)->findChild<QToolButton *>(QStringLiteral("Browse"))->click();
+         }, [&] { return pages->control(image)->findChild<QLineEdit *>()->text(); }, picture},
+        {title, [&] {
+             line(title)->setText(QStringLiteral("Holiday #"));
+             emit line(title)->textEdited(QStringLiteral("Holiday #"));
+         }, [&] { return line(title)->text(); }, "Holiday #"},
+        {titleSides, [&] {
+             for (QCheckBox *side : pages->control(titleSides)->findChildren<QCheckBox *>())
+                 if (side->text() == QLatin1String("Left") || side->text() == QLatin1String("Same"))
+                     side->click();
+         }, [&] { return sides(titleSides); }, "Top,Right,Bottom,Same"},
+    };
+    for (const Case &c : cases)
+        c.set();
+    EXPECT_TRUE(project().state.isModified());
+    ASSERT_TRUE(lifecycle->save());
+    lifecycle->themes().setThemeChanged(false);
+
+    // Back to the start values on screen, then the file fills the pages again.
+    style() = StyleSettings();
+    pages->refreshFromProject();
+    for (const Case &c : cases)
+        EXPECT_NE(c.read(), c.expected) << c.key.info().key << " still shows the edited value";
+    ASSERT_TRUE(lifecycle->load(file));
+    pages->refreshFromProject();
+    for (const Case &c : cases)
+        EXPECT_EQ(c.read(), c.expected) << c.key.info().key;
+    EXPECT_EQ(style().integer(titleSides), 1 + 4 + 8 + 16);
+    EXPECT_FALSE(pages->control(image)->findChild<QLabel *>(QStringLiteral("Preview"))->pixmap().isNull());
+    EXPECT_FALSE(project().state.isModified()) << "filling the pages is no edit";
+    EXPECT_FALSE(lifecycle->themes().themeChanged());
+}
+
+TEST_F(SettingsPagesTest, EditsFollowTheirRowsModifiedRule)
+{
+    struct Case {
+        const char *what;
+        StyleKey key;
+        std::function<void()> edit;
+        bool withoutPictures; // modified when the project has no pictures
+        bool withPictures;
+        bool themeChanged;
+    };
+    const auto toggle = [this](StyleKey key) { return [this, key] { controlOf<QCheckBox>(*pages, key)->click(); }; };
+    const auto choose = [this](StyleKey key, int index) {
+        return [this, key, index] { controlOf<QComboBox>(*pages, key)->setCurrentIndex(index); };
+    };
+    const auto clearImage = [this](StyleKey key) {
+        return [this, key] { pages->control(key)->findChild<QToolButton *>(QStringLiteral("Clear"))->click(); };
+    };
+    const Case cases[] = {
+        {"with pictures", styleKey("MainPage", "TPAddTitle"), toggle(styleKey("MainPage", "TPAddTitle")), false, true, false},
+        {"with pictures, no page view", styleKey("Options", "effect"), choose(styleKey("Options", "effect"), 4), false, true, false},
+        {"theme value", styleKey("MainPage", "TPTBStyle"), choose(styleKey("MainPage", "TPTBStyle"), 6), true, true, true},
+        {"always", styleKey("MainPage", "ImTC"), clearImage(styleKey("MainPage", "ImTC")), true, true, false},
+        {"none", styleKey("Options", "cbStretchFilter"), choose(styleKey("Options", "cbStretchFilter"), 1), false, false, false},
+    };
+    for (const bool pictures : {false, true}) {
+        if (pictures)
+            openAlbum();
+        for (const Case &c : cases) {
+            project().state.setModified(false);
+            lifecycle->themes().setThemeChanged(false);
+            int signalled = -1;
+            const auto connection = QObject::connect(pages.get(), &SettingsPages::valueChanged, [&](int row) { signalled = row; });
+            c.edit();
+            QObject::disconnect(connection);
+            EXPECT_EQ(signalled, c.key.index) << c.what;
+            EXPECT_EQ(project().state.isModified(), pictures ? c.withPictures : c.withoutPictures)
+                << c.what << (pictures ? " with pictures" : " without pictures");
+            EXPECT_EQ(lifecycle->themes().themeChanged(), c.themeChanged) << c.what;
+        }
+    }
+}
+
+TEST_F(SettingsPagesTest, SwitchingPagesKeepsTheMarks)
+{
+    for (const bool modified : {false, true}) {
+        project().state.setModified(modified);
+        lifecycle->themes().setThemeChanged(modified);
+        for (int page = 0; page < kSettingsPageCount; ++page) {
+            pages->showPage(page);
+            EXPECT_EQ(pages->currentPage(), page);
+        }
+        // The page number goes on to the next page, from the last to the first.
+        auto *number = pages->page(15)->findChild<QLabel *>(QStringLiteral("PageNumber16"));
+        ASSERT_TRUE(number);
+        EXPECT_EQ(number->toolTip(), QStringLiteral("Click for next page"));
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(number, &release);
+        EXPECT_EQ(pages->currentPage(), 0);
+        EXPECT_EQ(project().state.isModified(), modified);
+        EXPECT_EQ(lifecycle->themes().themeChanged(), modified);
+    }
+}
+
+TEST_F(SettingsPagesTest, ChosenThemeFillsThePagesWithoutCountingAsEdits)
+{
+    openAlbum();
+    StyleSettings themed;
+    themed.setText(styleKey("MainPage", "bgcolor"), QStringLiteral("#ABCDEF"));
+    themed.setInteger(styleKey("MainPage", "fontTitlesize"), 33);
+    themed.setInteger(styleKey("PhotoPage", "PPLDBStyle"), 5);
+    themed.setText(ScrollbarKey(Section::Scrollbar2, "track"), QStringLiteral("#102030"));
+    ASSERT_TRUE(WriteThemeFile(themed, ThemeFilePath(session->folders().dataFolder, QStringLiteral("dusk"))));
+    pages->findChild<QAction *>(QStringLiteral("ActionGetAllThemes"))->trigger();
+    QComboBox *chooser = pages->themeChooser();
+    const int index = chooser->findText(QStringLiteral("dusk"));
+    ASSERT_GE(index, 0);
+    lifecycle->themes().setThemeChanged(true);
+    emit chooser->activated(index);
+
+    EXPECT_EQ(controlOf<ColourButton>(*pages, styleKey("MainPage", "bgcolor"))->colour(), QStringLiteral("#ABCDEF"));
+    EXPECT_EQ(controlOf<QSpinBox>(*pages, styleKey("MainPage", "fontTitlesize"))->value(), 33);
+    EXPECT_EQ(controlOf<QComboBox>(*pages, styleKey("PhotoPage", "PPLDBStyle"))->currentText(), QStringLiteral("double"));
+    EXPECT_EQ(controlOf<ColourButton>(*pages, ScrollbarKey(Section::Scrollbar2, "track"))->colour(), QStringLiteral("#102030"));
+    EXPECT_EQ(chooser->currentText(), QStringLiteral("dusk"));
+    EXPECT_FALSE(lifecycle->themes().themeChanged()) << "choosing a theme clears the flag and filling sets nothing";
+}
+
+TEST_F(SettingsPagesTest, ColourMenuCopiesAndPastesColourText)
+{
+    openAlbum();
+    auto *button = controlOf<ColourButton>(*pages, styleKey("PhotoPage", "EXIFBGColor"));
+    button->chooseColour(QStringLiteral("#C0FFEE"));
+    QApplication::clipboard()->clear();
+    const QStringList captions = triggerColourMenu(button, QStringLiteral("Copy Color to Clipboard"));
+    EXPECT_EQ(captions, (QStringList{"Copy Color to Clipboard", "Paste Color from Clipboard", "Custom Color"}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("#C0FFEE"));
+
+    project().state.setModified(false);
+    QApplication::clipboard()->setText(QStringLiteral("#00ff80"));
+    triggerColourMenu(button, QStringLiteral("Paste Color from Clipboard"));
+    EXPECT_EQ(button->colour(), QStringLiteral("#00FF80"));
+    EXPECT_EQ(style().text(styleKey("PhotoPage", "EXIFBGColor")), QStringLiteral("#00FF80"));
+    EXPECT_TRUE(project().state.isModified());
+
+    for (const QString &notAColour : {QString(), QStringLiteral("navy")}) {
+        prompts.shown.clear();
+        QApplication::clipboard()->setText(notAColour);
+        triggerColourMenu(button, QStringLiteral("Paste Color from Clipboard"));
+        EXPECT_EQ(prompts.texts(), QStringList{"There is no color text on the Clipboard"}) << notAColour.toStdString();
+        EXPECT_EQ(button->colour(), QStringLiteral("#00FF80"));
+    }
+}
+
+TEST_F(SettingsPagesTest, BackgroundImageMustBeAPictureAndDependentControlsFollow)
+{
+    openAlbum();
+    const StyleKey image = styleKey("MainPage", "ImTP");
+    QWidget *use = pages->control(styleKey("MainPage", "UsebgimTP"));
+    EXPECT_FALSE(use->isEnabled()) << "no image chosen";
+
+    const QString fake = path("photos/notes.jpg");
+    writeBytes(fake, "these are words, not a picture");
+    prompts.fileChoices.enqueue({{fake}, 0});
+    pages->control(image)->findChild<QToolButton *>(QStringLiteral("Browse"))->click();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.shown.front().text.contains(fake));
+    EXPECT_EQ(style().text(image), QStringLiteral("[none]"));
+    EXPECT_FALSE(use->isEnabled());
+
+    prompts.fileChoices.enqueue({{path("photos/b.jpg")}, 0});
+    pages->control(image)->findChild<QToolButton *>(QStringLiteral("Browse"))->click();
+    EXPECT_EQ(style().text(image), path("photos/b.jpg"));
+    EXPECT_TRUE(use->isEnabled());
+
+    auto *effect = controlOf<QComboBox>(*pages, styleKey("Options", "effect"));
+    QWidget *amount = pages->control(styleKey("Options", "amount"));
+    effect->setCurrentIndex(1); // "Grey" takes no amount
+    EXPECT_FALSE(amount->isEnabled());
+    effect->setCurrentIndex(5); // "Mosaic *"
+    EXPECT_TRUE(amount->isEnabled());
+
+    auto *longDescription = controlOf<QCheckBox>(*pages, styleKey("PhotoPage", "addLD"));
+    QWidget *instead = pages->control(styleKey("Options", "EXIFipvLongDesc"));
+    longDescription->setChecked(false);
+    EXPECT_FALSE(instead->isEnabled());
+    longDescription->setChecked(true);
+    EXPECT_TRUE(instead->isEnabled());
+}
+
+TEST_F(SettingsPagesTest, ScrollbarEditorWorksOnTheVisibleSet)
+{
+    openAlbum();
+    auto *sets = pages->findChild<QTabWidget *>(QStringLiteral("ScrollbarSets"));
+    ASSERT_TRUE(sets);
+    project().state.setModified(false);
+    sets->setCurrentIndex(1);
+    EXPECT_EQ(pages->scrollbarEditor().activeSet(), Section::Scrollbar2);
+    EXPECT_FALSE(project().state.isModified()) << "switching the editor's page is no edit";
+
+    const QString before = style().text(ScrollbarKey(Section::Scrollbar1, "face"));
+    for (QPushButton *button : pages->page(12)->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Create New SC Colors"))
+            button->click();
+    EXPECT_EQ(controlOf<ColourButton>(*pages, ScrollbarKey(Section::Scrollbar2, "arrow"))->colour(), QStringLiteral("#8AEAFF"));
+    EXPECT_EQ(style().text(ScrollbarKey(Section::Scrollbar1, "face")), before);
+    EXPECT_TRUE(project().state.isModified());
+    EXPECT_TRUE(lifecycle->themes().themeChanged());
+}
+
+// Every page laid out at the size of the main window's bottom panel: no two controls of a group
+// share pixels. With KELMO_SCREENSHOTS set, each page is also saved there as a picture, showing
+// the project KELMO_SCREENSHOT_PROJECT when it is set.
+TEST_F(SettingsPagesTest, PagesLayOutWithoutOverlaps)
+{
+    const QString shown = qEnvironmentVariable("KELMO_SCREENSHOT_PROJECT");
+    if (shown.isEmpty()) {
+        openAlbum();
+    } else {
+        ASSERT_TRUE(lifecycle->load(shown));
+        pages->refreshFromProject();
+    }
+    pages->resize(1180, 420);
+    pages->show();
+    const QString shots = qEnvironmentVariable("KELMO_SCREENSHOTS");
+    for (int index = 0; index < kSettingsPageCount; ++index) {
+        pages->showPage(index);
+        QApplication::processEvents();
+        for (const QGroupBox *group : pages->page(index)->findChildren<QGroupBox *>()) {
+            QList<QRect> taken;
+            for (const QWidget *child : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isVisible() || child->inherits("QButtonGroup"))
+                    continue;
+                for (const QRect &other : taken)
+                    EXPECT_FALSE(other.intersects(child->geometry()))
+                        << "page " << index << ", " << group->title().toStdString() << ": " << child->objectName().toStdString();
+                taken << child->geometry();
+            }
+        }
+        if (!shots.isEmpty())
+            pages->grab().save(shots + QStringLiteral("/page") + QString::number(index) + QStringLiteral(".png"));
+    }
+}
+
+TEST_F(SettingsPagesTest, FramedSwitchWritesTheAlbumAndSavesTheProject)
+{
+    const QString file = openAlbum();
+    const QString frameset = path("albums/trip/index.html");
+    auto *framed = controlOf<QCheckBox>(*pages, styleKey("Framed", "cbframedalbum"));
+    framed->click();
+    EXPECT_FALSE(project().state.isModified());
+    EXPECT_TRUE(readBytes(frameset).contains("<frameset"));
+    ASSERT_TRUE(lifecycle->load(file));
+    EXPECT_TRUE(style().flag(styleKey("Framed", "cbframedalbum"))) << "the switch was saved";
+
+    framed->click();
+    EXPECT_FALSE(readBytes(frameset).contains("<frameset"));
+}
+
+TEST_F(SettingsPagesTest, ThemeCommandsWorkOnTheChoosersText)
+{
+    openAlbum();
+    QComboBox *chooser = pages->themeChooser();
+    const auto trigger = [this](const char *name) { pages->findChild<QAction *>(QLatin1String(name))->trigger(); };
+    lifecycle->themes().setThemeChanged(true);
+    chooser->setEditText(QStringLiteral("my.theme.blue"));
+    trigger("ActionSaveThemeFile");
+    EXPECT_TRUE(QFileInfo::exists(ThemeFilePath(session->folders().dataFolder, QStringLiteral("mythemeblue"))));
+    EXPECT_GE(chooser->findText(QStringLiteral("mythemeblue")), 0);
+    EXPECT_EQ(chooser->currentText(), QStringLiteral("mythemeblue"));
+    EXPECT_FALSE(lifecycle->themes().themeChanged());
+
+    chooser->setEditText(QStringLiteral("not listed"));
+    prompts.shown.clear();
+    trigger("ActionRenameThemeFile");
+    EXPECT_EQ(prompts.texts(), QStringList{"Please select a Kelmo theme file"});
+
+    chooser->setCurrentIndex(chooser->findText(QStringLiteral("mythemeblue")));
+    prompts.answers.enqueue(Answer::Yes);
+    trigger("ActionDeleteThemeFile");
+    EXPECT_FALSE(QFileInfo::exists(ThemeFilePath(session->folders().dataFolder, QStringLiteral("mythemeblue"))));
+    EXPECT_LT(chooser->findText(QStringLiteral("mythemeblue")), 0);
+}
