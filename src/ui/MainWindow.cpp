@@ -7,8 +7,10 @@
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
 #include "ui/CommandRunner.h"
+#include "ui/FtpWindow.h"
 #include "ui/MainActions.h"
 #include "ui/QtPrompts.h"
+#include "ui/SettingsPages.h"
 #include "ui/SettingsTree.h"
 #include "ui/UiColors.h"
 
@@ -21,7 +23,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -52,6 +53,8 @@ enum WindowState { NormalState = 1, MinimizedState = 2, MaximizedState = 3 };
 // How often the enabling rules run while the window is idle.
 constexpr int kIdleRulesMs = 250;
 constexpr int kTransformPage = 14;
+// The window asks for a project's lock once; a run that holds it is not waited for.
+constexpr std::chrono::milliseconds kNoWait{0};
 // Narrower, the settings tree's names and the side tool bar are cut off.
 constexpr int kMinimumSidePanel = 220;
 
@@ -151,7 +154,6 @@ MainWindow::MainWindow(ProgramSession &session, QtPrompts &prompts, const QStrin
 
     applySettings();
     refreshCaption();
-    fillThemeBox();
     updateActions();
 
     auto *idle = new QTimer(this);
@@ -268,14 +270,13 @@ void MainWindow::buildPanels()
     pager->addStretch(1);
     pager->addWidget(m_pageLabel);
     bottomLayout->addLayout(pager);
-    m_settingsPages = new QStackedWidget(m_bottomPanel);
-    m_settingsPages->setObjectName(QStringLiteral("PageControlex"));
-    for (int page = 0; page < kSettingsPageCount; ++page) {
-        QWidget *sheet = new QWidget(m_settingsPages);
-        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(page));
-        m_settingsPages->addWidget(sheet);
-    }
+    m_settingsPages = new SettingsPages(m_session, m_lifecycle, m_bottomPanel, m_actions);
+    m_settingsPages->setPageWork([this](std::function<void()> work) { runLong(std::move(work)); });
     bottomLayout->addWidget(m_settingsPages, 1);
+    // The page's own number goes on to the next page too; the window's label follows.
+    connect(m_settingsPages->findChild<QStackedWidget *>(QStringLiteral("PageControlex")), &QStackedWidget::currentChanged,
+            m_pageLabel, [this](int page) { m_pageLabel->setText(QString::number(page + 1)); });
+    connect(m_settingsPages, &SettingsPages::valueChanged, this, &MainWindow::refreshCaption);
     bottomSplitter->addWidget(m_bottomPanel);
     bottomSplitter->setStretchFactor(0, 3);
     bottomSplitter->setStretchFactor(1, 2);
@@ -455,14 +456,8 @@ void MainWindow::buildToolBars()
                            QStringLiteral("-"), QStringLiteral("ActionHelp"), QStringLiteral("ActionProjectInfo"),
                            QStringLiteral("ActionFullScreen"), QStringLiteral("-")});
 
-    m_themeBox = new QComboBox(m_toolBar);
-    m_themeBox->setObjectName(QStringLiteral("ThemeBox"));
-    m_themeBox->setEditable(true);
-    m_themeBox->setInsertPolicy(QComboBox::NoInsert);
-    m_themeBox->setMinimumContentsLength(16);
-    m_themeBox->setToolTip(QStringLiteral("theme file"));
-    m_themeBox->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_toolBar->addWidget(m_themeBox);
+    // The settings pages' theme chooser stands here, with its commands.
+    m_toolBar->addWidget(m_settingsPages->themeChooser());
     addActions(m_toolBar, {QStringLiteral("ActionSaveThemeFile"), QStringLiteral("-")});
     placeToolBar();
 
@@ -508,11 +503,9 @@ void MainWindow::buildPopupMenus()
     connect(saveThemeFile, &QAction::triggered, m_actions.value(QStringLiteral("ActionDSPSaveThemeAs")), &QAction::trigger);
     m_mainPopup->addSeparator();
     addItem(m_mainPopup, QStringLiteral("Save Theme as ..."), "SaveThemeas1",
-            [this] { m_lifecycle.themes().saveThemeAs(m_session.project().style); });
-    addItem(m_mainPopup, QStringLiteral("Open Theme ..."), "OpenTheme1", [this] {
-        m_lifecycle.themes().loadTheme(m_session.project(), m_rules);
-        afterCommand();
-    });
+            [this] { m_actions.value(QStringLiteral("ActionDSPSaveThemeAs"))->trigger(); });
+    addItem(m_mainPopup, QStringLiteral("Open Theme ..."), "OpenTheme1",
+            [this] { m_actions.value(QStringLiteral("ActionDSPLoadTheme"))->trigger(); });
     m_mainPopup->addSeparator();
     addActions(m_mainPopup, {QStringLiteral("ActionAddImages"), QStringLiteral("ActionDeleteThumbnails"), QStringLiteral("-"),
                              QStringLiteral("ActionCreateThumbnails"), QStringLiteral("ActionCreatePages"),
@@ -532,15 +525,6 @@ void MainWindow::buildPopupMenus()
     addItem(picture, QStringLiteral("Open In External Editor / Viewer [") + NameWithoutExtension(m_session.settings().extexec) + u']',
             "OpenInExternalEditor1");
     addItem(picture, QStringLiteral("Preview Effect"), "PreviewEffect1");
-
-    auto *colour = new QMenu(this);
-    colour->setObjectName(QStringLiteral("PopupMenuColor"));
-    addActions(colour, {QStringLiteral("ActionCopyColor2Clipboard"), QStringLiteral("ActionPastColorfromClipboard"),
-                        QStringLiteral("ActionCustomColor")});
-
-    auto *theme = new QMenu(this);
-    theme->setObjectName(QStringLiteral("PopupMenuTheme"));
-    addActions(theme, {QStringLiteral("ActionRenameThemeFile"), QStringLiteral("ActionDeleteThemeFile")});
 }
 
 void MainWindow::fillRecentMenu(QMenu *menu)
@@ -556,7 +540,10 @@ void MainWindow::fillRecentMenu(QMenu *menu)
             break;
         case RecentMenuItem::Kind::Entry:
             menu->addAction(item.caption, this, [this, path = item.path] {
-                runLong([this, path] { m_lifecycle.openRecent(path); });
+                if (lockBeforeOpening(path))
+                    runLong([this, path] { m_lifecycle.openRecent(path); });
+                else
+                    afterCommand();
             });
             break;
         case RecentMenuItem::Kind::RemoveAll:
@@ -582,7 +569,6 @@ void MainWindow::connectCommands()
             afterCommand();
         };
     };
-    ThemeLibrary &themes = life.themes();
     const std::pair<const char *, std::function<void()>> handlers[] = {
         {"ActionNewProject", longCommand([&life] { life.newProject(); })},
         {"ActionNewProjectWizard", [this] { emit wizardRequested(QString()); }},
@@ -603,15 +589,7 @@ void MainWindow::connectCommands()
         {"ActionRemoveAllItems", quickCommand([&life] { life.removeAllRecent(); })},
         {"ActionRemoveObsolete", quickCommand([&life] { life.removeObsoleteRecent(); })},
         {"ActionFullScreen", [this] { setFullScreenView(!m_fullScreen); }},
-        {"ActionRenameThemeFile", quickCommand([this, &life] { life.themes().renameTheme(m_themeBox->currentText(), m_session.project()); })},
-        {"ActionDeleteThemeFile", quickCommand([this, &themes] { themes.deleteTheme(m_themeBox->currentText()); })},
-        {"ActionDSPSaveThemeAs", quickCommand([&themes, &session] { themes.saveThemeAs(session.project().style); })},
-        {"ActionDSPLoadTheme", quickCommand([this, &themes, &session] { themes.loadTheme(session.project(), m_rules); })},
-        {"ActionSaveThemeFile", quickCommand([this, &themes, &session] {
-             themes.setChooserText(m_themeBox->currentText());
-             themes.saveTheme(session.project().style);
-         })},
-        {"ActionGetAllThemes", quickCommand([&themes] { themes.getAllThemeFiles(); })},
+        {"ActionFTP", [this] { openFtpWindow(); }},
         {"ActionHelp", [this] { openHelp(); }},
         {"ActionNewPathImages", quickCommand([&life] { life.setNewPathForOriginalImages(); })},
         {"ActionSetPortable", [this] { togglePortableMode(); }},
@@ -619,16 +597,10 @@ void MainWindow::connectCommands()
     for (const auto &[name, handler] : handlers)
         connect(m_actions.value(QLatin1String(name)), &QAction::triggered, this, handler);
     connect(m_updateProject, &QAction::triggered, this, longCommand([&life] { life.updateCurrentProject(); }));
-
-    connect(m_themeBox, &QComboBox::activated, this, [this](int index) {
-        const QString name = m_themeBox->itemText(index);
-        runLong([this, name] { m_lifecycle.chooseTheme(name); });
-    });
-    connect(m_themeBox->lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_lifecycle.themes().setChooserText(text); });
-    connect(m_themeBox, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        findChild<QMenu *>(QStringLiteral("PopupMenuTheme"))->popup(m_themeBox->mapToGlobal(at));
-    });
+    // The settings pages serve the theme commands; the caption shows what they marked.
+    for (const char *name : {"ActionSaveThemeFile", "ActionDSPSaveThemeAs", "ActionDSPLoadTheme", "ActionRenameThemeFile",
+                             "ActionDeleteThemeFile", "ActionGetAllThemes"})
+        connect(m_actions.value(QLatin1String(name)), &QAction::triggered, this, &MainWindow::refreshCaption);
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -660,10 +632,46 @@ void MainWindow::afterCommand()
         if (!m_session.project().images.empty())
             m_lifecycle.imageCommands().updateStatusTotals();
     }
+    holdProjectLock();
     refreshCaption();
     fillPictureList();
-    fillThemeBox();
+    m_settingsPages->refreshFromProject();
     updateActions();
+}
+
+void MainWindow::holdProjectLock()
+{
+    AlbumProject &project = m_session.project();
+    if (!project.state.isOpen()) {
+        m_lifecycle.unlockProject();
+        m_lockedProject.clear();
+        return;
+    }
+    const QString path = QFileInfo(project.state.path()).absoluteFilePath();
+    // Unsaved work is never let go; such a project is locked once it is saved.
+    if (path == m_lockedProject || (project.state.isModified() && !project.autoSaveHeld))
+        return;
+    m_lockedProject = path;
+    // Another run holds the file (the lock has named it): the project just opened is let go.
+    if (!m_lifecycle.lockProject(path, kNoWait))
+        project.Clear();
+}
+
+bool MainWindow::lockBeforeOpening(const QString &path)
+{
+    if (m_lifecycle.lockProject(QFileInfo(path).absoluteFilePath(), kNoWait))
+        return true;
+    // The refusal let go of the open project's lock too: it is asked for again.
+    m_lockedProject.clear();
+    return false;
+}
+
+void MainWindow::openFtpWindow()
+{
+    const AlbumProject &project = m_session.project();
+    FtpWindow ftp(m_session.folders().settingsFile, project.state.path(),
+                  project.style.text(styleKey("Options", "aMap")), m_session.settings().recentProjects, m_prompts, this);
+    ftp.exec();
 }
 
 void MainWindow::fillPictureList()
@@ -671,14 +679,6 @@ void MainWindow::fillPictureList()
     m_pictureList->clear();
     for (const ImageEntry &entry : m_session.project().images)
         m_pictureList->addItem(entry.fileName);
-}
-
-void MainWindow::fillThemeBox()
-{
-    const ThemeLibrary &themes = m_lifecycle.themes();
-    m_themeBox->clear();
-    m_themeBox->addItems(themes.names());
-    m_themeBox->setEditText(themes.chooserText());
 }
 
 void MainWindow::openHelp()
@@ -756,19 +756,12 @@ void MainWindow::updateActions()
 
 int MainWindow::settingsPage() const
 {
-    return m_settingsPages->currentIndex();
+    return m_settingsPages->currentPage();
 }
 
 void MainWindow::showSettingsPage(int page)
 {
-    // Showing a page is no edit: the page's controls may report changes while they appear.
-    ProjectState &state = m_session.projectState();
-    const bool modified = state.isModified();
-    const bool themeChanged = m_lifecycle.themes().themeChanged();
-    m_settingsPages->setCurrentIndex(page);
-    m_pageLabel->setText(QString::number(page + 1));
-    state.setModified(modified);
-    m_lifecycle.themes().setThemeChanged(themeChanged);
+    m_settingsPages->showPage(page);
     refreshCaption();
 }
 
@@ -921,9 +914,13 @@ void MainWindow::firstActivation()
 {
     ApplyUiColors(this, m_session.settings());
     showSettingsPage(0);
-    m_lifecycle.reopenAtStart();
+    const ProgramSettings &settings = m_session.settings();
+    if (!settings.start || !QFileInfo(settings.prj).isFile() || lockBeforeOpening(settings.prj))
+        m_lifecycle.reopenAtStart();
     m_session.startupDone();
-    if (!m_commandLineProject.isEmpty())
+    const QFileInfo named(m_commandLineProject);
+    if (!m_commandLineProject.isEmpty() &&
+        (!named.isFile() || named.suffix().toLower() != QLatin1String("dps") || lockBeforeOpening(m_commandLineProject)))
         m_lifecycle.openCommandLine(m_commandLineProject);
     afterCommand();
     m_pictureList->setFocus();
@@ -943,6 +940,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     storeSettings();
+    m_lifecycle.unlockProject();
     event->accept();
 }
 

@@ -14,7 +14,6 @@ class QListWidget;
 class QMenu;
 class QProgressBar;
 class QSplitter;
-class QStackedWidget;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -26,6 +25,7 @@ namespace kelmo {
 class CommandRunner;
 class ProgramSession;
 class QtPrompts;
+class SettingsPages;
 
 // The main window: every command of the program as a named action in the menus, pop-up menus and
 // tool bars, the side panel with the picture list and the settings tree, the settings pages below,
@@ -63,6 +63,8 @@ public:
 
     // Runs a command off the window's thread; false while another one runs.
     bool runLong(std::function<void()> command);
+    // Shows the project again after a command changed it: lock, caption, list, settings pages.
+    void afterCommand();
 
 signals:
     // The new-project wizard is asked for, with a dropped picture folder or none.
@@ -91,9 +93,10 @@ private:
     void fillRecentMenu(QMenu *menu);
     QToolButton *dropDownButton(QAction *action, QMenu *menu);
     WindowFacts gatherFacts() const;
-    void afterCommand();
+    void holdProjectLock();
+    bool lockBeforeOpening(const QString &path);
+    void openFtpWindow();
     void fillPictureList();
-    void fillThemeBox();
     void showPageFromTree(QTreeWidgetItem *item);
     void markSelectedNode(QTreeWidgetItem *item);
 
@@ -117,7 +120,6 @@ private:
 
     QToolBar *m_toolBar = nullptr;
     QToolBar *m_sideToolBar = nullptr;
-    QComboBox *m_themeBox = nullptr;
     QSplitter *m_sideSplitter = nullptr;
     QSplitter *m_listSplitter = nullptr;
     QWidget *m_leftPanel = nullptr;
@@ -126,7 +128,7 @@ private:
     QListWidget *m_pictureList = nullptr;
     QTabWidget *m_sidePages = nullptr;
     QTabWidget *m_mainPages = nullptr;
-    QStackedWidget *m_settingsPages = nullptr;
+    SettingsPages *m_settingsPages = nullptr;
     QLabel *m_pageLabel = nullptr;
     QTreeWidget *m_tree = nullptr;
     QLabel *m_infoPanel = nullptr;
@@ -145,6 +147,7 @@ private:
     QAction *m_hideBottom = nullptr;
 
     QString m_shownProject;
+    QString m_lockedProject;
     bool m_fullScreen = false;
     QRect m_normalBounds;
 };

@@ -177,7 +177,8 @@ QPushButton *commandButton(const QString &caption, QWidget *parent)
 
 }
 
-SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycle, QWidget *parent)
+SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycle, QWidget *parent,
+                             const QHash<QString, QAction *> &commands)
     : QWidget(parent)
     , m_session(session)
     , m_lifecycle(lifecycle)
@@ -185,9 +186,14 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
     , m_controlOfRow(std::size_t(kStyleKeyCount), nullptr)
 {
     m_scrollbars.styleChanged = [this] { scrollbarsChanged(); };
+    m_pageWork = [this](const std::function<void()> &work) {
+        work();
+        refreshFromProject();
+        emit pagesCreated();
+    };
     if (m_lifecycle.themes().names().isEmpty())
         m_lifecycle.themes().getAllThemeFiles();
-    addActions();
+    addActions(commands);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -200,7 +206,7 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
     QList<QMap<QString, QFormLayout *>> groups(kSettingsPageCount);
     for (int index = 0; index < kSettingsPageCount; ++index) {
         auto *scroll = new QScrollArea(m_stack);
-        scroll->setObjectName(QStringLiteral("Page") + QString::number(index));
+        scroll->setObjectName(QStringLiteral("TabSheet") + QString::number(index));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         auto *content = new QWidget(scroll);
@@ -720,20 +726,17 @@ QWidget *SettingsPages::buildThemeGroup()
     QGroupBox *box = groupBox(QStringLiteral("Themes"), this);
     auto *layout = new QVBoxLayout(box);
     m_themeChooser = new QComboBox(box);
-    m_themeChooser->setObjectName(QStringLiteral("ThemeList"));
+    m_themeChooser->setObjectName(QStringLiteral("ThemeBox"));
     m_themeChooser->setEditable(true);
     m_themeChooser->setInsertPolicy(QComboBox::NoInsert);
     m_themeChooser->setToolTip(QStringLiteral("theme file"));
     m_themeChooser->setMinimumWidth(200);
     m_themeChooser->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (const char *name : {"ActionRenameThemeFile", "ActionDeleteThemeFile"})
-        m_themeChooser->addAction(findChild<QAction *>(QLatin1String(name)));
+        m_themeChooser->addAction(command(name));
     connect(m_themeChooser, &QComboBox::activated, this, [this](int index) {
         const QString name = m_themeChooser->itemText(index);
-        if (m_lifecycle.chooseTheme(name)) {
-            refreshFromProject();
-            emit pagesCreated();
-        }
+        m_pageWork([this, name] { m_lifecycle.chooseTheme(name); });
     });
     connect(m_themeChooser, &QComboBox::editTextChanged, this, [this](const QString &text) {
         if (!m_filling)
@@ -742,7 +745,7 @@ QWidget *SettingsPages::buildThemeGroup()
     layout->addWidget(m_themeChooser);
     for (const char *name : {"ActionSaveThemeFile", "ActionDSPSaveThemeAs", "ActionDSPLoadTheme", "ActionRenameThemeFile",
                              "ActionDeleteThemeFile", "ActionGetAllThemes"}) {
-        QAction *action = findChild<QAction *>(QLatin1String(name));
+        QAction *action = command(name);
         auto *button = commandButton(action->text(), box);
         button->setObjectName(QStringLiteral("Btn") + QLatin1String(name).mid(6));
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
@@ -819,15 +822,18 @@ QWidget *SettingsPages::buildColourGenerator()
     return box;
 }
 
-void SettingsPages::addActions()
+void SettingsPages::addActions(const QHash<QString, QAction *> &commands)
 {
     ThemeLibrary &themes = m_lifecycle.themes();
     AlbumProject &project = m_session.project();
-    const auto action = [this](const char *name, const char *caption, auto &&run) {
-        auto *created = new QAction(QString::fromLatin1(caption), this);
-        created->setObjectName(QLatin1String(name));
-        connect(created, &QAction::triggered, this, run);
-        return created;
+    const auto action = [this, &commands](const char *name, const char *caption, auto &&run) {
+        QAction *served = commands.value(QLatin1String(name));
+        if (!served) {
+            served = new QAction(QString::fromLatin1(caption), this);
+            served->setObjectName(QLatin1String(name));
+        }
+        connect(served, &QAction::triggered, this, run);
+        m_commands.insert(served->objectName(), served);
     };
     action("ActionSaveThemeFile", "Save Theme", [this, &themes, &project] {
         themes.setChooserText(m_themeChooser->currentText());
@@ -846,11 +852,11 @@ void SettingsPages::addActions()
         afterThemeCommand(true);
     });
 
-    m_copyColour = action("ActionCopyColor2Clipboard", "Copy Color to Clipboard", [this] {
+    action("ActionCopyColor2Clipboard", "Copy Color to Clipboard", [this] {
         if (m_colourMenuTarget)
             QApplication::clipboard()->setText(m_colourMenuTarget->colour());
     });
-    m_pasteColour = action("ActionPastColorfromClipboard", "Paste Color from Clipboard", [this] {
+    action("ActionPastColorfromClipboard", "Paste Color from Clipboard", [this] {
         if (!m_colourMenuTarget)
             return;
         const QString text = QApplication::clipboard()->text().trimmed();
@@ -861,7 +867,7 @@ void SettingsPages::addActions()
         }
         m_colourMenuTarget->chooseColour(*colour);
     });
-    m_customColour = action("ActionCustomColor", "Custom Color", [this] {
+    action("ActionCustomColor", "Custom Color", [this] {
         if (m_colourMenuTarget)
             m_colourMenuTarget->customColour();
     });
@@ -872,7 +878,7 @@ void SettingsPages::showColourMenu(ColourButton *button, QPoint at)
     m_colourMenuTarget = button;
     QMenu menu(button);
     menu.setObjectName(QStringLiteral("ColourMenu"));
-    menu.addActions({m_copyColour, m_pasteColour, m_customColour});
+    menu.addActions({command("ActionCopyColor2Clipboard"), command("ActionPastColorfromClipboard"), command("ActionCustomColor")});
     menu.exec(at);
 }
 

@@ -3,8 +3,10 @@
 #include "core/StylePageRows.h"
 #include "site/ScrollbarColors.h"
 
+#include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -26,7 +28,10 @@ class ScrollbarPreview;
 class SettingsPages : public QWidget {
     Q_OBJECT
 public:
-    SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycle, QWidget *parent = nullptr);
+    // commands: the window's actions of the theme and colour commands, which the pages then serve
+    // instead of making their own.
+    SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycle, QWidget *parent = nullptr,
+                  const QHash<QString, QAction *> &commands = {});
 
     // Shows a page; neither the modified mark nor the theme-changed flag changes.
     void showPage(int page);
@@ -39,6 +44,9 @@ public:
 
     ScrollbarEditor &scrollbarEditor() { return m_scrollbars; }
     QComboBox *themeChooser() const { return m_themeChooser; }
+    // Runs a theme choice, which rewrites the album's pages. By default at once, followed by
+    // refreshing the pages; the window hands it to its command runner and refreshes when it ends.
+    void setPageWork(std::function<void(std::function<void()>)> run) { m_pageWork = std::move(run); }
 
 signals:
     // The user changed the value of a registry row.
@@ -72,13 +80,14 @@ private:
     QWidget *buildThemeGroup();
     QWidget *buildColourGenerator();
     QWidget *buildExtraCode();
-    void addActions();
+    void addActions(const QHash<QString, QAction *> &commands);
     void showColourMenu(ColourButton *button, QPoint at);
     void refreshThemeList();
     void refreshScrollbarPreview();
     void scrollbarsChanged();
     void afterThemeCommand(bool changed);
     QString selectedTheme() const;
+    QAction *command(const char *name) const { return m_commands.value(QLatin1String(name)); }
 
     ProgramSession &m_session;
     ProjectLifecycle &m_lifecycle;
@@ -92,9 +101,8 @@ private:
     QComboBox *m_themeChooser = nullptr;
     QWidget *m_extraCode = nullptr;
     ColourButton *m_colourMenuTarget = nullptr;
-    QAction *m_copyColour = nullptr;
-    QAction *m_pasteColour = nullptr;
-    QAction *m_customColour = nullptr;
+    QHash<QString, QAction *> m_commands;
+    std::function<void(std::function<void()>)> m_pageWork;
     bool m_filling = false;
 };
 

@@ -1,17 +1,25 @@
 #include "core/ProgramSession.h"
+#include "core/ProjectLock.h"
+#include "ui/ColourButton.h"
+#include "ui/FtpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompts.h"
+#include "ui/SettingsPages.h"
 
 #include "TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QLockFile>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QMenu>
@@ -23,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -317,6 +326,11 @@ TEST_F(MainWindowTest, SettingsPagesFollowTheTreeAndTheButtonsWithoutMarkingTheP
     EXPECT_EQ(label->text(), QStringLiteral("16"));
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(window->settingsPage(), 0);
+    // The number on the page itself goes on as well, and the window's label follows.
+    window->showSettingsPage(3);
+    QTest::mouseClick(child<QLabel>(*window, "PageNumber4"), Qt::LeftButton);
+    EXPECT_EQ(child<QStackedWidget>(*window, "PageControlex")->currentIndex(), 4);
+    EXPECT_EQ(label->text(), QStringLiteral("5"));
     EXPECT_FALSE(session->projectState().isModified());
 }
 
@@ -532,4 +546,146 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The bottom panel holds the settings pages; the window and the pages share one action per command
+// and one theme chooser, the one in the tool bar.
+TEST_F(MainWindowTest, TheBottomPanelHoldsTheSettingsPagesWithOneSetOfCommands)
+{
+    auto session = startSession();
+    auto window = openWindow(*session);
+    const auto stacks = window->findChildren<QStackedWidget *>(QStringLiteral("PageControlex"));
+    ASSERT_EQ(stacks.size(), 1);
+    auto *pages = qobject_cast<SettingsPages *>(stacks.front()->parentWidget());
+    ASSERT_TRUE(pages);
+    EXPECT_TRUE(child<QWidget>(*window, "Panel2")->isAncestorOf(pages));
+    for (int page = 0; page < 16; ++page)
+        EXPECT_EQ(stacks.front()->widget(page)->objectName(), QStringLiteral("TabSheet%1").arg(page));
+
+    QHash<QString, int> actionsNamed;
+    for (const QAction *action : window->findChildren<QAction *>()) {
+        if (!action->objectName().isEmpty())
+            ++actionsNamed[action->objectName()];
+    }
+    for (auto it = actionsNamed.cbegin(); it != actionsNamed.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    EXPECT_TRUE(actionsNamed.contains(QStringLiteral("ActionSaveThemeFile")));
+
+    const auto choosers = window->findChildren<QComboBox *>(QStringLiteral("ThemeBox"));
+    ASSERT_EQ(choosers.size(), 1);
+    EXPECT_EQ(choosers.front(), pages->themeChooser());
+    EXPECT_TRUE(child<QToolBar>(*window, "ToolBar1")->isAncestorOf(choosers.front()));
+    writeBytes(session->folders().dataFolder + QStringLiteral("Harbour.dtf"), "[MainPage]\r\n");
+    window->action(QStringLiteral("ActionGetAllThemes"))->trigger();
+    EXPECT_GE(choosers.front()->findText(QStringLiteral("Harbour")), 0);
+
+    // A colour picker's menu offers the window's colour commands, and they act on that picker.
+    auto *picker = pages->findChild<ColourButton *>();
+    ASSERT_TRUE(picker);
+    bool offered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            offered = menu->actions().contains(window->action(QStringLiteral("ActionCopyColor2Clipboard"))) &&
+                      menu->actions().contains(window->action(QStringLiteral("ActionCustomColor")));
+            menu->close();
+        }
+    });
+    poll.start(5);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), picker->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(picker, &request);
+    poll.stop();
+    EXPECT_TRUE(offered);
+    QApplication::clipboard()->clear();
+    window->action(QStringLiteral("ActionCopyColor2Clipboard"))->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), picker->colour());
+    EXPECT_FALSE(picker->colour().isEmpty());
+}
+
+// Opening a project, choosing a theme and closing show their values on the pages, marking nothing
+// that the command itself does not mark.
+TEST_F(MainWindowTest, ThePagesShowTheProjectAfterOpeningChoosingAThemeAndClosing)
+{
+    const QString project = makeProject(2);
+    ASSERT_EQ(runCli({QStringLiteral("set"), project, QStringLiteral("Options.MaxPHotoSize=640")}, userDataFolder()).exitCode, 0);
+    auto session = startSession();
+    auto window = openWindow(*session);
+    auto *pages = window->findChild<SettingsPages *>();
+    ASSERT_TRUE(pages);
+    auto *size = qobject_cast<QSpinBox *>(pages->control(styleKey("Options", "MaxPHotoSize")));
+    ASSERT_TRUE(size);
+    ASSERT_NE(size->value(), 640);
+
+    ASSERT_TRUE(window->runLong([&] { window->lifecycle().openRecent(project); }));
+    ASSERT_TRUE(waitIdle(*window));
+    EXPECT_EQ(size->value(), 640);
+    EXPECT_FALSE(session->projectState().isModified());
+
+    writeBytes(session->folders().dataFolder + QStringLiteral("Wide.dtf"), "[MainPage]\r\nspaceThumb=33\r\n");
+    window->action(QStringLiteral("ActionGetAllThemes"))->trigger();
+    QComboBox *chooser = pages->themeChooser();
+    const int wide = chooser->findText(QStringLiteral("Wide"));
+    ASSERT_GE(wide, 0);
+    QSignalSpy finished(window.get(), &MainWindow::longCommandFinished);
+    emit chooser->activated(wide);
+    EXPECT_TRUE(window->isRunning()) << "choosing a theme writes the pages off the window's thread";
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(qobject_cast<QSpinBox *>(pages->control(styleKey("MainPage", "spaceThumb")))->value(), 33);
+    EXPECT_TRUE(session->projectState().isModified());
+
+    session->projectState().setModified(false);
+    window->action(QStringLiteral("ActionCloseProject"))->trigger();
+    EXPECT_FALSE(session->projectState().isOpen());
+    EXPECT_EQ(size->value(), session->project().style.integer(styleKey("Options", "MaxPHotoSize")));
+}
+
+// The window holds the project's lock while the project is open; a project another run holds is
+// refused with a message naming that run, whether named on the command line or opened later.
+TEST_F(MainWindowTest, AProjectLockedByAnotherRunIsRefused)
+{
+    const QString project = makeProject(1);
+    QLockFile held(ProjectLockPath(project));
+    ASSERT_TRUE(held.tryLock(0));
+    {
+        auto session = startSession();
+        MessageAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
+        auto window = openWindow(*session, project);
+        EXPECT_FALSE(session->projectState().isOpen());
+        ASSERT_EQ(answers.texts.size(), 1);
+        QSignalSpy finished(window.get(), &MainWindow::longCommandFinished);
+        ASSERT_TRUE(window->runLong([&] { window->lifecycle().openRecent(project); }));
+        ASSERT_TRUE(finished.wait(60000));
+        EXPECT_FALSE(session->projectState().isOpen());
+        ASSERT_EQ(answers.texts.size(), 2);
+        for (const QString &text : answers.texts) {
+            EXPECT_TRUE(text.contains(QStringLiteral("in use by another run"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::number(QCoreApplication::applicationPid()))) << text.toStdString();
+        }
+    }
+    held.unlock();
+
+    auto session = startSession();
+    auto window = openWindow(*session, project);
+    ASSERT_TRUE(session->projectState().isOpen());
+    QLockFile other(ProjectLockPath(project));
+    EXPECT_FALSE(other.tryLock(0));
+    window->action(QStringLiteral("ActionCloseProject"))->trigger();
+    EXPECT_TRUE(other.tryLock(0));
+}
+
+TEST_F(MainWindowTest, FtpOpensTheFtpWindowModally)
+{
+    auto session = startSession();
+    auto window = openWindow(*session);
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (auto *ftp = qobject_cast<FtpWindow *>(QApplication::activeModalWidget())) {
+            shown = ftp->parentWidget() == window.get();
+            ftp->reject();
+        }
+    });
+    poll.start(5);
+    window->action(QStringLiteral("ActionFTP"))->trigger();
+    EXPECT_TRUE(shown);
 }
