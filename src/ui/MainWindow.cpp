@@ -55,6 +55,8 @@ constexpr int kIdleRulesMs = 250;
 constexpr int kTransformPage = 14;
 // The window asks for a project's lock once; a run that holds it is not waited for.
 constexpr std::chrono::milliseconds kNoWait{0};
+// A settings page's groups stand in columns of at most 380 pixels, under the page buttons.
+constexpr int kBottomPanelHeight = 460;
 // Narrower, the settings tree's names and the side tool bar are cut off.
 constexpr int kMinimumSidePanel = 220;
 
@@ -228,7 +230,7 @@ void MainWindow::buildPanels()
     m_infoPanel->setFrameShape(QFrame::StyledPanel);
     rightLayout->addWidget(m_infoPanel);
 
-    auto *bottomSplitter = new QSplitter(Qt::Vertical, m_rightPanel);
+    auto *bottomSplitter = m_bottomSplitter = new QSplitter(Qt::Vertical, m_rightPanel);
     bottomSplitter->setObjectName(QStringLiteral("Splitter3"));
     bottomSplitter->setChildrenCollapsible(false);
     m_mainPages = new QTabWidget(bottomSplitter);
@@ -913,6 +915,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::firstActivation()
 {
     ApplyUiColors(this, m_session.settings());
+    // By its size hint the tallest settings page would leave the workspace a strip.
+    const int shared = m_bottomSplitter->sizes().value(0) + m_bottomSplitter->sizes().value(1);
+    const int bottom = std::min(kBottomPanelHeight, shared * 2 / 3);
+    m_bottomSplitter->setSizes({shared - bottom, bottom});
     showSettingsPage(0);
     const ProgramSettings &settings = m_session.settings();
     if (!settings.start || !QFileInfo(settings.prj).isFile() || lockBeforeOpening(settings.prj))

@@ -122,6 +122,7 @@ private:
     QToolBar *m_sideToolBar = nullptr;
     QSplitter *m_sideSplitter = nullptr;
     QSplitter *m_listSplitter = nullptr;
+    QSplitter *m_bottomSplitter = nullptr;
     QWidget *m_leftPanel = nullptr;
     QWidget *m_rightPanel = nullptr;
     QWidget *m_bottomPanel = nullptr;
