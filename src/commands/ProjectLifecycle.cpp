@@ -178,8 +178,12 @@ bool ProjectLifecycle::load(const QString &path)
                 return false;
             }
         }
-        if (m_lock && m_lock->projectFile() == path)
-            removeLeftoverTemporaries();
+        // Another run may be changing the file: nothing here writes to it without the lock.
+        if (!lockProject(QFileInfo(path).absoluteFilePath())) {
+            m_project.Clear();
+            return false;
+        }
+        removeLeftoverTemporaries();
     }
     // Nothing stores the project over its file until the user has seen what is missing and saves.
     if (!result.damage.isEmpty() || (!result.missingOriginals.isEmpty() && !m_missingOriginalsAccepted)) {
