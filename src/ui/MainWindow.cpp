@@ -6,10 +6,15 @@
 #include "core/ProjectFile.h"
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
+#include "ui/ColourMagnifier.h"
 #include "ui/CommandRunner.h"
+#include "ui/DescriptionPanel.h"
+#include "ui/EffectPreviewWindow.h"
 #include "ui/MainActions.h"
 #include "ui/QtPrompts.h"
 #include "ui/SettingsTree.h"
+#include "ui/ThumbnailGrid.h"
+#include "ui/TransformPage.h"
 #include "ui/UiColors.h"
 
 #include <QAction>
@@ -29,7 +34,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSet>
 #include <QShortcut>
 #include <QSplitter>
@@ -199,7 +203,11 @@ void MainWindow::buildPanels()
     m_pictureList->setObjectName(QStringLiteral("ListBox"));
     m_pictureList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     upperLayout->addWidget(m_pictureList, 1);
-    upperLayout->addWidget(namedWidget("PanelDescriptions", upper));
+    QWidget *descriptions = namedWidget("PanelDescriptions", upper);
+    m_descriptions = new DescriptionPanel(m_session, m_lifecycle, descriptions);
+    (new QVBoxLayout(descriptions))->addWidget(m_descriptions);
+    descriptions->layout()->setContentsMargins(0, 0, 0, 0);
+    upperLayout->addWidget(descriptions, 2);
     m_listSplitter->addWidget(upper);
 
     m_sidePages = new QTabWidget(m_leftPanel);
@@ -234,10 +242,12 @@ void MainWindow::buildPanels()
     QWidget *thumbnails = namedWidget("TabSheetThumbnails");
     auto *thumbnailsLayout = new QVBoxLayout(thumbnails);
     thumbnailsLayout->setContentsMargins(0, 0, 0, 0);
-    auto *grid = new QScrollArea(thumbnails);
-    grid->setObjectName(QStringLiteral("ScrollBox1"));
-    grid->setWidgetResizable(true);
-    thumbnailsLayout->addWidget(grid);
+    m_grid = new ThumbnailGrid(m_session, m_lifecycle, m_pictureList, thumbnails);
+    auto *gridLabels = new QHBoxLayout;
+    gridLabels->addWidget(m_grid->selectionLabel());
+    gridLabels->addWidget(m_grid->infoLabel(), 1);
+    thumbnailsLayout->addLayout(gridLabels);
+    thumbnailsLayout->addWidget(m_grid, 1);
     m_mainPages->addTab(thumbnails, QStringLiteral("Thumbnails"));
     m_mainPages->addTab(namedWidget("TabSheetPreview"), QStringLiteral("Preview Album"));
     m_mainPages->addTab(namedWidget("TabSheetCode"), QStringLiteral("Code"));
@@ -266,6 +276,7 @@ void MainWindow::buildPanels()
     pager->addWidget(previous);
     pager->addWidget(next);
     pager->addStretch(1);
+    pager->addWidget(new ColourMagnifier(m_session.settings().MagSize, m_session.settings().MagZoom, m_bottomPanel));
     pager->addWidget(m_pageLabel);
     bottomLayout->addLayout(pager);
     m_settingsPages = new QStackedWidget(m_bottomPanel);
@@ -275,6 +286,9 @@ void MainWindow::buildPanels()
         sheet->setObjectName(QStringLiteral("TabSheet%1").arg(page));
         m_settingsPages->addWidget(sheet);
     }
+    m_transformPage = new TransformPage(m_session, m_lifecycle);
+    (new QVBoxLayout(m_settingsPages->widget(kTransformPage)))->addWidget(m_transformPage);
+    m_effectPreview = new EffectPreviewWindow(m_session, this);
     bottomLayout->addWidget(m_settingsPages, 1);
     bottomSplitter->addWidget(m_bottomPanel);
     bottomSplitter->setStretchFactor(0, 3);
@@ -598,7 +612,10 @@ void MainWindow::connectCommands()
         {"ActionCreateHTML", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Html); })},
         {"ActionCreatePages", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Pages); })},
         {"ActionCreateAll", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::All); })},
-        {"ActionTransformImages", [this] { showSettingsPage(kTransformPage); }},
+        {"ActionTransformImages", [this] {
+             showSettingsPage(kTransformPage);
+             m_transformPage->showPicture(m_grid->currentPicture());
+         }},
         {"ActionExitprogram", [this] { close(); }},
         {"ActionRemoveAllItems", quickCommand([&life] { life.removeAllRecent(); })},
         {"ActionRemoveObsolete", quickCommand([&life] { life.removeObsoleteRecent(); })},
@@ -643,6 +660,47 @@ void MainWindow::connectCommands()
         afterCommand();
         emit longCommandFinished();
     });
+    connectWorkspace();
+}
+
+void MainWindow::connectWorkspace()
+{
+    const auto on = [this](const char *name, std::function<void()> handler) {
+        QObject *sender = findChild<QObject *>(QLatin1String(name));
+        if (auto *action = qobject_cast<QAction *>(sender))
+            connect(action, &QAction::triggered, this, handler);
+        else if (auto *button = qobject_cast<QToolButton *>(sender))
+            connect(button, &QToolButton::clicked, this, handler);
+    };
+    on("ActionDeleteThumbnails", [this] { m_grid->deleteSelected(); });
+    on("DeleteFromList1", [this] { m_grid->deleteSelected(); });
+    on("OpenInDefaultEditor1", [this] { m_grid->openOriginal(m_grid->currentPicture(), ThumbnailGrid::Editor::Default); });
+    on("OpenInExternalEditor1", [this] { m_grid->openOriginal(m_grid->currentPicture(), ThumbnailGrid::Editor::External); });
+    on("PreviewEffect1", [this] {
+        const int current = m_grid->currentPicture();
+        m_effectPreview->showPreview(current, m_grid->thumbnailRect(current).size());
+    });
+    on("SortbyName1", [this] { m_grid->sort(SortKey::Name); });
+    on("SortbyDate1", [this] { m_grid->sort(SortKey::Date); });
+    on("SortbySize1", [this] { m_grid->sort(SortKey::Size); });
+    on("BtnLBUp", [this] { m_grid->moveUp(); });
+    on("BtnLBDown", [this] { m_grid->moveDown(); });
+    m_grid->setPopupMenu(findChild<QMenu *>(QStringLiteral("PopupMenuImage")));
+    auto *deleteKey = new QShortcut(QKeySequence::Delete, m_pictureList, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, m_grid, &ThumbnailGrid::deleteSelected);
+    connect(m_grid, &ThumbnailGrid::currentPictureChanged, this, [this](int index) {
+        m_descriptions->showPicture(index);
+        if (settingsPage() == kTransformPage)
+            m_transformPage->showPicture(index);
+    });
+    connect(m_grid, &ThumbnailGrid::picturesChanged, this, [this] {
+        refreshCaption();
+        updateActions();
+    });
+    connect(m_transformPage, &TransformPage::originalTransformed, m_grid, &ThumbnailGrid::rebuild);
+    connect(m_effectPreview, &EffectPreviewWindow::applyRequested, m_actions.value(QStringLiteral("ActionCreateThumbnails")),
+            &QAction::trigger);
+    connect(m_effectPreview, &EffectPreviewWindow::effectRestored, this, &MainWindow::refreshCaption);
 }
 
 bool MainWindow::runLong(std::function<void()> command)
@@ -668,9 +726,8 @@ void MainWindow::afterCommand()
 
 void MainWindow::fillPictureList()
 {
-    m_pictureList->clear();
-    for (const ImageEntry &entry : m_session.project().images)
-        m_pictureList->addItem(entry.fileName);
+    m_grid->rebuild();
+    m_descriptions->showPicture(m_grid->currentPicture());
 }
 
 void MainWindow::fillThemeBox()
