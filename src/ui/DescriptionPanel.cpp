@@ -58,17 +58,19 @@ DescriptionPanel::DescriptionPanel(ProgramSession &session, ProjectLifecycle &li
 
     auto *buttons = new QGridLayout;
     buttons->setSpacing(2);
+    // Short captions: the side panel may be narrow; the hints say it in full.
     QPushButton *copy = AddButton(buttons, 0, 0, "BtnCopyS2L", QStringLiteral("Short to Long"),
                                   QStringLiteral("Copy Short to Long Description"));
     QPushButton *proper = AddButton(buttons, 0, 1, "BtnProperSD", QStringLiteral("Proper Words"),
                                     QStringLiteral("Proper Words of Short Description"));
-    QPushButton *lower = AddButton(buttons, 0, 2, "BtnLowerCaseSD", QStringLiteral("lowercase"),
+    QPushButton *lower = AddButton(buttons, 1, 0, "BtnLowerCaseSD", QStringLiteral("lowercase"),
                                    QStringLiteral("Lowercase Short Description"));
-    QPushButton *replace = AddButton(buttons, 1, 0, "BtnReplaceEXIF", QStringLiteral("Replace"),
+    m_undo = AddButton(buttons, 1, 1, "BtnUndoShortDes", QStringLiteral("Undo"),
+                       QStringLiteral("Undo the last Replace or Add"));
+    QPushButton *replace = AddButton(buttons, 2, 0, "BtnReplaceEXIF", QStringLiteral("Replace"),
                                      QStringLiteral("Replace the descriptions with the data to insert"));
-    QPushButton *add = AddButton(buttons, 1, 1, "BtnAddEXIF", QStringLiteral("Add"),
+    QPushButton *add = AddButton(buttons, 2, 1, "BtnAddEXIF", QStringLiteral("Add"),
                                  QStringLiteral("Add the data to insert to the descriptions"));
-    m_undo = AddButton(buttons, 1, 2, "BtnUndoShortDes", QStringLiteral("Undo"));
     m_undo->setEnabled(false);
     layout->addLayout(buttons);
 
@@ -171,6 +173,11 @@ bool DescriptionPanel::storePending()
     const bool shortStored = store(false);
     const bool longStored = store(true);
     return shortStored && longStored;
+}
+
+void DescriptionPanel::focusShortDescription()
+{
+    m_short->setFocus();
 }
 
 void DescriptionPanel::showPicture(int index)

@@ -27,6 +27,7 @@ public:
     int picture() const { return m_picture; }
     // Stores the pending edits; false when a box kept its text (a double quote).
     bool storePending();
+    void focusShortDescription();
     // Where the "Data to insert" values come from; the system's unless a test sets others.
     void setInsertSources(InsertSources sources) { m_sources = std::move(sources); }
 

@@ -16,6 +16,7 @@
 #include "ui/ThumbnailGrid.h"
 #include "ui/TransformPage.h"
 #include "ui/UiColors.h"
+#include "ui/WorkspaceViewBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -247,6 +248,9 @@ void MainWindow::buildPanels()
     gridLabels->addWidget(m_grid->selectionLabel());
     gridLabels->addWidget(m_grid->infoLabel(), 1);
     thumbnailsLayout->addLayout(gridLabels);
+    auto *viewBar = new WorkspaceViewBar(m_session, m_lifecycle, m_grid, thumbnails);
+    connect(viewBar, &WorkspaceViewBar::stepped, m_descriptions, &DescriptionPanel::focusShortDescription);
+    thumbnailsLayout->addWidget(viewBar);
     thumbnailsLayout->addWidget(m_grid, 1);
     m_mainPages->addTab(thumbnails, QStringLiteral("Thumbnails"));
     m_mainPages->addTab(namedWidget("TabSheetPreview"), QStringLiteral("Preview Album"));

@@ -3,6 +3,7 @@
 #include "commands/ProjectLifecycle.h"
 #include "core/FileUtils.h"
 #include "core/ProgramSession.h"
+#include "ui/UiColors.h"
 #include "core/TextUtils.h"
 
 #include <QApplication>
@@ -29,11 +30,6 @@ namespace {
 const QColor kLabelColour(255, 209, 89);
 constexpr int kMaxSpacing = 100;
 constexpr char kNoName[] = "     ";
-
-QColor ColourOf(UiColor colour)
-{
-    return QColor(int(colour.bgr & 0xFF), int((colour.bgr >> 8) & 0xFF), int((colour.bgr >> 16) & 0xFF));
-}
 
 StyleKey ColumnsKey()
 {
@@ -482,7 +478,7 @@ void ThumbnailGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     const ProgramSettings &settings = m_session.settings();
-    painter.fillRect(viewport()->rect(), ColourOf(settings.clrscroll));
+    painter.fillRect(viewport()->rect(), colorOf(settings.clrscroll.bgr));
     if (count() == 0)
         return;
     const CellGeometry cells = geometryNow();
@@ -490,8 +486,8 @@ void ThumbnailGrid::paintEvent(QPaintEvent *)
     painter.translate(-offset);
     const int firstRow = std::max(0, offset.y() / cells.scrollStep() - 1);
     const int lastRow = (offset.y() + viewport()->height()) / cells.scrollStep() + 1;
-    const QColor background = ColourOf(settings.clrbg);
-    const QColor selected = ColourOf(settings.clrsel);
+    const QColor background = colorOf(settings.clrbg.bgr);
+    const QColor selected = colorOf(settings.clrsel.bgr);
     for (int index = firstRow * m_columns; index < std::min(count(), (lastRow + 1) * m_columns); ++index) {
         const QRect panel = panelRect(index);
         const QListWidgetItem *item = m_list->item(index);
@@ -511,7 +507,11 @@ void ThumbnailGrid::paintEvent(QPaintEvent *)
                               CellGeometry::kLabelHeight - 2);
             painter.fillRect(label, kLabelColour);
             painter.setPen(Qt::black);
-            painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, cellOf(index)->label);
+            // Long names are cut with an ellipsis rather than at the label's edge.
+            QStringList lines = cellOf(index)->label.split(u'\n');
+            for (QString &line : lines)
+                line = painter.fontMetrics().elidedText(line, Qt::ElideRight, label.width());
+            painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, lines.join(u'\n'));
         }
         if (index == m_current && hasFocus()) {
             painter.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
@@ -524,6 +524,13 @@ void ThumbnailGrid::paintEvent(QPaintEvent *)
         painter.setOpacity(0.7);
         painter.drawPixmap(m_dragPoint - QPoint(pixmap.width() / 2, pixmap.height() / 2), pixmap);
     }
+}
+
+QSize ThumbnailGrid::sizeHint() const
+{
+    const CellGeometry cells = geometryNow();
+    const int frame = 2 * frameWidth();
+    return QSize(cells.panel(4, 0).right() + 1 + cells.spacing + frame, 2 * cells.scrollStep() + cells.spacing + frame);
 }
 
 void ThumbnailGrid::resizeEvent(QResizeEvent *event)

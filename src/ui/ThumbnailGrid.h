@@ -52,6 +52,8 @@ public:
     QLabel *selectionLabel() const { return m_selectionLabel; }
     QLabel *infoLabel() const { return m_infoLabel; }
     void setPopupMenu(QMenu *menu) { m_popup = menu; }
+    // Room for two rows of cells.
+    QSize sizeHint() const override;
 
     CellGeometry geometryNow() const;
     int columns() const { return m_columns; }

@@ -6,6 +6,7 @@
 #include "ui/EffectPreviewWindow.h"
 #include "ui/ThumbnailGrid.h"
 #include "ui/TransformPage.h"
+#include "ui/WorkspaceViewBar.h"
 
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
@@ -24,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QTest>
 
 #include <memory>
@@ -476,4 +479,28 @@ TEST(ColourMagnifier, PutsTheColourUnderThePointerOnTheClipboard)
     magnifier.pickAt(red.mapToGlobal(QPoint(40, 30)));
     magnifier.finishPick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("#C81020"));
+}
+
+TEST_F(WorkspaceTest, ViewControlsRelayTheGridAndStepThroughThePictures)
+{
+    openProject(4);
+    auto grid = showGrid();
+    WorkspaceViewBar bar(*session, *lifecycle, grid.get());
+    const int labelledHeight = grid->panelRect(0).height();
+    bar.findChild<QCheckBox *>(QStringLiteral("CBLabel"))->setChecked(false);
+    EXPECT_EQ(grid->panelRect(0).height(), labelledHeight - CellGeometry::kLabelHeight + CellGeometry::kNoLabelRoom);
+    EXPECT_EQ(grid->panelRect(0).top(), grid->geometryNow().spacing);
+    bar.findChild<QSpinBox *>(QStringLiteral("Spacing"))->setValue(30);
+    EXPECT_EQ(grid->panelRect(1).left(), 30 + grid->geometryNow().panelWidth() + 30);
+    EXPECT_EQ(grid->columns(), grid->geometryNow().columnsFor(grid->viewport()->width()));
+
+    grid->selectOnly(0);
+    grid->setCurrent(0);
+    bar.findChild<QToolButton *>(QStringLiteral("BtnPrevItem"))->click();
+    EXPECT_EQ(grid->currentPicture(), 0) << "up from the first stays";
+    auto *next = bar.findChild<QToolButton *>(QStringLiteral("BtnNextItem"));
+    for (int i = 0; i < 5; ++i)
+        next->click();
+    EXPECT_EQ(grid->currentPicture(), 3);
+    EXPECT_EQ(grid->selectedPictures(), QList<int>({3}));
 }
