@@ -687,6 +687,18 @@ void MainWindow::connectWorkspace()
     on("SortbyName1", [this] { m_grid->sort(SortKey::Name); });
     on("SortbyDate1", [this] { m_grid->sort(SortKey::Date); });
     on("SortbySize1", [this] { m_grid->sort(SortKey::Size); });
+    // Each item shows which way its next sort goes.
+    QMenu *sortMenu = findChild<QMenu *>(QStringLiteral("MenuSort"));
+    connect(sortMenu, &QMenu::aboutToShow, this, [this] {
+        constexpr std::pair<const char *, StyleKey> toggles[] = {{"SortbyName1", styleKey("Options", "NameSortAZ")},
+                                                                 {"SortbyDate1", styleKey("Options", "DateSortAZ")},
+                                                                 {"SortbySize1", styleKey("Options", "SizeSortAZ")}};
+        for (const auto &[item, toggle] : toggles) {
+            const bool ascending = m_session.project().style.flag(toggle);
+            findChild<QAction *>(QLatin1String(item))
+                ->setIcon(style()->standardIcon(ascending ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
+        }
+    });
     on("BtnLBUp", [this] { m_grid->moveUp(); });
     on("BtnLBDown", [this] { m_grid->moveDown(); });
     m_grid->setPopupMenu(findChild<QMenu *>(QStringLiteral("PopupMenuImage")));

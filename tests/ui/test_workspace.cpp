@@ -3,6 +3,8 @@
 #include "core/ProgramSession.h"
 #include "ui/ColourMagnifier.h"
 #include "ui/DescriptionPanel.h"
+#include "ui/MainWindow.h"
+#include "ui/QtPrompts.h"
 #include "ui/EffectPreviewWindow.h"
 #include "ui/ThumbnailGrid.h"
 #include "ui/TransformPage.h"
@@ -20,6 +22,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -503,4 +507,36 @@ TEST_F(WorkspaceTest, ViewControlsRelayTheGridAndStepThroughThePictures)
         next->click();
     EXPECT_EQ(grid->currentPicture(), 3);
     EXPECT_EQ(grid->selectedPictures(), QList<int>({3}));
+}
+
+TEST_F(WorkspaceTest, TheMainWindowHostsTheWorkspaceAndConnectsItsCommands)
+{
+    openProject(3);
+    QtPrompts windowPrompts;
+    MainWindow window(*session, windowPrompts);
+    window.resize(1100, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isStarting(); }));
+    auto *grid = window.findChild<ThumbnailGrid *>(QStringLiteral("ScrollBox1"));
+    ASSERT_TRUE(grid);
+    auto *pictureList = window.findChild<QListWidget *>(QStringLiteral("ListBox"));
+    EXPECT_EQ(pictureList->count(), 3);
+    EXPECT_TRUE(window.findChild<QWidget *>(QStringLiteral("PanelDescriptions"))->findChild<QLineEdit *>(QStringLiteral("EditShortDesc")));
+    EXPECT_TRUE(window.findChild<QWidget *>(QStringLiteral("TabSheet14"))->findChild<QPushButton *>(QStringLiteral("TBRotate90CW")));
+    EXPECT_TRUE(window.findChild<ColourMagnifier *>(QStringLiteral("MagPanel")));
+
+    sendMouse(grid->viewport(), QEvent::MouseButtonPress, thumbnailPoint(*grid, 2), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("EditShortDesc"))->text(), project().shortDescription(2));
+
+    QAction *byName = window.findChild<QAction *>(QStringLiteral("SortbyName1"));
+    byName->trigger();
+    byName->trigger();
+    EXPECT_EQ(pictureList->item(0)->text(), QStringLiteral("photo2.jpg")) << "the second sort by name goes down";
+    auto *sortMenu = window.findChild<QMenu *>(QStringLiteral("MenuSort"));
+    Q_EMIT sortMenu->aboutToShow();
+    EXPECT_FALSE(byName->icon().isNull());
+
+    window.action(QStringLiteral("ActionTransformImages"))->trigger();
+    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Label144"))->text(), project().images[std::size_t(grid->currentPicture())].originalPath);
+    project().state.setModified(false);
 }
