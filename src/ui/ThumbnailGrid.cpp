@@ -66,6 +66,8 @@ ThumbnailGrid::ThumbnailGrid(ProgramSession &session, ProjectLifecycle &lifecycl
     setObjectName(QStringLiteral("ScrollBox1"));
     m_selectionLabel->setObjectName(QStringLiteral("LLabel6"));
     m_infoLabel->setObjectName(QStringLiteral("LLabelInfo"));
+    // A long file name must not widen the window.
+    m_infoLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(false);
     horizontalScrollBar()->setRange(0, 0);

@@ -51,6 +51,8 @@ WorkspaceViewBar::WorkspaceViewBar(ProgramSession &session, ProjectLifecycle &li
     , m_grid(grid)
 {
     setObjectName(QStringLiteral("WorkspaceViewBar"));
+    // The window may be narrower than the strip; its end is then cut off.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     ProgramSettings &settings = m_session.settings();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
