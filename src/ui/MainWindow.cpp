@@ -6,16 +6,23 @@
 #include "core/ProjectFile.h"
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
+#include "ui/ColourMagnifier.h"
 #include "ui/CommandRunner.h"
 #include "ui/FtpWindow.h"
+#include "ui/DescriptionPanel.h"
+#include "ui/EffectPreviewWindow.h"
 #include "ui/MainActions.h"
 #include "ui/QtPrompts.h"
 #include "ui/SettingsPages.h"
 #include "ui/SettingsTree.h"
+#include "ui/ThumbnailGrid.h"
+#include "ui/TransformPage.h"
 #include "ui/UiColors.h"
+#include "ui/WorkspaceViewBar.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QScrollArea>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -30,7 +37,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSet>
 #include <QShortcut>
 #include <QSplitter>
@@ -203,7 +209,11 @@ void MainWindow::buildPanels()
     m_pictureList->setObjectName(QStringLiteral("ListBox"));
     m_pictureList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     upperLayout->addWidget(m_pictureList, 1);
-    upperLayout->addWidget(namedWidget("PanelDescriptions", upper));
+    QWidget *descriptions = namedWidget("PanelDescriptions", upper);
+    m_descriptions = new DescriptionPanel(m_session, m_lifecycle, descriptions);
+    (new QVBoxLayout(descriptions))->addWidget(m_descriptions);
+    descriptions->layout()->setContentsMargins(0, 0, 0, 0);
+    upperLayout->addWidget(descriptions, 2);
     m_listSplitter->addWidget(upper);
 
     m_sidePages = new QTabWidget(m_leftPanel);
@@ -238,10 +248,15 @@ void MainWindow::buildPanels()
     QWidget *thumbnails = namedWidget("TabSheetThumbnails");
     auto *thumbnailsLayout = new QVBoxLayout(thumbnails);
     thumbnailsLayout->setContentsMargins(0, 0, 0, 0);
-    auto *grid = new QScrollArea(thumbnails);
-    grid->setObjectName(QStringLiteral("ScrollBox1"));
-    grid->setWidgetResizable(true);
-    thumbnailsLayout->addWidget(grid);
+    m_grid = new ThumbnailGrid(m_session, m_lifecycle, m_pictureList, thumbnails);
+    auto *gridLabels = new QHBoxLayout;
+    gridLabels->addWidget(m_grid->selectionLabel());
+    gridLabels->addWidget(m_grid->infoLabel(), 1);
+    thumbnailsLayout->addLayout(gridLabels);
+    auto *viewBar = new WorkspaceViewBar(m_session, m_lifecycle, m_grid, thumbnails);
+    connect(viewBar, &WorkspaceViewBar::stepped, m_descriptions, &DescriptionPanel::focusShortDescription);
+    thumbnailsLayout->addWidget(viewBar);
+    thumbnailsLayout->addWidget(m_grid, 1);
     m_mainPages->addTab(thumbnails, QStringLiteral("Thumbnails"));
     m_mainPages->addTab(namedWidget("TabSheetPreview"), QStringLiteral("Preview Album"));
     m_mainPages->addTab(namedWidget("TabSheetCode"), QStringLiteral("Code"));
@@ -270,10 +285,16 @@ void MainWindow::buildPanels()
     pager->addWidget(previous);
     pager->addWidget(next);
     pager->addStretch(1);
+    pager->addWidget(new ColourMagnifier(m_session.settings().MagSize, m_session.settings().MagZoom, m_bottomPanel));
     pager->addWidget(m_pageLabel);
     bottomLayout->addLayout(pager);
     m_settingsPages = new SettingsPages(m_session, m_lifecycle, m_bottomPanel, m_actions);
     m_settingsPages->setPageWork([this](std::function<void()> work) { runLong(std::move(work)); });
+    m_transformPage = new TransformPage(m_session, m_lifecycle);
+    // The transform page has no settings rows: it goes under the page's number.
+    QWidget *transformSheet = qobject_cast<QScrollArea *>(m_settingsPages->page(kTransformPage))->widget();
+    qobject_cast<QVBoxLayout *>(transformSheet->layout())->insertWidget(1, m_transformPage, 1);
+    m_effectPreview = new EffectPreviewWindow(m_session, this);
     bottomLayout->addWidget(m_settingsPages, 1);
     // The page's own number goes on to the next page too; the window's label follows.
     connect(m_settingsPages->findChild<QStackedWidget *>(QStringLiteral("PageControlex")), &QStackedWidget::currentChanged,
@@ -586,7 +607,10 @@ void MainWindow::connectCommands()
         {"ActionCreateHTML", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Html); })},
         {"ActionCreatePages", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Pages); })},
         {"ActionCreateAll", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::All); })},
-        {"ActionTransformImages", [this] { showSettingsPage(kTransformPage); }},
+        {"ActionTransformImages", [this] {
+             showSettingsPage(kTransformPage);
+             m_transformPage->showPicture(m_grid->currentPicture());
+         }},
         {"ActionExitprogram", [this] { close(); }},
         {"ActionRemoveAllItems", quickCommand([&life] { life.removeAllRecent(); })},
         {"ActionRemoveObsolete", quickCommand([&life] { life.removeObsoleteRecent(); })},
@@ -616,6 +640,67 @@ void MainWindow::connectCommands()
     connect(m_runner, &CommandRunner::finished, this, [this] {
         afterCommand();
         emit longCommandFinished();
+    });
+    connectWorkspace();
+}
+
+void MainWindow::connectWorkspace()
+{
+    const auto on = [this](const char *name, std::function<void()> handler) {
+        QObject *sender = findChild<QObject *>(QLatin1String(name));
+        if (auto *action = qobject_cast<QAction *>(sender))
+            connect(action, &QAction::triggered, this, handler);
+        else if (auto *button = qobject_cast<QToolButton *>(sender))
+            connect(button, &QToolButton::clicked, this, handler);
+    };
+    on("ActionDeleteThumbnails", [this] { m_grid->deleteSelected(); });
+    on("DeleteFromList1", [this] { m_grid->deleteSelected(); });
+    on("OpenInDefaultEditor1", [this] { m_grid->openOriginal(m_grid->currentPicture(), ThumbnailGrid::Editor::Default); });
+    on("OpenInExternalEditor1", [this] { m_grid->openOriginal(m_grid->currentPicture(), ThumbnailGrid::Editor::External); });
+    on("PreviewEffect1", [this] {
+        const int current = m_grid->currentPicture();
+        m_effectPreview->showPreview(current, m_grid->thumbnailRect(current).size());
+    });
+    on("SortbyName1", [this] { m_grid->sort(SortKey::Name); });
+    on("SortbyDate1", [this] { m_grid->sort(SortKey::Date); });
+    on("SortbySize1", [this] { m_grid->sort(SortKey::Size); });
+    // Each item shows which way its next sort goes.
+    QMenu *sortMenu = findChild<QMenu *>(QStringLiteral("MenuSort"));
+    connect(sortMenu, &QMenu::aboutToShow, this, [this] {
+        constexpr std::pair<const char *, StyleKey> toggles[] = {{"SortbyName1", styleKey("Options", "NameSortAZ")},
+                                                                 {"SortbyDate1", styleKey("Options", "DateSortAZ")},
+                                                                 {"SortbySize1", styleKey("Options", "SizeSortAZ")}};
+        for (const auto &[item, toggle] : toggles) {
+            const bool ascending = m_session.project().style.flag(toggle);
+            findChild<QAction *>(QLatin1String(item))
+                ->setIcon(style()->standardIcon(ascending ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
+        }
+    });
+    on("BtnLBUp", [this] { m_grid->moveUp(); });
+    on("BtnLBDown", [this] { m_grid->moveDown(); });
+    m_grid->setPopupMenu(findChild<QMenu *>(QStringLiteral("PopupMenuImage")));
+    auto *deleteKey = new QShortcut(QKeySequence::Delete, m_pictureList, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, m_grid, &ThumbnailGrid::deleteSelected);
+    connect(m_grid, &ThumbnailGrid::currentPictureChanged, this, [this](int index) {
+        m_descriptions->showPicture(index);
+        if (settingsPage() == kTransformPage)
+            m_transformPage->showPicture(index);
+    });
+    connect(m_grid, &ThumbnailGrid::picturesChanged, this, [this] {
+        refreshCaption();
+        updateActions();
+    });
+    connect(m_transformPage, &TransformPage::originalTransformed, m_grid, &ThumbnailGrid::rebuild);
+    connect(m_effectPreview, &EffectPreviewWindow::applyRequested, m_actions.value(QStringLiteral("ActionCreateThumbnails")),
+            &QAction::trigger);
+    connect(m_effectPreview, &EffectPreviewWindow::effectRestored, this, [this] {
+        m_settingsPages->refreshFromProject();
+        refreshCaption();
+    });
+    // A new effect or amount is shown on the current picture at once.
+    connect(m_settingsPages, &SettingsPages::valueChanged, this, [this](int row) {
+        if (row == styleKey("Options", "effect").index || row == styleKey("Options", "amount").index)
+            findChild<QAction *>(QStringLiteral("PreviewEffect1"))->trigger();
     });
 }
 
@@ -678,9 +763,8 @@ void MainWindow::openFtpWindow()
 
 void MainWindow::fillPictureList()
 {
-    m_pictureList->clear();
-    for (const ImageEntry &entry : m_session.project().images)
-        m_pictureList->addItem(entry.fileName);
+    m_grid->rebuild();
+    m_descriptions->showPicture(m_grid->currentPicture());
 }
 
 void MainWindow::openHelp()

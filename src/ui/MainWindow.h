@@ -22,8 +22,13 @@ class QTreeWidgetItem;
 
 namespace kelmo {
 
+class ColourMagnifier;
 class CommandRunner;
+class DescriptionPanel;
+class EffectPreviewWindow;
 class ProgramSession;
+class ThumbnailGrid;
+class TransformPage;
 class QtPrompts;
 class SettingsPages;
 
@@ -87,6 +92,7 @@ private:
     void buildToolBars();
     void buildPopupMenus();
     void connectCommands();
+    void connectWorkspace();
     QMenu *addMenu(QMenu *parent, const QString &title, const char *name);
     QAction *addItem(QMenu *menu, const QString &text, const char *name, std::function<void()> handler = {});
     void addActions(QWidget *target, const QStringList &names);
@@ -127,6 +133,10 @@ private:
     QWidget *m_rightPanel = nullptr;
     QWidget *m_bottomPanel = nullptr;
     QListWidget *m_pictureList = nullptr;
+    ThumbnailGrid *m_grid = nullptr;
+    DescriptionPanel *m_descriptions = nullptr;
+    TransformPage *m_transformPage = nullptr;
+    EffectPreviewWindow *m_effectPreview = nullptr;
     QTabWidget *m_sidePages = nullptr;
     QTabWidget *m_mainPages = nullptr;
     SettingsPages *m_settingsPages = nullptr;

@@ -11,13 +11,12 @@
 
 namespace kelmo {
 
-namespace {
-
-// Settings colours are 0x00BBGGRR.
 QColor colorOf(std::uint32_t bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
+
+namespace {
 
 QString css(std::uint32_t bgr)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
+
+#include <cstdint>
 
 class QWidget;
 
@@ -9,6 +12,9 @@ class QWidget;
 namespace kelmo {
 
 struct ProgramSettings;
+
+// Settings colours are 0x00BBGGRR.
+QColor colorOf(std::uint32_t bgr);
 
 // The style sheet of a window for these colours.
 QString UiStyleSheet(const ProgramSettings &settings);
