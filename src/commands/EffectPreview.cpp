@@ -46,7 +46,7 @@ imaging::Bitmap PreviewEffectImage(const AlbumProject &project, int index, imagi
 void RestoreSavedEffect(AlbumProject &project)
 {
     if (project.state.isOpen()) {
-        const TWIniFile file(project.state.path());
+        const Utf16IniFile file(project.state.path());
         for (const StyleKey key : {styleKey("Options", "amount"), styleKey("Options", "effect")}) {
             const QString name = QLatin1String(key.info().key);
             project.style.applyStored(key, file.hasKey(QStringLiteral("Options"), name)

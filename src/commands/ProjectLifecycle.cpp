@@ -435,7 +435,7 @@ bool ProjectLifecycle::setNewPathForOriginalImages()
     const QString file = chooseProjectFile(QStringLiteral("Open Project to Correct"), nullptr);
     if (file.isEmpty())
         return false;
-    const TWIniFile ini(file);
+    const Utf16IniFile ini(file);
     if (StoredPictureCount(ini) <= 0)
         return false;
     const QString oldPath = FolderOf(ini.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()));
@@ -451,7 +451,7 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
         m_prompts.error(DamagedFileMessage(file, damage));
         return false;
     }
-    const TWIniFile before(file);
+    const Utf16IniFile before(file);
     if (StoredPictureCount(before) <= 0)
         return false;
     for (const char *key : {"aMap", "tMap", "iMap"}) {
@@ -479,7 +479,7 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
         return false;
     }
     // Read again: closing may have saved the open project into this very file.
-    TWIniFile ini(file);
+    Utf16IniFile ini(file);
     ini.setBatchMode(true);
     const int saved = StoredPictureCount(ini);
     for (int i = 0; i < saved; ++i) {

@@ -33,7 +33,7 @@ const WizardKey kKeys[] = {
 
 WizardDefaults WizardDefaults::read(const QString &path)
 {
-    const TWIniFile ini(path);
+    const Utf16IniFile ini(path);
     WizardDefaults defaults;
     for (const WizardKey &key : kKeys) {
         if (key.text)
@@ -46,7 +46,7 @@ WizardDefaults WizardDefaults::read(const QString &path)
 
 bool WizardDefaults::write(const QString &path) const
 {
-    TWIniFile ini(path);
+    Utf16IniFile ini(path);
     ini.setBatchMode(true);
     for (const WizardKey &key : kKeys) {
         if (key.text)

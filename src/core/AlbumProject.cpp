@@ -32,7 +32,7 @@ QString withBreakTags(const QString &text)
 
 QString DescriptionRecord::field(int index) const
 {
-    TTntCSV splitter;
+    CsvLine splitter;
     splitter.setSeparator(QStringLiteral(","));
     splitter.setSourceString(line);
     return TrimText(splitter.field(index));

@@ -63,8 +63,8 @@ private:
     QList<Text> m_fields;
 };
 
-// 8-bit text (TNewCSV) and Unicode text (TTntCSV).
-using TNewCSV = CsvSplitter<QByteArray>;
-using TTntCSV = CsvSplitter<QString>;
+// 8-bit text (ByteCsvLine) and Unicode text (CsvLine).
+using ByteCsvLine = CsvSplitter<QByteArray>;
+using CsvLine = CsvSplitter<QString>;
 
 }

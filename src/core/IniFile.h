@@ -92,15 +92,15 @@ private:
 };
 
 // The project files, wizard defaults and collect files.
-class TWIniFile : public LineIniFile {
+class Utf16IniFile : public LineIniFile {
 public:
-    explicit TWIniFile(const QString &path) : LineIniFile(path, Flavor::Unicode) {}
+    explicit Utf16IniFile(const QString &path) : LineIniFile(path, Flavor::Unicode) {}
 };
 
 // The 8-bit sibling for the settings file and the marker file.
-class TIniFile : public LineIniFile {
+class AnsiIniFile : public LineIniFile {
 public:
-    explicit TIniFile(const QString &path) : LineIniFile(path, Flavor::Ansi) {}
+    explicit AnsiIniFile(const QString &path) : LineIniFile(path, Flavor::Ansi) {}
 };
 
 // Decodes file bytes by their byte-order mark (see LineIniFile).

@@ -30,7 +30,7 @@ bool folderIsWritable(const QString &folder)
     const QString probe = folder + programFile(".ina");
     bool ok = false;
     {
-        TIniFile ini(probe);
+        AnsiIniFile ini(probe);
         ini.setBatchMode(true);
         ini.writeString(QStringLiteral("options"), QStringLiteral("test"), QStringLiteral("het wil!"));
         ok = ini.store();
@@ -104,12 +104,12 @@ QString PortableMarkerPath(const QString &programFolder)
 
 bool ReadPortableMarker(const QString &programFolder)
 {
-    return TIniFile(PortableMarkerPath(programFolder)).readInteger(QStringLiteral("Options"), QStringLiteral("Portable"), 0) != 0;
+    return AnsiIniFile(PortableMarkerPath(programFolder)).readInteger(QStringLiteral("Options"), QStringLiteral("Portable"), 0) != 0;
 }
 
 void WritePortableMarker(const QString &programFolder, bool portable)
 {
-    TIniFile(PortableMarkerPath(programFolder)).writeBool(QStringLiteral("Options"), QStringLiteral("Portable"), portable);
+    AnsiIniFile(PortableMarkerPath(programFolder)).writeBool(QStringLiteral("Options"), QStringLiteral("Portable"), portable);
 }
 
 bool SettleFolders(ProgramFolders &folders, const FolderSources &sources, Prompts &prompts, ProjectState &project)

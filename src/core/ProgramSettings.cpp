@@ -280,7 +280,7 @@ ProgramSettings::ProgramSettings()
 
 void ReadMainSettings(ProgramSettings &settings, const QString &settingsFile)
 {
-    const TIniFile ini(settingsFile);
+    const AnsiIniFile ini(settingsFile);
     for (const SettingRow &row : kRows) {
         if (!(row.flags & WriteOnly))
             readRow(ini, row, settings);
@@ -325,7 +325,7 @@ void ReadMainSettings(ProgramSettings &settings, const QString &settingsFile)
 
 bool WriteMainSettings(const ProgramSettings &settings, const QString &settingsFile, QString *error)
 {
-    TIniFile ini(settingsFile);
+    AnsiIniFile ini(settingsFile);
     ini.setBatchMode(true);
     const bool normalState = settings.State == 1;
     for (const SettingRow &row : kRows) {
@@ -348,7 +348,7 @@ bool WriteMainSettings(const ProgramSettings &settings, const QString &settingsF
 
 bool WriteThemeHistory(const ProgramSettings &settings, const QString &settingsFile, QString *error)
 {
-    TIniFile ini(settingsFile);
+    AnsiIniFile ini(settingsFile);
     ini.setBatchMode(true);
     writeThemeHistory(ini, settings);
     return storeReporting(ini, error);
@@ -372,22 +372,22 @@ void AddThemeHistory(QStringList &history, const QString &name)
 
 void RememberDialogFolder(const QString &settingsFile, const QString &key, const QString &chosenFile)
 {
-    TIniFile(settingsFile).writeString(kFiles, key, FolderOf(chosenFile));
+    AnsiIniFile(settingsFile).writeString(kFiles, key, FolderOf(chosenFile));
 }
 
 QString RecallDialogFolder(const QString &settingsFile, const QString &key)
 {
-    return TIniFile(settingsFile).readString(kFiles, key, QString());
+    return AnsiIniFile(settingsFile).readString(kFiles, key, QString());
 }
 
 void RememberFilterIndex(const QString &settingsFile, const QString &key, int index)
 {
-    TIniFile(settingsFile).writeInteger(kFiles, key, index);
+    AnsiIniFile(settingsFile).writeInteger(kFiles, key, index);
 }
 
 int RecallFilterIndex(const QString &settingsFile, const QString &key)
 {
-    return TIniFile(settingsFile).readInteger(kFiles, key, 0);
+    return AnsiIniFile(settingsFile).readInteger(kFiles, key, 0);
 }
 
 FileChoice ChooseFiles(Prompts &prompts, const QString &settingsFile, FileRequest request, DialogMemory memory, bool save)

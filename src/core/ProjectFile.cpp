@@ -69,7 +69,7 @@ QString latin1(std::string_view text)
 
 // One past the highest index n of the keys prefix + n the section holds; a count beyond it names
 // only keys the file lacks.
-int keysPresent(const TWIniFile &ini, const QString &section, const QString &prefix)
+int keysPresent(const Utf16IniFile &ini, const QString &section, const QString &prefix)
 {
     int present = 0;
     for (const QString &key : ini.sectionKeys(section)) {
@@ -84,7 +84,7 @@ int keysPresent(const TWIniFile &ini, const QString &section, const QString &pre
     return present;
 }
 
-void readValue(const TWIniFile &ini, StyleSettings &style, StyleKey key, const ValueRules &rules)
+void readValue(const Utf16IniFile &ini, StyleSettings &style, StyleKey key, const ValueRules &rules)
 {
     const StyleKeyInfo &info = key.info();
     const QString section = latin1(SectionName(info.section));
@@ -100,7 +100,7 @@ bool isFolderRow(const StyleKeyInfo &info)
     return info.type == ValueType::Folder;
 }
 
-QStringList readExtraLines(const TWIniFile &ini)
+QStringList readExtraLines(const Utf16IniFile &ini)
 {
     const int count = ini.readInteger(QStringLiteral("Extra"), kExtraCountKey, 0);
     if (count < 1)
@@ -136,7 +136,7 @@ QString firstTen(const QStringList &items)
 }
 
 // Reads the first count pictures; count never exceeds the entries the file holds.
-void readPictures(const TWIniFile &ini, AlbumProject &project, int count, Prompts &prompts, QStringList &refused)
+void readPictures(const Utf16IniFile &ini, AlbumProject &project, int count, Prompts &prompts, QStringList &refused)
 {
     project.images.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
@@ -190,7 +190,7 @@ void checkFileNameValues(StyleSettings &style, const ValueRules &rules, QStringL
 }
 
 // The sections a project file holds; a file with none of them is not a project file.
-bool holdsProjectSections(const TWIniFile &ini)
+bool holdsProjectSections(const Utf16IniFile &ini)
 {
     return std::any_of(std::begin(kFileSections), std::end(kFileSections),
                        [&](const FileSection &section) { return ini.hasSection(QString::fromLatin1(section.name)); });
@@ -198,7 +198,7 @@ bool holdsProjectSections(const TWIniFile &ini)
 
 // The number of pictures to read, bounded by the entries the file holds, and what is wrong with
 // the file when its count or its end cannot be trusted.
-int picturesToRead(const TWIniFile &ini, const QByteArray &bytes, QString &damage)
+int picturesToRead(const Utf16IniFile &ini, const QByteArray &bytes, QString &damage)
 {
     const QString section = QString::fromLatin1(kOriginals.section);
     const QString countKey = QString::fromLatin1(kOriginals.countKey);
@@ -235,7 +235,7 @@ int picturesToRead(const TWIniFile &ini, const QByteArray &bytes, QString &damag
     return std::max(count, 0);
 }
 
-void writeValues(TWIniFile &ini, const AlbumProject &project, Section section, const QString &path)
+void writeValues(Utf16IniFile &ini, const AlbumProject &project, Section section, const QString &path)
 {
     for (int i = 0; i < kStyleKeyCount; ++i) {
         const StyleKeyInfo &info = kStyleKeys[i];
@@ -246,7 +246,7 @@ void writeValues(TWIniFile &ini, const AlbumProject &project, Section section, c
     }
 }
 
-void writePictureKeys(TWIniFile &ini, AlbumProject &project, const PictureKey &pictureKey)
+void writePictureKeys(Utf16IniFile &ini, AlbumProject &project, const PictureKey &pictureKey)
 {
     const QString section = QString::fromLatin1(pictureKey.section);
     const QString prefix = QString::fromLatin1(pictureKey.prefix);
@@ -256,7 +256,7 @@ void writePictureKeys(TWIniFile &ini, AlbumProject &project, const PictureKey &p
         ini.writeString(section, prefix + QString::number(i), pictureKey.field(project.images[i]));
 }
 
-void writeExtraLines(TWIniFile &ini, const AlbumProject &project)
+void writeExtraLines(Utf16IniFile &ini, const AlbumProject &project)
 {
     ini.writeInteger(QStringLiteral("Extra"), kExtraCountKey, int(project.extraLines.size()));
     for (qsizetype i = 0; i < project.extraLines.size(); ++i)
@@ -278,7 +278,7 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
     BusyScope busy(prompts);
     QFile file(path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const TWIniFile ini(path);
+    const Utf16IniFile ini(path);
 
     if (project.state.isModified() && !project.images.empty() &&
         prompts.message(MessageKind::Confirmation, QStringLiteral("Save changes to current project"), Buttons::YesNo) ==
@@ -370,7 +370,7 @@ WriteResult WriteProject(AlbumProject &project, const QString &path)
         project.state.setModified(true);
         return {false, refusal};
     }
-    TWIniFile ini(path);
+    Utf16IniFile ini(path);
     ini.setBatchMode(true);
     ini.clear();
     for (const FileSection &section : kFileSections) {
@@ -407,7 +407,7 @@ QString ProjectFileDamage(const QString &path)
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (bytes.isEmpty())
         return {};
-    const TWIniFile ini(path);
+    const Utf16IniFile ini(path);
     if (!holdsProjectSections(ini))
         return kNoSections;
     QString damage;
@@ -415,7 +415,7 @@ QString ProjectFileDamage(const QString &path)
     return damage;
 }
 
-int StoredPictureCount(const TWIniFile &ini)
+int StoredPictureCount(const Utf16IniFile &ini)
 {
     const QString section = QString::fromLatin1(kOriginals.section);
     const int count = ini.readInteger(section, QString::fromLatin1(kOriginals.countKey), 0);
@@ -430,7 +430,7 @@ QString SaveRefusal(const QString &path)
         return {};
     if (!(file.permissions() & QFileDevice::WriteOwner))
         reason = QStringLiteral("the file is read-only");
-    else if (file.size() > 0 && !holdsProjectSections(TWIniFile(path)))
+    else if (file.size() > 0 && !holdsProjectSections(Utf16IniFile(path)))
         reason = QStringLiteral("the file is not a Kelmo project and is not replaced");
     return reason.isEmpty() ? QString() : QStringLiteral("Cannot save project\r\n") + path + QStringLiteral("\r\n") + reason;
 }

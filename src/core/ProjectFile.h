@@ -13,7 +13,7 @@
 namespace kelmo {
 
 class Prompts;
-class TWIniFile;
+class Utf16IniFile;
 
 struct LoadResult {
     // A project with at least one picture was loaded.
@@ -55,7 +55,7 @@ QString ProjectFileDamage(const QString &path);
 QString DamagedFileMessage(const QString &path, const QString &damage);
 
 // The file's picture count, never more than the "Thumb" entries it holds.
-int StoredPictureCount(const TWIniFile &ini);
+int StoredPictureCount(const Utf16IniFile &ini);
 
 // Why a save must not replace the file: it is read-only, or it holds something other than a
 // project. Empty when it may be written (also when it does not exist or is empty).

@@ -2,7 +2,7 @@
 
 namespace kelmo {
 
-void TqvdWizardRBBut::setPageControl(int pageCount)
+void WizardStepper::setPageControl(int pageCount)
 {
     m_pageCount = pageCount;
     m_mayJumpForward = true;
@@ -10,7 +10,7 @@ void TqvdWizardRBBut::setPageControl(int pageCount)
     m_currIndex = m_firstIndex;
 }
 
-void TqvdWizardRBBut::setFirstIndex(int index)
+void WizardStepper::setFirstIndex(int index)
 {
     m_firstIndex = index;
     m_currIndex = index;
@@ -18,19 +18,19 @@ void TqvdWizardRBBut::setFirstIndex(int index)
     m_nextEnabled = index != m_lastIndex;
 }
 
-int TqvdWizardRBBut::lastPage() const
+int WizardStepper::lastPage() const
 {
     return m_lastIndex == -1 ? m_pageCount - 1 : m_lastIndex;
 }
 
-void TqvdWizardRBBut::enableButtons()
+void WizardStepper::enableButtons()
 {
     m_finishEnabled = m_currIndex == lastPage();
     m_nextEnabled = !m_finishEnabled;
     m_priorEnabled = m_currIndex > m_firstIndex;
 }
 
-void TqvdWizardRBBut::next()
+void WizardStepper::next()
 {
     if (!hasPageControl())
         return;
@@ -45,7 +45,7 @@ void TqvdWizardRBBut::next()
     enableButtons();
 }
 
-void TqvdWizardRBBut::prior()
+void WizardStepper::prior()
 {
     if (!hasPageControl())
         return;
@@ -60,7 +60,7 @@ void TqvdWizardRBBut::prior()
     enableButtons();
 }
 
-void TqvdWizardRBBut::finish()
+void WizardStepper::finish()
 {
     if (m_finishEnabled && OnFinishClick)
         OnFinishClick();

@@ -7,7 +7,7 @@
 // Used by the new-project wizard and the album collector.
 namespace kelmo {
 
-class TqvdWizardRBBut {
+class WizardStepper {
 public:
     // (page index, may jump): a handler may clear the flag to keep the page.
     using BeforeEvent = std::function<void(int pageIndex, bool &canJump)>;

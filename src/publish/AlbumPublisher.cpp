@@ -82,7 +82,7 @@ QStringList toList(const QJsonValue &value)
 
 QString ProjectAlbumFolder(const QString &projectFile)
 {
-    const QString folder = TWIniFile(projectFile).readString(QStringLiteral("Options"), QStringLiteral("aMap"), QString());
+    const QString folder = Utf16IniFile(projectFile).readString(QStringLiteral("Options"), QStringLiteral("aMap"), QString());
     return folder == QLatin1String("[none]") ? QString() : folder;
 }
 

@@ -31,9 +31,9 @@ unsigned char maskAt(const QByteArray &key, qsizetype i)
     return static_cast<unsigned char>(k ^ ((i * 73 + 41) & 0xFF));
 }
 
-TTntCSV split(const QString &line)
+CsvLine split(const QString &line)
 {
-    TTntCSV csv;
+    CsvLine csv;
     csv.setSeparator(QStringLiteral(","));
     csv.setSourceString(line);
     return csv;
@@ -95,7 +95,7 @@ const QStringList &FtpProxyTypeNames()
 ScrambleKeys ScrambleKeys::fromSettings(const QString &settingsFile)
 {
     ScrambleKeys keys;
-    const TIniFile ini(settingsFile);
+    const AnsiIniFile ini(settingsFile);
     const QString section = QStringLiteral("FTPKeys");
     keys.serverKey = ini.readString(section, QStringLiteral("ServerKey"), keys.serverKey);
     keys.passwordKey = ini.readString(section, QStringLiteral("PasswordKey"), keys.passwordKey);
@@ -145,7 +145,7 @@ QString AccountLine(const FtpAccount &account, const ScrambleKeys &keys)
 
 std::optional<FtpAccount> ParseAccountLine(const QString &line, const ScrambleKeys &keys)
 {
-    const TTntCSV csv = split(line);
+    const CsvLine csv = split(line);
     if (csv.fieldCount() < kAccountFields - 2)
         return std::nullopt;
     FtpAccount account;
@@ -185,7 +185,7 @@ void AccountFile::load()
     m_lines.clear();
     m_extra.clear();
     // The Unicode flavour returns the quoted line as stored.
-    const TWIniFile ini(m_path);
+    const Utf16IniFile ini(m_path);
     const int count = ini.readInteger(kSection, QStringLiteral("Count"), -1);
     for (int n = 0; n < count; ++n) {
         m_lines << ini.readString(kSection, QStringLiteral("A%1").arg(n), kNone);
@@ -204,7 +204,7 @@ bool AccountFile::save(QString *error)
         file.close();
     file.setPermissions(ownerOnly);
 
-    TWIniFile ini(m_path);
+    Utf16IniFile ini(m_path);
     ini.setBatchMode(true);
     ini.eraseSection(kSection);
     ini.eraseSection(kExtraSection);
@@ -279,7 +279,7 @@ bool AccountBook::show(int index)
     if (!account) {
         // The fields keep what they got: the name and user name when the line splits at all.
         if (index >= 0 && index < m_file.count()) {
-            const TTntCSV csv = split(m_file.lines().at(index));
+            const CsvLine csv = split(m_file.lines().at(index));
             m_fields.name = csv.field(0);
             m_fields.userName = csv.field(3);
         }
@@ -288,7 +288,7 @@ bool AccountBook::show(int index)
     }
     m_fields = *account;
     m_shown = index;
-    TIniFile(m_settingsFile).writeInteger(kSection, QStringLiteral("iNumber"), index);
+    AnsiIniFile(m_settingsFile).writeInteger(kSection, QStringLiteral("iNumber"), index);
     return true;
 }
 

@@ -100,7 +100,7 @@ QString ShiftColour(const QString &colourText, int amount)
 
 void ReadScrollbarScheme(StyleSettings &style, Section set, const QString &path)
 {
-    const TIniFile ini(path);
+    const AnsiIniFile ini(path);
     for (const ScrollbarPart &part : kScrollbarParts) {
         const QString text = ini.readString(kSchemeSection, QString::fromLatin1(part.key), QString::fromLatin1(part.readDefault));
         if (const auto colour = ReadColourText(text))
@@ -110,7 +110,7 @@ void ReadScrollbarScheme(StyleSettings &style, Section set, const QString &path)
 
 bool WriteScrollbarScheme(const StyleSettings &style, Section set, const QString &path, QString *error)
 {
-    TIniFile ini(path);
+    AnsiIniFile ini(path);
     ini.setBatchMode(true);
     for (const ScrollbarPart &part : kScrollbarParts)
         ini.writeString(kSchemeSection, QString::fromLatin1(part.key), partColour(style, set, part.key));

@@ -39,7 +39,7 @@ bool isColour(StyleKey key)
     return key.info().type == ValueType::Colour;
 }
 
-void readValue(const TIniFile &ini, StyleSettings &style, StyleKey key, const ValueRules &rules)
+void readValue(const AnsiIniFile &ini, StyleSettings &style, StyleKey key, const ValueRules &rules)
 {
     const StyleKeyInfo &info = key.info();
     const QString section = latin1(SectionName(info.section));
@@ -59,7 +59,7 @@ void readValue(const TIniFile &ini, StyleSettings &style, StyleKey key, const Va
 
 bool WriteThemeFile(const StyleSettings &style, const QString &path, QString *error)
 {
-    TIniFile ini(path);
+    AnsiIniFile ini(path);
     ini.setBatchMode(true);
     for (const bool colours : {false, true}) {
         for (const StyleKey key : themeKeys()) {
@@ -76,7 +76,7 @@ bool WriteThemeFile(const StyleSettings &style, const QString &path, QString *er
 
 void ReadThemeFile(StyleSettings &style, const QString &path, const ValueRules &rules)
 {
-    const TIniFile ini(path);
+    const AnsiIniFile ini(path);
     const bool exists = QFileInfo(path).isFile();
     for (const bool colours : {false, true}) {
         if (!colours && !exists)

@@ -50,7 +50,7 @@ EffectPreviewWindow::EffectPreviewWindow(ProgramSession &session, QWidget *paren
     connect(applyButton, &QPushButton::clicked, this, &EffectPreviewWindow::apply);
     connect(closeButton, &QPushButton::clicked, this, &EffectPreviewWindow::closeRestoring);
 
-    const TIniFile settings(m_session.folders().settingsFile);
+    const AnsiIniFile settings(m_session.folders().settingsFile);
     move(settings.readInteger(QLatin1String(kSection), QStringLiteral("Left"), kDefaultPlace),
          settings.readInteger(QLatin1String(kSection), QStringLiteral("Top"), kDefaultPlace));
     setWindowFlag(Qt::WindowStaysOnTopHint, m_session.settings().lkeeot);
@@ -103,7 +103,7 @@ void EffectPreviewWindow::closeRestoring()
 
 void EffectPreviewWindow::storePosition()
 {
-    TIniFile settings(m_session.folders().settingsFile);
+    AnsiIniFile settings(m_session.folders().settingsFile);
     settings.writeInteger(QLatin1String(kSection), QStringLiteral("Top"), y());
     settings.writeInteger(QLatin1String(kSection), QStringLiteral("Left"), x());
     settings.store();

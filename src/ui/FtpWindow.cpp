@@ -126,7 +126,7 @@ FtpWindow::FtpWindow(const QString &settingsFile, const QString &projectFile, co
     connectSession();
 
     loadChooser(-1);
-    const TIniFile settings(m_settingsFile);
+    const AnsiIniFile settings(m_settingsFile);
     const int remembered = settings.readInteger(kSection, QStringLiteral("iNumber"), -1);
     m_remoteDirBox->setText(settings.readString(kSection, QStringLiteral("RemoteDir"), QString()));
     if (remembered != -1)
@@ -783,7 +783,7 @@ void FtpWindow::log(const QString &line)
 
 void FtpWindow::readLayout()
 {
-    const TIniFile settings(m_settingsFile);
+    const AnsiIniFile settings(m_settingsFile);
     const auto value = [&](const LayoutKey &key, const QString &section = kSection) {
         return settings.readInteger(section, QLatin1String(key.key), key.defaultValue);
     };
@@ -802,7 +802,7 @@ void FtpWindow::readLayout()
 
 void FtpWindow::storeSettings()
 {
-    TIniFile settings(m_settingsFile);
+    AnsiIniFile settings(m_settingsFile);
     settings.setBatchMode(true);
     settings.eraseSection(kSection);
     const QRect frame = geometry();

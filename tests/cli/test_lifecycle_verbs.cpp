@@ -22,7 +22,7 @@ TEST_F(LifecycleVerbsTest, NewThemeMoveAndUpdateRoundTrip)
     const QString project = dataFolder() + QStringLiteral("Projects/trip.dps");
     EXPECT_EQ(made.out.trimmed(), project);
     {
-        const kelmo::TWIniFile saved(project);
+        const kelmo::Utf16IniFile saved(project);
         EXPECT_EQ(saved.readString("Thumbs", "Thumb0", QString()), path("photos/a.jpg"));
         EXPECT_EQ(saved.readString("Thumbs", "Count", QString()), QStringLiteral("2"));
         EXPECT_EQ(saved.readString("MainPage", "theme", QString()), QStringLiteral("Sandstone"));
@@ -35,7 +35,7 @@ TEST_F(LifecycleVerbsTest, NewThemeMoveAndUpdateRoundTrip)
     EXPECT_TRUE(QFileInfo(dataFolder() + QStringLiteral("mycopy.dtf")).isFile());
     EXPECT_EQ(cli({"save-theme", project, "../../evil"}).exitCode, 1);
     EXPECT_EQ(cli({"apply-theme", project, "Night Exhibit"}).exitCode, 0);
-    EXPECT_EQ(kelmo::TWIniFile(project).readString("MainPage", "bgcolor", QString()), QStringLiteral("#1A1A1A"));
+    EXPECT_EQ(kelmo::Utf16IniFile(project).readString("MainPage", "bgcolor", QString()), QStringLiteral("#1A1A1A"));
     const CliRun noTheme = cli({"apply-theme", project, "No Such Theme"});
     EXPECT_EQ(noTheme.exitCode, 1);
     EXPECT_TRUE(noTheme.err.contains(QStringLiteral("Installed themes: Forest Walk, Gallery White, Night Exhibit, Sandstone, Sea Breeze, mycopy")))
@@ -43,7 +43,7 @@ TEST_F(LifecycleVerbsTest, NewThemeMoveAndUpdateRoundTrip)
 
     ASSERT_TRUE(QDir().rename(path("photos"), path("moved")));
     ASSERT_EQ(cli({"set-image-path", project, path("moved")}).exitCode, 0);
-    EXPECT_EQ(kelmo::TWIniFile(project).readString("Thumbs", "Thumb1", QString()), path("moved/B.jpg"));
+    EXPECT_EQ(kelmo::Utf16IniFile(project).readString("Thumbs", "Thumb1", QString()), path("moved/B.jpg"));
 
     QFile::remove(path("web/trip/thumbs/th_a.jpg"));
     const CliRun updated = cli({"update", project});
@@ -79,5 +79,5 @@ TEST_F(LifecycleVerbsTest, NewRefusesBadArgumentsAndFailsOnADroppedPicture)
     EXPECT_EQ(made.exitCode, 1) << made.err.toStdString();
     EXPECT_EQ(made.out.trimmed(), dataFolder() + QStringLiteral("Projects/two.dps"));
     EXPECT_TRUE(made.err.contains(path("photos/b.jpg"))) << made.err.toStdString();
-    EXPECT_EQ(kelmo::TWIniFile(made.out.trimmed()).readString("Thumbs", "Count", QString()), QStringLiteral("1"));
+    EXPECT_EQ(kelmo::Utf16IniFile(made.out.trimmed()).readString("Thumbs", "Count", QString()), QStringLiteral("1"));
 }

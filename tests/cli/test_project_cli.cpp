@@ -65,7 +65,7 @@ TEST_F(SaveAsCliTest, WritesTheLoadedProjectToTheNewFile)
     const Run run = saveAs(source, target, {QStringLiteral("--drop-missing")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 
-    const kelmo::TWIniFile written(target);
+    const kelmo::Utf16IniFile written(target);
     EXPECT_EQ(written.readString(QStringLiteral("Options"), QStringLiteral("cName"), {}), target);
     EXPECT_EQ(written.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 1);
     EXPECT_EQ(written.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), {}), kept);

@@ -88,9 +88,9 @@ TEST_F(SettingsVerbsTest, SetStoresValuesByTheLoadersRules)
         EXPECT_EQ(get(QString::fromLatin1(c.name)), c.stored) << c.assignment;
 
     // Saved through the lifecycle: the file holds the values, the backup the file before.
-    EXPECT_EQ(TWIniFile(projectFile()).readString("MainPage", "col", {}), QStringLiteral("7"));
-    EXPECT_EQ(TWIniFile(path("album.bak")).readString("MainPage", "col", {}), QStringLiteral("3"));
-    EXPECT_EQ(TWIniFile(projectFile()).readString("Thumbs", "Thumb0", {}), path("photos/a.jpg"));
+    EXPECT_EQ(Utf16IniFile(projectFile()).readString("MainPage", "col", {}), QStringLiteral("7"));
+    EXPECT_EQ(Utf16IniFile(path("album.bak")).readString("MainPage", "col", {}), QStringLiteral("3"));
+    EXPECT_EQ(Utf16IniFile(projectFile()).readString("Thumbs", "Thumb0", {}), path("photos/a.jpg"));
 }
 
 TEST_F(SettingsVerbsTest, OneRefusedValueChangesNothing)

@@ -76,7 +76,7 @@ TEST_F(AlbumNamesTest, NewMakesTheWholeAlbumSafelyAndLaterRunsMakeItAgain)
 
     // The same pictures as a framed album, with navigation bars and the strip on the photo pages.
     {
-        kelmo::TWIniFile ini(project);
+        kelmo::Utf16IniFile ini(project);
         ini.writeString(QStringLiteral("Framed"), QStringLiteral("cbframedalbum"), QStringLiteral("1"));
         ini.writeString(QStringLiteral("Framed"), QStringLiteral("UNavBut"), QStringLiteral("1"));
         ini.writeString(QStringLiteral("Framed"), QStringLiteral("ShortDesc"), QStringLiteral("1"));

@@ -243,7 +243,7 @@ TEST_F(LifecycleTest, OpeningAProjectAppliesItsThemeOverItsValues)
     ASSERT_TRUE(WriteThemeFile(theme, themeFile));
     const QString file = makeProject(QStringLiteral("trip"));
     {
-        TWIniFile ini(file);
+        Utf16IniFile ini(file);
         ini.writeString(QStringLiteral("Mainpage"), QStringLiteral("themefile"), themeFile);
         ini.writeString(QStringLiteral("Mainpage"), QStringLiteral("theme"), QStringLiteral("Deep"));
         ini.writeString(QStringLiteral("MainPage"), QStringLiteral("bgcolor"), QStringLiteral("#FFFFFF"));
@@ -266,7 +266,7 @@ TEST_F(LifecycleTest, ChoosingAThemeWritesThePagesAndSavesItsNameWithTheProject)
     EXPECT_TRUE(QFileInfo(path("albums/trip/maincss.css")).isFile());
     EXPECT_TRUE(project.state.isModified());
     ASSERT_TRUE(lifecycle->save());
-    const TWIniFile saved(file);
+    const Utf16IniFile saved(file);
     EXPECT_EQ(saved.readString(QStringLiteral("MainPage"), QStringLiteral("theme"), QString()), QStringLiteral("Plain"));
     EXPECT_EQ(saved.readString(QStringLiteral("MainPage"), QStringLiteral("themefile"), QString()),
               folders().dataFolder + QStringLiteral("Plain.dtf"));
@@ -311,7 +311,7 @@ TEST_F(LifecycleTest, NewPathForOriginalsRewritesThePicturePaths)
     const QString question = prompts.texts().first();
     EXPECT_TRUE(question.startsWith(QStringLiteral("Project to Correct: ") + file + QStringLiteral("\r\nOld Path: ") +
                                     path("photos/") + QStringLiteral("\r\nNew Path: ") + moved));
-    const TWIniFile corrected(file);
+    const Utf16IniFile corrected(file);
     EXPECT_EQ(corrected.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb1"), QString()), moved + QStringLiteral("b.jpg"));
 
     prompts.shown.clear();
@@ -329,7 +329,7 @@ TEST_F(LifecycleTest, NewPathForTheOpenProjectKeepsItsSavedChanges)
     ASSERT_TRUE(lifecycle->setNewPathForOriginalImages(file, path("moved")));
     EXPECT_EQ(prompts.texts().value(1), QStringLiteral("Save changes to current project"));
     EXPECT_FALSE(project.state.isOpen());
-    const TWIniFile corrected(file);
+    const Utf16IniFile corrected(file);
     EXPECT_EQ(corrected.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()), path("moved/a.jpg"));
     EXPECT_TRUE(corrected.readString(QStringLiteral("Descr"), QStringLiteral("Des0"), QString()).contains(QStringLiteral("Harbour")));
 }
@@ -371,7 +371,7 @@ TEST_F(LifecycleTest, ProjectsWhoseFoldersCanNeverHoldAnAlbumAreNotOpened)
     };
     for (const auto &c : cases) {
         {
-            TWIniFile ini(file);
+            Utf16IniFile ini(file);
             ini.writeString(QStringLiteral("Options"), QLatin1String(c.key), c.folder);
         }
         const QByteArray changed = readBytes(file);
@@ -406,11 +406,11 @@ TEST_F(LifecycleTest, MissingOriginalsAreStoredOnlyWhenTheUserSaves)
     EXPECT_TRUE(project.state.isModified());
 
     ASSERT_TRUE(lifecycle->save());
-    EXPECT_EQ(TWIniFile(file).readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 2);
+    EXPECT_EQ(Utf16IniFile(file).readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 2);
     EXPECT_EQ(readBytes(file.left(file.size() - 3) + QStringLiteral("bak")), before) << "the backup keeps the third picture";
     project.images.pop_back();
     lifecycle->autoSave();
-    EXPECT_EQ(TWIniFile(file).readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 1) << "saved once, stored as usual";
+    EXPECT_EQ(Utf16IniFile(file).readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 1) << "saved once, stored as usual";
 }
 
 TEST_F(LifecycleTest, ATruncatedProjectLoadsWhatItCanAndIsNotStoredOver)
@@ -451,7 +451,7 @@ TEST_F(LifecycleTest, ThePictureWorkLeavesTheProjectFileToTheSave)
 {
     const QString file = makeProject(QStringLiteral("trip"));
     {
-        TWIniFile ini(file);
+        Utf16IniFile ini(file);
         ini.writeString(QStringLiteral("EXIF"), QStringLiteral("I0"), QStringLiteral("typed by hand"));
     }
     const QByteArray before = readBytes(file);

@@ -117,7 +117,7 @@ TEST_F(ProjectSafetyTest, MissingOriginalsAreNamedAndDroppedOnlyOnRequest)
 
     const CliRun dropped = cli({"create-all", "--drop-missing", file});
     EXPECT_EQ(dropped.exitCode, 0) << dropped.err.toStdString();
-    const TWIniFile saved(file);
+    const Utf16IniFile saved(file);
     EXPECT_EQ(saved.readInteger("Thumbs", "Count", 0), 2);
     EXPECT_EQ(saved.readString("Thumbs", "Thumb1", {}), path("photos/c.jpg"));
     EXPECT_EQ(saved.readString("Descr", "Des1", {}), QStringLiteral("1,\"about c.jpg\",\"\",40,30"));
@@ -193,7 +193,7 @@ TEST_F(ProjectSafetyTest, TwoRunsAtOnceLoseNoUpdate)
     ASSERT_TRUE(adding.waitForFinished(120000));
     const QString addErr = QString::fromUtf8(adding.readAllStandardError());
     EXPECT_EQ(creating.exitCode(), 0) << creating.readAllStandardError().toStdString();
-    const TWIniFile saved(file);
+    const Utf16IniFile saved(file);
     if (adding.exitCode() == 0) {
         EXPECT_EQ(saved.readInteger("Thumbs", "Count", 0), 4);
         EXPECT_EQ(saved.readString("Thumbs", "Thumb3", {}), path("more/d.jpg"));
@@ -273,12 +273,12 @@ TEST_F(ProjectSafetyTest, SaveAsWritesOnlyOverProjects)
 
     const QString other = makeProject(QStringLiteral("other"));
     {
-        TWIniFile ini(other);
+        Utf16IniFile ini(other);
         ini.writeString(QStringLiteral("Mine"), QStringLiteral("keep"), QStringLiteral("me"));
     }
     ASSERT_EQ(cli({"save-as", file, other}).exitCode, 0);
-    EXPECT_FALSE(TWIniFile(other).hasSection(QStringLiteral("Mine"))) << "a save is never merged into what was there";
-    EXPECT_EQ(TWIniFile(other).readString("Options", "aMap", {}), path("albums/trip/"));
+    EXPECT_FALSE(Utf16IniFile(other).hasSection(QStringLiteral("Mine"))) << "a save is never merged into what was there";
+    EXPECT_EQ(Utf16IniFile(other).readString("Options", "aMap", {}), path("albums/trip/"));
 }
 
 TEST_F(ProjectSafetyTest, ARunRemovesTheTemporaryFilesOfAKilledOne)

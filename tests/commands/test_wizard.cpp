@@ -77,7 +77,7 @@ TEST_F(LifecycleTest, FinishBuildsTheWholeProject)
     for (const char *made : {"thumbs/th_a.jpg", "thumbs/th_b.jpg", "images/a.jpg", "images/b.jpg", "index.html", "maincss.css"})
         EXPECT_TRUE(QFileInfo(album + QLatin1String(made)).isFile()) << made;
 
-    const TWIniFile saved(file);
+    const Utf16IniFile saved(file);
     EXPECT_EQ(saved.readString(QStringLiteral("Options"), QStringLiteral("aMap"), QString()), album);
     EXPECT_EQ(saved.readString(QStringLiteral("Options"), QStringLiteral("MaxPHotoSize"), QString()), QStringLiteral("40"));
     EXPECT_EQ(saved.readString(QStringLiteral("MainPage"), QStringLiteral("withcap"), QString()), QStringLiteral("0"));

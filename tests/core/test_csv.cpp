@@ -41,13 +41,13 @@ void checkAll(Make make)
 
 TEST(Csv, SplitsLinesOfBothWidths)
 {
-    checkAll<TTntCSV>([](const char *s) { return QString::fromUtf8(s); });
-    checkAll<TNewCSV>([](const char *s) { return QByteArray(s); });
+    checkAll<CsvLine>([](const char *s) { return QString::fromUtf8(s); });
+    checkAll<ByteCsvLine>([](const char *s) { return QByteArray(s); });
 }
 
 TEST(Csv, StartsWithThreeFieldsAndClearsOnAssign)
 {
-    TTntCSV csv;
+    CsvLine csv;
     EXPECT_EQ(csv.fieldCount(), 3);
     csv.setSourceString(QStringLiteral("x"));
     EXPECT_EQ(csv.fieldList(), QList<QString>{QStringLiteral("x")});
@@ -56,7 +56,7 @@ TEST(Csv, StartsWithThreeFieldsAndClearsOnAssign)
 
 TEST(Csv, SeparatorMustBeTheWholeSeparatorText)
 {
-    TTntCSV csv;
+    CsvLine csv;
     csv.setSeparator(QStringLiteral(";;"));
     csv.setSourceString(QStringLiteral("a;;b"));
     EXPECT_EQ(csv.fieldCount(), 1);
@@ -68,7 +68,7 @@ TEST(Csv, SeparatorMustBeTheWholeSeparatorText)
 
 TEST(Csv, UnicodeTextSurvives)
 {
-    TTntCSV csv;
+    CsvLine csv;
     csv.setSourceString(QStringLiteral("0,\"Ærøskøbing — 東京\",,"));
     ASSERT_EQ(csv.fieldCount(), 4);
     EXPECT_EQ(csv.field(1), QStringLiteral("Ærøskøbing — 東京"));

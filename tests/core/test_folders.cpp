@@ -173,7 +173,7 @@ TEST_F(FoldersTest, TheMarkerDecidesTheModeAndIsWrittenAtTheEnd)
         session.projectState().set(path("p/x.dps"), false);
         ASSERT_TRUE(session.finish());
         EXPECT_FALSE(QFile::exists(session.folders().dataFolder + "__temp.html"));
-        EXPECT_EQ(TIniFile(session.folders().settingsFile).readString("Options", "prj", ""), path("p/x.dps"));
+        EXPECT_EQ(AnsiIniFile(session.folders().settingsFile).readString("Options", "prj", ""), path("p/x.dps"));
     }
     EXPECT_EQ(readBytes(programFolder() + "_pini.dat"), QByteArray("[options]\r\nportable=0\r\n"));
     EXPECT_FALSE(ReadPortableMarker(programFolder()));

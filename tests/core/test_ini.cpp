@@ -31,28 +31,28 @@ TEST_F(IniTest, ReadsEveryEncodingByItsMark)
     };
     for (const auto &c : cases) {
         writeBytes(path(c.name), c.bytes);
-        EXPECT_EQ(TWIniFile(path(c.name)).readString("options", "TITLE", "x"), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(Utf16IniFile(path(c.name)).readString("options", "TITLE", "x"), QString::fromUtf8(c.expected)) << c.name;
     }
 }
 
 TEST_F(IniTest, BadFilesReadAsEmptyOrPartial)
 {
     writeBytes(path("odd"), utf16le(QStringLiteral("[A]\r\nk=v\r\n")) + "\x41");
-    EXPECT_EQ(TWIniFile(path("odd")).readString("A", "k", "d"), QStringLiteral("v"));
+    EXPECT_EQ(Utf16IniFile(path("odd")).readString("A", "k", "d"), QStringLiteral("v"));
 
     QByteArray binary;
     for (int i = 0; i < 4096; ++i)
         binary.append(char((i * 7919) & 0xFF));
     writeBytes(path("binary"), binary);
-    TWIniFile garbage(path("binary"));
+    Utf16IniFile garbage(path("binary"));
     EXPECT_EQ(garbage.readString("A", "k", "d"), QStringLiteral("d"));
 
     writeBytes(path("truncated"), utf16le(QStringLiteral("[A]\r\nk=v\r\n[B")).left(21));
-    EXPECT_EQ(TWIniFile(path("truncated")).readString("A", "k", "d"), QStringLiteral("v"));
+    EXPECT_EQ(Utf16IniFile(path("truncated")).readString("A", "k", "d"), QStringLiteral("v"));
 
     writeBytes(path("empty"), "");
-    EXPECT_EQ(TIniFile(path("empty")).readInteger("A", "k", 7), 7);
-    EXPECT_EQ(TIniFile(path("missing")).readString("A", "k", "d"), QStringLiteral("d"));
+    EXPECT_EQ(AnsiIniFile(path("empty")).readInteger("A", "k", 7), 7);
+    EXPECT_EQ(AnsiIniFile(path("missing")).readString("A", "k", "d"), QStringLiteral("d"));
     EXPECT_FALSE(QFile::exists(path("missing"))) << "reading alone must not create the file";
 }
 
@@ -69,7 +69,7 @@ TEST_F(IniTest, LineClassesAndMatching)
                               "[MAINPAGE]\r\n"
                               "Title=second\r\n"
                               "Extra=found in the second occurrence\r\n");
-    TWIniFile ini(path("f.ini"));
+    Utf16IniFile ini(path("f.ini"));
     EXPECT_EQ(ini.readString("MainPage", "title", "d"), QStringLiteral("Hello World"));
     EXPECT_EQ(ini.readString("MainPage", "extra", "d"), QStringLiteral("found in the second occurrence"));
     EXPECT_EQ(ini.readString("Other", "K", "d"), QStringLiteral("1"));
@@ -81,7 +81,7 @@ TEST_F(IniTest, LineClassesAndMatching)
 TEST_F(IniTest, TypedReads)
 {
     writeBytes(path("f.ini"), "[S]\r\nn= 42 \r\nbad=4x\r\nbig=99999999999\r\nt=1\r\nf=0\r\nm=-1\r\nq=\"quoted\"\r\nempty=\r\n");
-    TWIniFile w(path("f.ini"));
+    Utf16IniFile w(path("f.ini"));
     EXPECT_EQ(w.readInteger("S", "n", 0), 42);
     EXPECT_EQ(w.readInteger("S", "bad", 7), 7);
     EXPECT_EQ(w.readInteger("S", "big", 7), 7);
@@ -92,14 +92,14 @@ TEST_F(IniTest, TypedReads)
     EXPECT_FALSE(w.readBool("S", "m", false));
     EXPECT_EQ(w.readString("S", "q", ""), QStringLiteral("\"quoted\""));
     EXPECT_EQ(w.readString("S", "empty", "d"), QString());
-    EXPECT_EQ(TIniFile(path("f.ini")).readString("S", "q", ""), QStringLiteral("quoted"));
+    EXPECT_EQ(AnsiIniFile(path("f.ini")).readString("S", "q", ""), QStringLiteral("quoted"));
 }
 
 TEST_F(IniTest, WritesFollowTheLineListRules)
 {
     writeBytes(path("f.ini"), "[Files]\r\nlopimTP=/old/\r\n\r\n[Next]\r\na=1\r\n");
     {
-        TIniFile ini(path("f.ini"));
+        AnsiIniFile ini(path("f.ini"));
         ini.writeString("Files", "lopImTP", "/new/");
         ini.writeString("files", "added", "x");
         ini.writeString("Fresh", "k", "v");
@@ -113,7 +113,7 @@ TEST_F(IniTest, WritesFollowTheLineListRules)
 TEST_F(IniTest, WritesGoToTheFirstOccurrenceOfASection)
 {
     writeBytes(path("f.ini"), "[A]\r\nx=1\r\n[B]\r\n[A]\r\ny=2\r\n");
-    TWIniFile ini(path("f.ini"));
+    Utf16IniFile ini(path("f.ini"));
     ini.writeString("A", "y", "3");
     EXPECT_EQ(ini.readString("A", "y", ""), QStringLiteral("3"));
     EXPECT_EQ(ini.encoded(), utf16le("[A]\r\nx=1\r\ny=3\r\n[B]\r\n[A]\r\ny=2\r\n"));
@@ -122,7 +122,7 @@ TEST_F(IniTest, WritesGoToTheFirstOccurrenceOfASection)
 TEST_F(IniTest, EraseTakesStrayLinesAndRewriteAppends)
 {
     writeBytes(path("f.ini"), utf16le("[Thumbs]\r\nCount=2\r\njunk line\r\n\r\n[Descr]\r\nDes0=a\r\n"));
-    TWIniFile ini(path("f.ini"));
+    Utf16IniFile ini(path("f.ini"));
     ini.eraseSection("THUMBS");
     ini.writeInteger("Thumbs", "Count", 1);
     EXPECT_EQ(readBytes(path("f.ini")), utf16le("[Descr]\r\nDes0=a\r\n[Thumbs]\r\nCount=1\r\n"));
@@ -146,10 +146,10 @@ TEST_F(IniTest, BatchStoreEqualsKeyByKeyStores)
         ini.writeString("keep", "K", "w");
     };
     {
-        TWIniFile single(path("single"));
+        Utf16IniFile single(path("single"));
         writeAll(single);
     }
-    TWIniFile batch(path("batch"));
+    Utf16IniFile batch(path("batch"));
     batch.setBatchMode(true);
     writeAll(batch);
     EXPECT_EQ(readBytes(path("batch")), start) << "batch writes must not touch the disk";
@@ -162,11 +162,11 @@ TEST_F(IniTest, StoreOverwritesReadOnlyFilesAndReportsFailure)
 {
     writeBytes(path("ro.ini"), "[A]\r\nk=1\r\n");
     QFile::setPermissions(path("ro.ini"), QFileDevice::ReadOwner);
-    TIniFile(path("ro.ini")).writeInteger("A", "k", 2);
+    AnsiIniFile(path("ro.ini")).writeInteger("A", "k", 2);
     EXPECT_EQ(readBytes(path("ro.ini")), QByteArray("[A]\r\nk=2\r\n"));
 
     QDir().mkpath(path("folder.ini"));
-    TIniFile blocked(path("folder.ini"));
+    AnsiIniFile blocked(path("folder.ini"));
     blocked.setBatchMode(true);
     blocked.writeString("A", "k", "v");
     EXPECT_FALSE(blocked.store());
@@ -176,9 +176,9 @@ TEST_F(IniTest, StoreOverwritesReadOnlyFilesAndReportsFailure)
 
 TEST_F(IniTest, ValuesStayOnOneLine)
 {
-    TWIniFile ini(path("f.ini"));
+    Utf16IniFile ini(path("f.ini"));
     ini.writeString("Descr", "Des0", "a\r\n[Options]\r\naMap=/etc/\nb");
-    TWIniFile again(path("f.ini"));
+    Utf16IniFile again(path("f.ini"));
     EXPECT_FALSE(again.hasSection("Options"));
     EXPECT_EQ(again.readString("Descr", "Des0", ""), QStringLiteral("a [Options] aMap=/etc/ b"));
 }
@@ -186,9 +186,9 @@ TEST_F(IniTest, ValuesStayOnOneLine)
 TEST_F(IniTest, StoresUtf16LittleEndianOrEightBitText)
 {
     {
-        TWIniFile w(path("w.ini"));
+        Utf16IniFile w(path("w.ini"));
         w.writeString("S", "k", QStringLiteral("é"));
-        TIniFile a(path("a.ini"));
+        AnsiIniFile a(path("a.ini"));
         a.writeString("S", "k", QStringLiteral("é"));
     }
     EXPECT_EQ(readBytes(path("w.ini")), utf16le(QStringLiteral("[S]\r\nk=é\r\n")));

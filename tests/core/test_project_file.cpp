@@ -175,7 +175,7 @@ TEST_F(ProjectFileTest, SaveWritesTheFileAfreshAndTheSameBytesEveryTime)
     project.images[0].webImageName = QStringLiteral("new0.jpg");
     ASSERT_TRUE(WriteProject(project, projectFile()).ok);
 
-    const TWIniFile ini(projectFile());
+    const Utf16IniFile ini(projectFile());
     EXPECT_FALSE(ini.hasSection(QStringLiteral("Mine")));
     EXPECT_FALSE(ini.hasKey(QStringLiteral("MainPage"), QStringLiteral("foreign")));
     EXPECT_FALSE(ini.hasKey(QStringLiteral("Options"), QStringLiteral("stale")));
@@ -292,7 +292,7 @@ TEST_F(ProjectFileTest, StoredValuesAreReadByTheirRowsRules)
         EXPECT_EQ(project.style.storedText(styleKey), expected) << c.section << "/" << c.key << " = " << c.stored.toStdString();
 
         ASSERT_TRUE(WriteProject(project, projectFile()).ok);
-        const TWIniFile written(projectFile());
+        const Utf16IniFile written(projectFile());
         EXPECT_EQ(written.readString(section, key, QStringLiteral("absent")), expected) << "written back: " << c.key;
     }
 }
@@ -462,7 +462,7 @@ TEST_F(ProjectFileTest, TenThousandPicturesLoadAndWrite)
     EXPECT_GE(prompts.pumps, 10000);
 
     ASSERT_TRUE(WriteProject(project, projectFile()).ok);
-    const TWIniFile written(projectFile());
+    const Utf16IniFile written(projectFile());
     EXPECT_EQ(written.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 10000);
     EXPECT_EQ(written.readString(QStringLiteral("Descr"), QStringLiteral("Des9999"), {}),
               QStringLiteral("9999,\"short 9999\",\"long 9999\",809999,609999"));

@@ -13,7 +13,7 @@ struct Buttons {
     friend bool operator==(const Buttons &, const Buttons &) = default;
 };
 
-Buttons buttonsOf(const TqvdWizardRBBut &stepper)
+Buttons buttonsOf(const WizardStepper &stepper)
 {
     return {stepper.priorEnabled(), stepper.nextEnabled(), stepper.finishEnabled()};
 }
@@ -22,7 +22,7 @@ Buttons buttonsOf(const TqvdWizardRBBut &stepper)
 
 TEST(WizardStepper, WalksTheFourPagesOfTheNewProjectWizard)
 {
-    TqvdWizardRBBut stepper;
+    WizardStepper stepper;
     std::vector<int> arrived;
     stepper.AfterNext = [&](int page) { arrived.push_back(page); };
     stepper.AfterPrior = [&](int page) { arrived.push_back(-page); };
@@ -39,14 +39,14 @@ TEST(WizardStepper, WalksTheFourPagesOfTheNewProjectWizard)
     EXPECT_EQ(finished, 0) << "Finish starts disabled";
 
     const struct {
-        void (TqvdWizardRBBut::*step)();
+        void (WizardStepper::*step)();
         int page;
         Buttons buttons;
     } walk[] = {
-        {&TqvdWizardRBBut::next, 1, {true, true, false}},  {&TqvdWizardRBBut::next, 2, {true, true, false}},
-        {&TqvdWizardRBBut::next, 3, {true, false, true}},  {&TqvdWizardRBBut::next, 3, {true, false, true}},
-        {&TqvdWizardRBBut::prior, 2, {true, true, false}}, {&TqvdWizardRBBut::prior, 1, {true, true, false}},
-        {&TqvdWizardRBBut::prior, 0, {false, true, false}}, {&TqvdWizardRBBut::prior, 0, {false, true, false}},
+        {&WizardStepper::next, 1, {true, true, false}},  {&WizardStepper::next, 2, {true, true, false}},
+        {&WizardStepper::next, 3, {true, false, true}},  {&WizardStepper::next, 3, {true, false, true}},
+        {&WizardStepper::prior, 2, {true, true, false}}, {&WizardStepper::prior, 1, {true, true, false}},
+        {&WizardStepper::prior, 0, {false, true, false}}, {&WizardStepper::prior, 0, {false, true, false}},
     };
     for (const auto &step : walk) {
         (stepper.*step.step)();
@@ -58,7 +58,7 @@ TEST(WizardStepper, WalksTheFourPagesOfTheNewProjectWizard)
 
 TEST(WizardStepper, AHandlerCanKeepThePageUntilTheOtherDirectionResetsTheFlag)
 {
-    TqvdWizardRBBut stepper;
+    WizardStepper stepper;
     stepper.setPageControl(3);
     std::vector<bool> offered;
     bool refuse = true;
@@ -81,7 +81,7 @@ TEST(WizardStepper, AHandlerCanKeepThePageUntilTheOtherDirectionResetsTheFlag)
 
 TEST(WizardStepper, FirstAndLastIndexBoundTheWalk)
 {
-    TqvdWizardRBBut stepper;
+    WizardStepper stepper;
     stepper.setLastIndex(2);
     stepper.setPageControl(5);
     stepper.setFirstIndex(1);
@@ -94,7 +94,7 @@ TEST(WizardStepper, FirstAndLastIndexBoundTheWalk)
     EXPECT_EQ(stepper.activePage(), 1);
     EXPECT_FALSE(stepper.priorEnabled());
 
-    TqvdWizardRBBut single;
+    WizardStepper single;
     single.setLastIndex(0);
     single.setPageControl(1);
     single.setFirstIndex(0);

@@ -6,9 +6,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    kelmo::TNewCSV narrow;
+    kelmo::ByteCsvLine narrow;
     narrow.setSourceString(bytes);
-    kelmo::TTntCSV wide;
+    kelmo::CsvLine wide;
     wide.setSourceString(QString::fromUtf8(bytes));
     // Every field comes from the line, so together they can never be longer than it.
     qsizetype total = 0;

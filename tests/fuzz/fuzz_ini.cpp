@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         out.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-    kelmo::TWIniFile ini(file);
+    kelmo::Utf16IniFile ini(file);
     ini.setBatchMode(true);
     const QString before = ini.readString(QStringLiteral("Options"), QStringLiteral("aMap"), QStringLiteral("-"));
     ini.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0);
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ini.eraseSection(QStringLiteral("Descr"));
     if (!ini.store())
         return 0;
-    kelmo::TWIniFile again(file);
+    kelmo::Utf16IniFile again(file);
     if (again.readString(QStringLiteral("Options"), QStringLiteral("aMap"), QStringLiteral("-")) != before
         || again.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()) != QStringLiteral("x"))
         __builtin_trap();

@@ -88,7 +88,7 @@ TEST_F(AccountsTest, ScrambledTextIsTwoLowercaseHexDigitsPerCharacterAndKeyed)
 
 TEST_F(AccountsTest, KeysComeFromTheSettingsFile)
 {
-    TIniFile(settingsFile()).writeString(QStringLiteral("FTPKeys"), QStringLiteral("ServerKey"), QStringLiteral("mine"));
+    AnsiIniFile(settingsFile()).writeString(QStringLiteral("FTPKeys"), QStringLiteral("ServerKey"), QStringLiteral("mine"));
     const ScrambleKeys keys = ScrambleKeys::fromSettings(settingsFile());
     EXPECT_EQ(keys.serverKey, QStringLiteral("mine"));
     EXPECT_EQ(keys.passwordKey, QString::fromLatin1(ScrambleKeys::kDefaultPasswordKey));
@@ -105,7 +105,7 @@ TEST_F(AccountsTest, FileKeepsCountKeysSecurityAndIsPrivate)
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(accountFile()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    const TWIniFile ini(accountFile());
+    const Utf16IniFile ini(accountFile());
     EXPECT_EQ(ini.readInteger(QStringLiteral("FTP"), QStringLiteral("Count"), -1), 2);
     EXPECT_EQ(ini.sectionKeys(QStringLiteral("FTP")),
               (QStringList{QStringLiteral("Count"), QStringLiteral("A0"), QStringLiteral("A1")}));
@@ -120,7 +120,7 @@ TEST_F(AccountsTest, FileKeepsCountKeysSecurityAndIsPrivate)
     EXPECT_EQ(file.account(1)->security, FtpSecurity::TlsIfOffered) << "new accounts try TLS";
 
     // A key that Count claims but the file lacks reads as "[none]".
-    TWIniFile(accountFile()).writeInteger(QStringLiteral("FTP"), QStringLiteral("Count"), 3);
+    Utf16IniFile(accountFile()).writeInteger(QStringLiteral("FTP"), QStringLiteral("Count"), 3);
     file.load();
     EXPECT_EQ(file.names().value(2), QStringLiteral("[none]"));
     EXPECT_FALSE(file.account(2));
@@ -136,7 +136,7 @@ TEST_F(AccountsTest, CommandsFollowTheSelectionRules)
     EXPECT_FALSE(book.show(4));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Cannot open Account")});
     ASSERT_TRUE(book.show(1));
-    EXPECT_EQ(TIniFile(settingsFile()).readInteger(QStringLiteral("FTP"), QStringLiteral("iNumber"), -1), 1);
+    EXPECT_EQ(AnsiIniFile(settingsFile()).readInteger(QStringLiteral("FTP"), QStringLiteral("iNumber"), -1), 1);
 
     book.edit();
     EXPECT_EQ(book.mode(), AccountBook::Editing);

@@ -77,7 +77,7 @@ TEST_F(PublishCliTest, PublishesAProjectsAlbumAndShowsADryRun)
     writeBytes(album + QStringLiteral("images/a.jpg"), "jpeg");
     writeBytes(album + QStringLiteral(".kelmo-written"), "index.htm");
     const QString project = path(QStringLiteral("trip.dps"));
-    TWIniFile(project).writeString(QStringLiteral("Options"), QStringLiteral("aMap"), album);
+    Utf16IniFile(project).writeString(QStringLiteral("Options"), QStringLiteral("aMap"), album);
     QDir().mkpath(path(QStringLiteral("remote")));
     FtpServer server;
     ASSERT_TRUE(server.start(path(QStringLiteral("remote")), dir.path())) << server.error().toStdString();

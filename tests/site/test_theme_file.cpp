@@ -182,7 +182,7 @@ TEST_F(ThemeFileTest, ShippedThemesAreInstalledAndHoldEveryThemeKey)
     const QStringList names = ThemeNamesIn(dataFolder);
     EXPECT_GE(names.size(), 5);
     for (const QString &name : names) {
-        const TIniFile theme(ThemeFilePath(dataFolder, name));
+        const AnsiIniFile theme(ThemeFilePath(dataFolder, name));
         for (int i = 0; i < kStyleKeyCount; ++i) {
             const StyleKeyInfo &info = kStyleKeys[i];
             if (!info.themeKey)

@@ -107,7 +107,7 @@ TEST_F(ThemeLibraryTest, RenameMovesTheFileAndTheHistoryEntry)
     EXPECT_TRUE(QFileInfo::exists(themeFile(QStringLiteral("bnew"))));
     EXPECT_EQ(settings.themeHistory, QStringList({"x", "bnew", "y"}));
     EXPECT_TRUE(project.state.isModified());
-    const TIniFile stored(folders.settingsFile);
+    const AnsiIniFile stored(folders.settingsFile);
     EXPECT_EQ(stored.readString(QStringLiteral("ThemeFiles"), QStringLiteral("TF1"), QString()), QStringLiteral("bnew"));
 }
 

@@ -68,7 +68,7 @@ protected:
 TEST_F(FtpWindowTest, OpensIdleWithTheRememberedAccountAndItsControls)
 {
     storeAccounts({account(QStringLiteral("a")), account(QStringLiteral("b"))});
-    TIniFile(settingsFile()).writeInteger(QStringLiteral("FTP"), QStringLiteral("iNumber"), 1);
+    AnsiIniFile(settingsFile()).writeInteger(QStringLiteral("FTP"), QStringLiteral("iNumber"), 1);
     FtpWindow window(settingsFile(), QStringLiteral("[none]"), QString(), {}, prompts);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("FTP Client"));
     for (const char *name : {"Act_Connect", "Act_DisConnect", "Act_Quit", "Act_Upload", "Act_RefreshLocal", "Act_UpDir",
@@ -96,7 +96,7 @@ TEST_F(FtpWindowTest, OpensIdleWithTheRememberedAccountAndItsControls)
     EXPECT_FALSE(window.isConnected());
     prompts.shown.clear();
 
-    TIniFile(settingsFile()).writeInteger(QStringLiteral("FTP"), QStringLiteral("iNumber"), 2);
+    AnsiIniFile(settingsFile()).writeInteger(QStringLiteral("FTP"), QStringLiteral("iNumber"), 2);
     FtpWindow beyond(settingsFile(), QStringLiteral("[none]"), QString(), {}, prompts);
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Cannot open Account")});
     EXPECT_EQ(child<QComboBox>(beyond, "CBXAccounts")->currentIndex(), -1);
@@ -137,7 +137,7 @@ TEST_F(FtpWindowTest, ConnectsListsSortsUploadsPublishesAndKeepsItsLayout)
     writeBytes(album + QStringLiteral("A.jpg"), QByteArray(999000, 'a'));
     writeBytes(album + QStringLiteral("c.htm"), QByteArray(999, 'c'));
     const QString project = path(QStringLiteral("trip.dps"));
-    TWIniFile(project).writeString(QStringLiteral("Options"), QStringLiteral("aMap"), album);
+    Utf16IniFile(project).writeString(QStringLiteral("Options"), QStringLiteral("aMap"), album);
     QDir().mkpath(path(QStringLiteral("remote")));
     FtpServer server;
     ASSERT_TRUE(server.start(path(QStringLiteral("remote")), dir.path())) << server.error().toStdString();
@@ -150,8 +150,8 @@ TEST_F(FtpWindowTest, ConnectsListsSortsUploadsPublishesAndKeepsItsLayout)
     local.security = FtpSecurity::None;
     local.remoteDir = QStringLiteral("www");
     storeAccounts({local});
-    TIniFile(settingsFile()).writeInteger(QStringLiteral("TFTP"), QStringLiteral("TreeW"), 150);
-    TIniFile(settingsFile()).writeInteger(QStringLiteral("FTP"), QStringLiteral("iNumber"), 0);
+    AnsiIniFile(settingsFile()).writeInteger(QStringLiteral("TFTP"), QStringLiteral("TreeW"), 150);
+    AnsiIniFile(settingsFile()).writeInteger(QStringLiteral("FTP"), QStringLiteral("iNumber"), 0);
 
     {
         FtpWindow window(settingsFile(), project, album, {project}, prompts);
@@ -207,7 +207,7 @@ TEST_F(FtpWindowTest, ConnectsListsSortsUploadsPublishesAndKeepsItsLayout)
         child<QAction>(window, "Act_Quit")->trigger();
         EXPECT_TRUE(waitFor([&] { return status->text() == QStringLiteral("Not Connected"); }));
     }
-    const TIniFile settings(settingsFile());
+    const AnsiIniFile settings(settingsFile());
     EXPECT_EQ(settings.readInteger(QStringLiteral("FTP"), QStringLiteral("FW"), 0), 700);
     EXPECT_EQ(settings.readInteger(QStringLiteral("TFTP"), QStringLiteral("TreeW"), 0), 150);
     EXPECT_EQ(settings.readInteger(QStringLiteral("FTP"), QStringLiteral("iNumber"), -1), 0);
