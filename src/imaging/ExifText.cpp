@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kelmo::imaging {
@@ -73,6 +74,12 @@ public:
     explicit ExifReader(const fs::path& path) {
         PrepareExiv2();
         image_.reset(Exiv2::ImageFactory::open(path.string(), false).release());
+        image_->readMetadata();
+    }
+    // The file's bytes already in memory: the same reading without opening the file again.
+    explicit ExifReader(std::span<const std::uint8_t> bytes) {
+        PrepareExiv2();
+        image_.reset(Exiv2::ImageFactory::open(bytes.data(), bytes.size()).release());
         image_->readMetadata();
     }
 
@@ -197,9 +204,12 @@ std::string Listing(const ExifReader& reader) {
 
 }  // namespace
 
-std::string ReadExifText(const fs::path& path, bool extended) {
+namespace {
+
+template <typename Source>
+std::string ExifTextOf(const fs::path& path, const Source& source, bool extended) {
     try {
-        const ExifReader reader(path);
+        const ExifReader reader(source);
         if (reader.data().empty())
             return kNoExif;
         return extended ? Listing(reader) : Summary(reader, path);
@@ -212,6 +222,14 @@ std::string ReadExifText(const fs::path& path, bool extended) {
     } catch (...) {
         return "File Name: " + CleanText(path.filename().string()) + "<br>Exif Error: unknown error";
     }
+}
+
+}  // namespace
+
+std::string ReadExifText(const fs::path& path, bool extended) { return ExifTextOf(path, path, extended); }
+
+std::string ReadExifText(const fs::path& path, std::span<const std::uint8_t> bytes, bool extended) {
+    return ExifTextOf(path, bytes, extended);
 }
 
 ExifFields ReadExifFields(const fs::path& path) {

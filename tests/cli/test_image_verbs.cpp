@@ -98,7 +98,7 @@ TEST_F(ImageVerbsTest, CreateAllMakesThePicturesAndTheSiteAndSaves)
     EXPECT_TRUE(index.contains("thumbs/th_b.jpg")) << index.constData();
 
     // Without a terminal: a line per phase and the summary, no progress bar.
-    for (const char *line : {"\nResize thumbs ... 2/2 (", "\nResize images ... 2/2 (", "\nCreate all pages ... 1/1 ("})
+    for (const char *line : {"\nResize thumbs and images ... 2/2 (", "\nCreate all pages ... 1/1 ("})
         EXPECT_TRUE((u'\n' + all.err).contains(line)) << line << "\n" << all.err.toStdString();
     EXPECT_TRUE(all.err.contains(QStringLiteral("\nSummary: 2 pictures, 2 thumbnails, 2 web images, 3 pages written, 0 failed; album ") +
                                  album + QStringLiteral("; ")))
