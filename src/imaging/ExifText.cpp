@@ -129,7 +129,9 @@ private:
     std::unique_ptr<Exiv2::Image> image_;
 };
 
-bool IsUnknownFileType(const Exiv2::AnyError& error) { return error.code() == Exiv2::kerFileContainsUnknownImageType; }
+bool IsUnknownFileType(const Exiv2::AnyError& error) {
+    return error.code() == Exiv2::kerFileContainsUnknownImageType || error.code() == Exiv2::kerMemoryContainsUnknownImageType;
+}
 
 std::string FileDate(const fs::path& path) {
     std::error_code failed;
