@@ -437,10 +437,20 @@ void ImageCommands::rereadExifTexts()
 {
     BusyScope busy(m_prompts);
     const bool extended = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
-    for (ImageEntry &entry : m_project.images) {
-        m_prompts.pumpEvents();
-        entry.exifText = QString::fromStdString(imaging::ReadExifText(FsPath(entry.originalPath), extended));
-    }
+    std::vector<fs::path> paths;
+    for (const ImageEntry &entry : m_project.images)
+        paths.push_back(FsPath(entry.originalPath));
+    std::vector<std::string> texts(paths.size());
+    pool().run(
+        paths.size(),
+        [&](imaging::ImagingContext &, std::size_t k) {
+            texts[k] = imaging::ReadExifText(paths[k], extended);
+            return PictureOutcome{};
+        },
+        [&](std::size_t k, PictureOutcome &) {
+            m_prompts.pumpEvents();
+            m_project.images[k].exifText = QString::fromStdString(texts[k]);
+        });
 }
 
 std::vector<bool> ImageCommands::makeWebImages(const std::vector<int> &indexes, bool withProgress)
