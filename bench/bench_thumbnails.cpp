@@ -2,7 +2,8 @@
 // without and with DCT-scaled decoding, and on the worker pool. Prints medians and ratios.
 //
 //   bench_thumbnails [pictures=12] [repeats=3] [folder]
-//   bench_thumbnails make PICTURES FOLDER      only makes 4000 x 3000 pictures, for other tools
+//   bench_thumbnails make PICTURES FOLDER [WIDTH HEIGHT]
+//                                              only makes pictures (4000 x 3000), for other tools
 //
 // The pictures are made in folder (default: a new temporary folder, removed afterwards).
 
@@ -96,9 +97,10 @@ void MakeAlbum(const WorkerPool& pool, const std::vector<fs::path>& pictures, co
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "make") {
+    if ((argc == 4 || argc == 6) && std::string(argv[1]) == "make") {
         fs::create_directories(argv[3]);
-        MakePictures(argv[3], std::max(1, std::atoi(argv[2])), {{4000, 3000}}, 85);
+        const Size size = argc == 6 ? Size{std::atoi(argv[4]), std::atoi(argv[5])} : Size{4000, 3000};
+        MakePictures(argv[3], std::max(1, std::atoi(argv[2])), {size}, 85);
         return 0;
     }
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;

@@ -4,7 +4,10 @@
 #   vipsthumbnail, two passes (120 px and 800 px)
 #   ImageMagick mogrify -thumbnail, two passes, with and without its JPEG size hint
 #   djpeg, every original decoded once in full on one core
-# Prints the median of each over RUNS runs, the ratios, and Kelmo's peak memory and page faults.
+# and Kelmo's "Create All" (thumbnails, web images, EXIF, pages) in full and rerun with nothing
+# changed. Two corpora: camera-like 4:2:0 quality 85, and 4:4:4 quality 90 ("fine" modes, editors).
+# Prints the median of each over RUNS runs, the ratios, Kelmo's peak memory and page faults, and
+# the peak memory of "Create All" on 50-megapixel originals.
 #
 #   bench/compare_thumbnails.sh [PICTURES=60] [RUNS=3]
 #
@@ -25,25 +28,25 @@ if ((${#missing[@]})); then
 fi
 [ -x build/bench/bench_thumbnails ] && [ -x build/app/kelmo-cli ] || { echo "run scripts/setup first" >&2; exit 1; }
 mogrify=/usr/bin/mogrify
+cli=build/app/kelmo-cli
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/xdg"
-photos="$work/photos"
-echo "making $pictures pictures of 4000 x 3000 in $photos"
-build/bench/bench_thumbnails make "$pictures" "$photos"
-du -sh "$photos" | cut -f1 | sed 's/^/originals: /'
 
-# The project the album commands run on: 120 px thumbnails, 800 px web images, Lanczos3, quality 65.
-project="$work/bench.dps"
-album="$work/album"
-mkdir -p "$album/thumbs" "$album/images"
-{
-  printf '[Options]\r\naMap=%s/\r\ntMap=%s/thumbs/\r\niMap=%s/images/\r\n' "$album" "$album" "$album"
-  printf 'nwidth=120\r\nratio=2\r\ncompr=65\r\nSetPhotoSize=1\r\nMaxPHotoSize=800\r\nUDCompressie=65\r\n'
-  printf 'cbStretchFilter=5\r\ncbOnlyGreaterImg=1\r\nrgRatioImages=2\r\n[Thumbs]\r\nCount=%d\r\n' "$pictures"
-  for ((i = 0; i < pictures; i++)); do printf 'Thumb%d=%s/photo_%d.jpg\r\n' "$i" "$photos" "$i"; done
-} | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$project"
+# project FILE ALBUM PHOTOS: 120 px thumbnails, 800 px web images, Lanczos3, quality 65, for every
+# photo_N.jpg in PHOTOS.
+project() {
+  local file=$1 album=$2 photos=$3 count
+  count=$(find "$photos" -name 'photo_*.jpg' | wc -l)
+  rm -rf "$album"; mkdir -p "$album/thumbs" "$album/images"
+  {
+    printf '[Options]\r\naMap=%s/\r\ntMap=%s/thumbs/\r\niMap=%s/images/\r\n' "$album" "$album" "$album"
+    printf 'nwidth=120\r\nratio=2\r\ncompr=65\r\nSetPhotoSize=1\r\nMaxPHotoSize=800\r\nUDCompressie=65\r\n'
+    printf 'cbStretchFilter=5\r\ncbOnlyGreaterImg=1\r\nrgRatioImages=2\r\n[Thumbs]\r\nCount=%d\r\n' "$count"
+    for ((i = 0; i < count; i++)); do printf 'Thumb%d=%s/photo_%d.jpg\r\n' "$i" "$photos" "$i"; done
+  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$file"
+}
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 # Seconds of one run of "$@", with its output kept out of the way.
@@ -61,48 +64,79 @@ timed() {
   printf '%s\n' "${values[@]}" | median >"$work/$name.time"
   printf '%-34s %8.2f s\n' "$name" "$(cat "$work/$name.time")"
 }
-
-kelmo() {
-  build/app/kelmo-cli create-thumbnails "$project" && build/app/kelmo-cli resize-images "$project"
-}
-vips() {
-  rm -rf "$work/vips"; mkdir -p "$work/vips"
-  vipsthumbnail -s 120 -o "$work/vips/th_%s.jpg[Q=65]" "$photos"/*.jpg &&
-    vipsthumbnail -s 800 -o "$work/vips/%s.jpg[Q=65]" "$photos"/*.jpg
-}
-magick_hint() {
-  rm -rf "$work/im"; mkdir -p "$work/im/th" "$work/im/web"
-  "$mogrify" -path "$work/im/th" -define jpeg:size=240x240 -thumbnail 120x120 -quality 65 "$photos"/*.jpg &&
-    "$mogrify" -path "$work/im/web" -define jpeg:size=1600x1600 -thumbnail 800x800 -quality 65 "$photos"/*.jpg
-}
-magick_plain() {
-  rm -rf "$work/im"; mkdir -p "$work/im/th" "$work/im/web"
-  "$mogrify" -path "$work/im/th" -thumbnail 120x120 -quality 65 "$photos"/*.jpg &&
-    "$mogrify" -path "$work/im/web" -thumbnail 800x800 -quality 65 "$photos"/*.jpg
-}
-decode() {
-  for f in "$photos"/*.jpg; do taskset -c 0 djpeg -outfile /dev/null "$f" || return 1; done
-}
-
-kelmo # warm the file cache and check that the commands work
-echo
-timed kelmo kelmo
-timed vipsthumbnail vips
-timed "mogrify with size hint" magick_hint
-timed "mogrify without size hint" magick_plain
-timed "djpeg full decode, one core" decode
-
+ratio() { echo "$(cat "$work/$1.time") / $(cat "$work/$2.time")" | bc -l; }
 # Peak memory in KB and minor page faults of one run.
 memory() { /usr/bin/time -f '%M %R' "$@" 2>&1 >/dev/null | tail -n 1; }
-read -r thumbs_kb thumbs_faults < <(memory build/app/kelmo-cli create-thumbnails "$project")
-read -r web_kb web_faults < <(memory build/app/kelmo-cli resize-images "$project")
 
-k=$(cat "$work/kelmo.time")
+# One corpus: every tool on the same originals, then the ratios against the targets.
+corpus() {
+  local name=$1 photos=$2
+  local proj="$work/$name.dps" album="$work/album-$name"
+  project "$proj" "$album" "$photos"
+  echo
+  echo "== $name: $(find "$photos" -name 'photo_*.jpg' | wc -l) originals, $(du -sh "$photos" | cut -f1)"
+  kelmo() { "$cli" create-thumbnails "$proj" && "$cli" resize-images "$proj"; }
+  create_all() { "$cli" create-all --full "$proj"; }
+  rerun() { "$cli" create-all "$proj"; }
+  vips() {
+    rm -rf "$work/vips"; mkdir -p "$work/vips"
+    vipsthumbnail -s 120 -o "$work/vips/th_%s.jpg[Q=65]" "$photos"/*.jpg &&
+      vipsthumbnail -s 800 -o "$work/vips/%s.jpg[Q=65]" "$photos"/*.jpg
+  }
+  magick_hint() {
+    rm -rf "$work/im"; mkdir -p "$work/im/th" "$work/im/web"
+    "$mogrify" -path "$work/im/th" -define jpeg:size=240x240 -thumbnail 120x120 -quality 65 "$photos"/*.jpg &&
+      "$mogrify" -path "$work/im/web" -define jpeg:size=1600x1600 -thumbnail 800x800 -quality 65 "$photos"/*.jpg
+  }
+  magick_plain() {
+    rm -rf "$work/im"; mkdir -p "$work/im/th" "$work/im/web"
+    "$mogrify" -path "$work/im/th" -thumbnail 120x120 -quality 65 "$photos"/*.jpg &&
+      "$mogrify" -path "$work/im/web" -thumbnail 800x800 -quality 65 "$photos"/*.jpg
+  }
+  decode() {
+    for f in "$photos"/*.jpg; do taskset -c 0 djpeg -outfile /dev/null "$f" || return 1; done
+  }
+
+  # Warm the file cache and check that the commands work.
+  kelmo >/dev/null 2>&1 && create_all >/dev/null 2>&1 || { echo "kelmo-cli failed on $name" >&2; return 1; }
+  timed "$name kelmo" kelmo
+  timed "$name create-all" create_all
+  timed "$name create-all rerun" rerun
+  timed "$name vipsthumbnail" vips
+  timed "$name mogrify with size hint" magick_hint
+  timed "$name mogrify without size hint" magick_plain
+  timed "$name djpeg" decode
+
+  local thumbs_kb thumbs_faults web_kb web_faults all_kb all_faults count
+  count=$(find "$photos" -name 'photo_*.jpg' | wc -l)
+  read -r thumbs_kb thumbs_faults < <(memory "$cli" create-thumbnails "$proj")
+  read -r web_kb web_faults < <(memory "$cli" resize-images "$proj")
+  read -r all_kb all_faults < <(memory "$cli" create-all --full "$proj")
+  printf 'Kelmo / vipsthumbnail             %6.2f   (target <= 0.5)\n' "$(ratio "$name kelmo" "$name vipsthumbnail")"
+  printf 'Kelmo / djpeg full decode         %6.2f   (target <= 1.0)\n' "$(ratio "$name kelmo" "$name djpeg")"
+  printf 'Create All / djpeg                %6.2f   (target <= 0.6)\n' "$(ratio "$name create-all" "$name djpeg")"
+  printf 'Create All rerun / full run       %6.3f   (target <= 0.05)\n' "$(ratio "$name create-all rerun" "$name create-all")"
+  printf 'vipsthumbnail / djpeg             %6.2f\n' "$(ratio "$name vipsthumbnail" "$name djpeg")"
+  printf 'mogrify (hint) / djpeg            %6.2f\n' "$(ratio "$name mogrify with size hint" "$name djpeg")"
+  printf 'mogrify (no hint) / djpeg         %6.2f\n' "$(ratio "$name mogrify without size hint" "$name djpeg")"
+  printf 'Kelmo peak memory: thumbnails %d MB, web images %d MB, Create All %d MB\n' \
+    "$((thumbs_kb / 1024))" "$((web_kb / 1024))" "$((all_kb / 1024))"
+  printf 'Kelmo page faults per picture: thumbnails %d, web images %d, Create All %d\n' \
+    "$((thumbs_faults / count))" "$((web_faults / count))" "$((all_faults / count))"
+}
+
+echo "making $pictures pictures of 4000 x 3000, 4:2:0 quality 85"
+build/bench/bench_thumbnails make "$pictures" "$work/photos-420"
+mkdir -p "$work/photos-444"
+for f in "$work/photos-420"/*.jpg; do
+  djpeg "$f" | cjpeg -quality 90 -sample 1x1 -optimize >"$work/photos-444/$(basename "$f")"
+done
+corpus 420-q85 "$work/photos-420"
+corpus 444-q90 "$work/photos-444"
+
+# Peak memory on 50-megapixel originals (8660 x 5774), both cores at work.
 echo
-printf 'Kelmo / vipsthumbnail             %6.2f   (target <= 0.5)\n' "$(echo "$k / $(cat "$work/vipsthumbnail.time")" | bc -l)"
-printf 'Kelmo / djpeg full decode         %6.2f   (target <= 1.0)\n' "$(echo "$k / $(cat "$work/djpeg full decode, one core.time")" | bc -l)"
-printf 'vipsthumbnail / djpeg             %6.2f\n' "$(echo "$(cat "$work/vipsthumbnail.time") / $(cat "$work/djpeg full decode, one core.time")" | bc -l)"
-printf 'mogrify (hint) / djpeg            %6.2f\n' "$(echo "$(cat "$work/mogrify with size hint.time") / $(cat "$work/djpeg full decode, one core.time")" | bc -l)"
-printf 'mogrify (no hint) / djpeg         %6.2f\n' "$(echo "$(cat "$work/mogrify without size hint.time") / $(cat "$work/djpeg full decode, one core.time")" | bc -l)"
-printf 'Kelmo peak memory: thumbnails %d MB, web images %d MB   (target < 300 MB)\n' "$((thumbs_kb / 1024))" "$((web_kb / 1024))"
-printf 'Kelmo page faults per picture: thumbnails %d, web images %d\n' "$((thumbs_faults / pictures))" "$((web_faults / pictures))"
+build/bench/bench_thumbnails make 4 "$work/photos-50mp" 8660 5774
+project "$work/50mp.dps" "$work/album-50mp" "$work/photos-50mp"
+read -r big_kb _ < <(memory "$cli" create-all --full "$work/50mp.dps")
+printf 'Create All peak memory, 50 MP originals: %d MB   (target < 300 MB)\n' "$((big_kb / 1024))"

@@ -9,13 +9,13 @@ using namespace kelmo;
 
 namespace {
 
-int runSiteCommand(CliContext &context, SiteCommand command)
+int runSiteCommand(CliContext &context, SiteCommand command, PictureRebuild pictures = PictureRebuild::Changed)
 {
     CliAlbum album(context);
     // A project without pictures still gets its stylesheet.
     if (!album.open(context.args.value(0)) && !album.project.state.isOpen())
         return 1;
-    return RunSiteCommand(album.lifecycle, context.session, command) ? 0 : 1;
+    return RunSiteCommand(album.lifecycle, context.session, command, pictures) ? 0 : 1;
 }
 
 }
@@ -37,5 +37,6 @@ int VerbCreatePages(CliContext &context)
 
 int VerbCreateAll(CliContext &context)
 {
-    return runSiteCommand(context, SiteCommand::All);
+    return runSiteCommand(context, SiteCommand::All,
+                          context.options.contains(QStringLiteral("full")) ? PictureRebuild::Everything : PictureRebuild::Changed);
 }

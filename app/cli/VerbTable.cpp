@@ -7,6 +7,7 @@ constexpr VerbOption kDropMissing{"drop-missing", nullptr,
 constexpr VerbOption kForce{"force", nullptr, "Replace what is in the way instead of refusing."};
 
 constexpr VerbOption kProjectOptions[] = {kDropMissing};
+constexpr VerbOption kCreateAllOptions[] = {kDropMissing, {"full", nullptr, "Remake every thumbnail and web image, also those up to date."}};
 constexpr VerbOption kSaveAsOptions[] = {kDropMissing, kForce};
 constexpr VerbOption kNewOptions[] = {
     {"photos", "DIR", "The folder whose pictures make the album.", true},
@@ -37,8 +38,8 @@ constexpr Verb kVerbs[] = {
     {"folders", "", 0, 0, {}, "Shows the program, data and projects folders and the mode.", VerbFolders},
     {"themes", "", 0, 0, {}, "Lists the installed themes.", VerbThemes},
     {"new", "", 0, 0, kNewOptions, "Makes a new project from a folder of pictures and writes its whole album.", VerbNew},
-    {"create-all", "PROJECT.dps", 1, 1, kProjectOptions,
-     "Makes thumbnails, web images and every page, then saves the project.", VerbCreateAll},
+    {"create-all", "PROJECT.dps", 1, 1, kCreateAllOptions,
+     "Makes the thumbnails and web images that are out of date, every page, then saves the project.", VerbCreateAll},
     {"create-pages", "PROJECT.dps", 1, 1, kProjectOptions, "Writes the stylesheet and every page.", VerbCreatePages},
     {"create-html", "PROJECT.dps", 1, 1, kProjectOptions, "Writes every page but the stylesheet.", VerbCreateHtml},
     {"create-css", "PROJECT.dps", 1, 1, kProjectOptions, "Writes the stylesheet.", VerbCreateCss},

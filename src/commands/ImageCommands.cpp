@@ -10,14 +10,17 @@
 #include "imaging/WorkerPool.h"
 #include "site/CleanupGuard.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace kelmo {
 
@@ -53,6 +56,40 @@ PictureOutcome readSize(imaging::ImagingContext &context, const fs::path &origin
     }
     return outcome;
 }
+
+// The original as it is now; the settings, sizes and digest are filled in once the file is made.
+MadeFrom originalNow(const fs::path &original)
+{
+    const QFileInfo info(fromPath(original));
+    if (!info.isFile())
+        return {};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch(), {}, 0, 0, 0, 0};
+}
+
+MadeFrom madeFrom(MadeFrom original, const QByteArray &settings, const PictureOutcome &outcome)
+{
+    original.settings = settings;
+    original.originalWidth = outcome.original.width;
+    original.originalHeight = outcome.original.height;
+    original.width = outcome.written.width;
+    original.height = outcome.written.height;
+    return original;
+}
+
+// A file made from this original as it is now with these settings, and still as it was written.
+bool upToDate(const MadeFrom &recorded, const MadeFrom &original, const QByteArray &settings)
+{
+    return recorded.known() && original.known() && recorded.originalSize == original.originalSize &&
+           recorded.originalModified == original.originalModified && recorded.settings == settings;
+}
+
+QByteArray digestOf(const QStringList &parts)
+{
+    return QCryptographicHash::hash(parts.join(u'|').toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+}
+
+// Bump when the making of pictures changes, so that files made the old way are remade.
+const QString kPictureWork = QStringLiteral("pictures 1");
 
 }
 
@@ -98,12 +135,13 @@ bool ImageCommands::photoSizeOn() const
     return m_project.style.flag(styleKey("Options", "SetPhotoSize"));
 }
 
-std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool withProgress, WrittenKind kind,
+std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool withProgress, const Output &kind,
                                             const OutputFor &outputFor, const FileMaker &make, const FileMade &madeFile)
 {
     const CleanupGuard guard(m_project, m_dataFolder);
     std::vector<std::size_t> jobs;
     std::vector<fs::path> originals, outputs;
+    std::vector<MadeFrom> sources;
     for (std::size_t k = 0; k < indexes.size(); ++k) {
         const ImageEntry &entry = m_project.images[std::size_t(indexes[k])];
         const fs::path output = outputFor(entry);
@@ -113,6 +151,7 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
         }
         jobs.push_back(k);
         originals.push_back(FsPath(entry.originalPath));
+        sources.push_back(originalNow(originals.back()));
         outputs.push_back(output);
     }
     std::vector<bool> made(indexes.size(), false);
@@ -137,7 +176,7 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
                 return;
             }
             made[jobs[j]] = true;
-            written.add(fromPath(outputs[j].filename()), kind);
+            written.add(fromPath(outputs[j].filename()), kind.kind, madeFrom(sources[j], kind.settings, outcome));
             madeFile(index, outputs[j], outcome);
         });
     QString reason;
@@ -163,43 +202,97 @@ void ImageCommands::reportFailures(bool leftOut)
                     (leftOut ? QStringLiteral("\r\nThey were not added to the project.") : QString()));
 }
 
-std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes, bool withProgress)
+imaging::ThumbnailSettings ImageCommands::thumbnailSettings() const
 {
     const StyleSettings &style = m_project.style;
     const int quality = style.integer(styleKey("Options", "compr"));
-    const bool jpeg2000 = style.flag(styleKey("Options", "l2000"));
     const int ratioIndex = style.integer(styleKey("Options", "ratio"));
     imaging::ThumbnailSettings settings;
     settings.maxSize = style.integer(styleKey("Options", "nwidth"));
     settings.ratio = SizeRatio(ratioIndex < 0 ? int(SizeRatio::LongerSideIsMaxSize) : ratioIndex);
     settings.effect = std::max(0, style.integer(styleKey("Options", "effect")));
     settings.amount = style.integer(styleKey("Options", "amount"));
-    settings.output = {quality, jpeg2000 ? imaging::Jpeg2000RateText(quality) : std::string()};
+    settings.output = {quality, style.flag(styleKey("Options", "l2000")) ? imaging::Jpeg2000RateText(quality) : std::string()};
+    return settings;
+}
 
-    const bool keepOriginalSize = !photoSizeOn();
+imaging::WebImageSettings ImageCommands::webImageSettings() const
+{
+    const StyleSettings &style = m_project.style;
+    const int ratioIndex = style.integer(styleKey("Options", "rgRatioImages"));
+    const int filter = style.integer(styleKey("Options", "cbStretchFilter"));
+    imaging::WebImageSettings settings;
+    settings.maxSize = style.integer(styleKey("Options", "MaxPHotoSize"));
+    settings.ratio = SizeRatio(ratioIndex < 0 ? int(SizeRatio::LongerSideIsMaxSize) : ratioIndex);
+    settings.onlyGreater = style.flag(styleKey("Options", "cbOnlyGreaterImg"));
+    settings.filter = filter < 0 ? imaging::kLanczos3 : filter;
+    // The JPEG 2000 rate follows the thumbnail quality, as it always has.
+    settings.output = {style.integer(styleKey("Options", "UDCompressie")),
+                       style.flag(styleKey("Options", "l2000")) ? imaging::Jpeg2000RateText(style.integer(styleKey("Options", "compr")))
+                                                                : std::string()};
+    return settings;
+}
+
+QByteArray ImageCommands::webImageDigest() const
+{
+    if (!photoSizeOn())
+        return digestOf({kPictureWork, QStringLiteral("copy")});
+    const imaging::WebImageSettings web = webImageSettings();
+    return digestOf({kPictureWork, QStringLiteral("web"), QString::number(web.maxSize), QString::number(int(web.ratio)),
+                     QString::number(web.onlyGreater), QString::number(web.filter), QString::number(web.output.jpegQuality),
+                     QString::fromStdString(web.output.jpeg2000Options)});
+}
+
+QByteArray ImageCommands::thumbnailDigest(bool withWebImage) const
+{
+    const imaging::ThumbnailSettings thumbnail = thumbnailSettings();
+    // Made together with its web image, the thumbnail comes from a decode at the web image's scale.
+    return digestOf({kPictureWork, QStringLiteral("thumbnail"), QString::number(thumbnail.maxSize),
+                     QString::number(int(thumbnail.ratio)), QString::number(thumbnail.effect),
+                     QString::number(thumbnail.amount), QString::number(thumbnail.output.jpegQuality),
+                     QString::fromStdString(thumbnail.output.jpeg2000Options),
+                     QString::fromLatin1(withWebImage && photoSizeOn() ? webImageDigest() : QByteArray("alone"))});
+}
+
+void ImageCommands::thumbnailMade(int index, const fs::path &output, imaging::Size original, imaging::Size written)
+{
+    ImageEntry &entry = m_project.images[std::size_t(index)];
+    // Without web-size copies the photo page shows the original at its own size.
+    if (!photoSizeOn())
+        m_project.setWebImageSize(index, original.width, original.height);
+    entry.thumbnailPath = fromPath(output);
+    m_prompts.status(u'#' + QString::number(index) + u' ' + entry.thumbnailPath);
+    m_totals.thumbnails += FileSizeOf(entry.thumbnailPath);
+    m_totals.images += FileSizeOf(imagesFolder() + entry.fileName);
+    // The grid's cells grow with the side that Max Size does not fix.
+    auto raise = [&](StyleKey key, int side) { m_project.style.setInteger(key, std::max(m_project.style.integer(key), side)); };
+    const int ratio = m_project.style.integer(styleKey("Options", "ratio"));
+    if (ratio == int(SizeRatio::WidthIsMaxSize))
+        raise(styleKey("Options", "maxhe"), written.height);
+    else if (ratio == int(SizeRatio::HeightIsMaxSize))
+        raise(styleKey("Options", "maxwi"), written.width);
+}
+
+void ImageCommands::webImageMade(int index, const fs::path &output, imaging::Size written)
+{
+    ImageEntry &entry = m_project.images[std::size_t(index)];
+    m_project.setWebImageSize(index, written.width, written.height);
+    entry.webImageName = fromPath(output.filename());
+    m_prompts.status(u'#' + QString::number(index) + u' ' +
+                     (m_project.style.flag(styleKey("Options", "l2000")) ? fromPath(output) : entry.webImageName));
+}
+
+std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes, bool withProgress)
+{
+    const imaging::ThumbnailSettings settings = thumbnailSettings();
     const std::vector<bool> made = makeFiles(
-        indexes, withProgress, WrittenKind::Thumbnail,
+        indexes, withProgress, {WrittenKind::Thumbnail, thumbnailDigest(false)},
         [&](const ImageEntry &entry) { return FsPath(m_project.thumbnailPathFor(entry.originalPath)); },
         [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
             return imaging::MakeThumbnailFile(context, original, output, settings);
         },
         [&](int index, const fs::path &output, const PictureOutcome &outcome) {
-            ImageEntry &entry = m_project.images[std::size_t(index)];
-            // Without web-size copies the photo page shows the original at its own size.
-            if (keepOriginalSize)
-                m_project.setWebImageSize(index, outcome.original.width, outcome.original.height);
-            entry.thumbnailPath = fromPath(output);
-            m_prompts.status(u'#' + QString::number(index) + u' ' + entry.thumbnailPath);
-            m_totals.thumbnails += FileSizeOf(entry.thumbnailPath);
-            m_totals.images += FileSizeOf(imagesFolder() + entry.fileName);
-            // The grid's cells grow with the side that Max Size does not fix.
-            auto raise = [&](StyleKey key, int side) {
-                m_project.style.setInteger(key, std::max(m_project.style.integer(key), side));
-            };
-            if (settings.ratio == SizeRatio::WidthIsMaxSize)
-                raise(styleKey("Options", "maxhe"), outcome.written.height);
-            else if (settings.ratio == SizeRatio::HeightIsMaxSize)
-                raise(styleKey("Options", "maxwi"), outcome.written.width);
+            thumbnailMade(index, output, outcome.original, outcome.written);
         });
     for (const bool written : made)
         m_prompts.albumFileDone(AlbumFile::Thumbnail, written);
@@ -213,13 +306,8 @@ bool ImageCommands::makeThumbnail(int index)
     return makeThumbnails({index}, false).front();
 }
 
-bool ImageCommands::rebuildThumbnails(Failed failed)
+bool ImageCommands::readyForThumbnails()
 {
-    // A new choice keeps the refusals admit() listed.
-    if (failed == Failed::Kept) {
-        m_failures.clear();
-        m_failureLines.clear();
-    }
     if (m_project.images.empty()) {
         reportFailures(true);
         m_prompts.inform(QStringLiteral("Please select some images"));
@@ -239,6 +327,18 @@ bool ImageCommands::rebuildThumbnails(Failed failed)
         else if (!MakeFolders(imagesFolder(), &reason))
             m_prompts.error(QStringLiteral("Cannot create Images Folder:\r\n") + imagesFolder() + QStringLiteral("\r\n") + reason);
     }
+    return true;
+}
+
+bool ImageCommands::rebuildThumbnails(Failed failed)
+{
+    // A new choice keeps the refusals admit() listed.
+    if (failed == Failed::Kept) {
+        m_failures.clear();
+        m_failureLines.clear();
+    }
+    if (!readyForThumbnails())
+        return false;
 
     {
         BusyScope busy(m_prompts);
@@ -337,43 +437,37 @@ void ImageCommands::rereadExifTexts()
 {
     BusyScope busy(m_prompts);
     const bool extended = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
-    for (ImageEntry &entry : m_project.images) {
-        m_prompts.pumpEvents();
-        entry.exifText = QString::fromStdString(imaging::ReadExifText(FsPath(entry.originalPath), extended));
-    }
+    std::vector<fs::path> paths;
+    for (const ImageEntry &entry : m_project.images)
+        paths.push_back(FsPath(entry.originalPath));
+    std::vector<std::string> texts(paths.size());
+    pool().run(
+        paths.size(),
+        [&](imaging::ImagingContext &, std::size_t k) {
+            texts[k] = imaging::ReadExifText(paths[k], extended);
+            return PictureOutcome{};
+        },
+        [&](std::size_t k, PictureOutcome &) {
+            m_prompts.pumpEvents();
+            m_project.images[k].exifText = QString::fromStdString(texts[k]);
+        });
 }
 
 std::vector<bool> ImageCommands::makeWebImages(const std::vector<int> &indexes, bool withProgress)
 {
     if (!photoSizeOn())
         return std::vector<bool>(indexes.size(), false);
-    const StyleSettings &style = m_project.style;
-    const bool jpeg2000 = style.flag(styleKey("Options", "l2000"));
-    const int ratioIndex = style.integer(styleKey("Options", "rgRatioImages"));
-    const int filter = style.integer(styleKey("Options", "cbStretchFilter"));
-    imaging::WebImageSettings settings;
-    settings.maxSize = style.integer(styleKey("Options", "MaxPHotoSize"));
-    settings.ratio = SizeRatio(ratioIndex < 0 ? int(SizeRatio::LongerSideIsMaxSize) : ratioIndex);
-    settings.onlyGreater = style.flag(styleKey("Options", "cbOnlyGreaterImg"));
-    settings.filter = filter < 0 ? imaging::kLanczos3 : filter;
-    // The JPEG 2000 rate follows the thumbnail quality, as it always has.
-    settings.output = {style.integer(styleKey("Options", "UDCompressie")),
-                       jpeg2000 ? imaging::Jpeg2000RateText(style.integer(styleKey("Options", "compr"))) : std::string()};
-
+    const bool jpeg2000 = m_project.style.flag(styleKey("Options", "l2000"));
+    const imaging::WebImageSettings settings = webImageSettings();
     const std::vector<bool> made = makeFiles(
-        indexes, withProgress, WrittenKind::WebImage,
+        indexes, withProgress, {WrittenKind::WebImage, webImageDigest()},
         [&](const ImageEntry &entry) {
             return FsPath(imagesFolder()) / imaging::WebImageFileName(FsPath(entry.originalPath), jpeg2000);
         },
         [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
             return imaging::MakeWebImageFile(context, original, output, settings);
         },
-        [&](int index, const fs::path &output, const PictureOutcome &outcome) {
-            ImageEntry &entry = m_project.images[std::size_t(index)];
-            m_project.setWebImageSize(index, outcome.written.width, outcome.written.height);
-            entry.webImageName = fromPath(output.filename());
-            m_prompts.status(u'#' + QString::number(index) + u' ' + (jpeg2000 ? fromPath(output) : entry.webImageName));
-        });
+        [&](int index, const fs::path &output, const PictureOutcome &outcome) { webImageMade(index, output, outcome.written); });
     for (const bool written : made)
         m_prompts.albumFileDone(AlbumFile::WebImage, written);
     return made;
@@ -397,10 +491,11 @@ bool ImageCommands::copyOriginalAsWebImage(int index, const CleanupGuard &guard,
         return true;
     }
     QString reason;
+    const MadeFrom original = originalNow(FsPath(entry.originalPath));
     if (guard.sparesFile(target))
         reason = refusedTarget(target);
     else if (CopyFileOver(entry.originalPath, target, &reason))
-        written.add(entry.fileName, WrittenKind::WebImage);
+        written.add(entry.fileName, WrittenKind::WebImage, madeFrom(original, webImageDigest(), {}));
     m_prompts.albumFileDone(AlbumFile::WebImage, reason.isEmpty());
     if (!reason.isEmpty()) {
         fail(entry.originalPath, reason);
@@ -456,6 +551,202 @@ void ImageCommands::resizeImages()
     m_prompts.progressEnd();
     updateStatusTotals();
     reportFailures(false);
+}
+
+void ImageCommands::createAll(Rebuild rebuild, Failed failed)
+{
+    // A new choice keeps the refusals admit() listed.
+    if (failed == Failed::Kept) {
+        m_failures.clear();
+        m_failureLines.clear();
+    }
+    if (!readyForThumbnails())
+        return;
+    {
+        BusyScope busy(m_prompts);
+        m_totals = {};
+        m_prompts.progressBegin(100, QStringLiteral("Resize thumbs and images ... "));
+        m_prompts.status(QString());
+        const int maxSize = m_project.style.integer(styleKey("Options", "nwidth"));
+        m_project.style.setInteger(styleKey("Options", "maxwi"), maxSize);
+        m_project.style.setInteger(styleKey("Options", "maxhe"), maxSize);
+
+        const CleanupGuard guard(m_project, m_dataFolder);
+        const bool photoSize = photoSizeOn();
+        const bool jpeg2000 = m_project.style.flag(styleKey("Options", "l2000"));
+        const QByteArray thumbnailSettingsDigest = thumbnailDigest(true), webSettingsDigest = webImageDigest();
+        imaging::AlbumPictureJob shared;
+        shared.thumbnailSettings = thumbnailSettings();
+        shared.webImageSettings = webImageSettings();
+        shared.scaleForWebImage = photoSize;
+        shared.readExif = true;
+        shared.extendedExif = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
+        // One record per folder, also when thumbnails and web images share theirs.
+        WrittenFiles thumbnailsRecord(thumbnailsFolder());
+        std::optional<WrittenFiles> ownImagesRecord;
+        if (NormalizeFolder(imagesFolder()) != NormalizeFolder(thumbnailsFolder()))
+            ownImagesRecord.emplace(imagesFolder());
+        WrittenFiles &imagesRecord = ownImagesRecord ? *ownImagesRecord : thumbnailsRecord;
+
+        // What each picture needs: each file made, kept as it is, or refused (then listed already).
+        enum class Step { Make, Keep, Refused };
+        struct Plan {
+            fs::path original, thumbnail, webImage;
+            MadeFrom source, thumbnailFrom, webImageFrom;
+            Step thumbnailStep = Step::Make, webImageStep = Step::Make;
+            bool ownWebImage = false;
+        };
+        struct Made {
+            imaging::AlbumPictureOutcome files;
+            QString copyFailure;
+        };
+        const std::size_t count = m_project.images.size();
+        std::vector<Plan> plans(count);
+        std::vector<Made> made(count);
+        QSet<QString> keptWebImages;
+        const auto stepFor = [&](const fs::path &target, const MadeFrom &recorded, const MadeFrom &source,
+                                 const QByteArray &settings, const QString &original) {
+            if (guard.sparesFile(fromPath(target))) {
+                fail(original, refusedTarget(fromPath(target)));
+                return Step::Refused;
+            }
+            return rebuild == Rebuild::Changed && upToDate(recorded, source, settings) ? Step::Keep : Step::Make;
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            const ImageEntry &entry = m_project.images[i];
+            Plan &plan = plans[i];
+            plan.original = FsPath(entry.originalPath);
+            plan.source = originalNow(plan.original);
+            plan.thumbnail = FsPath(m_project.thumbnailPathFor(entry.originalPath));
+            plan.webImage = FsPath(imagesFolder()) /
+                            (photoSize ? imaging::WebImageFileName(plan.original, jpeg2000) : FsPath(entry.fileName));
+            plan.thumbnailFrom = thumbnailsRecord.madeFrom(fromPath(plan.thumbnail.filename()), WrittenKind::Thumbnail);
+            plan.webImageFrom = imagesRecord.madeFrom(fromPath(plan.webImage.filename()), WrittenKind::WebImage);
+            plan.thumbnailStep = stepFor(plan.thumbnail, plan.thumbnailFrom, plan.source, thumbnailSettingsDigest, entry.originalPath);
+            std::error_code code;
+            // With the images folder being the photo folder the original is its own web image.
+            plan.ownWebImage = !photoSize && fs::equivalent(plan.original, plan.webImage, code);
+            if (plan.ownWebImage)
+                plan.webImageStep = Step::Keep;
+            else
+                plan.webImageStep = stepFor(plan.webImage, plan.webImageFrom, plan.source, webSettingsDigest, entry.originalPath);
+            if (plan.webImageStep == Step::Keep)
+                keptWebImages.insert(fromPath(plan.webImage.filename()));
+        }
+        // As "Resize Images" does, web images Kelmo wrote go first; only those found up to date stay.
+        for (const QString &name : imagesRecord.names(WrittenKind::WebImage)) {
+            const QString path = imagesFolder() + name;
+            if (!keptWebImages.contains(name) && imagesRecord.wrote(name, WrittenKind::WebImage) && !guard.sparesFile(path) &&
+                QFile::remove(path))
+                imagesRecord.remove(name);
+        }
+
+        QStringList warnings;
+        std::vector<bool> thumbnailOk(count, true);
+        pool().run(
+            count,
+            [&](imaging::ImagingContext &context, std::size_t i) {
+                const Plan &plan = plans[i];
+                const bool thumbnail = plan.thumbnailStep == Step::Make, webImage = plan.webImageStep == Step::Make;
+                if (!thumbnail && !webImage)
+                    return PictureOutcome{};
+                imaging::AlbumPictureJob job = shared;
+                job.thumbnail = thumbnail ? plan.thumbnail : fs::path();
+                job.webImage = webImage && photoSize ? plan.webImage : fs::path();
+                if (job.thumbnail.empty() && job.webImage.empty())
+                    made[i].files.exifText = imaging::ReadExifText(plan.original, job.extendedExif);
+                else
+                    made[i].files = imaging::MakeAlbumPictureFiles(context, plan.original, job);
+                QString reason;
+                if (webImage && !photoSize && !CopyFileOver(fromPath(plan.original), fromPath(plan.webImage), &reason))
+                    made[i].copyFailure = reason;
+                return PictureOutcome{};
+            },
+            [&](std::size_t i, PictureOutcome &) {
+                const Plan &plan = plans[i];
+                const Made &result = made[i];
+                const int index = int(i);
+                ImageEntry &entry = m_project.images[i];
+                m_prompts.pumpEvents();
+                m_prompts.progressStep(percentOf(i, count), {});
+                m_prompts.progressCount(index + 1, int(count));
+                const PictureOutcome &thumbnail = result.files.thumbnail, &webImage = result.files.webImage;
+                const std::string &warning = thumbnail.warning.empty() ? webImage.warning : thumbnail.warning;
+                if (!warning.empty())
+                    warnings.append(entry.originalPath + QStringLiteral(": ") + QString::fromStdString(warning));
+                const bool decoded = plan.thumbnailStep == Step::Make || (photoSize && plan.webImageStep == Step::Make);
+                // The original's size: from this decode, else from the record of the thumbnail kept.
+                const imaging::Size originalSize =
+                    decoded ? thumbnail.original : imaging::Size{plan.thumbnailFrom.originalWidth, plan.thumbnailFrom.originalHeight};
+
+                if (plan.thumbnailStep == Step::Make) {
+                    m_prompts.albumFileDone(AlbumFile::Thumbnail, thumbnail.ok());
+                    thumbnailOk[i] = thumbnail.ok();
+                    if (thumbnail.ok()) {
+                        thumbnailsRecord.add(fromPath(plan.thumbnail.filename()), WrittenKind::Thumbnail,
+                                             madeFrom(plan.source, thumbnailSettingsDigest, thumbnail));
+                        thumbnailMade(index, plan.thumbnail, thumbnail.original, thumbnail.written);
+                    } else {
+                        fail(entry.originalPath, QString::fromStdString(thumbnail.failure));
+                    }
+                } else if (plan.thumbnailStep == Step::Keep) {
+                    thumbnailMade(index, plan.thumbnail, originalSize, {plan.thumbnailFrom.width, plan.thumbnailFrom.height});
+                } else {
+                    thumbnailOk[i] = false;
+                }
+                // A picture leaving the project takes the web image just made for it along.
+                if (failed == Failed::LeftOut && !thumbnailOk[i]) {
+                    if (plan.webImageStep == Step::Make)
+                        QFile::remove(fromPath(plan.webImage));
+                    return;
+                }
+
+                if (plan.webImageStep == Step::Make) {
+                    const bool ok = photoSize ? webImage.ok() : result.copyFailure.isEmpty();
+                    m_prompts.albumFileDone(AlbumFile::WebImage, ok);
+                    PictureOutcome copied;
+                    copied.original = originalSize;
+                    if (ok) {
+                        imagesRecord.add(fromPath(plan.webImage.filename()), WrittenKind::WebImage,
+                                         madeFrom(plan.source, webSettingsDigest, photoSize ? webImage : copied));
+                        if (photoSize)
+                            webImageMade(index, plan.webImage, webImage.written);
+                        else
+                            entry.webImageName = entry.fileName;
+                    } else if (!photoSize) {
+                        fail(entry.originalPath, result.copyFailure);
+                    } else if (plan.thumbnailStep != Step::Make || webImage.failure != thumbnail.failure) {
+                        // A picture that cannot be read is listed once.
+                        fail(entry.originalPath, QString::fromStdString(webImage.failure));
+                    }
+                } else if (plan.webImageStep == Step::Keep) {
+                    if (photoSize)
+                        webImageMade(index, plan.webImage, {plan.webImageFrom.width, plan.webImageFrom.height});
+                    else
+                        entry.webImageName = entry.fileName;
+                }
+                if (!photoSize && originalSize.width > 0)
+                    m_project.setWebImageSize(index, originalSize.width, originalSize.height);
+                if (plan.thumbnailStep == Step::Make || plan.webImageStep == Step::Make)
+                    entry.exifText = QString::fromStdString(result.files.exifText);
+            });
+        for (WrittenFiles *record : {&thumbnailsRecord, &imagesRecord}) {
+            QString reason;
+            if (!record->store(&reason))
+                m_prompts.warn(reason);
+        }
+        if (!warnings.isEmpty())
+            m_prompts.warn(warnings.join(QStringLiteral("\r\n")));
+        m_prompts.progressEnd();
+        for (int i = int(count) - 1; i >= 0 && failed == Failed::LeftOut; --i) {
+            if (!thumbnailOk[std::size_t(i)])
+                m_project.DeletePicture(i);
+        }
+        updateStatusTotals();
+    }
+    if (autoSave)
+        autoSave();
+    reportFailures(failed == Failed::LeftOut);
 }
 
 bool ImageCommands::transformOriginal(int index, imaging::JpegTransform transform)

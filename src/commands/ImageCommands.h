@@ -66,6 +66,13 @@ public:
     // Every web image again, after clearing the images folder's pictures.
     void resizeImages();
 
+    // "Create All"'s pictures: each original decoded once for its thumbnail and web image (or
+    // copied as its web image), its EXIF text read from the same bytes. With Changed, a picture
+    // whose files are still the ones recorded, made from the original as it is now with the same
+    // settings, is left alone and keeps its EXIF text. failed as for rebuildThumbnails.
+    enum class Rebuild { Changed, Everything };
+    void createAll(Rebuild rebuild, Failed failed = Failed::Kept);
+
     // Adds the admitted files that can be read, makes their thumbnails, web images and EXIF texts,
     // writes the pages and says how many were added.
     int addImages(const QStringList &files);
@@ -88,16 +95,31 @@ private:
     using OutputFor = std::function<std::filesystem::path(const ImageEntry &)>;
     using FileMaker = std::function<imaging::PictureOutcome(imaging::ImagingContext &, const std::filesystem::path &original,
                                                             const std::filesystem::path &output)>;
+    struct Output {
+        WrittenKind kind;
+        // The digest of the settings that shape the file, recorded with it.
+        QByteArray settings;
+    };
     using FileMade = std::function<void(int index, const std::filesystem::path &output, const imaging::PictureOutcome &)>;
     // Makes one file per picture on the worker pool; failures join the failure list, each success
     // is handed to madeFile on this thread in album order. Returns, per index, whether it was made.
     // Nothing is written over a file of the project's own (an original, the project file ...); each
     // file made is recorded as written as kind in its folder.
-    std::vector<bool> makeFiles(const std::vector<int> &indexes, bool withProgress, WrittenKind kind,
+    std::vector<bool> makeFiles(const std::vector<int> &indexes, bool withProgress, const Output &made,
                                 const OutputFor &outputFor, const FileMaker &make, const FileMade &madeFile);
     // Both return, per index given, whether the picture's file was made.
     std::vector<bool> makeThumbnails(const std::vector<int> &indexes, bool withProgress);
     std::vector<bool> makeWebImages(const std::vector<int> &indexes, bool withProgress);
+    imaging::ThumbnailSettings thumbnailSettings() const;
+    imaging::WebImageSettings webImageSettings() const;
+    // Digests of the settings that shape a thumbnail (made alone or with its web image) and a web image.
+    QByteArray thumbnailDigest(bool withWebImage) const;
+    QByteArray webImageDigest() const;
+    // The project's side of a thumbnail or web image just made (or found up to date).
+    void thumbnailMade(int index, const std::filesystem::path &output, imaging::Size original, imaging::Size written);
+    void webImageMade(int index, const std::filesystem::path &output, imaging::Size written);
+    // Asks for the thumbnails folder when missing; false when the run cannot start.
+    bool readyForThumbnails();
     // Copies the original into the images folder as its web image; false (listed) on failure.
     bool copyOriginalAsWebImage(int index, const CleanupGuard &guard, WrittenFiles &written);
     void fail(const QString &original, const QString &reason);

@@ -716,8 +716,7 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
     if (!write(projectPath))
         return false;
 
-    pictures.createThumbnails(ImageCommands::Failed::LeftOut);
-    pictures.resizeImages();
+    pictures.createAll(ImageCommands::Rebuild::Everything, ImageCommands::Failed::LeftOut);
     createAllPages();
     autoSave();
     if (!TrimText(choices.theme).isEmpty())

@@ -23,17 +23,16 @@ const QStringList &PictureDialogFilters()
     return filters;
 }
 
-bool RunSiteCommand(ProjectLifecycle &lifecycle, ProgramSession &session, SiteCommand command)
+bool RunSiteCommand(ProjectLifecycle &lifecycle, ProgramSession &session, SiteCommand command, PictureRebuild pictures)
 {
     AlbumProject &project = session.project();
     bool picturesOk = true;
     if (command == SiteCommand::All) {
         ImageCommands images = lifecycle.imageCommands();
         images.autoSave = nullptr; // the run saves once, at its end
-        images.createThumbnails();
-        const QStringList thumbnailFailures = images.failures();
-        images.resizeImages();
-        picturesOk = thumbnailFailures.isEmpty() && images.failures().isEmpty();
+        images.createAll(pictures == PictureRebuild::Everything ? ImageCommands::Rebuild::Everything
+                                                                : ImageCommands::Rebuild::Changed);
+        picturesOk = images.failures().isEmpty();
     }
     const ThumbnailSizes thumbnails = MeasureThumbnails(project);
     const SiteRun run(project, thumbnails, session.settings(), session.folders().dataFolder, session.prompts());

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 // The record of the files Kelmo wrote in one folder, kept there in a hidden file. Clean-ups delete
 // only the pictures it lists, and only while each is still the file Kelmo wrote (same size and
@@ -9,6 +10,20 @@
 namespace kelmo {
 
 enum class WrittenKind { Thumbnail, WebImage, SiteImage };
+
+// What a picture file was made from: the original as it was then (size, time), a digest of the
+// settings that shaped the file, and the original's and the file's pixel sizes.
+struct MadeFrom {
+    qint64 originalSize = -1;
+    qint64 originalModified = -1;
+    QByteArray settings;
+    int originalWidth = 0;
+    int originalHeight = 0;
+    int width = 0;
+    int height = 0;
+    bool known() const { return originalSize >= 0; }
+    bool operator==(const MadeFrom &) const = default;
+};
 
 class WrittenFiles {
 public:
@@ -20,8 +35,12 @@ public:
 
     // True when name was written as kind and the file is still as it was then.
     bool wrote(const QString &name, WrittenKind kind) const;
-    // Records the file as it is now on disk.
-    void add(const QString &name, WrittenKind kind);
+    // Records the file as it is now on disk, with what it was made from when known.
+    void add(const QString &name, WrittenKind kind, const MadeFrom &from = {});
+    // What name was made from, when it was written as kind, is still as it was and that was recorded.
+    MadeFrom madeFrom(const QString &name, WrittenKind kind) const;
+    // The names recorded as kind.
+    QStringList names(WrittenKind kind) const;
     void remove(const QString &name);
     // Writes the record back when it changed; error says why it could not.
     bool store(QString *error = nullptr);
@@ -31,6 +50,7 @@ private:
         WrittenKind kind;
         qint64 size;
         qint64 modified;
+        MadeFrom from;
     };
     Stamp stampOf(const QString &name, WrittenKind kind) const;
 

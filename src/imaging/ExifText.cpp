@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kelmo::imaging {
@@ -75,6 +76,12 @@ public:
         image_.reset(Exiv2::ImageFactory::open(path.string(), false).release());
         image_->readMetadata();
     }
+    // The file's bytes already in memory: the same reading without opening the file again.
+    explicit ExifReader(std::span<const std::uint8_t> bytes) {
+        PrepareExiv2();
+        image_.reset(Exiv2::ImageFactory::open(bytes.data(), bytes.size()).release());
+        image_->readMetadata();
+    }
 
     const Exiv2::ExifData& data() const { return image_->exifData(); }
     const Exiv2::Image& image() const { return *image_; }
@@ -122,7 +129,9 @@ private:
     std::unique_ptr<Exiv2::Image> image_;
 };
 
-bool IsUnknownFileType(const Exiv2::AnyError& error) { return error.code() == Exiv2::kerFileContainsUnknownImageType; }
+bool IsUnknownFileType(const Exiv2::AnyError& error) {
+    return error.code() == Exiv2::kerFileContainsUnknownImageType || error.code() == Exiv2::kerMemoryContainsUnknownImageType;
+}
 
 std::string FileDate(const fs::path& path) {
     std::error_code failed;
@@ -197,9 +206,12 @@ std::string Listing(const ExifReader& reader) {
 
 }  // namespace
 
-std::string ReadExifText(const fs::path& path, bool extended) {
+namespace {
+
+template <typename Source>
+std::string ExifTextOf(const fs::path& path, const Source& source, bool extended) {
     try {
-        const ExifReader reader(path);
+        const ExifReader reader(source);
         if (reader.data().empty())
             return kNoExif;
         return extended ? Listing(reader) : Summary(reader, path);
@@ -212,6 +224,14 @@ std::string ReadExifText(const fs::path& path, bool extended) {
     } catch (...) {
         return "File Name: " + CleanText(path.filename().string()) + "<br>Exif Error: unknown error";
     }
+}
+
+}  // namespace
+
+std::string ReadExifText(const fs::path& path, bool extended) { return ExifTextOf(path, path, extended); }
+
+std::string ReadExifText(const fs::path& path, std::span<const std::uint8_t> bytes, bool extended) {
+    return ExifTextOf(path, bytes, extended);
 }
 
 ExifFields ReadExifFields(const fs::path& path) {

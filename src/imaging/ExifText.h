@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace kelmo::imaging {
@@ -21,6 +23,8 @@ struct ExifFields {
 // extended the reader's listing of every standard tag, each line "<br>" + name + " = " + value.
 // Never throws; files of kinds the reader does not know have no EXIF data.
 std::string ReadExifText(const std::filesystem::path& path, bool extended);
+// The same from the file's bytes already read; path only names the file and gives its date.
+std::string ReadExifText(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool extended);
 
 // The EXIF values used to fill descriptions; empty strings where the file has none or the reader fails.
 ExifFields ReadExifFields(const std::filesystem::path& path);

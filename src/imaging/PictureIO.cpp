@@ -89,7 +89,7 @@ const PictureFormat* FindPictureFormat(const std::filesystem::path& path) {
 }
 
 DecodedPicture LoadPicture(ImagingContext& context, const std::filesystem::path& path,
-                           const TargetSizeRule& targetFor) {
+                           const TargetSizeRule& targetFor, const std::function<void(ByteView)>& inspect) {
     const PictureFormat& format = RequireFormat(path);
     std::error_code unknown;
     const std::uintmax_t size = std::filesystem::file_size(path, unknown);
@@ -97,6 +97,8 @@ DecodedPicture LoadPicture(ImagingContext& context, const std::filesystem::path&
     try {
         if (data.empty())
             throw ImageError("the file is empty");
+        if (inspect)
+            inspect(data);
         DecodedPicture picture = format.read(context, data, targetFor);
         context.recycle(std::move(data));
         return picture;

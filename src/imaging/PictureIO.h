@@ -3,6 +3,7 @@
 #include "Codecs.h"
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace kelmo::imaging {
@@ -25,8 +26,10 @@ const PictureFormat* FindPictureFormat(const std::filesystem::path& path);
 
 // Reads a picture by its extension into 24-bit RGB; throws ImageError with the reason.
 // With a target rule, JPEGs may come back reduced (see DecodeJpeg); original is always the real size.
+// inspect, when given, sees the file's bytes before they are decoded.
 DecodedPicture LoadPicture(ImagingContext& context, const std::filesystem::path& path,
-                           const TargetSizeRule& targetFor = {});
+                           const TargetSizeRule& targetFor = {},
+                           const std::function<void(ByteView)>& inspect = {});
 
 // Encodes by the path's extension (JPEG or JPEG 2000) and replaces the file whole.
 void SavePicture(ImagingContext& context, const Bitmap& bitmap, const std::filesystem::path& path,

@@ -2,21 +2,23 @@
 
 #include "ThumbnailEffects.h"
 
+#include "ExifText.h"
+
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
+#include <optional>
 
 namespace kelmo::imaging {
 namespace {
 
-template <typename SizeRule, typename Finish>
-PictureOutcome MakePictureFile(ImagingContext& context, const std::filesystem::path& original,
-                               const std::filesystem::path& output, const SizeRule& sizeFor,
-                               const ResampleFilter& filter, const WriteOptions& options, const Finish& finish) {
-    PictureOutcome outcome;
+// Resamples the decoded picture to target, finishes it and writes it to output; the outcome
+// gets the written size or the reason it failed.
+template <typename Finish>
+void WriteResampled(ImagingContext& context, const DecodedPicture& picture, Size target, const ResampleFilter& filter,
+                    const WriteOptions& options, const Finish& finish, const std::filesystem::path& output,
+                    PictureOutcome& outcome) {
     try {
-        DecodedPicture picture = LoadPicture(context, original, sizeFor);
-        outcome.original = picture.original;
-        const Size target = sizeFor(picture.original);
         if (target.width <= 0 || target.height <= 0)
             throw ImageError("a picture of " + std::to_string(picture.original.width) + " x " +
                              std::to_string(picture.original.height) + " pixels would be " +
@@ -25,11 +27,10 @@ PictureOutcome MakePictureFile(ImagingContext& context, const std::filesystem::p
         CheckPictureSize(static_cast<std::uint64_t>(target.width), static_cast<std::uint64_t>(target.height),
                          context.options().pixelLimit);
         Bitmap result = ResampleBitmap(context, picture.bitmap, target.width, target.height, filter);
-        context.recycle(std::move(picture.bitmap));
         finish(result);
         SavePicture(context, result, output, options);
         context.recycle(std::move(result));
-        outcome.warning = std::move(picture.warning);
+        outcome.warning = picture.warning;
         outcome.written = target;
         outcome.fileSize = std::filesystem::file_size(output);
     } catch (const std::bad_alloc&) {
@@ -37,26 +38,104 @@ PictureOutcome MakePictureFile(ImagingContext& context, const std::filesystem::p
     } catch (const std::exception& error) {
         outcome.failure = error.what();
     }
-    return outcome;
+}
+
+// Loads the original for sizeFor, or gives every outcome the reason it could not be loaded.
+std::optional<DecodedPicture> Load(ImagingContext& context, const std::filesystem::path& original,
+                                   const TargetSizeRule& sizeFor, const std::function<void(ByteView)>& inspect,
+                                   std::initializer_list<PictureOutcome*> outcomes) {
+    std::string failure;
+    try {
+        DecodedPicture picture = LoadPicture(context, original, sizeFor, inspect);
+        for (PictureOutcome* outcome : outcomes)
+            outcome->original = picture.original;
+        return picture;
+    } catch (const std::bad_alloc&) {
+        failure = "not enough memory for this picture";
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    for (PictureOutcome* outcome : outcomes)
+        outcome->failure = failure;
+    return std::nullopt;
+}
+
+void NoFinish(Bitmap&) {}
+
+Size ThumbnailSizeFor(Size original, const ThumbnailSettings& settings) {
+    return ThumbnailSize(original, settings.maxSize, settings.ratio);
+}
+
+Size WebImageSizeFor(Size original, const WebImageSettings& settings) {
+    return WebImageSize(original, settings.maxSize, settings.ratio, settings.onlyGreater);
+}
+
+const ResampleFilter& WebImageFilter(const WebImageSettings& settings) {
+    return kResampleFilters[std::clamp(settings.filter, 0, static_cast<int>(kResampleFilters.size()) - 1)];
 }
 
 }  // namespace
 
 PictureOutcome MakeThumbnailFile(ImagingContext& context, const std::filesystem::path& original,
                                  const std::filesystem::path& output, const ThumbnailSettings& settings) {
-    return MakePictureFile(
-        context, original, output, [&](Size size) { return ThumbnailSize(size, settings.maxSize, settings.ratio); },
-        kResampleFilters[kLanczos3], settings.output,
-        [&](Bitmap& thumbnail) { ApplyThumbnailEffect(thumbnail, settings.effect, settings.amount); });
+    PictureOutcome outcome;
+    const auto sizeFor = [&](Size size) { return ThumbnailSizeFor(size, settings); };
+    if (auto picture = Load(context, original, sizeFor, {}, {&outcome})) {
+        WriteResampled(context, *picture, sizeFor(picture->original), kResampleFilters[kLanczos3], settings.output,
+                       [&](Bitmap& thumbnail) { ApplyThumbnailEffect(thumbnail, settings.effect, settings.amount); },
+                       output, outcome);
+        context.recycle(std::move(picture->bitmap));
+    }
+    return outcome;
 }
 
 PictureOutcome MakeWebImageFile(ImagingContext& context, const std::filesystem::path& original,
                                 const std::filesystem::path& output, const WebImageSettings& settings) {
-    const int filter = std::clamp(settings.filter, 0, static_cast<int>(kResampleFilters.size()) - 1);
-    return MakePictureFile(
-        context, original, output,
-        [&](Size size) { return WebImageSize(size, settings.maxSize, settings.ratio, settings.onlyGreater); },
-        kResampleFilters[filter], settings.output, [](Bitmap&) {});
+    PictureOutcome outcome;
+    const auto sizeFor = [&](Size size) { return WebImageSizeFor(size, settings); };
+    if (auto picture = Load(context, original, sizeFor, {}, {&outcome})) {
+        WriteResampled(context, *picture, sizeFor(picture->original), WebImageFilter(settings), settings.output,
+                       NoFinish, output, outcome);
+        context.recycle(std::move(picture->bitmap));
+    }
+    return outcome;
+}
+
+AlbumPictureOutcome MakeAlbumPictureFiles(ImagingContext& context, const std::filesystem::path& original,
+                                          const AlbumPictureJob& job) {
+    AlbumPictureOutcome outcome;
+    const bool thumbnail = !job.thumbnail.empty(), webImage = !job.webImage.empty();
+    // Each output still has at least the detail its own decode would give it.
+    const auto sizeFor = [&](Size size) {
+        const Size small = ThumbnailSizeFor(size, job.thumbnailSettings);
+        const Size large = webImage || job.scaleForWebImage ? WebImageSizeFor(size, job.webImageSettings) : small;
+        return Size{std::max(small.width, large.width), std::max(small.height, large.height)};
+    };
+    bool exifRead = false;
+    const auto readExif = [&](ByteView bytes) {
+        if (job.readExif) {
+            outcome.exifText = ReadExifText(original, bytes, job.extendedExif);
+            exifRead = true;
+        }
+    };
+    if (auto picture = Load(context, original, sizeFor, readExif, {&outcome.thumbnail, &outcome.webImage})) {
+        if (webImage)
+            WriteResampled(context, *picture, WebImageSizeFor(picture->original, job.webImageSettings),
+                           WebImageFilter(job.webImageSettings), job.webImageSettings.output, NoFinish, job.webImage,
+                           outcome.webImage);
+        if (thumbnail)
+            WriteResampled(context, *picture, ThumbnailSizeFor(picture->original, job.thumbnailSettings),
+                           kResampleFilters[kLanczos3], job.thumbnailSettings.output,
+                           [&](Bitmap& result) {
+                               ApplyThumbnailEffect(result, job.thumbnailSettings.effect, job.thumbnailSettings.amount);
+                           },
+                           job.thumbnail, outcome.thumbnail);
+        context.recycle(std::move(picture->bitmap));
+    }
+    // A file too broken to reach the decoder still gets the reader's own verdict.
+    if (job.readExif && !exifRead)
+        outcome.exifText = ReadExifText(original, job.extendedExif);
+    return outcome;
 }
 
 }  // namespace kelmo::imaging

@@ -50,4 +50,29 @@ PictureOutcome MakeThumbnailFile(ImagingContext& context, const std::filesystem:
 PictureOutcome MakeWebImageFile(ImagingContext& context, const std::filesystem::path& original,
                                 const std::filesystem::path& output, const WebImageSettings& settings);
 
+// One original's thumbnail and web image from a single decode, at the scale the larger of the two
+// needs, and its EXIF text from the same bytes. An empty output path leaves that output out.
+struct AlbumPictureJob {
+    std::filesystem::path thumbnail;
+    std::filesystem::path webImage;
+    ThumbnailSettings thumbnailSettings;
+    WebImageSettings webImageSettings;
+    // The decode suits the web image's size even when only the thumbnail is made, so that a
+    // thumbnail remade alone is the one made together with the web image.
+    bool scaleForWebImage = false;
+    bool readExif = false;
+    bool extendedExif = false;
+};
+
+struct AlbumPictureOutcome {
+    PictureOutcome thumbnail;
+    PictureOutcome webImage;
+    std::string exifText;
+};
+
+// The web image equals MakeWebImageFile's. The thumbnail equals MakeThumbnailFile's when its decode
+// scale is the same (no web image, or one small enough); otherwise it is resampled from a finer decode.
+AlbumPictureOutcome MakeAlbumPictureFiles(ImagingContext& context, const std::filesystem::path& original,
+                                          const AlbumPictureJob& job);
+
 }  // namespace kelmo::imaging

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
 using namespace kelmo;
 
@@ -98,12 +100,41 @@ TEST_F(ImageVerbsTest, CreateAllMakesThePicturesAndTheSiteAndSaves)
     EXPECT_TRUE(index.contains("thumbs/th_b.jpg")) << index.constData();
 
     // Without a terminal: a line per phase and the summary, no progress bar.
-    for (const char *line : {"\nResize thumbs ... 2/2 (", "\nResize images ... 2/2 (", "\nCreate all pages ... 1/1 ("})
+    for (const char *line : {"\nResize thumbs and images ... 2/2 (", "\nCreate all pages ... 1/1 ("})
         EXPECT_TRUE((u'\n' + all.err).contains(line)) << line << "\n" << all.err.toStdString();
     EXPECT_TRUE(all.err.contains(QStringLiteral("\nSummary: 2 pictures, 2 thumbnails, 2 web images, 3 pages written, 0 failed; album ") +
                                  album + QStringLiteral("; ")))
         << all.err.toStdString();
     EXPECT_FALSE(all.err.contains(u'\x1b'));
+}
+
+TEST_F(ImageVerbsTest, CreateAllAgainWritesOnlyThePagesUnlessFull)
+{
+    ASSERT_EQ(cli({"create-all", projectFile()}).exitCode, 0);
+    const QStringList pictures = {album + "thumbs/th_a.jpg", album + "thumbs/th_b.jpg", album + "images/a.jpg", album + "images/b.jpg"};
+    const auto times = [&] {
+        QList<qint64> found;
+        for (const QString &file : pictures)
+            found.append(QFileInfo(file).lastModified().toMSecsSinceEpoch());
+        return found;
+    };
+    const QList<qint64> first = times();
+    const qint64 index = QFileInfo(album + "index.html").lastModified().toMSecsSinceEpoch();
+    QThread::msleep(20);
+
+    const CliRun again = cli({"create-all", projectFile()});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(times(), first) << "pictures up to date are left alone";
+    EXPECT_GT(QFileInfo(album + "index.html").lastModified().toMSecsSinceEpoch(), index) << "pages are always written";
+    EXPECT_TRUE(again.err.contains("Summary: 2 pictures, 0 thumbnails, 0 web images, 3 pages written")) << again.err.toStdString();
+    EXPECT_FALSE(reload().images[0].exifText.isEmpty());
+
+    const CliRun full = cli({"create-all", "--full", projectFile()});
+    ASSERT_EQ(full.exitCode, 0) << full.err.toStdString();
+    const QList<qint64> last = times();
+    for (int i = 0; i < pictures.size(); ++i)
+        EXPECT_GT(last[i], first[i]) << pictures[i].toStdString();
+    EXPECT_TRUE(full.err.contains("Summary: 2 pictures, 2 thumbnails, 2 web images, 3 pages written")) << full.err.toStdString();
 }
 
 TEST_F(ImageVerbsTest, APictureThatFailsFailsTheRun)

@@ -125,6 +125,8 @@ TEST_F(ExifTextTest, FilesWithoutExifOrUnreadable) {
     EXPECT_FALSE(ReadExifFields(folder / "missing.jpg").hasExif);
     EXPECT_EQ(ReadExifText(folder / "broken.jpg", false),
               "File Name: broken.jpg<br>Exif Error: This does not look like a TIFF image");
+    for (const char* name : {"plain.jpg", "picture.pcx", "broken.jpg"})
+        EXPECT_EQ(ReadExifText(folder / name, ReadFile(folder / name), false), ReadExifText(folder / name, false)) << name;
 }
 
 TEST(ExifTextPhotos, ReadsEverySamplePhoto) {
@@ -138,6 +140,10 @@ TEST(ExifTextPhotos, ReadsEverySamplePhoto) {
         const std::string summary = ReadExifText(entry.path(), false);
         const std::string listing = ReadExifText(entry.path(), true);
         ReadExifFields(entry.path());
+        // The bytes a decode already read give the very same texts, broken files included.
+        const Bytes bytes = ReadFile(entry.path());
+        EXPECT_EQ(ReadExifText(entry.path(), bytes, false), summary) << entry.path();
+        EXPECT_EQ(ReadExifText(entry.path(), bytes, true), listing) << entry.path();
         const bool none = summary == "No EXIF Data available";
         EXPECT_TRUE(none || summary.starts_with("File Name: " + entry.path().filename().string())) << summary;
         EXPECT_TRUE(none ? listing == summary : (listing.starts_with("<br>") || listing.find("Exif Error") != std::string::npos))
