@@ -1,4 +1,5 @@
 #include "ui/MainWindow.h"
+#include "ui/NewProjectWizard.h"
 
 #include "commands/WindowCommands.h"
 #include "core/FileUtils.h"
@@ -634,6 +635,9 @@ void MainWindow::connectCommands()
     connect(escape, &QShortcut::activated, this, [this] {
         if (m_session.settings().lEscape)
             close();
+    });
+    connect(this, &MainWindow::wizardRequested, this, [this](const QString &folder) {
+        NewProjectWizard::open(*this, m_session, m_prompts, folder);
     });
     connect(m_runner, &CommandRunner::started, this, [this] {
         updateActions();
