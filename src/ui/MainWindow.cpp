@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 #include "ui/NewProjectWizard.h"
+#include "ui/PreferencesDialog.h"
 
 #include "commands/WindowCommands.h"
 #include "core/FileUtils.h"
@@ -388,7 +389,12 @@ void MainWindow::buildMenus()
 
     QMenu *tools = addMenu(nullptr, QStringLiteral("&Tools"), "Tools1");
     addActions(tools, {QStringLiteral("ActionFTP")});
-    addItem(tools, QStringLiteral("Preferences ..."), "Preferences1");
+    addItem(tools, QStringLiteral("Preferences ..."), "Preferences1", [this] {
+        PreferencesDialog preferences(m_session, m_prompts, this);
+        if (preferences.exec() == QDialog::Accepted)
+            ApplyUiColors(this, m_session.settings());
+        refreshCaption();
+    });
     addItem(tools, QStringLiteral("Collect other Albums ..."), "CollectotherAlbums1");
     addActions(tools, {QStringLiteral("ActionSetPortable")});
 
