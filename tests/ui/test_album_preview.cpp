@@ -35,22 +35,34 @@ bool painted(QWebEngineView &view)
 
 }
 
-class AlbumPreviewTest : public TempDirTest {};
+class AlbumPreviewTest : public TempDirTest {
+protected:
+    std::unique_ptr<ProgramSession> startSession()
+    {
+        QDir().mkpath(path(QStringLiteral("prog")));
+        auto session = std::make_unique<ProgramSession>(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
+        EXPECT_TRUE(session->start());
+        return session;
+    }
+    // Shows the preview's album; true once the page has loaded.
+    static bool showLoaded(AlbumPreview &preview)
+    {
+        preview.resize(640, 480);
+        preview.show();
+        QSignalSpy loaded(preview.view(), &QWebEngineView::loadFinished);
+        preview.showAlbum();
+        return loaded.wait(60000) && loaded.first().first().toBool();
+    }
+
+    QtPrompts prompts;
+};
 
 TEST_F(AlbumPreviewTest, ShowsTheEmptyPageWithoutAProjectAndPaintsIt)
 {
-    QtPrompts prompts;
-    QDir().mkpath(path(QStringLiteral("prog")));
-    ProgramSession session(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
-    ASSERT_TRUE(session.start());
-    AlbumPreview preview(session);
-    preview.resize(640, 480);
-    preview.show();
-    QSignalSpy loaded(preview.view(), &QWebEngineView::loadFinished);
-    preview.showAlbum();
-    ASSERT_TRUE(loaded.wait(60000));
-    EXPECT_TRUE(loaded.first().first().toBool());
-    const QString empty = session.folders().dataFolder + QStringLiteral("__temp.html");
+    const auto session = startSession();
+    AlbumPreview preview(*session);
+    ASSERT_TRUE(showLoaded(preview));
+    const QString empty = session->folders().dataFolder + QStringLiteral("__temp.html");
     EXPECT_EQ(preview.view()->url(), QUrl::fromLocalFile(empty));
     EXPECT_TRUE(QString::fromUtf8(readBytes(empty)).contains(QStringLiteral("<h1>You are using Kelmo 3.4</h1>")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return painted(*preview.view()); }, 30000)) << "the page's text paints";
@@ -70,21 +82,14 @@ TEST_F(AlbumPreviewTest, ShowsTheOpenProjectsAlbum)
                               userDataFolder());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
-    QtPrompts prompts;
-    QDir().mkpath(path(QStringLiteral("prog")));
-    ProgramSession session(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
-    ASSERT_TRUE(session.start());
+    const auto session = startSession();
     ValueRules rules;
-    rules.dataFolder = session.folders().dataFolder;
-    ProjectLifecycle lifecycle(session, session.project(), rules);
-    ASSERT_TRUE(lifecycle.load(session.folders().projectsFolder + QStringLiteral("Trip.dps")));
+    rules.dataFolder = session->folders().dataFolder;
+    ProjectLifecycle lifecycle(*session, session->project(), rules);
+    ASSERT_TRUE(lifecycle.load(session->folders().projectsFolder + QStringLiteral("Trip.dps")));
 
-    AlbumPreview preview(session);
-    preview.resize(640, 480);
-    preview.show();
-    QSignalSpy loaded(preview.view(), &QWebEngineView::loadFinished);
-    preview.showAlbum();
-    ASSERT_TRUE(loaded.wait(60000));
+    AlbumPreview preview(*session);
+    ASSERT_TRUE(showLoaded(preview));
     EXPECT_EQ(preview.view()->url().toLocalFile(), QDir::cleanPath(path(QStringLiteral("album/index.html"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return painted(*preview.view()); }, 30000));
 }
