@@ -1,4 +1,5 @@
 #include "ui/MainWindow.h"
+#include "ui/CollectorWizard.h"
 #include "ui/NewProjectWizard.h"
 #include "ui/PreferencesDialog.h"
 
@@ -395,7 +396,10 @@ void MainWindow::buildMenus()
             ApplyUiColors(this, m_session.settings());
         refreshCaption();
     });
-    addItem(tools, QStringLiteral("Collect other Albums ..."), "CollectotherAlbums1");
+    addItem(tools, QStringLiteral("Collect other Albums ..."), "CollectotherAlbums1", [this] {
+        CollectorWizard collector(m_session, m_prompts, this);
+        collector.exec();
+    });
     addActions(tools, {QStringLiteral("ActionSetPortable")});
 
     QMenu *help = addMenu(nullptr, QStringLiteral("&Help"), "Help1");
