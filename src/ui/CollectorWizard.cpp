@@ -239,8 +239,11 @@ void CollectorWizard::fill(const Collection &collection)
     m_pageLook->setCurrentIndex(collection.pageLook);
     m_titleLook->setCurrentIndex(collection.titleLook);
     m_albums->clear();
-    for (const CollectedAlbum &album : collection.albums)
-        new QTreeWidgetItem(m_albums, {album.name, album.path, album.projectName, album.indexPage});
+    for (const CollectedAlbum &album : collection.albums) {
+        auto *item = new QTreeWidgetItem(m_albums, {album.name, album.path, album.projectName, album.indexPage});
+        // A row dropped on a row moves in front of it, never into it.
+        item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
+    }
 }
 
 void CollectorWizard::addAlbums(const QStringList &projectFiles)
