@@ -34,6 +34,10 @@ constexpr VerbOption kPublishOptions[] = {
     {"dry-run", nullptr, "Only list what would be uploaded and deleted."},
 };
 
+constexpr VerbOption kCollectOptions[] = {
+    {"project", "PROJECT.dps", "The project whose columns and copyright the page takes (default: the start values)."},
+};
+
 constexpr Verb kVerbs[] = {
     {"folders", "", 0, 0, {}, "Shows the program, data and projects folders and the mode.", VerbFolders},
     {"themes", "", 0, 0, {}, "Lists the installed themes.", VerbThemes},
@@ -66,6 +70,8 @@ constexpr Verb kVerbs[] = {
     {"publish", "PROJECT.dps", 1, 1, kPublishOptions,
      "Uploads the album folder to the account's remote folder: only new and changed files, pages last.",
      VerbPublish},
+    {"collect", "FILE.col", 1, 1, kCollectOptions,
+     "Writes the collector page of a collect file into its collector folder.", VerbCollect},
 };
 
 }

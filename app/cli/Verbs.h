@@ -74,3 +74,4 @@ int VerbUpdate(CliContext &context);
 int VerbNew(CliContext &context);
 int VerbAccount(CliContext &context);
 int VerbPublish(CliContext &context);
+int VerbCollect(CliContext &context);

@@ -8,10 +8,15 @@
 #include <QMessageBox>
 #include <QToolTip>
 
+#include <unistd.h>
+
 using namespace kelmo;
 
 int main(int argc, char **argv)
 {
+    // The web view's sandbox refuses to run as root; it must be off before the first view exists.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QLatin1String(kProgramName));
     QApplication::setApplicationDisplayName(QLatin1String(kProgramName));

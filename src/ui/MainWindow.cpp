@@ -1,4 +1,7 @@
 #include "ui/MainWindow.h"
+#include "ui/CollectorWizard.h"
+#include "ui/NewProjectWizard.h"
+#include "ui/PreferencesDialog.h"
 
 #include "commands/WindowCommands.h"
 #include "core/FileUtils.h"
@@ -411,8 +414,16 @@ void MainWindow::buildMenus()
 
     QMenu *tools = addMenu(nullptr, QStringLiteral("&Tools"), "Tools1");
     addActions(tools, {QStringLiteral("ActionFTP")});
-    addItem(tools, QStringLiteral("Preferences ..."), "Preferences1");
-    addItem(tools, QStringLiteral("Collect other Albums ..."), "CollectotherAlbums1");
+    addItem(tools, QStringLiteral("Preferences ..."), "Preferences1", [this] {
+        PreferencesDialog preferences(m_session, m_prompts, this);
+        if (preferences.exec() == QDialog::Accepted)
+            ApplyUiColors(this, m_session.settings());
+        refreshCaption();
+    });
+    addItem(tools, QStringLiteral("Collect other Albums ..."), "CollectotherAlbums1", [this] {
+        CollectorWizard collector(m_session, m_prompts, this);
+        collector.exec();
+    });
     addActions(tools, {QStringLiteral("ActionSetPortable")});
 
     QMenu *help = addMenu(nullptr, QStringLiteral("&Help"), "Help1");
@@ -632,6 +643,9 @@ void MainWindow::connectCommands()
     connect(escape, &QShortcut::activated, this, [this] {
         if (m_session.settings().lEscape)
             close();
+    });
+    connect(this, &MainWindow::wizardRequested, this, [this](const QString &folder) {
+        NewProjectWizard::open(*this, m_session, m_prompts, folder);
     });
     connect(m_runner, &CommandRunner::started, this, [this] {
         updateActions();

@@ -1,0 +1,49 @@
+#include "Verbs.h"
+
+#include "core/FileUtils.h"
+#include "core/IniFile.h"
+#include "core/ProgramSession.h"
+#include "core/StyleRegistry.h"
+#include "publish/CollectFile.h"
+#include "publish/CollectorPage.h"
+
+#include <cstdio>
+
+using namespace kelmo;
+
+int VerbCollect(CliContext &context)
+{
+    const QString collectFile = context.args.value(0);
+    const std::optional<Collection> collection = ReadCollectFile(collectFile);
+    if (!collection) {
+        std::fprintf(stderr, "error: %s is not a collect file.\n", collectFile.toLocal8Bit().constData());
+        return 1;
+    }
+    const SiteSettings site = SiteSettings::from(context.session.settings());
+    // The page needs three values of a project, not its pictures: they are read by the load's rules
+    // from a project that need not open.
+    StyleSettings style = context.session.project().style;
+    const QString project = context.options.value(QStringLiteral("project"));
+    if (!project.isEmpty()) {
+        if (FileSizeOf(project) < 0) {
+            std::fprintf(stderr, "error: %s: no such project file.\n", project.toLocal8Bit().constData());
+            return 1;
+        }
+        const Utf16IniFile ini(project);
+        for (const StyleKey key : {styleKey("MainPage", "col"), styleKey("Common", "useCR"), styleKey("MainPage", "copyr")}) {
+            const QString section = QString::fromLatin1(WrittenSectionName(key.info()));
+            const QString name = QString::fromLatin1(key.info().key);
+            if (ini.hasKey(section, name))
+                style.applyStored(key, ini.readString(section, name, QString()), ValueRules());
+        }
+    }
+    QString page;
+    QString error;
+    if (!WriteCollectorPage(*collection, CollectorSiteValues::from(style, site),
+                            context.session.folders().projectsFolder, &page, &error)) {
+        std::fprintf(stderr, "error: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("%s\n", page.toLocal8Bit().constData());
+    return 0;
+}

@@ -1,0 +1,142 @@
+#include "publish/CollectorPage.h"
+
+#include "core/FileUtils.h"
+#include "core/IniFile.h"
+#include "core/StyleRegistry.h"
+#include "core/StyleSettings.h"
+#include "core/TextUtils.h"
+
+#include <QFile>
+
+namespace kelmo {
+
+namespace {
+
+QString climb(int times)
+{
+    return QStringLiteral("../").repeated(std::max(0, times));
+}
+
+// The album folder from the web root: separators as "/", none at either end, every name
+// URL-encoded so the folder is safe inside the attribute.
+QString linkPath(const QString &albumPath, bool urlEncode)
+{
+    QString path = albumPath;
+    path.replace(u'\\', u'/');
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    if (path.startsWith(u'/'))
+        path.remove(0, 1);
+    QStringList names = path.split(u'/');
+    for (QString &name : names)
+        name = UrlEncodedName(name, urlEncode);
+    return names.join(u'/');
+}
+
+// The link and first thumbnail of one album, as its project file names them. The thumbnail's name
+// is the one the album's own pages use: prefix, picture name, and the thumbnail's extension.
+QString albumCell(const CollectedAlbum &album, const QString &prefix, const QString &projectsFolder, bool urlEncode)
+{
+    const Utf16IniFile project(NormalizeFolder(projectsFolder) + album.projectName);
+    const QString options = QStringLiteral("Options");
+    const QString firstPicture = project.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString());
+    QString thumbnail;
+    if (!firstPicture.isEmpty()) {
+        const bool jpeg2000 = project.readBool(options, QStringLiteral("l2000"), false);
+        thumbnail = TrimText(project.readString(options, QStringLiteral("pre"), QString())) +
+                    NameWithoutExtension(firstPicture) +
+                    (jpeg2000 ? QStringLiteral(".jp2") : QStringLiteral(".jpg"));
+    }
+    const QString firstPage = project.readString(options, QStringLiteral("iname"), QString());
+    const QString folder = prefix + linkPath(album.path, urlEncode);
+    return QStringLiteral("<a href=\"") + folder + u'/' + UrlEncodedName(firstPage, urlEncode) +
+           QStringLiteral("\"><img src=\"") + folder + QStringLiteral("/thumbs/") +
+           UrlEncodedName(thumbnail, urlEncode) + QStringLiteral("\" border=\"0\"></a>");
+}
+
+}
+
+CollectorSiteValues CollectorSiteValues::from(const StyleSettings &project, const SiteSettings &site)
+{
+    return {project.integer(styleKey("MainPage", "col")), project.flag(styleKey("Common", "useCR")),
+            project.text(styleKey("MainPage", "copyr")), site};
+}
+
+int CollectorPathParts(const QString &folderLabel)
+{
+    QString label = folderLabel;
+    label.replace(u'\\', u'/');
+    if (label.endsWith(u'/'))
+        label.chop(1);
+    return label.isEmpty() ? 0 : int(label.count(u'/')) + 1;
+}
+
+QStringList CollectorPageLines(const Collection &collection, const CollectorSiteValues &values,
+                               const QString &projectsFolder)
+{
+    const int parts = CollectorPathParts(collection.folderLabel);
+    const QString albumPrefix = climb(parts - 1);
+    const QString cssPrefix = parts >= 4 ? climb(parts - 3) : QString();
+
+    QStringList page = PageHead(values.site, false);
+    page << QStringLiteral("<title>Homepage</title>")
+         << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"") + cssPrefix + QStringLiteral("maincss.css\">")
+         << QStringLiteral("</head>")
+         << (collection.pageLook == 1 ? QStringLiteral("<body class=\"bodyPP\">") : QStringLiteral("<body class=\"bodyTP\">"));
+    if (!collection.title.isEmpty()) {
+        page << (collection.titleLook == 1 ? QStringLiteral("<div class=\"titlePP\">") : QStringLiteral("<div class=\"titleTP\">")) +
+                    EncodeMarkup(collection.title) + QStringLiteral("</div>");
+    }
+    page << QStringLiteral("<table align=\"center\" summary=\"\">");
+    const std::size_t columns = std::size_t(std::max(1, values.columns));
+    const std::vector<CollectedAlbum> &albums = collection.albums;
+    for (std::size_t first = 0; first < albums.size(); first += columns) {
+        const std::size_t end = std::min(albums.size(), first + columns);
+        page << QStringLiteral("<tr>");
+        for (std::size_t k = first; k < end; ++k) {
+            page << QStringLiteral("<td class=\"tdThumb\">") +
+                        albumCell(albums[k], albumPrefix, projectsFolder, values.site.urlEncode) + QStringLiteral("</td>");
+        }
+        page << QStringLiteral("</tr>") << QStringLiteral("<tr>");
+        for (std::size_t k = first; k < end; ++k)
+            page << QStringLiteral("<td class=\"shortTP\">") + EncodeText(albums[k].name) + QStringLiteral("</td>");
+        page << QStringLiteral("</tr>");
+    }
+    page << QStringLiteral("</table>");
+    if (values.copyrightOnAllPages) {
+        page << QStringLiteral("<!-- begin copyright -->") << QStringLiteral("<p>") << EncodeMarkup(values.copyright)
+             << QStringLiteral("</p>") << QStringLiteral("<!-- end copyright -->");
+    }
+    page << FooterLine() << QStringLiteral("</body></html>");
+    return page;
+}
+
+bool WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values,
+                        const QString &projectsFolder, QString *pagePath, QString *error)
+{
+    const auto refuse = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (collection.folderLabel.isEmpty())
+        return refuse(QStringLiteral("The collect file names no collector folder."));
+    const QString name = collection.pageName;
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == QLatin1String("..") ||
+        name == QLatin1String("."))
+        return refuse(QStringLiteral("\"%1\" is not a page name.").arg(name));
+    const QString path = NormalizeFolder(collection.folderLabel) + name;
+    if (pagePath)
+        *pagePath = path;
+    if (!IsFolder(collection.folderLabel))
+        return refuse(QStringLiteral("%1: the folder does not exist.").arg(collection.folderLabel));
+    if (QFile::exists(path)) {
+        QFile old(path);
+        const bool ours = old.open(QIODevice::ReadOnly) && old.read(4096).contains(GeneratorLine().toUtf8());
+        if (!ours)
+            return refuse(QStringLiteral("%1 was not written by Kelmo; it is not replaced.").arg(path));
+    }
+    return WritePage(path, CollectorPageLines(collection, values, projectsFolder), error);
+}
+
+}

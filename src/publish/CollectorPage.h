@@ -1,0 +1,38 @@
+#pragma once
+
+#include "publish/CollectFile.h"
+#include "site/PagePieces.h"
+
+#include <QString>
+#include <QStringList>
+
+// The collector page: one page linking several albums by their first thumbnail and their name.
+namespace kelmo {
+
+class StyleSettings;
+
+// What the open project and the preferences give the page.
+struct CollectorSiteValues {
+    int columns = 4;
+    bool copyrightOnAllPages = true;
+    QString copyright;
+    SiteSettings site;
+
+    static CollectorSiteValues from(const StyleSettings &project, const SiteSettings &site);
+};
+
+// The folder label's parts: the root counts as an empty first part ("/srv/www/col" has four); a
+// trailing separator adds none.
+int CollectorPathParts(const QString &folderLabel);
+
+// The page's lines; each album's thumbnail and first page are read from its project file, the
+// projects folder + its project name.
+QStringList CollectorPageLines(const Collection &collection, const CollectorSiteValues &values,
+                               const QString &projectsFolder);
+
+// Writes the page into the collector folder (the label's folder) and gives its path. An existing
+// file is replaced only when Kelmo wrote it; otherwise, as on any failure, the reason in error.
+bool WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values,
+                        const QString &projectsFolder, QString *pagePath, QString *error);
+
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QWebEngineView;
+
+namespace kelmo {
+
+class ProgramSession;
+
+// The "Preview Album" tab: the open project's album in an embedded browser, with refresh, back
+// and forward; without an album, the program's empty page.
+class AlbumPreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit AlbumPreview(ProgramSession &session, QWidget *parent = nullptr);
+
+    QWebEngineView *view() const { return m_view; }
+    // Shows the album's first index page, or the empty page when the album has none.
+    void showAlbum();
+    void refresh();
+
+private:
+    void showEmptyPage();
+
+    ProgramSession &m_session;
+    QLabel *m_pages = nullptr;
+    QWebEngineView *m_view = nullptr;
+};
+
+// Writes the empty page ("__temp.html") into the data folder and gives its path; empty on failure.
+QString WriteEmptyPage(const QString &dataFolder);
+
+}

@@ -1,0 +1,273 @@
+#include "core/IniFile.h"
+#include "publish/CollectFile.h"
+#include "publish/CollectorPage.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+
+using namespace kelmo;
+
+namespace {
+
+// An album's project file as the collector reads it.
+void writeProject(const QString &path, const QString &title, const QString &albumFolder, const QString &firstPicture,
+                  const QString &indexPage = QStringLiteral("index.html"))
+{
+    QFile::remove(path);
+    Utf16IniFile ini(path);
+    ini.setBatchMode(true);
+    ini.writeString(QStringLiteral("MainPage"), QStringLiteral("Title"), title);
+    ini.writeString(QStringLiteral("Options"), QStringLiteral("aMap"), albumFolder);
+    if (!indexPage.isEmpty())
+        ini.writeString(QStringLiteral("Options"), QStringLiteral("iname"), indexPage);
+    ini.writeString(QStringLiteral("Options"), QStringLiteral("pre"), QStringLiteral("tn_"));
+    ini.writeString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), firstPicture);
+    ASSERT_TRUE(ini.store());
+}
+
+CollectorSiteValues siteValues(int columns)
+{
+    CollectorSiteValues values;
+    values.columns = columns;
+    values.copyrightOnAllPages = false;
+    return values;
+}
+
+QStringList linesWith(const QStringList &page, const QString &start)
+{
+    QStringList found;
+    for (const QString &line : page) {
+        if (line.startsWith(start))
+            found << line;
+    }
+    return found;
+}
+
+}
+
+class CollectorTest : public TempDirTest {};
+
+TEST_F(CollectorTest, ACollectFileWithThreeAlbumsReadsBackAsWritten)
+{
+    Collection collection;
+    collection.pageName = QStringLiteral("albums.html");
+    collection.title = QStringLiteral("Z\u00fcrich & more");
+    collection.folderLabel = QStringLiteral("/srv/www/col");
+    collection.titleLook = 1;
+    collection.pageLook = 1;
+    collection.albums = {{QStringLiteral("Rome"), QStringLiteral("/srv/www/rome/"), QStringLiteral("rome.dps"),
+                          QStringLiteral("index.html")},
+                         {QStringLiteral("Say \"cheese\", please"), QStringLiteral("/srv/www/a,b"),
+                          QStringLiteral("cheese.dps"), QStringLiteral("start.htm")},
+                         {QStringLiteral("\u6771\u4eac"), QStringLiteral("/srv/www/tokyo"), QStringLiteral("tokyo.dps"),
+                          QStringLiteral("index.html")}};
+    const QString file = path(QStringLiteral("set.col"));
+    QString error;
+    ASSERT_TRUE(WriteCollectFile(file, collection, &error)) << error.toStdString();
+    EXPECT_TRUE(readBytes(file).startsWith("\xff\xfe")) << "a Unicode INI file";
+
+    const std::optional<Collection> read = ReadCollectFile(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, collection);
+
+    // Saving again with fewer albums leaves no stale album line behind.
+    collection.albums.resize(1);
+    ASSERT_TRUE(WriteCollectFile(file, collection, &error));
+    EXPECT_EQ(ReadCollectFile(file)->albums.size(), 1u);
+    EXPECT_FALSE(Utf16IniFile(file).hasKey(QStringLiteral("ColItems"), QStringLiteral("F1")));
+}
+
+TEST_F(CollectorTest, TheMarkerIdentifiesACollectFile)
+{
+    struct Case {
+        const char *text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"[Options]\r\ntest=QVD\r\n[ColItems]\r\nCount=2\r\nF0=\"a\",\"p\",\"a.dps\",\"i\"\r\nF1=\"broken\",\"p\"\r\n", true},
+        {"[ColItems]\r\nCount=0\r\n", false},
+        {"[Options]\r\ntest=abc\r\n", false},
+    };
+    for (const Case &c : cases) {
+        const QString file = path(QStringLiteral("case.col"));
+        writeBytes(file, utf16le(QString::fromUtf8(c.text)));
+        const std::optional<Collection> read = ReadCollectFile(file);
+        EXPECT_EQ(bool(read), c.accepted) << c.text;
+        if (read) {
+            EXPECT_EQ(read->pageName, QStringLiteral("mainpage.html"));
+            EXPECT_EQ(read->title, QStringLiteral("Title"));
+            ASSERT_EQ(read->albums.size(), 1u) << "the line that does not split into four fields is skipped";
+        }
+    }
+    // Neither is a file that holds something else replaced by a save.
+    const QString other = path(QStringLiteral("notes.txt"));
+    writeBytes(other, "my notes");
+    QString error;
+    EXPECT_FALSE(WriteCollectFile(other, Collection(), &error));
+    EXPECT_TRUE(error.contains(other));
+    EXPECT_EQ(readBytes(other), QByteArray("my notes"));
+}
+
+TEST_F(CollectorTest, AlbumsAreAddedOnceMovedByDropAndCheckedForDrives)
+{
+    const QString data = path(QStringLiteral("data/"));
+    writeProject(path(QStringLiteral("a.dps")), QStringLiteral("Alps"), QStringLiteral("/www/alps/"),
+                 QStringLiteral("/p/1.jpg"));
+    Collection collection;
+    EXPECT_TRUE(collection.add(AlbumOfProject(path(QStringLiteral("a.dps")), data)));
+    EXPECT_FALSE(collection.add(AlbumOfProject(path(QStringLiteral("a.dps")), data))) << "the same project twice";
+    EXPECT_TRUE(collection.add(AlbumOfProject(path(QStringLiteral("missing1.dps")), data)));
+    EXPECT_FALSE(collection.add(AlbumOfProject(path(QStringLiteral("missing2.dps")), data)))
+        << "two untitled projects are both \"no-title\"";
+    ASSERT_EQ(collection.albums.size(), 2u);
+    EXPECT_EQ(collection.albums[1], (CollectedAlbum{QStringLiteral("no-title"), data, QStringLiteral("missing1.dps"),
+                                                    QStringLiteral("index.html")}));
+    collection.add({QStringLiteral("C"), QStringLiteral("C:\\www\\c"), QString(), QString()});
+
+    collection.moveAbove(2, 0);
+    EXPECT_EQ(collection.albums[0].name, QStringLiteral("C"));
+    collection.moveAbove(0, 0);
+    collection.moveAbove(0, 3);
+    EXPECT_EQ(collection.albums[0].name, QStringLiteral("C")) << "dropping on itself or on no row changes nothing";
+    collection.moveAbove(0, 2);
+    EXPECT_EQ(collection.albums[1].name, QStringLiteral("C")) << "moved down, it stands above the row dropped on";
+
+    EXPECT_EQ(collection.firstAlbumWithDrive(), 1);
+    collection.albums[1].path = QStringLiteral("\\www\\c");
+    EXPECT_EQ(collection.firstAlbumWithDrive(), -1);
+}
+
+TEST_F(CollectorTest, ThePageLinksEveryAlbumFromTheWebRoot)
+{
+    const QString projects = path(QStringLiteral("projects/"));
+    QDir().mkpath(projects);
+    Collection collection;
+    collection.title = QStringLiteral("Trips \u00e9t\u00e9");
+    collection.folderLabel = QStringLiteral("/srv/www/col");
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QStringLiteral("a%1.dps").arg(i);
+        writeProject(projects + name, QString(), QString(), QStringLiteral("/photos/p%1.png").arg(i));
+        collection.albums.push_back({QStringLiteral("Tom & Jerry %1").arg(i), QStringLiteral("/srv/www/a b/x%1/").arg(i),
+                                     name, QString()});
+    }
+    // An album without its first page name links to its folder.
+    writeProject(projects + QStringLiteral("a4.dps"), QString(), QString(), QStringLiteral("/photos/p4.png"), QString());
+
+    const QStringList page = CollectorPageLines(collection, siteValues(3), projects);
+    EXPECT_EQ(linesWith(page, QStringLiteral("<tr>")).size(), 4u) << "five albums in three columns: two rows";
+    const QStringList cells = linesWith(page, QStringLiteral("<td class=\"tdThumb\">"));
+    ASSERT_EQ(cells.size(), 5u);
+    EXPECT_EQ(cells[0], QStringLiteral("<td class=\"tdThumb\"><a href=\"../../../srv/www/a%20b/x0/index.html\">"
+                                       "<img src=\"../../../srv/www/a%20b/x0/thumbs/tn_p0.jpg\" border=\"0\"></a></td>"));
+    EXPECT_TRUE(cells[4].contains(QStringLiteral("href=\"../../../srv/www/a%20b/x4/\""))) << cells[4].toStdString();
+    const QStringList names = linesWith(page, QStringLiteral("<td class=\"shortTP\">"));
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_EQ(names[3], QStringLiteral("<td class=\"shortTP\">Tom &amp; Jerry 3</td>"));
+    EXPECT_TRUE(page.contains(QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"../maincss.css\">")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<div class=\"titleTP\">Trips &#233;t&#233;</div>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<body class=\"bodyTP\">")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<!-- begin copyright -->")));
+    EXPECT_EQ(page.last(), QStringLiteral("</body></html>"));
+}
+
+TEST_F(CollectorTest, FolderDepthAndSettingsShapeTheHeadAndLinks)
+{
+    struct Case {
+        const char *label;
+        int parts;
+        const char *albumLink;
+        const char *stylesheet;
+    };
+    const Case cases[] = {
+        {"/col", 2, "<a href=\"../www/a/", "maincss.css"},
+        {"/srv/col/", 3, "<a href=\"../../www/a/", "maincss.css"},
+        {"/srv/www/col", 4, "<a href=\"../../../www/a/", "../maincss.css"},
+        {"/a/b/c/col", 5, "<a href=\"../../../../www/a/", "../../maincss.css"},
+    };
+    for (const Case &c : cases) {
+        Collection collection;
+        collection.folderLabel = QString::fromUtf8(c.label);
+        collection.title.clear();
+        collection.pageLook = 1;
+        collection.albums.push_back({QStringLiteral("A"), QStringLiteral("/www/a"), QStringLiteral("none.dps"), QString()});
+        EXPECT_EQ(CollectorPathParts(collection.folderLabel), c.parts) << c.label;
+        CollectorSiteValues values = siteValues(4);
+        values.site.addCharSet = false;
+        values.copyrightOnAllPages = true;
+        values.copyright = QStringLiteral("<b>\u00a9 me</b>");
+        const QStringList page = CollectorPageLines(collection, values, path(QStringLiteral("projects")));
+        const QString cell = linesWith(page, QStringLiteral("<td class=\"tdThumb\">")).value(0);
+        EXPECT_TRUE(cell.startsWith(QStringLiteral("<td class=\"tdThumb\">") + QString::fromUtf8(c.albumLink)))
+            << cell.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"") +
+                                  QString::fromUtf8(c.stylesheet) + QStringLiteral("\">")))
+            << c.label;
+        EXPECT_TRUE(linesWith(page, QStringLiteral("<meta http-equiv")).isEmpty()) << "no charset line";
+        EXPECT_EQ(linesWith(page, QStringLiteral("<meta name=\"Generator\"")).size(), 1u);
+        EXPECT_TRUE(linesWith(page, QStringLiteral("<div class=\"title")).isEmpty()) << "no title, no title line";
+        EXPECT_TRUE(page.contains(QStringLiteral("<body class=\"bodyPP\">")));
+        EXPECT_TRUE(page.contains(QStringLiteral("<b>&#169; me</b>")));
+    }
+}
+
+TEST_F(CollectorTest, ThePageReplacesOnlyItsOwnFile)
+{
+    const QString folder = path(QStringLiteral("col"));
+    QDir().mkpath(folder);
+    Collection collection;
+    collection.folderLabel = folder;
+    QString page;
+    QString error;
+    ASSERT_TRUE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error))
+        << error.toStdString();
+    EXPECT_EQ(page, folder + QStringLiteral("/mainpage.html"));
+    EXPECT_TRUE(readBytes(page).endsWith("</body></html>\r\n"));
+    EXPECT_TRUE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error))
+        << "its own page is replaced";
+
+    writeBytes(page, "<html>the user's own page</html>");
+    EXPECT_FALSE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error));
+    EXPECT_TRUE(error.contains(page));
+    EXPECT_EQ(readBytes(page), QByteArray("<html>the user's own page</html>"));
+
+    collection.pageName = QStringLiteral("../escape.html");
+    EXPECT_FALSE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("escape.html"))));
+}
+
+TEST_F(CollectorTest, TheCollectVerbWritesThePageWithTheProjectsColumns)
+{
+    const QString projects = userDataFolder() + QStringLiteral("/Tarvel/Kelmo/Projects/");
+    QDir().mkpath(projects);
+    const QString folder = path(QStringLiteral("www/col"));
+    QDir().mkpath(folder);
+    Collection collection;
+    collection.folderLabel = folder;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("p%1.dps").arg(i);
+        writeProject(projects + name, QStringLiteral("Album %1").arg(i), path(QStringLiteral("www/a%1").arg(i)),
+                     QStringLiteral("/x/first.jpg"));
+        collection.add(AlbumOfProject(projects + name, QString()));
+    }
+    const QString file = path(QStringLiteral("set.col"));
+    ASSERT_TRUE(WriteCollectFile(file, collection, nullptr));
+
+    CliRun run = runCli({QStringLiteral("collect"), file}, userDataFolder());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString page = folder + QStringLiteral("/mainpage.html");
+    EXPECT_EQ(run.out.trimmed(), page);
+    const QString text = QString::fromUtf8(readBytes(page));
+    EXPECT_EQ(text.count(QStringLiteral("<tr>")), 2) << "three albums within the start value's columns: one row";
+    EXPECT_TRUE(text.contains(QStringLiteral("/www/a2/thumbs/tn_first.jpg\"")));
+
+    // The columns of a given project.
+    const QString project = path(QStringLiteral("two.dps"));
+    Utf16IniFile(project).writeString(QStringLiteral("MainPage"), QStringLiteral("col"), QStringLiteral("2"));
+    run = runCli({QStringLiteral("collect"), file, QStringLiteral("--project"), project}, userDataFolder());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(readBytes(page)).count(QStringLiteral("<tr>")), 4);
+
+    EXPECT_EQ(runCli({QStringLiteral("collect"), project}, userDataFolder()).exitCode, 1) << "not a collect file";
+    EXPECT_EQ(runCli({QStringLiteral("collect")}, userDataFolder()).exitCode, 2);
+}
