@@ -10,6 +10,7 @@
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
 #include "ui/ColourMagnifier.h"
+#include "ui/AlbumPreview.h"
 #include "ui/CommandRunner.h"
 #include "ui/FtpWindow.h"
 #include "ui/DescriptionPanel.h"
@@ -261,7 +262,19 @@ void MainWindow::buildPanels()
     thumbnailsLayout->addWidget(viewBar);
     thumbnailsLayout->addWidget(m_grid, 1);
     m_mainPages->addTab(thumbnails, QStringLiteral("Thumbnails"));
-    m_mainPages->addTab(namedWidget("TabSheetPreview"), QStringLiteral("Preview Album"));
+    QWidget *previewSheet = namedWidget("TabSheetPreview");
+    m_mainPages->addTab(previewSheet, QStringLiteral("Preview Album"));
+    // The web view starts only when the preview is first looked at: it is heavy, and most work
+    // never needs it.
+    connect(m_mainPages, &QTabWidget::currentChanged, this, [this, previewSheet] {
+        if (m_mainPages->currentWidget() != previewSheet)
+            return;
+        if (!m_preview) {
+            m_preview = new AlbumPreview(m_session, previewSheet);
+            (new QVBoxLayout(previewSheet))->addWidget(m_preview);
+        }
+        m_preview->showAlbum();
+    });
     m_mainPages->addTab(namedWidget("TabSheetCode"), QStringLiteral("Code"));
     bottomSplitter->addWidget(m_mainPages);
 
@@ -736,6 +749,8 @@ void MainWindow::afterCommand()
     holdProjectLock();
     refreshCaption();
     fillPictureList();
+    if (m_preview && m_preview->isVisible())
+        m_preview->showAlbum();
     m_settingsPages->refreshFromProject();
     updateActions();
 }

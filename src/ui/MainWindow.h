@@ -22,6 +22,7 @@ class QTreeWidgetItem;
 
 namespace kelmo {
 
+class AlbumPreview;
 class ColourMagnifier;
 class CommandRunner;
 class DescriptionPanel;
@@ -136,6 +137,7 @@ private:
     ThumbnailGrid *m_grid = nullptr;
     DescriptionPanel *m_descriptions = nullptr;
     TransformPage *m_transformPage = nullptr;
+    AlbumPreview *m_preview = nullptr;
     EffectPreviewWindow *m_effectPreview = nullptr;
     QTabWidget *m_sidePages = nullptr;
     QTabWidget *m_mainPages = nullptr;

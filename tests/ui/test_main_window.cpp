@@ -1,6 +1,7 @@
 #include "core/ProgramSession.h"
 #include "core/ProjectLock.h"
 #include "ui/ColourButton.h"
+#include "ui/AlbumPreview.h"
 #include "ui/FtpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompts.h"
@@ -22,6 +23,7 @@
 #include <QLockFile>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QWebEngineView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -688,4 +690,22 @@ TEST_F(MainWindowTest, FtpOpensTheFtpWindowModally)
     poll.start(5);
     window->action(QStringLiteral("ActionFTP"))->trigger();
     EXPECT_TRUE(shown);
+}
+
+TEST_F(MainWindowTest, ThePreviewStartsWhenItsTabIsFirstShown)
+{
+    auto session = startSession();
+    auto window = openWindow(*session);
+    auto *pages = child<QTabWidget>(*window, "PageControl100");
+    EXPECT_EQ(window->findChild<AlbumPreview *>(), nullptr);
+    pages->setCurrentWidget(child<QWidget>(*window, "TabSheetPreview"));
+    auto *preview = window->findChild<AlbumPreview *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->parentWidget(), child<QWidget>(*window, "TabSheetPreview"));
+    // Without a project the program's empty page is shown.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->view()->url().fileName() == QStringLiteral("__temp.html"); }, 20000))
+        << preview->view()->url().toString().toStdString();
+    pages->setCurrentIndex(0);
+    pages->setCurrentWidget(child<QWidget>(*window, "TabSheetPreview"));
+    EXPECT_EQ(window->findChildren<AlbumPreview *>().size(), 1);
 }
