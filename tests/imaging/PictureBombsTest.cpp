@@ -147,6 +147,9 @@ TEST(PictureBombs, AreReadOrRefusedWithinASmallBudget) {
 
 // The budget itself is real: reading the whole bomb at full size does not fit in it.
 TEST(PictureBombs, TheBudgetIsTooSmallForAFullSizeRead) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer ends the process on an allocation it cannot serve";
+#endif
     TempFolder folder;
     WriteDeflateBomb(folder / "bomb.png");
     const std::string result = InChildWithMemoryBudget(
