@@ -55,6 +55,7 @@ const FileSection kFileSections[] = {
     {"PhotoPage", Section::PhotoPage},
     {"Common", Section::Common},
     {"Extra", Section::Extra, nullptr, true},
+    {"Screens", Section::Screens},
 };
 
 const QString kNoSections = QStringLiteral("it holds no project sections: it is not a project file, or UTF-16 text "

@@ -276,6 +276,13 @@ inline constexpr PageRowInfo kPageRows[] = {
     on(7, kExifBorder, k("MainPage", "EXIFBorderLines"), "Border Lines"),
     // 8: extra code of the first index page
     on(8, kExtra, k("Extra", "add"), "Add to index.html"),
+    hidden(k("Screens", "upright")),
+    hidden(k("Screens", "noGps")),
+    hidden(k("Screens", "hiDpi")),
+    hidden(k("Screens", "phone")),
+    hidden(k("Screens", "keyboard")),
+    hidden(k("Screens", "accessible")),
+    hidden(k("Screens", "lang")),
     on(8, kExtra, k("Extra", "rbPosExtra"), "Position"),
     // 9: framed album
     on(9, kFramed, k("Framed", "cbframedalbum"), "Framed"),

@@ -13,7 +13,7 @@
 // settings pages are loops over this table; a special case is a column of a row.
 namespace kelmo {
 
-enum class Section : unsigned char { Options, Framed, MainPage, PhotoPage, Common, Extra, Scrollbar1, Scrollbar2 };
+enum class Section : unsigned char { Options, Framed, MainPage, PhotoPage, Common, Extra, Screens, Scrollbar1, Scrollbar2 };
 
 enum class ValueType : unsigned char {
     Text,
@@ -336,6 +336,15 @@ inline constexpr StyleKeyInfo kStyleKeys[] = {
     // Extra
     row(S::Extra, "rbPosExtra", T::Integer).value(1).options(kExtraPlace).rule(M::WithPictures),
     row(S::Extra, "add", T::Boolean).value(1).rule(M::WithPictures),
+    // Screens: what today's screens and readers expect. A file without the section reads every switch
+    // off and gives the classic pages; new projects start with the switches on.
+    row(S::Screens, "upright", T::Boolean).value(0).start(1).rule(M::WithPictures),
+    row(S::Screens, "noGps", T::Boolean).value(0).start(1).rule(M::WithPictures),
+    row(S::Screens, "hiDpi", T::Boolean).value(0).rule(M::WithPictures),
+    row(S::Screens, "phone", T::Boolean).value(0).start(1).rule(M::WithPictures),
+    row(S::Screens, "keyboard", T::Boolean).value(0).start(1).rule(M::WithPictures),
+    row(S::Screens, "accessible", T::Boolean).value(0).start(1).rule(M::WithPictures),
+    row(S::Screens, "lang", T::Text).value("").rule(M::WithPictures),
     // Values that only themes and scrollbar schemes hold
     row(S::MainPage, "linkVcolr", T::Colour).unchanged().start("#800080").themeOnly().rule(M::ThemeValue).theme(36),
     row(S::PhotoPage, "fontcolorLD", T::Colour).unchanged().start("#000000").themeOnly().rule(M::ThemeValue).theme(86),
@@ -369,7 +378,7 @@ struct StyleKey {
 
 constexpr std::string_view SectionName(Section section)
 {
-    constexpr std::string_view names[] = {"Options", "Framed", "MainPage", "PhotoPage", "Common", "Extra", "Scrollbar1", "Scrollbar2"};
+    constexpr std::string_view names[] = {"Options", "Framed", "MainPage", "PhotoPage", "Common", "Extra", "Screens", "Scrollbar1", "Scrollbar2"};
     return names[int(section)];
 }
 
