@@ -262,8 +262,7 @@ void ImageCommands::thumbnailMade(int index, const fs::path &output, imaging::Si
         m_project.setWebImageSize(index, original.width, original.height);
     entry.thumbnailPath = fromPath(output);
     m_prompts.status(u'#' + QString::number(index) + u' ' + entry.thumbnailPath);
-    m_totals.thumbnails += FileSizeOf(entry.thumbnailPath);
-    m_totals.images += FileSizeOf(imagesFolder() + entry.fileName);
+    m_totals.add(m_project, entry);
     // The grid's cells grow with the side that Max Size does not fix.
     auto raise = [&](StyleKey key, int side) { m_project.style.setInteger(key, std::max(m_project.style.integer(key), side)); };
     const int ratio = m_project.style.integer(styleKey("Options", "ratio"));
@@ -864,16 +863,25 @@ QString ImageCommands::statusLine(const Totals &totals) const
         .arg(FileSizeText(totals.thumbnails), FileSizeText(totals.images));
 }
 
-qint64 ImageCommands::updateStatusTotals()
+PictureFileTotals ImageCommands::updateStatusTotals()
 {
-    Totals totals;
-    for (const ImageEntry &entry : m_project.images) {
-        totals.thumbnails += FileSizeOf(entry.thumbnailPath);
-        totals.images += FileSizeOf(imagesFolder() + entry.fileName);
-    }
-    m_totals = totals;
-    m_prompts.status(statusLine(totals));
-    return totals.thumbnails;
+    m_totals = PictureFileTotals::of(m_project);
+    m_prompts.status(statusLine(m_totals));
+    return m_totals;
+}
+
+void PictureFileTotals::add(const AlbumProject &project, const ImageEntry &entry)
+{
+    thumbnails += std::max<qint64>(0, FileSizeOf(entry.thumbnailPath));
+    images += std::max<qint64>(0, FileSizeOf(project.style.text(styleKey("Options", "iMap")) + entry.fileName));
+}
+
+PictureFileTotals PictureFileTotals::of(const AlbumProject &project)
+{
+    PictureFileTotals totals;
+    for (const ImageEntry &entry : project.images)
+        totals.add(project, entry);
+    return totals;
 }
 
 }

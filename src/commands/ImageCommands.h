@@ -24,6 +24,16 @@ class CleanupGuard;
 class Prompts;
 struct ImageEntry;
 
+// Bytes of the project's thumbnail files and of the images folder's files of its pictures' names;
+// missing files add nothing.
+struct PictureFileTotals {
+    qint64 thumbnails = 0;
+    qint64 images = 0;
+
+    void add(const AlbumProject &project, const ImageEntry &entry);
+    static PictureFileTotals of(const AlbumProject &project);
+};
+
 class ImageCommands {
 public:
     // The data folder is where a project without folders of its own points; clean-ups spare it.
@@ -83,14 +93,11 @@ public:
     bool transformOriginal(int index, imaging::JpegTransform transform);
 
     // Sums the thumbnail files and the images folder's copies, shows the status line and returns
-    // the thumbnail total.
-    qint64 updateStatusTotals();
+    // the totals.
+    PictureFileTotals updateStatusTotals();
 
 private:
-    struct Totals {
-        qint64 thumbnails = 0;
-        qint64 images = 0;
-    };
+    using Totals = PictureFileTotals;
 
     using OutputFor = std::function<std::filesystem::path(const ImageEntry &)>;
     using FileMaker = std::function<imaging::PictureOutcome(imaging::ImagingContext &, const std::filesystem::path &original,

@@ -1,10 +1,7 @@
 #include "ui/AlbumPreview.h"
 
-#include "core/AppInfo.h"
-#include "core/FileUtils.h"
 #include "core/ProgramSession.h"
-#include "core/StyleRegistry.h"
-#include "site/PagePieces.h"
+#include "publish/PreviewPages.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -20,20 +17,6 @@
 
 namespace kelmo {
 
-QString WriteEmptyPage(const QString &dataFolder)
-{
-    const QString path = dataFolder + QStringLiteral("__temp.html");
-    const QStringList lines = {
-        QStringLiteral("<html><head><title>Empty</title>"), QStringLiteral("<style type=\"text/css\">"),
-        QStringLiteral(".par{text-align:center}"), QStringLiteral("h1{color:silver}"), QStringLiteral("h2{color:black}"),
-        QStringLiteral("</style>"), QStringLiteral("</head>"), QStringLiteral("<body bgcolor=\"white\">"),
-        QStringLiteral("<div class=\"par\">"),
-        QStringLiteral("<h1>You are using %1 %2</h1>").arg(QLatin1String(kProgramName), QLatin1String(kVersion)),
-        QStringLiteral("<h2>Create or open an Album file</h2>"), QStringLiteral("</div>"), QStringLiteral("</body></html>"),
-    };
-    return WritePage(path, lines, nullptr) ? path : QString();
-}
-
 AlbumPreview::AlbumPreview(ProgramSession &session, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
@@ -45,7 +28,7 @@ AlbumPreview::AlbumPreview(ProgramSession &session, QWidget *parent)
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("WebBrowser1"));
     const std::tuple<const char *, const char *, QStyle::StandardPixmap, std::function<void()>> buttons[] = {
-        {"BtnViewAlbumInternal", "view album", QStyle::SP_MediaPlay, [this] { showAlbum(); }},
+        {"BtnViewAlbumInternal", "view album", QStyle::SP_MediaPlay, [this] { emit albumRequested(); }},
         {"BtnRefresh", "refresh", QStyle::SP_BrowserReload, [this] { refresh(); }},
         {"BtnBack", "back", QStyle::SP_ArrowBack, [this] { m_view->back(); }},
         {"BtnForward", "forward", QStyle::SP_ArrowForward, [this] { m_view->forward(); }},
@@ -67,14 +50,13 @@ AlbumPreview::AlbumPreview(ProgramSession &session, QWidget *parent)
 
 void AlbumPreview::showAlbum()
 {
-    const StyleSettings &style = m_session.project().style;
-    const QString index = style.text(styleKey("Options", "aMap")) + style.text(styleKey("Options", "iname"));
-    if (!m_session.projectState().isOpen() || !QFileInfo(index).isFile()) {
+    const PreviewPages pages = PreviewPages::of(m_session.project().style);
+    if (!m_session.projectState().isOpen() || !QFileInfo(pages.index).isFile()) {
         showEmptyPage();
         return;
     }
-    m_pages->setText(index + u' ' + style.text(styleKey("Options", "iMap")) + QStringLiteral("foto0.html"));
-    m_view->load(QUrl::fromLocalFile(index));
+    m_pages->setText(pages.index + u' ' + pages.firstPhoto);
+    m_view->load(QUrl::fromLocalFile(pages.index));
 }
 
 void AlbumPreview::refresh()
@@ -88,8 +70,11 @@ void AlbumPreview::refresh()
 void AlbumPreview::showEmptyPage()
 {
     m_pages->clear();
-    const QString page = WriteEmptyPage(m_session.folders().dataFolder);
-    if (!page.isEmpty())
+    const QString page = EnsureEmptyPage(m_session.folders().dataFolder);
+    // Someone else's file of that name is kept: the page is shown without it.
+    if (page.isEmpty())
+        m_view->setHtml(EmptyPageLines().join(u'\n'));
+    else
         m_view->load(QUrl::fromLocalFile(page));
 }
 

@@ -19,17 +19,18 @@ public:
     QWebEngineView *view() const { return m_view; }
     // Shows the album's first index page, or the empty page when the album has none.
     void showAlbum();
+    void showEmptyPage();
     void refresh();
 
+signals:
+    // The "view album" button: the window fills its code views too.
+    void albumRequested();
+
 private:
-    void showEmptyPage();
 
     ProgramSession &m_session;
     QLabel *m_pages = nullptr;
     QWebEngineView *m_view = nullptr;
 };
-
-// Writes the empty page ("__temp.html") into the data folder and gives its path; empty on failure.
-QString WriteEmptyPage(const QString &dataFolder);
 
 }

@@ -9,13 +9,17 @@
 #include "core/ProjectFile.h"
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
-#include "ui/ColourMagnifier.h"
+#include "publish/CollectFile.h"
+#include "publish/PreviewPages.h"
 #include "ui/AlbumPreview.h"
+#include "ui/CodeViews.h"
+#include "ui/ColourMagnifier.h"
 #include "ui/CommandRunner.h"
 #include "ui/FtpWindow.h"
 #include "ui/DescriptionPanel.h"
 #include "ui/EffectPreviewWindow.h"
 #include "ui/MainActions.h"
+#include "ui/ProjectInfoWindow.h"
 #include "ui/QtPrompts.h"
 #include "ui/SettingsPages.h"
 #include "ui/SettingsTree.h"
@@ -127,6 +131,12 @@ constexpr ActionIcon kActionIcons[] = {
     {"ActionDeleteThumbnails", QStyle::SP_DialogDiscardButton},
 };
 
+// The desktop's "open" for files and folders; programs start without a shell.
+class DesktopLauncher : public ProgramLauncher {
+public:
+    bool openWithDefault(const QString &path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+};
+
 }
 
 ValueRules MainWindow::valueRules(const ProgramSession &session)
@@ -148,6 +158,7 @@ MainWindow::MainWindow(ProgramSession &session, QtPrompts &prompts, const QStrin
     , m_rules(valueRules(session))
     , m_lifecycle(session, session.project(), m_rules)
     , m_runner(new CommandRunner(session.prompts(), this))
+    , m_launcher(std::make_unique<DesktopLauncher>())
 {
     session.project().style.applyStartValues(session.settings().startStyleValues, m_rules);
     setObjectName(QStringLiteral("MainForm"));
@@ -272,10 +283,15 @@ void MainWindow::buildPanels()
         if (!m_preview) {
             m_preview = new AlbumPreview(m_session, previewSheet);
             (new QVBoxLayout(previewSheet))->addWidget(m_preview);
+            connect(m_preview, &AlbumPreview::albumRequested, this, &MainWindow::previewAlbum);
         }
-        m_preview->showAlbum();
+        previewAlbum();
     });
-    m_mainPages->addTab(namedWidget("TabSheetCode"), QStringLiteral("Code"));
+    QWidget *codeSheet = namedWidget("TabSheetCode");
+    m_codeViews = new CodeViews(m_session.prompts(), codeSheet);
+    (new QVBoxLayout(codeSheet))->addWidget(m_codeViews);
+    codeSheet->layout()->setContentsMargins(0, 0, 0, 0);
+    m_mainPages->addTab(codeSheet, QStringLiteral("Code"));
     bottomSplitter->addWidget(m_mainPages);
 
     m_bottomPanel = namedWidget("Panel2");
@@ -435,7 +451,10 @@ void MainWindow::buildMenus()
     });
     addItem(tools, QStringLiteral("Collect other Albums ..."), "CollectotherAlbums1", [this] {
         CollectorWizard collector(m_session, m_prompts, this);
-        collector.exec();
+        if (collector.exec() == QDialog::Accepted) {
+            const Collection written = collector.collection();
+            showCollectorPage(NormalizeFolder(written.folderLabel) + written.pageName);
+        }
     });
     addActions(tools, {QStringLiteral("ActionSetPortable")});
 
@@ -488,6 +507,8 @@ void MainWindow::buildToolBars()
     browserMenu->setObjectName(QStringLiteral("PopupMenuBrowser"));
     viewAlbum->setMenu(browserMenu);
     viewAlbum->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(browserMenu, &QMenu::aboutToShow, this, [this, browserMenu] { fillBrowserMenu(browserMenu); });
+    connect(viewAlbum, &QToolButton::clicked, this, [this] { this->viewAlbum(AlbumBrowser(m_session.settings())); });
     connect(m_toolBar, &QToolBar::toolButtonStyleChanged, viewAlbum, &QToolButton::setToolButtonStyle);
     m_toolBar->addWidget(viewAlbum);
     addActions(m_toolBar, {QStringLiteral("-"), QStringLiteral("ActionCreateThumbnails"), QStringLiteral("ActionResizeImages"),
@@ -569,9 +590,27 @@ void MainWindow::buildPopupMenus()
     picture->setObjectName(QStringLiteral("PopupMenuImage"));
     addItem(picture, QStringLiteral("Open In Default Editor / Viewer"), "OpenInDefaultEditor1");
     addItem(picture, QStringLiteral("Delete From List"), "DeleteFromList1");
-    addItem(picture, QStringLiteral("Open In External Editor / Viewer [") + NameWithoutExtension(m_session.settings().extexec) + u']',
-            "OpenInExternalEditor1");
+    QAction *external = addItem(picture, QString(), "OpenInExternalEditor1");
     addItem(picture, QStringLiteral("Preview Effect"), "PreviewEffect1");
+    // The preferences may have chosen another editor since the menu was last shown.
+    const auto caption = [this, external] {
+        external->setText(QStringLiteral("Open In External Editor / Viewer [") +
+                          NameWithoutExtension(m_session.settings().extexec) + u']');
+    };
+    caption();
+    connect(picture, &QMenu::aboutToShow, this, caption);
+}
+
+void MainWindow::fillBrowserMenu(QMenu *menu)
+{
+    menu->clear();
+    const QIcon icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    bool listStarted = false;
+    for (const BrowserChoice &browser : BrowserMenu(m_session.settings().extbrow, m_session.folders().settingsFile)) {
+        if (browser.listed && !std::exchange(listStarted, true))
+            menu->addSeparator();
+        menu->addAction(icon, browser.caption, this, [this, browser] { viewAlbum(browser); });
+    }
 }
 
 void MainWindow::fillRecentMenu(QMenu *menu)
@@ -641,6 +680,7 @@ void MainWindow::connectCommands()
         {"ActionFullScreen", [this] { setFullScreenView(!m_fullScreen); }},
         {"ActionFTP", [this] { openFtpWindow(); }},
         {"ActionHelp", [this] { openHelp(); }},
+        {"ActionProjectInfo", [this] { openProjectInfo(); }},
         {"ActionNewPathImages", quickCommand([&life] { life.setNewPathForOriginalImages(); })},
         {"ActionSetPortable", [this] { togglePortableMode(); }},
     };
@@ -682,8 +722,14 @@ void MainWindow::connectWorkspace()
     };
     on("ActionDeleteThumbnails", [this] { m_grid->deleteSelected(); });
     on("DeleteFromList1", [this] { m_grid->deleteSelected(); });
-    on("OpenInDefaultEditor1", [this] { m_grid->openOriginal(m_grid->currentPicture(), ThumbnailGrid::Editor::Default); });
-    on("OpenInExternalEditor1", [this] { m_grid->openOriginal(m_grid->currentPicture(), ThumbnailGrid::Editor::External); });
+    on("OpenInDefaultEditor1", [this] { openPicture(m_grid->currentPicture(), PictureProgram::Default); });
+    on("OpenInExternalEditor1", [this] { openPicture(m_grid->currentPicture(), PictureProgram::External); });
+    connect(m_grid, &ThumbnailGrid::pictureDoubleClicked, this, [this](int index) {
+        // " Double Click Thumbnail ": 0 none, 1 the default program, 2 the external editor.
+        const int choice = m_session.settings().dcimage;
+        if (choice == 1 || choice == 2)
+            openPicture(index, choice == 1 ? PictureProgram::Default : PictureProgram::External);
+    });
     on("PreviewEffect1", [this] {
         const int current = m_grid->currentPicture();
         m_effectPreview->showPreview(current, m_grid->thumbnailRect(current).size());
@@ -739,20 +785,84 @@ bool MainWindow::runLong(std::function<void()> command)
 void MainWindow::afterCommand()
 {
     m_progress->hide();
-    // A project just opened shows its totals, as its load would.
+    // A project just opened shows its totals, as its load would; a closed one leaves its views.
     const QString shown = m_session.projectState().path();
     if (shown != m_shownProject) {
         m_shownProject = shown;
-        if (!m_session.project().images.empty())
+        m_codeViews->clearProject();
+        m_missingStylesheet.clear();
+        if (m_session.projectState().isOpen())
             m_lifecycle.imageCommands().updateStatusTotals();
+        else
+            m_summaryPanel->clear();
     }
     holdProjectLock();
     refreshCaption();
     fillPictureList();
-    if (m_preview && m_preview->isVisible())
-        m_preview->showAlbum();
+    previewAlbum();
     m_settingsPages->refreshFromProject();
     updateActions();
+}
+
+void MainWindow::previewAlbum()
+{
+    const AlbumProject &project = m_session.project();
+    const bool open = project.state.isOpen();
+    const PreviewPages pages = PreviewPages::of(project.style);
+    const bool preview = m_preview && m_preview->isVisible();
+    if (open && QFileInfo(pages.index).isFile()) {
+        const std::optional<TextFile> stylesheet = TextFile::read(pages.stylesheet);
+        if (!stylesheet) {
+            if (std::exchange(m_missingStylesheet, pages.stylesheet) != pages.stylesheet)
+                m_session.prompts().error(pages.stylesheet + QStringLiteral("\r\ncannot be read"));
+            return;
+        }
+        m_missingStylesheet.clear();
+        m_codeViews->showStylesheet(stylesheet->text);
+        if (preview)
+            m_preview->showAlbum();
+        m_codeViews->showPages(HtmlViewLines(pages, project.style.flag(styleKey("Framed", "cbframedalbum"))));
+    } else if (preview) {
+        m_preview->showEmptyPage();
+    }
+    m_codeViews->showOwnFirstPage(project.style.text(styleKey("Framed", "ohtmlf")),
+                                  open && project.style.flag(styleKey("Framed", "useofp")));
+}
+
+void MainWindow::showCollectorPage(const QString &path)
+{
+    m_codeViews->showCollectorPage(path);
+}
+
+void MainWindow::viewAlbum(const BrowserChoice &browser)
+{
+    const StyleSettings &style = m_session.project().style;
+    ViewAlbum(style.text(styleKey("Options", "aMap")), style.text(styleKey("Options", "iname")), browser,
+              m_session.prompts(), *m_launcher);
+}
+
+void MainWindow::openPicture(int index, PictureProgram program)
+{
+    const AlbumProject &project = m_session.project();
+    if (index < 0 || index >= int(project.images.size())) {
+        if (program == PictureProgram::External)
+            m_session.prompts().error(QStringLiteral("Cannot open image"));
+        return;
+    }
+    const QString path = project.images[std::size_t(index)].originalPath;
+    if (!QFileInfo(path).isFile()) {
+        m_session.prompts().inform(QStringLiteral("Image: \r\n") + path + QStringLiteral("\r\ndoes not exist"));
+        return;
+    }
+    OpenPicture(path, program, m_session.settings().extexec, m_session.prompts(), *m_launcher);
+}
+
+void MainWindow::openProjectInfo()
+{
+    if (!m_session.projectState().isOpen() || isRunning())
+        return;
+    ProjectInfoWindow info(m_session, *m_launcher, m_lifecycle.imageCommands().updateStatusTotals(), this);
+    info.exec();
 }
 
 void MainWindow::holdProjectLock()
@@ -861,6 +971,7 @@ void MainWindow::updateActions()
     if (wasBusy)
         refreshCaption();
     const AlbumProject &project = m_session.project();
+    m_codeViews->setSaveShown(project.state.isOpen() && project.style.flag(styleKey("Framed", "useofp")));
     m_infoPanel->setText(project.images.empty()
                              ? QStringLiteral("no thumbnails in project")
                              : QString::number(project.images.size()) + QStringLiteral(" thumbs in project ") +

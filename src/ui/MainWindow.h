@@ -1,12 +1,14 @@
 #pragma once
 
 #include "commands/ProjectLifecycle.h"
+#include "publish/ExternalPrograms.h"
 #include "ui/EnablingRules.h"
 
 #include <QHash>
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -23,6 +25,7 @@ class QTreeWidgetItem;
 namespace kelmo {
 
 class AlbumPreview;
+class CodeViews;
 class ColourMagnifier;
 class CommandRunner;
 class DescriptionPanel;
@@ -71,6 +74,15 @@ public:
     bool runLong(std::function<void()> command);
     // Shows the project again after a command changed it: lock, caption, list, settings pages.
     void afterCommand();
+    // The embedded preview and the code views of the album as it stands on disk.
+    void previewAlbum();
+    // The collector page just written, in its code view.
+    void showCollectorPage(const QString &path);
+    // How browsers, editors and the file manager are started; tests put in one that records.
+    void setLauncher(std::unique_ptr<ProgramLauncher> launcher) { m_launcher = std::move(launcher); }
+    void viewAlbum(const BrowserChoice &browser);
+    void openPicture(int index, PictureProgram program);
+    void openProjectInfo();
 
 signals:
     // The new-project wizard is asked for, with a dropped picture folder or none.
@@ -98,6 +110,7 @@ private:
     QAction *addItem(QMenu *menu, const QString &text, const char *name, std::function<void()> handler = {});
     void addActions(QWidget *target, const QStringList &names);
     void fillRecentMenu(QMenu *menu);
+    void fillBrowserMenu(QMenu *menu);
     QToolButton *dropDownButton(QAction *action, QMenu *menu);
     WindowFacts gatherFacts() const;
     void holdProjectLock();
@@ -138,6 +151,8 @@ private:
     DescriptionPanel *m_descriptions = nullptr;
     TransformPage *m_transformPage = nullptr;
     AlbumPreview *m_preview = nullptr;
+    CodeViews *m_codeViews = nullptr;
+    std::unique_ptr<ProgramLauncher> m_launcher;
     EffectPreviewWindow *m_effectPreview = nullptr;
     QTabWidget *m_sidePages = nullptr;
     QTabWidget *m_mainPages = nullptr;
@@ -160,6 +175,8 @@ private:
     QAction *m_hideBottom = nullptr;
 
     QString m_shownProject;
+    // The stylesheet whose failed read was told; it is not told again while it stays missing.
+    QString m_missingStylesheet;
     QString m_lockedProject;
     bool m_fullScreen = false;
     QRect m_normalBounds;

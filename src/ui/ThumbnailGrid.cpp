@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
-#include <QProcess>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QUrl>
@@ -405,8 +404,7 @@ void ThumbnailGrid::deleteSelected()
     rebuild();
     if (m_session.project().state.isOpen() && count() > 0)
         m_lifecycle.createAllPages();
-    if (count() > 0)
-        m_lifecycle.imageCommands().updateStatusTotals();
+    m_lifecycle.imageCommands().updateStatusTotals();
     m_lifecycle.autoSave();
     if (m_current >= 0)
         setCurrent(m_current);
@@ -429,28 +427,6 @@ void ThumbnailGrid::previousPicture()
         return;
     selectOnly(index);
     setCurrent(index);
-}
-
-void ThumbnailGrid::openOriginal(int index)
-{
-    openOriginal(index, m_session.settings().dcimage == 2 ? Editor::External : Editor::Default);
-}
-
-void ThumbnailGrid::openOriginal(int index, Editor editor)
-{
-    if (index < 0 || index >= count())
-        return;
-    const QString path = m_session.project().images[std::size_t(index)].originalPath;
-    if (!QFileInfo(path).isFile()) {
-        m_session.prompts().inform(QStringLiteral("Image: \r\n") + path + QStringLiteral("\r\ndoes not exist"));
-        return;
-    }
-    const QString program = TrimText(m_session.settings().extexec);
-    // The path goes to the program as one argument, never through a shell.
-    if (editor == Editor::External && !program.isEmpty() && program != QLatin1String(kNone))
-        QProcess::startDetached(program, {path});
-    else
-        OpenWithDefaultProgram(path);
 }
 
 // ---- painting and input ---------------------------------------------------------------------
@@ -603,7 +579,7 @@ void ThumbnailGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const int index = pictureAt(event->position().toPoint(), true);
     if (index >= 0 && event->button() == Qt::LeftButton)
-        openOriginal(index);
+        emit pictureDoubleClicked(index);
 }
 
 void ThumbnailGrid::keyPressEvent(QKeyEvent *event)

@@ -84,12 +84,10 @@ public:
     void deleteSelected();
     void nextPicture();
     void previousPicture();
-    enum class Editor { Default, External };
-    void openOriginal(int index, Editor editor);
-    // The preference's editor for a double click.
-    void openOriginal(int index);
 
 signals:
+    // A thumbnail was double-clicked.
+    void pictureDoubleClicked(int index);
     // The current picture changed: its descriptions and EXIF text are to be shown.
     void currentPictureChanged(int index);
     // Order or membership of the pictures changed.
