@@ -204,6 +204,7 @@ void CodeViews::showOwnFirstPage(const QString &path, bool use)
     m_firstPage->setPlainText(page ? page->text : QString());
     m_firstPagePath->setText(page ? path : QString());
     m_firstPageUtf8 = !page || page->utf8;
+    m_firstPageCrLf = page && page->text.contains(QLatin1String("\r\n"));
 }
 
 void CodeViews::setSaveShown(bool shown)
@@ -225,7 +226,10 @@ void CodeViews::saveOwnFirstPage()
     if (path.isEmpty())
         return;
     QString error;
-    if (!TextFile{m_firstPage->toPlainText(), m_firstPageUtf8}.write(path, &error))
+    QString text = m_firstPage->toPlainText();
+    if (m_firstPageCrLf)
+        text.replace(u'\n', QLatin1String("\r\n"));
+    if (!TextFile{text, m_firstPageUtf8}.write(path, &error))
         m_prompts.error(path + QStringLiteral("\r\n") + error);
 }
 

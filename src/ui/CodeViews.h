@@ -61,8 +61,9 @@ private:
     QPlainTextEdit *m_firstPage = nullptr;
     QPushButton *m_save = nullptr;
     QLabel *m_firstPagePath = nullptr;
-    // How the own first page was read, so that saving keeps its encoding.
+    // How the own first page was read, so that saving keeps its encoding and line breaks.
     bool m_firstPageUtf8 = true;
+    bool m_firstPageCrLf = false;
 };
 
 }

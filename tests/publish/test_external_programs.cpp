@@ -5,6 +5,7 @@
 #include "publish/ExternalPrograms.h"
 #include "publish/PreviewPages.h"
 
+#include "RecordingLauncher.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 
@@ -16,28 +17,6 @@
 using namespace kelmo;
 
 namespace {
-
-// Records what would be started; answers as told.
-class RecordingLauncher : public ProgramLauncher {
-public:
-    bool opens = true;
-    bool runs = true;
-    bool knowsProgram = true;
-    QStringList opened;
-    QList<std::pair<QString, QString>> started;
-
-    bool openWithDefault(const QString &path) override
-    {
-        opened << path;
-        return opens;
-    }
-    bool run(const QString &program, const QString &argument) override
-    {
-        started.append({program, argument});
-        return runs;
-    }
-    bool hasDefaultProgram(const QString &) override { return knowsProgram; }
-};
 
 // Starts programs for real; only the desktop's "open" is not wanted here.
 class ProcessLauncher : public ProgramLauncher {

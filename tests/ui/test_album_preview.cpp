@@ -93,3 +93,58 @@ TEST_F(AlbumPreviewTest, ShowsTheOpenProjectsAlbum)
     EXPECT_EQ(preview.view()->url().toLocalFile(), QDir::cleanPath(path(QStringLiteral("album/index.html"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return painted(*preview.view()); }, 30000));
 }
+
+namespace {
+
+bool shows(const QImage &shot, QRgb colour)
+{
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width(); x += 2) {
+            if (shot.pixel(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+}
+
+// Both frames of a framed album paint: the menu in the index pages' background colour, the first
+// photo page in the photo pages' one.
+TEST_F(AlbumPreviewTest, AFramedAlbumPaintsBothFrames)
+{
+    const QString photos = path(QStringLiteral("photos"));
+    QDir().mkpath(photos);
+    QImage image(QSize(160, 120), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(photos + QStringLiteral("/p.jpg"), "JPG"));
+    const QString project = userDataFolder() + QStringLiteral("/Tarvel/Kelmo/Projects/Framed.dps");
+    const QList<QStringList> runs = {
+        {QStringLiteral("new"), QStringLiteral("--photos"), photos, QStringLiteral("--album"), path(QStringLiteral("album")),
+         QStringLiteral("--project"), QStringLiteral("Framed")},
+        {QStringLiteral("set"), project, QStringLiteral("Framed.cbframedalbum=1"), QStringLiteral("MainPage.bgcolor=#C80000"),
+         QStringLiteral("PhotoPage.bgcolor=#0000C8")},
+        {QStringLiteral("create-pages"), project},
+    };
+    for (const QStringList &args : runs) {
+        const CliRun run = runCli(args, userDataFolder());
+        ASSERT_EQ(run.exitCode, 0) << args.first().toStdString() << ": " << run.err.toStdString();
+    }
+
+    const auto session = startSession();
+    ValueRules rules;
+    rules.dataFolder = session->folders().dataFolder;
+    ProjectLifecycle lifecycle(*session, session->project(), rules);
+    ASSERT_TRUE(lifecycle.load(project));
+    AlbumPreview preview(*session);
+    ASSERT_TRUE(showLoaded(preview));
+    const QRgb menu = qRgb(0xC8, 0, 0), main = qRgb(0, 0, 0xC8);
+    QImage shot;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = preview.view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return shows(shot, menu) && shows(shot, main);
+        },
+        30000))
+        << "menu frame painted: " << shows(shot, menu) << ", main frame painted: " << shows(shot, main);
+}

@@ -1,12 +1,19 @@
+#include "core/FileUtils.h"
+#include "core/IniFile.h"
 #include "core/ProgramSession.h"
 #include "core/ProjectLock.h"
+#include "core/StyleRegistry.h"
 #include "ui/ColourButton.h"
 #include "ui/AlbumPreview.h"
+#include "ui/CodeViews.h"
+#include "ui/ProjectInfoWindow.h"
+#include "ui/ThumbnailGrid.h"
 #include "ui/FtpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompts.h"
 #include "ui/SettingsPages.h"
 
+#include "RecordingLauncher.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -29,9 +36,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -708,4 +717,222 @@ TEST_F(MainWindowTest, ThePreviewStartsWhenItsTabIsFirstShown)
     pages->setCurrentIndex(0);
     pages->setCurrentWidget(child<QWidget>(*window, "TabSheetPreview"));
     EXPECT_EQ(window->findChildren<AlbumPreview *>().size(), 1);
+}
+
+// The code views follow the album on disk and the project: the stylesheet, the pages, the own first
+// page with its save button; closing empties all but the collector page.
+TEST_F(MainWindowTest, TheCodeViewsShowTheAlbumAndEmptyWhenTheProjectCloses)
+{
+    const QString project = makeProject(2);
+    auto session = startSession();
+    auto window = openWindow(*session, project);
+    ASSERT_TRUE(session->projectState().isOpen());
+    auto *code = window->findChild<CodeViews *>();
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->parentWidget(), child<QWidget>(*window, "TabSheetCode"));
+    const QString album = path(QStringLiteral("album/"));
+    // The view keeps lines, not their line-break characters.
+    EXPECT_EQ(code->view(CodeViews::Stylesheet)->toPlainText(),
+              QString::fromUtf8(readBytes(album + QStringLiteral("maincss.css"))).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QStringList html = code->view(CodeViews::Pages)->toPlainText().split(u'\n');
+    ASSERT_GT(html.size(), 4);
+    EXPECT_EQ(html.first(), QStringLiteral("<!-- first index.html file -->"));
+    EXPECT_TRUE(html.contains(QStringLiteral("<!-- first Photo.html file -->")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<!-- menu.html file -->")));
+    auto *save = child<QPushButton>(*window, "BtnSaveFirstPage");
+    EXPECT_TRUE(code->view(CodeViews::FirstPage)->toPlainText().isEmpty());
+    EXPECT_TRUE(save->isHidden());
+
+    const QString own = path(QStringLiteral("own page.html"));
+    writeBytes(own, "<html>\r\nmine</html>");
+    session->project().style.setText(styleKey("Framed", "ohtmlf"), own);
+    session->project().style.setFlag(styleKey("Framed", "useofp"), true);
+    window->previewAlbum();
+    window->updateActions();
+    EXPECT_EQ(code->view(CodeViews::FirstPage)->toPlainText(), QStringLiteral("<html>\nmine</html>"));
+    EXPECT_EQ(child<QLabel>(*window, "LabelFirstPage")->text(), own);
+    EXPECT_FALSE(save->isHidden());
+    code->view(CodeViews::FirstPage)->setPlainText(QStringLiteral("<html>\nchanged</html>"));
+    window->previewAlbum();
+    EXPECT_EQ(code->view(CodeViews::FirstPage)->toPlainText(), QStringLiteral("<html>\nchanged</html>")) << "an edit is kept";
+    save->click();
+    EXPECT_EQ(readBytes(own), "<html>\r\nchanged</html>") << "saved with the file's own line breaks";
+
+    const QString collector = path(QStringLiteral("collector.html"));
+    writeBytes(collector, "<html>albums</html>\r\n");
+    window->showCollectorPage(collector);
+    session->projectState().setModified(false);
+    window->action(QStringLiteral("ActionCloseProject"))->trigger();
+    for (CodeViews::Tab tab : {CodeViews::Stylesheet, CodeViews::Pages, CodeViews::FirstPage})
+        EXPECT_TRUE(code->view(tab)->toPlainText().isEmpty()) << tab;
+    EXPECT_EQ(code->view(CodeViews::CollectorPage)->toPlainText(), QStringLiteral("<html>albums</html>\n"));
+    EXPECT_TRUE(save->isHidden());
+    EXPECT_TRUE(child<QLabel>(*window, "LabelFirstPage")->text().isEmpty());
+}
+
+// A framed album's HTML view holds the menu page between the index page and the first photo page;
+// a stylesheet that cannot be read is told once and leaves the views as they were.
+TEST_F(MainWindowTest, AFramedAlbumShowsItsMenuPageAndAMissingStylesheetIsTold)
+{
+    const QString project = makeProject(1);
+    ASSERT_EQ(runCli({QStringLiteral("set"), project, QStringLiteral("Framed.cbframedalbum=1")}, userDataFolder()).exitCode, 0);
+    ASSERT_EQ(runCli({QStringLiteral("create-pages"), project}, userDataFolder()).exitCode, 0);
+    auto session = startSession();
+    auto window = openWindow(*session, project);
+    auto *code = window->findChild<CodeViews *>();
+    const QStringList html = code->view(CodeViews::Pages)->toPlainText().split(u'\n');
+    EXPECT_EQ(html.first(), QStringLiteral("<!-- index.html file -->"));
+    const qsizetype menu = html.indexOf(QStringLiteral("<!-- menu.html file -->"));
+    ASSERT_GT(menu, 0);
+    EXPECT_LT(menu, html.indexOf(QStringLiteral("<!-- first Photo.html file -->")));
+    EXPECT_TRUE(html.at(menu + 1).startsWith(QStringLiteral("<!DOCTYPE"))) << html.at(menu + 1).toStdString();
+
+    const QString stylesheet = path(QStringLiteral("album/maincss.css"));
+    const QString shownCss = code->view(CodeViews::Stylesheet)->toPlainText();
+    ASSERT_TRUE(QFile::remove(stylesheet));
+    MessageAnswers answers({QMessageBox::Ok});
+    window->previewAlbum();
+    window->previewAlbum();
+    ASSERT_EQ(answers.texts.size(), 1) << "told once while it stays missing";
+    EXPECT_TRUE(answers.texts.first().startsWith(stylesheet));
+    EXPECT_EQ(code->view(CodeViews::Stylesheet)->toPlainText(), shownCss);
+}
+
+// The browser menu is made anew at every opening from the preferences and the settings file; each
+// entry starts its browser with the index page as one argument.
+TEST_F(MainWindowTest, TheBrowserMenuFollowsThePreferencesAndStartsTheChosenBrowser)
+{
+    const QString project = makeProject(1);
+    auto session = startSession();
+    auto window = openWindow(*session, project);
+    auto launcher = std::make_unique<RecordingLauncher>();
+    RecordingLauncher &recorded = *launcher;
+    window->setLauncher(std::move(launcher));
+    auto *button = child<QToolButton>(*window, "BtnViewAlbum");
+    EXPECT_EQ(button->toolTip(), QStringLiteral("preview album in default browser"));
+    QMenu *menu = button->menu();
+    const auto entries = [menu] {
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (const QAction *entry : menu->actions())
+            texts << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+        return texts;
+    };
+    session->settings().extbrow = QStringLiteral("[none]");
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("Default Browser")});
+
+    const QString browser = path(QStringLiteral("web browsers/my browser.sh"));
+    QDir().mkpath(path(QStringLiteral("web browsers")));
+    writeBytes(browser, "#!/bin/sh\n");
+    session->settings().extbrow = browser;
+    {
+        AnsiIniFile ini(session->folders().settingsFile);
+        ini.writeInteger(QStringLiteral("Browsers"), QStringLiteral("count"), 1);
+        ini.writeString(QStringLiteral("Browsers"), QStringLiteral("F0"), QStringLiteral("/opt/other/lynx"));
+        ASSERT_TRUE(ini.store());
+    }
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("Default Browser"), QStringLiteral("Selected Browser: my browser"),
+                                      QStringLiteral("-"), QStringLiteral("lynx")}));
+    const QString index = path(QStringLiteral("album/index.html"));
+    menu->actions().at(1)->trigger();
+    menu->actions().at(3)->trigger();
+    EXPECT_EQ(recorded.started,
+              (QList<std::pair<QString, QString>>{{browser, index}, {QStringLiteral("/opt/other/lynx"), index}}));
+
+    button->click();
+    EXPECT_EQ(recorded.opened, QStringList{index}) << "the button uses the default browser while the preference says so";
+    session->settings().prevalbumdef = false;
+    button->click();
+    EXPECT_EQ(recorded.started.size(), 3);
+    EXPECT_EQ(recorded.started.last(), std::make_pair(browser, index));
+}
+
+// A double click opens the picture's original as the preference says; the context menu names the
+// external editor chosen now.
+TEST_F(MainWindowTest, ADoubleClickOnAThumbnailOpensThePictureAsThePreferenceSays)
+{
+    const QString project = makeProject(2);
+    auto session = startSession();
+    auto window = openWindow(*session, project);
+    auto launcher = std::make_unique<RecordingLauncher>();
+    RecordingLauncher &recorded = *launcher;
+    window->setLauncher(std::move(launcher));
+    auto *grid = window->findChild<ThumbnailGrid *>();
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->thumbnailRect(1).isValid(); }));
+    const QString original = session->project().images[1].originalPath;
+    session->settings().extexec = path(QStringLiteral("my editor.bin"));
+    for (int choice : {0, 1, 2}) {
+        session->settings().dcimage = choice;
+        const QPoint at = grid->thumbnailRect(1).center() - QPoint(0, grid->verticalScrollBar()->value());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    EXPECT_EQ(recorded.opened, QStringList{original});
+    EXPECT_EQ(recorded.started, (QList<std::pair<QString, QString>>{{session->settings().extexec, original}}));
+
+    auto *popup = child<QMenu>(*window, "PopupMenuImage");
+    emit popup->aboutToShow();
+    EXPECT_EQ(child<QAction>(*window, "OpenInExternalEditor1")->text(), QStringLiteral("Open In External Editor / Viewer [my editor]"));
+}
+
+// The information window shows the project's folders and sizes, counting missing thumbnails as
+// nothing, keeps its place under "WindowIU" (the top under "Right") and refreshes the status bar.
+TEST_F(MainWindowTest, ProjectInformationCountsOnlyThumbnailsThatExistAndKeepsItsPlace)
+{
+    const QString project = makeProject(2);
+    auto session = startSession();
+    {
+        AnsiIniFile ini(session->folders().settingsFile);
+        for (const auto &[key, value] : {std::pair{"Left", 120}, std::pair{"Right", 90}, std::pair{"Width", 300}})
+            ini.writeInteger(QStringLiteral("WindowIU"), QLatin1String(key), value);
+        ASSERT_TRUE(ini.store());
+    }
+    auto window = openWindow(*session, project);
+    EXPECT_TRUE(child<QLabel>(*window, "StatusPanel4")->text().startsWith(QStringLiteral("2 thumbnails in project [total: ")));
+
+    const auto &images = session->project().images;
+    const qint64 kept = QFileInfo(images[0].thumbnailPath).size();
+    ASSERT_GT(kept, 0);
+    ASSERT_TRUE(QFile::remove(images[1].thumbnailPath));
+    struct Seen {
+        QString caption, count, thumbs;
+        QPoint place;
+        int width = 0, height = 0;
+    };
+    const auto look = [&] {
+        Seen seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto *info = qobject_cast<ProjectInfoWindow *>(QApplication::activeModalWidget());
+            if (!info)
+                return;
+            seen = {info->windowTitle(), info->findChild<QLabel *>(QStringLiteral("LabelCount"))->text(),
+                    info->findChild<QLabel *>(QStringLiteral("LabelThumbSizes"))->text(), info->pos(), info->width(),
+                    info->height()};
+            info->move(140, 70);
+            info->findChild<QPushButton *>(QStringLiteral("BtnClose"))->click();
+        });
+        poll.start(5);
+        window->action(QStringLiteral("ActionProjectInfo"))->trigger();
+        return seen;
+    };
+    Seen seen = look();
+    EXPECT_EQ(seen.caption, QStringLiteral("Trip"));
+    EXPECT_EQ(seen.count, QStringLiteral("2"));
+    EXPECT_EQ(seen.thumbs, QStringLiteral("Total: %1 , Average: %2").arg(FileSizeText(kept), FileSizeText(qRound64(kept / 2.0))));
+    EXPECT_EQ(seen.place, QPoint(120, 90));
+    EXPECT_EQ(seen.width, 500) << "never narrower than 500";
+    EXPECT_EQ(seen.height, 410);
+    EXPECT_TRUE(child<QLabel>(*window, "StatusPanel4")->text().contains(QStringLiteral("[total: ") + FileSizeText(kept) + u']'));
+    const AnsiIniFile stored(session->folders().settingsFile);
+    EXPECT_EQ(stored.readInteger(QStringLiteral("WindowIU"), QStringLiteral("Left"), 0), 140);
+    EXPECT_EQ(stored.readInteger(QStringLiteral("WindowIU"), QStringLiteral("Right"), 0), 70);
+
+    ASSERT_TRUE(QFile::remove(images[0].thumbnailPath));
+    EXPECT_EQ(look().thumbs, QStringLiteral("Total: 0 bytes , Average: 0 bytes"));
+
+    session->projectState().setModified(false);
+    window->action(QStringLiteral("ActionCloseProject"))->trigger();
+    EXPECT_TRUE(child<QLabel>(*window, "StatusPanel4")->text().isEmpty());
+    EXPECT_TRUE(look().caption.isEmpty()) << "nothing opens without a project";
 }
