@@ -809,7 +809,8 @@ void MainWindow::previewAlbum()
     const AlbumProject &project = m_session.project();
     const bool open = project.state.isOpen();
     const PreviewPages pages = PreviewPages::of(project.style);
-    const bool preview = m_preview && m_preview->isVisible();
+    // A preview just made is not shown yet; its tab being the current one is what counts.
+    const bool preview = m_preview && m_mainPages->currentWidget() == m_preview->parentWidget();
     if (open && QFileInfo(pages.index).isFile()) {
         const std::optional<TextFile> stylesheet = TextFile::read(pages.stylesheet);
         if (!stylesheet) {
