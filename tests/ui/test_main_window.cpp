@@ -148,6 +148,15 @@ protected:
         return found;
     }
 
+    // The window's launcher is replaced by one that only records.
+    static RecordingLauncher &recordLaunches(MainWindow &window)
+    {
+        auto launcher = std::make_unique<RecordingLauncher>();
+        RecordingLauncher &recorded = *launcher;
+        window.setLauncher(std::move(launcher));
+        return recorded;
+    }
+
     static bool waitIdle(const MainWindow &window)
     {
         return QTest::qWaitFor([&] { return !window.isRunning(); }, 60000);
@@ -805,9 +814,7 @@ TEST_F(MainWindowTest, TheBrowserMenuFollowsThePreferencesAndStartsTheChosenBrow
     const QString project = makeProject(1);
     auto session = startSession();
     auto window = openWindow(*session, project);
-    auto launcher = std::make_unique<RecordingLauncher>();
-    RecordingLauncher &recorded = *launcher;
-    window->setLauncher(std::move(launcher));
+    RecordingLauncher &recorded = recordLaunches(*window);
     auto *button = child<QToolButton>(*window, "BtnViewAlbum");
     EXPECT_EQ(button->toolTip(), QStringLiteral("preview album in default browser"));
     QMenu *menu = button->menu();
@@ -854,9 +861,7 @@ TEST_F(MainWindowTest, ADoubleClickOnAThumbnailOpensThePictureAsThePreferenceSay
     const QString project = makeProject(2);
     auto session = startSession();
     auto window = openWindow(*session, project);
-    auto launcher = std::make_unique<RecordingLauncher>();
-    RecordingLauncher &recorded = *launcher;
-    window->setLauncher(std::move(launcher));
+    RecordingLauncher &recorded = recordLaunches(*window);
     auto *grid = window->findChild<ThumbnailGrid *>();
     ASSERT_TRUE(grid);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->thumbnailRect(1).isValid(); }));
