@@ -279,3 +279,34 @@ TEST_F(CollectorWizardTest, FinishTellsWhereThePageWasWrittenAndEscapeWritesNoth
     EXPECT_EQ(written, QStringList{finished.writtenPage()});
     EXPECT_TRUE(QFile::exists(finished.writtenPage()));
 }
+
+TEST_F(CollectorWizardTest, SelectingARowOffersItsPathForCorrectionAndReloadReadsTheProjectAgain)
+{
+    ScriptedPrompts prompts;
+    const auto session = startSession(prompts);
+    const QString projects = session->folders().projectsFolder;
+    CollectorWizard wizard(*session, prompts);
+    wizard.addAlbums({projects + QStringLiteral("a0.dps"), projects + QStringLiteral("a1.dps")});
+    auto *list = wizard.findChild<QTreeWidget *>(QStringLiteral("ListViewAlbums"));
+    auto *box = wizard.findChild<QLineEdit *>(QStringLiteral("EditAlbumPath"));
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_EQ(box->text(), QStringLiteral("/web/a1/"));
+
+    box->setText(QStringLiteral("C:\\web\\a1"));
+    click(wizard, QStringLiteral("Add corrected Path to Listview"));
+    EXPECT_EQ(wizard.collection().albums[1].path, QStringLiteral("C:\\web\\a1"));
+    EXPECT_EQ(wizard.collection().firstAlbumWithDrive(), 1);
+    box->clear();
+    click(wizard, QStringLiteral("Add corrected Path to Listview"));
+    EXPECT_EQ(wizard.collection().albums[1].path, QStringLiteral("C:\\web\\a1")) << "an empty box changes nothing";
+
+    click(wizard, QStringLiteral("Reload Album Path"));
+    EXPECT_EQ(wizard.collection().albums[1].path, QStringLiteral("/web/a1/"));
+    EXPECT_EQ(wizard.collection().albums[0].path, QStringLiteral("/web/a0/"));
+
+    list->clearSelection();
+    box->setText(QStringLiteral("/elsewhere"));
+    click(wizard, QStringLiteral("Add corrected Path to Listview"));
+    click(wizard, QStringLiteral("Reload Album Path"));
+    EXPECT_EQ(wizard.collection().albums[1].path, QStringLiteral("/web/a1/")) << "no row selected";
+}
