@@ -24,6 +24,8 @@ struct FileRequest {
     bool multiple = false;
     // Given to a chosen name that has no extension ("dps").
     QString defaultSuffix;
+    // The file list in its detailed view.
+    bool detailView = false;
 };
 
 struct FileChoice {

@@ -1,20 +1,24 @@
 #include "ui/CollectorWizard.h"
 
 #include "core/AppInfo.h"
+#include "core/FileUtils.h"
 #include "core/ProgramSession.h"
 #include "core/StyleRegistry.h"
 #include "core/TextUtils.h"
 #include "publish/CollectorPage.h"
+#include "ui/AlbumRowList.h"
+#include "ui/UiColors.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace kelmo {
@@ -27,8 +31,51 @@ const QStringList kCollectFilters = {QStringLiteral("Collect Files (*.col)"), QS
 QPushButton *button(const char *text, QWidget *owner, std::function<void()> handler)
 {
     auto *push = new QPushButton(QLatin1String(text));
+    push->setAutoDefault(false);
     QObject::connect(push, &QPushButton::clicked, owner, std::move(handler));
     return push;
+}
+
+// A page's caption strip: a bold title over its explanation. Its labels keep their own colours.
+QWidget *pageHeader(const QString &title, const QString &text = {})
+{
+    auto *strip = new QWidget;
+    auto *layout = new QVBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 8);
+    auto *caption = new QLabel(title);
+    caption->setObjectName(QStringLiteral("LLHeaderTitle"));
+    QFont bold = caption->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    caption->setFont(bold);
+    layout->addWidget(caption);
+    if (!text.isEmpty()) {
+        auto *explanation = new QLabel(text);
+        explanation->setObjectName(QStringLiteral("LLHeaderText"));
+        layout->addWidget(explanation);
+    }
+    return strip;
+}
+
+// The marks beside the settings: blue for a required value, red for one that may hold Unicode.
+QLabel *mark(bool required)
+{
+    auto *star = new QLabel(QStringLiteral("*"));
+    star->setObjectName(required ? QStringLiteral("LLRequired") : QStringLiteral("LLUnicode"));
+    star->setToolTip(required ? QStringLiteral("Required") : QStringLiteral("Unicode"));
+    star->setStyleSheet(required ? QStringLiteral("color: #0000ff; font-weight: bold;")
+                                 : QStringLiteral("color: #ff0000; font-weight: bold;"));
+    return star;
+}
+
+QWidget *page(const char *name, QWidget *header, QLayout *contents)
+{
+    auto *widget = new QWidget;
+    widget->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(widget);
+    layout->addWidget(header);
+    layout->addLayout(contents, 1);
+    return widget;
 }
 
 }
@@ -41,10 +88,12 @@ CollectorWizard::CollectorWizard(ProgramSession &session, Prompts &prompts, QWid
     setObjectName(QStringLiteral("TCollect_Form"));
     auto *layout = new QVBoxLayout(this);
     m_pages = new QStackedWidget;
-    auto *closing = new QLabel(QStringLiteral("Press the button 'Finish' to create Album collector HTML file"));
-    closing->setAlignment(Qt::AlignCenter);
-    for (QWidget *page : {buildSettingsPage(), buildAlbumsPage(), buildSavePage(), static_cast<QWidget *>(closing)})
-        m_pages->addWidget(page);
+    auto *closing = new QVBoxLayout;
+    auto *finishText = new QLabel(QStringLiteral("Press the button 'Finish' to create Album collector HTML file"));
+    finishText->setAlignment(Qt::AlignCenter);
+    closing->addWidget(finishText);
+    for (QWidget *widget : {buildSettingsPage(), buildAlbumsPage(), buildSavePage(), page("Klaar", new QWidget, closing)})
+        m_pages->addWidget(widget);
     layout->addWidget(m_pages, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("%1 %2").arg(QLatin1String(kProgramName), QLatin1String(kVersion))));
@@ -53,10 +102,8 @@ CollectorWizard::CollectorWizard(ProgramSession &session, Prompts &prompts, QWid
     m_prior = button("Back", this, [this] { m_stepper.prior(); showPage(); });
     m_next = button("Next", this, [this] { m_stepper.next(); showPage(); });
     m_finish = button("Finish", this, [this] { m_stepper.finish(); });
-    for (QPushButton *push : {cancel, m_prior, m_next, m_finish}) {
-        push->setAutoDefault(false);
+    for (QPushButton *push : {cancel, m_prior, m_next, m_finish})
         bottom->addWidget(push);
-    }
     m_next->setDefault(true);
     layout->addLayout(bottom);
     m_stepper.BeforeNext = [this](int page, bool &canJump) { checkPage(page, canJump); };
@@ -64,61 +111,89 @@ CollectorWizard::CollectorWizard(ProgramSession &session, Prompts &prompts, QWid
     m_stepper.setPageControl(m_pages->count());
     setCollectFile(QString());
     showPage();
-    resize(620, 420);
+    ApplyUiColors(this, m_session.settings());
+    resize(640, 440);
 }
+
+CollectorWizard::~CollectorWizard() = default;
 
 QWidget *CollectorWizard::buildSettingsPage()
 {
-    auto *page = new QWidget;
-    auto *form = new QFormLayout(page);
-    form->addRow(new QLabel(QStringLiteral("Set the desired values in the edit boxes.")));
-    form->addRow(button("Open Collect File ...", this, [this] {
-        FileRequest request;
-        request.title = QStringLiteral("Open Collect File");
-        request.filters = kCollectFilters;
-        request.folder = RecallDialogFolder(m_session.folders().settingsFile, QStringLiteral("lopcol"));
-        const FileChoice choice = m_prompts.chooseOpenFiles(request);
-        if (!choice.files.isEmpty()) {
-            RememberDialogFolder(m_session.folders().settingsFile, QStringLiteral("lopcol"), choice.files.front());
-            openCollectFile(choice.files.front());
-        }
-    }));
+    auto *grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    grid->addWidget(button("Open Collect File ...", this, [this] { chooseCollectFile(); }), 0, 0, 1, 2, Qt::AlignLeft);
     m_folder = new QLabel;
     m_folder->setObjectName(QStringLiteral("LabelColPath"));
+    m_folder->setFrameShape(QFrame::StyledPanel);
+    m_folder->setMinimumWidth(120);
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(button("...", this, [this] {
-        const QString start = m_folder->text().isEmpty()
-                                  ? m_session.project().style.text(styleKey("Options", "aMap"))
-                                  : m_folder->text();
+        const QString start = m_folderPath.isEmpty() ? m_session.project().style.text(styleKey("Options", "aMap"))
+                                                     : m_folderPath;
         const QString folder = m_prompts.chooseFolder(QStringLiteral("Select Folder for your Album Collector File"), start);
         if (!folder.isEmpty())
             setFolder(folder);
     }));
-    form->addRow(QStringLiteral("Collector Path:"), folderRow);
+    QPushButton *browse = button("Browse", this, [this] { browseFolder(); });
+    browse->setObjectName(QStringLiteral("BrowseFolder"));
+    browse->setToolTip(QStringLiteral("Open the folder in the file manager"));
+    folderRow->addWidget(browse);
     m_pageName = new QLineEdit(QStringLiteral("mainpage.html"));
     m_pageName->setObjectName(QStringLiteral("CollectorPageName"));
-    form->addRow(QStringLiteral("Collector Page Name:"), m_pageName);
     m_pageLook = new QComboBox;
     m_pageLook->setObjectName(QStringLiteral("cbPageLookLike"));
     m_pageLook->addItems({QStringLiteral("Thumbnail Page"), QStringLiteral("Photo Page")});
-    form->addRow(QStringLiteral("Page Looks like:"), m_pageLook);
     m_title = new QLineEdit;
     m_title->setObjectName(QStringLiteral("CollectorTitle"));
-    form->addRow(QStringLiteral("Title:"), m_title);
     m_titleLook = new QComboBox;
     m_titleLook->setObjectName(QStringLiteral("cbTitleLookLike"));
     m_titleLook->addItems({QStringLiteral("Album Title"), QStringLiteral("Photo Title")});
-    form->addRow(QStringLiteral("Title Looks like:"), m_titleLook);
-    return page;
+    struct Row {
+        const char *caption;
+        QWidget *field;
+        QLayout *fields;
+        bool required;
+        bool unicode;
+    };
+    const Row rows[] = {
+        {"Collector Path:", nullptr, folderRow, true, false},
+        {"Collector Page Name:", m_pageName, nullptr, true, false},
+        {"Page Looks like:", m_pageLook, nullptr, false, false},
+        {"Title:", m_title, nullptr, true, true},
+        {"Title Looks like:", m_titleLook, nullptr, false, false},
+    };
+    int line = 1;
+    for (const Row &row : rows) {
+        grid->addWidget(new QLabel(QLatin1String(row.caption)), line, 0);
+        if (row.field)
+            grid->addWidget(row.field, line, 1);
+        else
+            grid->addLayout(row.fields, line, 1);
+        auto *marks = new QHBoxLayout;
+        if (row.required)
+            marks->addWidget(mark(true));
+        if (row.unicode)
+            marks->addWidget(mark(false));
+        marks->addStretch(1);
+        grid->addLayout(marks, line, 2);
+        ++line;
+    }
+    grid->setRowStretch(line, 1);
+    return page("stap 0",
+                pageHeader(QStringLiteral("Collector Path, Name,Title and more"),
+                           QStringLiteral("Set the desired values in the edit boxes.\nThe blue marked items are "
+                                          "required, the the red ones can contain Unicode.")),
+                grid);
 }
 
 QWidget *CollectorWizard::buildAlbumsPage()
 {
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
+    auto *layout = new QVBoxLayout;
+    auto *caption = new QLabel(QStringLiteral("Some important settings"));
+    layout->addWidget(caption);
     layout->addWidget(new QLabel(QStringLiteral("Collected Albums:")));
-    m_albums = new QTreeWidget;
+    m_albums = new AlbumRowList;
     m_albums->setObjectName(QStringLiteral("ListViewAlbums"));
     m_albums->setRootIsDecorated(false);
     m_albums->setHeaderLabels({QStringLiteral("Album Name"), QStringLiteral("Album Path"), QStringLiteral("Project Name"),
@@ -128,8 +203,17 @@ QWidget *CollectorWizard::buildAlbumsPage()
         m_albums->setColumnWidth(i, widths[i]);
     m_albums->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_albums->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_albums->setDragDropMode(QAbstractItemView::InternalMove);
-    connect(m_albums, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { m_pathBox->setText(item->text(1)); });
+    m_albums->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
+    connect(m_albums, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            m_pathBox->setText(item->text(1));
+    });
+    connect(m_albums, &AlbumRowList::rowDropped, this, [this](int from, int onto) {
+        Collection held = collection();
+        held.moveAbove(from, onto);
+        fill(held);
+        m_albums->setCurrentItem(m_albums->topLevelItem(from < onto ? onto - 1 : onto));
+    });
     layout->addWidget(m_albums, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(button("Add Album to Collection", this, [this] {
@@ -137,12 +221,16 @@ QWidget *CollectorWizard::buildAlbumsPage()
         request.title = QStringLiteral("Open Album to add to Colletor");
         request.filters = {QStringLiteral("Kelmo Project Files (*.dps)"), QStringLiteral("Backup Files (*.bak)"),
                            QStringLiteral("All Files (*)")};
+        request.defaultSuffix = QStringLiteral("dps");
         request.folder = m_session.folders().projectsFolder;
         request.multiple = true;
+        request.detailView = m_session.settings().lODetailMode;
+        // The project dialog's file type, which this dialog does not write back.
+        request.filterIndex = RecallFilterIndex(m_session.folders().settingsFile, QStringLiteral("fiop"));
         addAlbums(m_prompts.chooseOpenFiles(request).files);
     }));
     buttons->addWidget(button("Reload Album Path", this, [this] {
-        if (QTreeWidgetItem *item = m_albums->currentItem())
+        if (QTreeWidgetItem *item = firstSelected())
             item->setText(1, AlbumFolderOfProject(m_session.folders().projectsFolder + item->text(2), m_session.folders().dataFolder));
     }));
     buttons->addWidget(button("Delete selected Items", this, [this] {
@@ -152,6 +240,7 @@ QWidget *CollectorWizard::buildAlbumsPage()
             return;
         qDeleteAll(m_albums->selectedItems());
     }));
+    buttons->addStretch(1);
     layout->addLayout(buttons);
     layout->addWidget(new QLabel(QStringLiteral("Correct Album Path, remove Drive letter etc:")));
     auto *correct = new QHBoxLayout;
@@ -160,35 +249,57 @@ QWidget *CollectorWizard::buildAlbumsPage()
     correct->addWidget(m_pathBox, 1);
     correct->addWidget(button("Add corrected Path to Listview", this, [this] { correctPath(m_pathBox->text()); }));
     layout->addLayout(correct);
-    return page;
+    return page("stap 1", pageHeader(QStringLiteral("Gather your albums")), layout);
 }
 
 QWidget *CollectorWizard::buildSavePage()
 {
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("Save the changes of your collect file or give the file a new name")));
-    const auto saveAs = [this] {
-        FileRequest request;
-        request.title = QStringLiteral("Save  Collect File");
-        request.filters = kCollectFilters;
-        request.defaultSuffix = QStringLiteral("col");
-        request.folder = RecallDialogFolder(m_session.folders().settingsFile, QStringLiteral("lopcols"));
-        const FileChoice choice = m_prompts.chooseSaveFile(request);
-        if (!choice.files.isEmpty()) {
-            RememberDialogFolder(m_session.folders().settingsFile, QStringLiteral("lopcols"), choice.files.front());
-            saveCollectFile(choice.files.front());
-        }
-    };
-    layout->addWidget(button("Save Collect File", this, [this, saveAs] {
+    auto *layout = new QVBoxLayout;
+    layout->addWidget(button("Save Collect File", this, [this] {
         if (m_collectFile.isEmpty())
-            saveAs();
+            saveCollectFileAs();
         else
             saveCollectFile(m_collectFile);
-    }));
-    layout->addWidget(button("Save Collect File as ...", this, saveAs));
+    }), 0, Qt::AlignLeft);
+    layout->addWidget(button("Save Collect File as ...", this, [this] { saveCollectFileAs(); }), 0, Qt::AlignLeft);
     layout->addStretch(1);
-    return page;
+    return page("stap 2",
+                pageHeader(QStringLiteral("Save collect file"),
+                           QStringLiteral("Save the changes of your collect file or give the file a new name")),
+                layout);
+}
+
+QString CollectorWizard::askCollectFile(bool save)
+{
+    const QString settingsFile = m_session.folders().settingsFile;
+    const DialogMemory memory = save ? DialogMemory{"lopcols", "ficols"} : DialogMemory{"lopcol", "ficol"};
+    FileRequest request;
+    request.title = save ? QStringLiteral("Save  Collect File") : QStringLiteral("Open Collect File");
+    request.filters = kCollectFilters;
+    request.defaultSuffix = QStringLiteral("col");
+    request.folder = RecallDialogFolder(settingsFile, QLatin1String(memory.folderKey));
+    request.detailView = save ? m_session.settings().lSDetailMode : m_session.settings().lODetailMode;
+    return ChooseFiles(m_prompts, settingsFile, request, memory, save).files.value(0);
+}
+
+void CollectorWizard::chooseCollectFile()
+{
+    if (const QString file = askCollectFile(false); !file.isEmpty())
+        openCollectFile(file);
+}
+
+void CollectorWizard::saveCollectFileAs()
+{
+    if (const QString file = askCollectFile(true); !file.isEmpty())
+        saveCollectFile(file);
+}
+
+void CollectorWizard::browseFolder()
+{
+    if (!IsFolder(m_folderPath))
+        m_prompts.inform(QStringLiteral("Path does not exist"));
+    else if (!OpenWithDefaultProgram(m_folderPath))
+        m_prompts.error(QStringLiteral("Cannot browse folder"));
 }
 
 void CollectorWizard::showPage()
@@ -221,7 +332,7 @@ Collection CollectorWizard::collection() const
     Collection held;
     held.pageName = m_pageName->text();
     held.title = m_title->text();
-    held.folderLabel = m_folder->text();
+    held.folderLabel = m_folderPath;
     held.pageLook = m_pageLook->currentIndex();
     held.titleLook = m_titleLook->currentIndex();
     for (int i = 0; i < m_albums->topLevelItemCount(); ++i) {
@@ -235,15 +346,34 @@ void CollectorWizard::fill(const Collection &collection)
 {
     m_pageName->setText(collection.pageName);
     m_title->setText(collection.title);
-    m_folder->setText(collection.folderLabel);
+    showFolder(collection.folderLabel);
     m_pageLook->setCurrentIndex(collection.pageLook);
     m_titleLook->setCurrentIndex(collection.titleLook);
     m_albums->clear();
-    for (const CollectedAlbum &album : collection.albums) {
-        auto *item = new QTreeWidgetItem(m_albums, {album.name, album.path, album.projectName, album.indexPage});
-        // A row dropped on a row moves in front of it, never into it.
-        item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
+    for (const CollectedAlbum &album : collection.albums)
+        new QTreeWidgetItem(m_albums, {album.name, album.path, album.projectName, album.indexPage});
+}
+
+void CollectorWizard::showFolder(const QString &folder)
+{
+    m_folderPath = folder;
+    m_folder->setToolTip(folder);
+    m_folder->setText(m_folder->fontMetrics().elidedText(folder, Qt::ElideMiddle, m_folder->contentsRect().width() - 4));
+}
+
+void CollectorWizard::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    showFolder(m_folderPath);
+}
+
+QTreeWidgetItem *CollectorWizard::firstSelected() const
+{
+    for (int i = 0; i < m_albums->topLevelItemCount(); ++i) {
+        if (m_albums->topLevelItem(i)->isSelected())
+            return m_albums->topLevelItem(i);
     }
+    return nullptr;
 }
 
 void CollectorWizard::addAlbums(const QStringList &projectFiles)
@@ -262,7 +392,17 @@ void CollectorWizard::openCollectFile(const QString &path)
         return;
     }
     fill(*read);
+    m_session.project().style.setText(styleKey("Options", "iColl"), NormalizeFolder(read->folderLabel));
     setCollectFile(path);
+    if (read->folderLabel.isEmpty())
+        return;
+    const QString pagePath = NormalizeFolder(read->folderLabel) + read->pageName;
+    QFile existing(pagePath);
+    if (!existing.open(QIODevice::ReadOnly)) {
+        m_prompts.error(QStringLiteral("Cannot read %1: %2").arg(pagePath, existing.errorString()));
+        return;
+    }
+    emit collectorPageOpened(pagePath);
 }
 
 bool CollectorWizard::saveCollectFile(const QString &path)
@@ -278,14 +418,15 @@ bool CollectorWizard::saveCollectFile(const QString &path)
 
 void CollectorWizard::setFolder(const QString &folder)
 {
-    m_folder->setText(folder);
+    showFolder(folder);
+    m_session.project().style.setText(styleKey("Options", "iColl"), NormalizeFolder(folder));
 }
 
 void CollectorWizard::correctPath(const QString &path)
 {
-    const QList<QTreeWidgetItem *> selected = m_albums->selectedItems();
-    if (!path.isEmpty() && !selected.isEmpty())
-        selected.front()->setText(1, path);
+    QTreeWidgetItem *item = firstSelected();
+    if (!path.isEmpty() && item)
+        item->setText(1, path);
 }
 
 void CollectorWizard::setCollectFile(const QString &path)
@@ -295,15 +436,28 @@ void CollectorWizard::setCollectFile(const QString &path)
                                   : QStringLiteral("Collect Albums Wizard [") + QFileInfo(path).fileName() + u']');
 }
 
+void CollectorWizard::keyPressEvent(QKeyEvent *event)
+{
+    // Escape ends the wizard at once, as a success that writes no page.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void CollectorWizard::finish()
 {
     const SiteSettings site = SiteSettings::from(m_session.settings());
+    QString written;
     QString error;
     if (!WriteCollectorPage(collection(), CollectorSiteValues::from(m_session.project().style, site),
-                            m_session.folders().projectsFolder, nullptr, &error)) {
+                            m_session.folders().projectsFolder, &written, &error)) {
         m_prompts.error(error);
         return;
     }
+    m_writtenPage = written;
+    emit collectorPageWritten(written);
     accept();
 }
 

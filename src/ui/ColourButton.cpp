@@ -1,7 +1,10 @@
 #include "ui/ColourButton.h"
 
+#include "core/StyleSettings.h"
 #include "site/ScrollbarColors.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QMenu>
 #include <QPainter>
@@ -77,6 +80,21 @@ void ColourButton::customColour()
     const QColor chosen = QColorDialog::getColor(QColor(m_colour), this);
     if (chosen.isValid())
         chooseColour(chosen.name().toUpper());
+}
+
+void ColourButton::copyColour() const
+{
+    QApplication::clipboard()->setText(m_colour);
+}
+
+bool ColourButton::pasteColour()
+{
+    const QString text = QApplication::clipboard()->text().trimmed();
+    const std::optional<QString> colour = text.isEmpty() ? std::nullopt : ReadColourText(text);
+    if (!colour)
+        return false;
+    chooseColour(*colour);
+    return true;
 }
 
 void ColourButton::showList()

@@ -28,6 +28,10 @@ public:
     void chooseColour(const QString &colourText);
     // The colour dialog, starting at the button's colour.
     void customColour();
+    // The colour as "#RRGGBB" on the clipboard.
+    void copyColour() const;
+    // Chooses the clipboard's colour text; false when the clipboard holds none.
+    bool pasteColour();
 
 signals:
     void colourChosen(const QString &colourText);

@@ -142,6 +142,13 @@ void ColourMagnifier::showColour()
 }
 
 
+void ColourMagnifier::setLens(int size, int zoom)
+{
+    m_size = std::clamp(size, 16, 400);
+    m_zoom = std::clamp(zoom, 1, 20);
+    m_lens.reset();
+}
+
 void ColourMagnifier::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)

@@ -28,6 +28,8 @@ public:
     // The colour under a screen point becomes the panel's; the last one goes to the clipboard.
     void pickAt(QPoint global);
     void finishPick();
+    // A new lens size or zoom from the preferences; takes effect at the next pick.
+    void setLens(int size, int zoom);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

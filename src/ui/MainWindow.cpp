@@ -317,7 +317,8 @@ void MainWindow::buildPanels()
     pager->addWidget(previous);
     pager->addWidget(next);
     pager->addStretch(1);
-    pager->addWidget(new ColourMagnifier(m_session.settings().MagSize, m_session.settings().MagZoom, m_bottomPanel));
+    m_magnifier = new ColourMagnifier(m_session.settings().MagSize, m_session.settings().MagZoom, m_bottomPanel);
+    pager->addWidget(m_magnifier);
     pager->addWidget(m_pageLabel);
     bottomLayout->addLayout(pager);
     m_settingsPages = new SettingsPages(m_session, m_lifecycle, m_bottomPanel, m_actions);
@@ -446,15 +447,14 @@ void MainWindow::buildMenus()
     addItem(tools, QStringLiteral("Preferences ..."), "Preferences1", [this] {
         PreferencesDialog preferences(m_session, m_prompts, this);
         if (preferences.exec() == QDialog::Accepted)
-            ApplyUiColors(this, m_session.settings());
+            applyPreferences(preferences.changes());
         refreshCaption();
     });
     addItem(tools, QStringLiteral("Collect other Albums ..."), "CollectotherAlbums1", [this] {
         CollectorWizard collector(m_session, m_prompts, this);
-        if (collector.exec() == QDialog::Accepted) {
-            const Collection written = collector.collection();
-            showCollectorPage(NormalizeFolder(written.folderLabel) + written.pageName);
-        }
+        connect(&collector, &CollectorWizard::collectorPageWritten, this, &MainWindow::showCollectorPage);
+        connect(&collector, &CollectorWizard::collectorPageOpened, this, &MainWindow::showCollectorPage);
+        collector.exec();
     });
     addActions(tools, {QStringLiteral("ActionSetPortable")});
 
@@ -828,6 +828,15 @@ void MainWindow::previewAlbum()
     }
     m_codeViews->showOwnFirstPage(project.style.text(styleKey("Framed", "ohtmlf")),
                                   open && project.style.flag(styleKey("Framed", "useofp")));
+}
+
+void MainWindow::applyPreferences(const PreferenceChanges &changes)
+{
+    const ProgramSettings &settings = m_session.settings();
+    ApplyUiColors(this, settings);
+    if (changes.dateFormat || changes.thumbnailInfo)
+        m_grid->rebuild();
+    m_magnifier->setLens(settings.MagSize, settings.MagZoom);
 }
 
 void MainWindow::showCollectorPage(const QString &path)

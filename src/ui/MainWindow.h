@@ -35,6 +35,7 @@ class ThumbnailGrid;
 class TransformPage;
 class QtPrompts;
 class SettingsPages;
+struct PreferenceChanges;
 
 // The main window: every command of the program as a named action in the menus, pop-up menus and
 // tool bars, the side panel with the picture list and the settings tree, the settings pages below,
@@ -78,6 +79,8 @@ public:
     void previewAlbum();
     // The collector page just written, in its code view.
     void showCollectorPage(const QString &path);
+    // What an accepted preferences dialog changed, shown again.
+    void applyPreferences(const PreferenceChanges &changes);
     // How browsers, editors and the file manager are started; tests put in one that records.
     void setLauncher(std::unique_ptr<ProgramLauncher> launcher) { m_launcher = std::move(launcher); }
     void viewAlbum(const BrowserChoice &browser);
@@ -151,6 +154,7 @@ private:
     DescriptionPanel *m_descriptions = nullptr;
     TransformPage *m_transformPage = nullptr;
     AlbumPreview *m_preview = nullptr;
+    ColourMagnifier *m_magnifier = nullptr;
     CodeViews *m_codeViews = nullptr;
     std::unique_ptr<ProgramLauncher> m_launcher;
     EffectPreviewWindow *m_effectPreview = nullptr;

@@ -11,8 +11,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -291,7 +292,8 @@ QWidget *PreferencesDialog::programPage(ProgramPanel &panel, const char *title, 
     panel.view->setColumnWidth(0, 150);
     panel.view->setColumnWidth(1, 260);
     panel.view->installEventFilter(this);
-    panel.selectedLabel = new QLabel(m_edit.*panel.selected);
+    const QString selected = m_edit.*panel.selected;
+    panel.selectedLabel = new QLabel(selected.isEmpty() ? kNoProgram : selected);
     panel.selectedLabel->setObjectName(QStringLiteral("Selected") + panel.section);
     connect(panel.view, &QTreeWidget::itemClicked, this, [&panel](QTreeWidgetItem *item) {
         panel.selectedLabel->setText(item->text(1) + item->text(0));
@@ -308,10 +310,10 @@ QWidget *PreferencesDialog::programPage(ProgramPanel &panel, const char *title, 
     auto *inner = new QVBoxLayout;
     inner->addWidget(panel.view, 1);
     inner->addLayout(buttons);
-    auto *selected = new QHBoxLayout;
-    selected->addWidget(new QLabel(QStringLiteral("Selected Item:")));
-    selected->addWidget(panel.selectedLabel, 1);
-    inner->addLayout(selected);
+    auto *selectedRow = new QHBoxLayout;
+    selectedRow->addWidget(new QLabel(QStringLiteral("Selected Item:")));
+    selectedRow->addWidget(panel.selectedLabel, 1);
+    inner->addLayout(selectedRow);
     fillProgramList(panel);
     return pageOf({top, group(groupTitle, inner)});
 }
@@ -341,7 +343,7 @@ QWidget *PreferencesDialog::buildSystem()
     auto *create = new QPushButton(QStringLiteral("Create Shortcut"));
     connect(create, &QPushButton::clicked, this, [this] {
         QString error;
-        if (!CreateDesktopShortcut(DesktopFolder(), m_shortcutText->text(), QCoreApplication::applicationFilePath(), &error))
+        if (!CreateDesktopShortcut(DesktopFolder(), m_shortcutText->text(), QApplication::applicationFilePath(), &error))
             m_prompts.error(error);
     });
     auto *shortcut = new QFormLayout;
@@ -352,7 +354,7 @@ QWidget *PreferencesDialog::buildSystem()
         BusyScope busy(m_prompts);
         QString error;
         if (!RegisterProjectFileType(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                                     QCoreApplication::applicationFilePath(), &error))
+                                     QApplication::applicationFilePath(), &error))
             m_prompts.error(error);
     });
     auto *dialogs = new QVBoxLayout;
@@ -388,8 +390,12 @@ QWidget *PreferencesDialog::buildColors()
 {
     auto *border = new QVBoxLayout;
     m_borderStyle = radios(this, border, {"Border in XP Style", "Border in Old Style"}, m_edit.XPStyle ? 0 : 1);
+    connect(m_borderStyle, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            showColours();
+    });
     const std::tuple<const char *, const char *, int ProgramSettings::*, QString> pickers[] = {
-        {"Main Color :", "HoofdKleur", &ProgramSettings::HoofdKleur, palette().color(QPalette::Button).name()},
+        {"Main Color :", "HoofdKleur", &ProgramSettings::HoofdKleur, QApplication::palette().color(QPalette::Button).name()},
         {"Caption Color:", "CaptionKleur", &ProgramSettings::CaptionKleur, QStringLiteral("#0046D5")},
         {"Border Color:", "BorderKleur", &ProgramSettings::BorderKleur, QStringLiteral("#BFB8BF")},
         {"Label Color:", "LabelKleur", &ProgramSettings::LabelKleur, QStringLiteral("#5A5A5A")},
@@ -402,20 +408,41 @@ QWidget *PreferencesDialog::buildColors()
         picker->setColour(colourText(m_edit.*member));
         m_colours.emplace_back(picker, member);
         auto *resetButton = new QPushButton(QStringLiteral("Reset Color"));
-        connect(resetButton, &QPushButton::clicked, picker, [picker, reset] { picker->chooseColour(reset); });
+        connect(resetButton, &QPushButton::clicked, picker, [picker, reset] { picker->chooseColour(reset.toUpper()); });
         auto *row = new QHBoxLayout;
         row->addWidget(picker);
         row->addWidget(resetButton);
         row->addStretch(1);
         form->addRow(QLatin1String(text), row);
-        connect(picker, &ColourButton::colourChosen, this, [this] {
-            ProgramSettings shown = m_edit;
-            for (const auto &[button, colour] : m_colours)
-                shown.*colour = bgrOf(button->colour());
-            ApplyUiColors(this, shown);
-        });
+        connect(picker, &ColourButton::colourChosen, this, &PreferencesDialog::showColours);
+        connect(picker, &QWidget::customContextMenuRequested, this,
+                [this, picker](QPoint at) { showColourMenu(picker, picker->mapToGlobal(at)); });
     }
     return pageOf({group(" Border Style ", border), group(" Colors ", form)});
+}
+
+// The pickers' colours and the border style are shown on the dialog at once; only "OK" hands them
+// to the program.
+void PreferencesDialog::showColours()
+{
+    ProgramSettings shown = m_edit;
+    for (const auto &[button, colour] : m_colours)
+        shown.*colour = bgrOf(button->colour());
+    shown.XPStyle = m_borderStyle->checkedId() == 0;
+    ApplyUiColors(this, shown);
+}
+
+void PreferencesDialog::showColourMenu(ColourButton *picker, QPoint at)
+{
+    QMenu menu(picker);
+    menu.setObjectName(QStringLiteral("ColourMenu"));
+    menu.addAction(QStringLiteral("Copy Color to Clipboard"), picker, &ColourButton::copyColour);
+    menu.addAction(QStringLiteral("Paste Color from Clipboard"), this, [this, picker] {
+        if (!picker->pasteColour())
+            m_prompts.inform(QStringLiteral("There is no color text on the Clipboard"));
+    });
+    menu.addAction(QStringLiteral("Customize Color"), picker, &ColourButton::customColour);
+    menu.exec(at);
 }
 
 QWidget *PreferencesDialog::buildCharset()
@@ -606,7 +633,13 @@ void PreferencesDialog::accept()
     settings.recentProjects = before.recentProjects;
     settings.themeHistory = before.themeHistory;
     settings.themeListText = before.themeListText;
-    if (settings.hthumb != before.hthumb)
+    m_changes.colours = settings.HoofdKleur != before.HoofdKleur || settings.CaptionKleur != before.CaptionKleur ||
+                        settings.BorderKleur != before.BorderKleur || settings.LabelKleur != before.LabelKleur ||
+                        settings.CheckKleur != before.CheckKleur || settings.XPStyle != before.XPStyle;
+    m_changes.dateFormat = settings.cLVdf != before.cLVdf;
+    m_changes.thumbnailInfo = settings.hthumb != before.hthumb;
+    m_changes.editor = settings.extexec != before.extexec;
+    if (m_changes.thumbnailInfo)
         m_session.projectState().setModified(true);
     storePlace();
     QDialog::accept();

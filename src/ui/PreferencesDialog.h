@@ -24,6 +24,17 @@ class ColourButton;
 class ProgramSession;
 class Prompts;
 
+// What the main window redoes after "OK" besides re-reading the settings it shows (magnifier,
+// keep-on-top of the effect preview, the external editor's command caption).
+struct PreferenceChanges {
+    bool colours = false;       // re-apply the user-interface colours
+    bool dateFormat = false;    // re-label the thumbnails
+    bool thumbnailInfo = false; // refresh every thumbnail's pop-up information
+    bool editor = false;        // the external editor's command caption
+
+    friend bool operator==(const PreferenceChanges &, const PreferenceChanges &) = default;
+};
+
 // The preferences: the controls edit a copy of the program's settings; "OK" takes them over and
 // writes the program and charset lists, "Cancel" leaves all but the length unit as it was.
 class PreferencesDialog : public QDialog {
@@ -41,6 +52,8 @@ public:
     // A program chosen by the "Choose ..." buttons.
     void addProgram(const QString &list, const QString &path);
     void removeObsolete(const QString &list);
+    // Set by "OK".
+    const PreferenceChanges &changes() const { return m_changes; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -64,10 +77,13 @@ private:
     ProgramPanel &panel(const QString &list);
     void choose(ProgramPanel &panel);
     void storePlace();
+    void showColours();
+    void showColourMenu(ColourButton *picker, QPoint at);
 
     ProgramSession &m_session;
     Prompts &m_prompts;
     ProgramSettings m_edit; // the controls' copy
+    PreferenceChanges m_changes;
 
     QTreeWidget *m_tree = nullptr;
     QLabel *m_header = nullptr;

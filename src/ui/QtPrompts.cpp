@@ -107,6 +107,8 @@ FileChoice QtPrompts::chooseOpenFiles(const FileRequest &request)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setNameFilters(request.filters);
+    if (request.detailView)
+        dialog.setViewMode(QFileDialog::Detail);
     if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
         dialog.selectNameFilter(request.filters.at(request.filterIndex));
     if (dialog.exec() != QDialog::Accepted)
@@ -122,6 +124,8 @@ FileChoice QtPrompts::chooseSaveFile(const FileRequest &request)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(request.filters);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (request.detailView)
+        dialog.setViewMode(QFileDialog::Detail);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())

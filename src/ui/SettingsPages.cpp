@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontComboBox>
@@ -854,18 +853,11 @@ void SettingsPages::addActions(const QHash<QString, QAction *> &commands)
 
     action("ActionCopyColor2Clipboard", "Copy Color to Clipboard", [this] {
         if (m_colourMenuTarget)
-            QApplication::clipboard()->setText(m_colourMenuTarget->colour());
+            m_colourMenuTarget->copyColour();
     });
     action("ActionPastColorfromClipboard", "Paste Color from Clipboard", [this] {
-        if (!m_colourMenuTarget)
-            return;
-        const QString text = QApplication::clipboard()->text().trimmed();
-        const auto colour = text.isEmpty() ? std::nullopt : ReadColourText(text);
-        if (!colour) {
+        if (m_colourMenuTarget && !m_colourMenuTarget->pasteColour())
             m_session.prompts().inform(QStringLiteral("There is no color text on the Clipboard"));
-            return;
-        }
-        m_colourMenuTarget->chooseColour(*colour);
     });
     action("ActionCustomColor", "Custom Color", [this] {
         if (m_colourMenuTarget)

@@ -6,10 +6,15 @@
 #include "ui/PreferencesDialog.h"
 #include "ui/QtPrompts.h"
 
+#include "ColourMenuProbe.h"
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -173,4 +178,62 @@ TEST_F(PreferencesTest, ShortcutAndFileTypeAreWrittenOnlyOverTheirOwnFiles)
     EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"/opt/kelmo\" %f\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("MimeType=application/x-kelmo-project;\n")));
     EXPECT_TRUE(RegisterProjectFileType(data, QStringLiteral("/opt/kelmo"), &error)) << "its own files are replaced";
+}
+
+TEST_F(PreferencesTest, ColoursShowOnTheDialogAtOnceAndReachTheProgramOnlyOnOk)
+{
+    ScriptedPrompts scripted;
+    const ProgramSettings before = session->settings();
+    ASSERT_TRUE(before.XPStyle);
+    const auto radio = [](PreferencesDialog &dialog, const QString &text) {
+        for (QRadioButton *found : dialog.findChildren<QRadioButton *>()) {
+            if (found->text() == text)
+                return found;
+        }
+        ADD_FAILURE() << text.toStdString();
+        return static_cast<QRadioButton *>(nullptr);
+    };
+    {
+        PreferencesDialog dialog(*session, scripted);
+        auto *main = dialog.findChild<ColourButton *>(QStringLiteral("HoofdKleur"));
+        ASSERT_TRUE(main);
+        main->chooseColour(QStringLiteral("#123456"));
+        EXPECT_TRUE(dialog.styleSheet().contains(QStringLiteral("#123456"))) << "shown at once";
+        radio(dialog, QStringLiteral("Border in Old Style"))->click();
+        EXPECT_TRUE(dialog.styleSheet().contains(QStringLiteral("border-radius: 0px")));
+        EXPECT_TRUE(dialog.styleSheet().contains(QStringLiteral("#123456"))) << "the picked colour stays shown";
+        radio(dialog, QStringLiteral("yyyy-dd-mm"))->click();
+        dialog.reject();
+        EXPECT_EQ(dialog.changes(), PreferenceChanges{});
+    }
+    EXPECT_EQ(session->settings().HoofdKleur, before.HoofdKleur);
+    EXPECT_EQ(session->settings().XPStyle, before.XPStyle);
+    EXPECT_EQ(session->settings().cLVdf, before.cLVdf);
+
+    session->settings().extbrow.clear();
+    PreferencesDialog dialog(*session, scripted);
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("SelectedBrowsers"))->text(), QStringLiteral("[none]"))
+        << "no browser chosen";
+    auto *caption = dialog.findChild<ColourButton *>(QStringLiteral("CaptionKleur"));
+    caption->chooseColour(QStringLiteral("#C0FFEE"));
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(triggerColourMenu(caption, QStringLiteral("Copy Color to Clipboard")),
+              (QStringList{"Copy Color to Clipboard", "Paste Color from Clipboard", "Customize Color"}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("#C0FFEE"));
+    auto *check = dialog.findChild<ColourButton *>(QStringLiteral("CheckKleur"));
+    triggerColourMenu(check, QStringLiteral("Paste Color from Clipboard"));
+    EXPECT_EQ(check->colour(), QStringLiteral("#C0FFEE"));
+    QApplication::clipboard()->setText(QStringLiteral("no colour"));
+    triggerColourMenu(check, QStringLiteral("Paste Color from Clipboard"));
+    EXPECT_EQ(scripted.texts(), QStringList{"There is no color text on the Clipboard"});
+    EXPECT_EQ(check->colour(), QStringLiteral("#C0FFEE"));
+    radio(dialog, QStringLiteral("dd-mm-yyyy"))->click();
+    QMetaObject::invokeMethod(&dialog, "accept");
+    EXPECT_EQ(dialog.changes(), (PreferenceChanges{true, true, false, false}));
+    const ProgramSettings &after = session->settings();
+    EXPECT_EQ(after.CaptionKleur, 0xEEFFC0);
+    EXPECT_EQ(after.CheckKleur, 0xEEFFC0);
+    EXPECT_EQ(after.HoofdKleur, before.HoofdKleur);
+    EXPECT_EQ(after.cLVdf, QStringLiteral("dd-mm-yyyy"));
+    EXPECT_EQ(after.extexec, QStringLiteral("[none]"));
 }

@@ -5,6 +5,7 @@
 #include "ui/ColourButton.h"
 #include "ui/SettingsPages.h"
 
+#include "ColourMenuProbe.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 
@@ -43,25 +44,6 @@ Widget *controlOf(SettingsPages &pages, StyleKey key)
     auto *widget = dynamic_cast<Widget *>(pages.control(key));
     EXPECT_TRUE(widget) << key.info().key;
     return widget;
-}
-
-// Opens the context menu of a colour button and triggers the entry with the caption.
-QStringList triggerColourMenu(ColourButton *button, const QString &caption)
-{
-    QStringList captions;
-    QTimer::singleShot(0, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *action : menu->actions()) {
-            captions << action->text();
-            if (action->text() == caption)
-                action->trigger();
-        }
-        menu->close();
-    });
-    emit button->customContextMenuRequested(QPoint(2, 2));
-    return captions;
 }
 
 }
