@@ -428,15 +428,20 @@ int PageGenerator::stripWidth() const
     return 5 * (m_thumbnails.maxWidth + 42) + 12 + 40;
 }
 
+// Where the thumbnail rows wrap, each cell keeps its size and centres its thumbnail, and grows
+// to hold the description it then shows.
 QStringList PageGenerator::phoneRules() const
 {
-    const QString margin = QString::number(m_project.style.integer(key("MainPage", "TPSpBThumb")) / 2);
+    const Declarations d(m_project.style, m_thumbnails, m_settings.exifBackground);
+    const QString margin = QString::number(d.number(key("MainPage", "TPSpBThumb")) / 2);
+    const QString height = d.length(d.space2() + m_thumbnails.maxHeight);
     return {QStringLiteral("img{max-width:100%;height:auto}"), QStringLiteral(".shortCell{display:none}"),
             QStringLiteral("@media (max-width:") + QString::number(indexTableWidth()) +
                 QStringLiteral("px){.thumbs,.thumbs tbody,.thumbs tr{display:block}.thumbs td.shortTP{display:none}"
-                               ".thumbs .tdThumb,.thumbs .tdThumbIm{display:inline-block;vertical-align:top;"
-                               "max-width:100%;box-sizing:border-box;height:auto;margin:") +
-                margin + QStringLiteral("px}.thumbs .shortCell{display:block}}"),
+                               ".thumbs .tdThumb,.thumbs .tdThumbIm{display:inline-flex;flex-direction:column;"
+                               "justify-content:center;align-items:center;vertical-align:top;max-width:100%;"
+                               "height:auto;min-height:") +
+                height + QStringLiteral(";margin:") + margin + QStringLiteral("px}.thumbs .shortCell{display:block}}"),
             QStringLiteral("@media (max-width:") + QString::number(stripWidth()) +
                 QStringLiteral("px){.strip{width:100%;table-layout:fixed}.strip .tdThumbNav{padding-left:2px;"
                                "padding-right:2px}}"),

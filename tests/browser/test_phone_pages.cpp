@@ -1,0 +1,182 @@
+// Albums made by kelmo-cli in every shipped theme, laid out by headless Chromium at a desktop and a
+// phone size, and measured: nothing wider than the screen, the photo fully in view, touch-sized
+// navigation on a phone, wrapping thumbnail rows, and the desktop layout of the classic pages.
+#include "PictureFiles.h"
+#include "TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+struct Screen {
+    const char *name;
+    int width, height;
+    bool phone;
+};
+
+constexpr Screen kDesktop{"1280x900", 1280, 900, false};
+constexpr Screen kPhone{"390x844 phone", 390, 844, true};
+
+// The pages measured in each album: an index page and a photo page with a strip and both bars.
+const char *const kPages[] = {"index.html", "images/foto1.html"};
+
+// The browser's exit code when it cannot start at all.
+constexpr int kNoBrowser = 77;
+
+QString findChromium()
+{
+    for (const char *name : {"chromium", "chromium-browser"}) {
+        const QString found = QStandardPaths::findExecutable(QLatin1String(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+class PhonePages : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        chromium = findChromium();
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (chromium.isEmpty() || python.isEmpty())
+            GTEST_SKIP() << "no chromium or python3 on PATH to lay the pages out";
+        // Landscape, portrait and a panorama wider than any screen, enough for two thumbnail rows.
+        const QString photos = path(QStringLiteral("photos/"));
+        const std::pair<int, int> sizes[] = {{1600, 1200}, {900, 1400}, {3000, 700}, {1200, 900}, {800, 1200}, {1024, 768}};
+        for (std::size_t i = 0; i < std::size(sizes); ++i)
+            writePicture(photos + QStringLiteral("photo%1.jpg").arg(i), sizes[i].first, sizes[i].second);
+    }
+
+    // A new album in the theme with the descriptions under the thumbnails; with classic set, the
+    // pages as a project without the Screens switches writes them.
+    QString makeAlbum(const QString &theme, int number, bool classic)
+    {
+        const QString name = QStringLiteral("%1%2").arg(classic ? u'c' : u'p').arg(number);
+        const QString album = path(QStringLiteral("albums/") + name);
+        const CliRun made = runCli({QStringLiteral("new"), QStringLiteral("--photos"), path(QStringLiteral("photos")),
+                                    QStringLiteral("--album"), album, QStringLiteral("--project"), name,
+                                    QStringLiteral("--theme"), theme},
+                                   userDataFolder());
+        EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+        const QString project = made.out.trimmed();
+        QStringList settings{QStringLiteral("set"), project, QStringLiteral("MainPage.withcap=1")};
+        if (classic)
+            settings << QStringLiteral("Screens.phone=0") << QStringLiteral("Screens.keyboard=0")
+                     << QStringLiteral("Screens.accessible=0");
+        EXPECT_EQ(runCli(settings, userDataFolder()).exitCode, 0);
+        EXPECT_EQ(runCli({QStringLiteral("create-pages"), project}, userDataFolder()).exitCode, 0);
+        return album + u'/';
+    }
+
+    // Lays every page out at its screen; one object per job, in order.
+    QJsonArray measure(const QJsonArray &jobs)
+    {
+        QProcess process;
+        process.start(python, {QStringLiteral(KELMO_PAGE_METRICS), chromium});
+        process.write(QJsonDocument(jobs).toJson(QJsonDocument::Compact));
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(300000));
+        const QByteArray errors = process.readAllStandardError();
+        if (process.exitCode() == kNoBrowser) {
+            skipped = QString::fromUtf8(errors);
+            return {};
+        }
+        EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+        return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+    }
+
+    static QJsonObject job(const QString &page, const Screen &screen)
+    {
+        return {{QStringLiteral("url"), QUrl::fromLocalFile(page).toString()},
+                {QStringLiteral("width"), screen.width},
+                {QStringLiteral("height"), screen.height},
+                {QStringLiteral("phone"), screen.phone}};
+    }
+
+    QString chromium;
+    QString python;
+    QString skipped;
+};
+
+QStringList shippedThemes(const QString &userData)
+{
+    const CliRun listed = runCli({QStringLiteral("themes")}, userData);
+    EXPECT_EQ(listed.exitCode, 0);
+    return listed.out.split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The boxes of the photo, thumbnails and buttons, which the desktop layout must keep.
+std::string boxes(const QJsonObject &page)
+{
+    const QJsonArray kept{page.value(QStringLiteral("photo")), page.value(QStringLiteral("thumbs")),
+                          page.value(QStringLiteral("buttons"))};
+    return QJsonDocument(kept).toJson(QJsonDocument::Compact).toStdString();
+}
+
+TEST_F(PhonePages, FitPhonesAndKeepTheDesktopLayout)
+{
+    const QStringList themes = shippedThemes(userDataFolder());
+    ASSERT_GE(themes.size(), 2);
+    QJsonArray jobs;
+    for (int t = 0; t < themes.size(); ++t) {
+        const QString phoneAlbum = makeAlbum(themes[t], t, false);
+        const QString classicAlbum = makeAlbum(themes[t], t, true);
+        for (const char *page : kPages)
+            jobs << job(phoneAlbum + QLatin1String(page), kDesktop) << job(phoneAlbum + QLatin1String(page), kPhone)
+                 << job(classicAlbum + QLatin1String(page), kDesktop);
+    }
+    const QJsonArray results = measure(jobs);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "chromium cannot start: " << skipped.toStdString();
+    ASSERT_EQ(results.size(), jobs.size());
+
+    int at = 0;
+    for (const QString &theme : themes) {
+        for (const char *page : kPages) {
+            const QJsonObject desktop = results[at++].toObject();
+            const QJsonObject phone = results[at++].toObject();
+            const QJsonObject classic = results[at++].toObject();
+            const bool photoPage = QLatin1String(page).startsWith(QLatin1String("images/"));
+            for (const auto &[screen, measured] : {std::pair{kDesktop, desktop}, std::pair{kPhone, phone}}) {
+                SCOPED_TRACE(theme.toStdString() + ", " + page + ", " + screen.name);
+                const int width = measured.value(QStringLiteral("clientWidth")).toInt();
+                EXPECT_EQ(width, screen.width);
+                EXPECT_LE(measured.value(QStringLiteral("scrollWidth")).toInt(), width);
+                const QJsonObject photo = measured.value(QStringLiteral("photo")).toObject();
+                EXPECT_EQ(photo.isEmpty(), !photoPage);
+                if (!photo.isEmpty()) {
+                    EXPECT_GE(photo.value(QStringLiteral("left")).toDouble(), 0);
+                    EXPECT_LE(photo.value(QStringLiteral("right")).toDouble(), width);
+                }
+                const QJsonArray thumbs = measured.value(QStringLiteral("thumbs")).toArray();
+                EXPECT_FALSE(thumbs.isEmpty());
+                for (const QJsonValue thumb : thumbs) {
+                    EXPECT_GE(thumb[QStringLiteral("left")].toDouble(), 0);
+                    EXPECT_LE(thumb[QStringLiteral("right")].toDouble(), width);
+                }
+                EXPECT_EQ(measured.value(QStringLiteral("coarse")).toBool(), screen.phone);
+                const QJsonArray buttons = measured.value(QStringLiteral("buttons")).toArray();
+                EXPECT_EQ(buttons.isEmpty(), !photoPage);
+                if (screen.phone) {
+                    for (const QJsonValue button : buttons)
+                        EXPECT_GE(button[QStringLiteral("height")].toDouble(), 40);
+                }
+            }
+            SCOPED_TRACE(theme.toStdString() + ", " + page);
+            EXPECT_EQ(boxes(desktop), boxes(classic)) << "the desktop layout changed";
+            if (!photoPage) {
+                EXPECT_GT(phone.value(QStringLiteral("thumbRows")).toInt(),
+                          desktop.value(QStringLiteral("thumbRows")).toInt());
+            }
+        }
+    }
+}
+
+}
