@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Loads pages in headless Chromium at given screen sizes and prints what their layout measures.
 
-Reads a JSON list of jobs from stdin: {"url", "width", "height", "phone", "screenshot"}; a phone job
-emulates a touch screen with a phone's user agent. Prints one JSON object per job, in order.
+Reads a JSON list of jobs from stdin: {"url", "width", "height", "phone", "screenshot", "key",
+"modifiers"}; a phone job emulates a touch screen with a phone's user agent, a screenshot is written
+to that file for looking at by hand, and a key is pressed after measuring, giving the address the
+page is at afterwards as "after". Prints one JSON object per job, in order.
 Talks to the browser over its DevTools pipe, so nothing listens on a port.
 """
 import base64
@@ -12,12 +14,15 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 # The exit code when the browser does not start.
 NO_BROWSER = 77
 
 PHONE_AGENT = ("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
                "Chrome/120.0.0.0 Mobile Safari/537.36")
+
+KEY_CODES = {"ArrowLeft": 37, "ArrowRight": 39, "Home": 36, "End": 35, "Escape": 27}
 
 MEASURE = r"""(() => {
   const root = document.documentElement;
@@ -101,6 +106,28 @@ class Browser:
         self.process.wait(timeout=20)
 
 
+def location(browser, session):
+    return browser.call("Runtime.evaluate", {"expression": "location.href", "returnByValue": True},
+                        session=session)["result"]["value"]
+
+
+def press(browser, session, key, modifiers):
+    """The address after the key, once it changed or when two seconds passed without a change."""
+    before = location(browser, session)
+    for kind in ("rawKeyDown", "keyUp"):
+        browser.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": key, "modifiers": modifiers,
+                                                "windowsVirtualKeyCode": KEY_CODES[key]}, session=session)
+    for _ in range(20):
+        time.sleep(0.1)
+        try:
+            now = location(browser, session)
+        except RuntimeError:
+            continue  # the old page is gone and the new one not yet there
+        if now != before:
+            return now
+    return before
+
+
 def main():
     chromium = sys.argv[1]
     jobs = json.load(sys.stdin)
@@ -133,7 +160,10 @@ def main():
                                         session=session)
                     with open(job["screenshot"], "wb") as out:
                         out.write(base64.b64decode(shot["data"]))
-                results.append(json.loads(value))
+                result = json.loads(value)
+                if job.get("key"):
+                    result["after"] = press(browser, session, job["key"], job.get("modifiers", 0))
+                results.append(result)
             print(json.dumps(results))
         finally:
             browser.close()

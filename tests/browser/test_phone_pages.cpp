@@ -92,7 +92,7 @@ protected:
         return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
     }
 
-    static QJsonObject job(const QString &page, const Screen &screen)
+    static QJsonObject job(const QString &page, const Screen &screen = kDesktop)
     {
         return {{QStringLiteral("url"), QUrl::fromLocalFile(page).toString()},
                 {QStringLiteral("width"), screen.width},
@@ -176,6 +176,47 @@ TEST_F(PhonePages, FitPhonesAndKeepTheDesktopLayout)
                           desktop.value(QStringLiteral("thumbRows")).toInt());
             }
         }
+    }
+}
+
+// The keys follow the head links; with a modifier held or in a form field they are the browser's.
+TEST_F(PhonePages, KeysMoveBetweenPhotoPages)
+{
+    const QString album = makeAlbum(shippedThemes(userDataFolder()).value(0), 0, false);
+    constexpr int kAlt = 1, kShift = 8;
+    struct Case {
+        const char *from, *key;
+        int modifiers;
+        const char *to;
+    };
+    const Case cases[] = {
+        {"images/foto2.html", "ArrowRight", 0, "images/foto3.html"},
+        {"images/foto2.html", "ArrowLeft", 0, "images/foto1.html"},
+        {"images/foto2.html", "Home", 0, "images/foto0.html"},
+        {"images/foto2.html", "End", 0, "images/foto5.html"},
+        {"images/foto2.html", "Escape", 0, "index.html"},
+        {"images/foto2.html", "ArrowRight", kAlt, "images/foto2.html"},
+        {"images/foto2.html", "ArrowLeft", kShift, "images/foto2.html"},
+        // No page before the first one, none after the last.
+        {"images/foto0.html", "ArrowLeft", 0, "images/foto0.html"},
+        {"images/foto5.html", "End", 0, "images/foto5.html"},
+    };
+    QJsonArray jobs;
+    for (const Case &c : cases) {
+        QJsonObject pressed = job(album + QLatin1String(c.from));
+        pressed.insert(QStringLiteral("key"), QLatin1String(c.key));
+        pressed.insert(QStringLiteral("modifiers"), c.modifiers);
+        jobs << pressed;
+    }
+    const QJsonArray results = measure(jobs);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "chromium cannot start: " << skipped.toStdString();
+    ASSERT_EQ(results.size(), jobs.size());
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(results[i][QStringLiteral("after")].toString(),
+                  QUrl::fromLocalFile(album + QLatin1String(c.to)).toString())
+            << c.from << " " << c.key << " " << c.modifiers;
     }
 }
 
