@@ -139,6 +139,17 @@ QStringList PageHead(const SiteSettings &settings, bool scrollbarColours, const 
     return head;
 }
 
+QString KeyNavigationScript()
+{
+    return QStringLiteral(
+        "<script type=\"text/javascript\">document.addEventListener(\"keydown\",function(e){"
+        "var t=e.target;if(e.defaultPrevented||e.altKey||e.ctrlKey||e.metaKey||e.shiftKey||t.isContentEditable||"
+        "/^(INPUT|TEXTAREA|SELECT|BUTTON)$/.test(t.tagName))return;"
+        "var r={ArrowLeft:\"prev\",ArrowRight:\"next\",Home:\"first\",End:\"last\",Escape:\"index\"}[e.key];"
+        "var l=r&&document.querySelector(\"link[rel=\"+r+\"]\");if(l){e.preventDefault();location.href=l.href;}});"
+        "</script>");
+}
+
 QString FooterLine()
 {
     return QStringLiteral("<div class=\"recl\"><a href=\"%1\" target=\"_blank\">%2 %3</a></div>")

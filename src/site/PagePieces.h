@@ -67,6 +67,10 @@ QStringList PageHead(const SiteSettings &settings, bool scrollbarColours, const 
 // "<html>" with the language when there is one.
 QString HtmlStartTag(const QString &lang);
 QString FooterLine();
+// The one script the pages hold, on one line: a key follows the head link it names (prev, next,
+// first, last, index); keys typed into a form field or held with a modifier are left to the
+// browser. Without script the same links are on the page.
+QString KeyNavigationScript();
 
 // UTF-8 with CR LF after every line.
 QByteArray PageBytes(const QStringList &lines);

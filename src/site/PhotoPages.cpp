@@ -25,15 +25,6 @@ QString headLink(const char *rel, const QString &href)
            QStringLiteral("\">");
 }
 
-// Follows the head link a key names; keys typed into a form field or held with a modifier are
-// left to the browser. Without script the same links are on the page.
-const QString kKeyScript = QStringLiteral(
-    "<script type=\"text/javascript\">document.addEventListener(\"keydown\",function(e){"
-    "var t=e.target;if(e.defaultPrevented||e.altKey||e.ctrlKey||e.metaKey||e.shiftKey||t.isContentEditable||"
-    "/^(INPUT|TEXTAREA|SELECT|BUTTON)$/.test(t.tagName))return;"
-    "var r={ArrowLeft:\"prev\",ArrowRight:\"next\",Home:\"first\",End:\"last\",Escape:\"index\"}[e.key];"
-    "var l=r&&document.querySelector(\"link[rel=\"+r+\"]\");if(l){e.preventDefault();location.href=l.href;}});"
-    "</script>");
 
 QString buttonImage(const QString &image, const QString &label)
 {
@@ -114,7 +105,7 @@ QStringList PageGenerator::keyboardLines(int i, int p) const
     // A framed photo page has no index page to go back to.
     if (!isFramed())
         lines << headLink("index", QStringLiteral("../") + photoIndexLink(p));
-    return lines << kKeyScript;
+    return lines << KeyNavigationScript();
 }
 
 QString PageGenerator::thumbnailStrip(int i) const
