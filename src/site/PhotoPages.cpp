@@ -25,7 +25,6 @@ QString headLink(const char *rel, const QString &href)
            QStringLiteral("\">");
 }
 
-
 QString buttonImage(const QString &image, const QString &label)
 {
     return QStringLiteral("<img src=\"../") + image + QStringLiteral("\" border=\"0\" alt=\"") + AttributeValue(label) +
@@ -171,13 +170,10 @@ QStringList PageGenerator::photoPage(int i, int p) const
                             QStringLiteral("\" border=\"0\"");
     if (accessibleText())
         picture += QStringLiteral(" alt=\"") + pictureAltText(i) + u'"';
+    else if (i < pictureCount() - 1)
+        picture += QStringLiteral(" alt=\"") + AttributeValue(s.text(styleKey("PhotoPage", "PPNextNav"))) + u'"';
     if (i < pictureCount() - 1)
-        page << QStringLiteral("<div class=\"foto\">") +
-                    photoLink(i + 1, accessibleText() ? picture + u'>'
-                                                      : picture + QStringLiteral(" alt=\"") +
-                                                            AttributeValue(s.text(styleKey("PhotoPage", "PPNextNav"))) +
-                                                            QStringLiteral("\">")) +
-                    QStringLiteral("</div>");
+        page << QStringLiteral("<div class=\"foto\">") + photoLink(i + 1, picture + u'>') + QStringLiteral("</div>");
     else
         page << QStringLiteral("<div class=\"foto\">") + picture + QStringLiteral("></div>");
 
