@@ -22,7 +22,8 @@ struct Screen {
 constexpr Screen kDesktop{"1280x900", 1280, 900, false};
 constexpr Screen kPhone{"390x844 phone", 390, 844, true};
 
-// The pages measured in each album: an index page and a photo page with a strip and both bars.
+// The pages measured in each album: an index page with its page bar, and a photo page with its
+// thumbnail strip and navigation bar.
 const char *const kPages[] = {"index.html", "images/foto1.html"};
 
 // The browser's exit code when it cannot start at all.
@@ -54,8 +55,9 @@ protected:
             writePicture(photos + QStringLiteral("photo%1.jpg").arg(i), sizes[i].first, sizes[i].second);
     }
 
-    // A new album in the theme with the descriptions under the thumbnails; with classic set, the
-    // pages as a project without the Screens switches writes them.
+    // A new album in the theme with the descriptions under the thumbnails and one row of them a
+    // page, so the index pages have their navigation bar; with classic set, the pages as a
+    // project without the Screens switches writes them.
     QString makeAlbum(const QString &theme, int number, bool classic)
     {
         const QString name = QStringLiteral("%1%2").arg(classic ? u'c' : u'p').arg(number);
@@ -66,7 +68,8 @@ protected:
                                    userDataFolder());
         EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
         const QString project = made.out.trimmed();
-        QStringList settings{QStringLiteral("set"), project, QStringLiteral("MainPage.withcap=1")};
+        QStringList settings{QStringLiteral("set"), project, QStringLiteral("MainPage.withcap=1"),
+                             QStringLiteral("MainPage.row=1")};
         if (classic)
             settings << QStringLiteral("Screens.phone=0") << QStringLiteral("Screens.keyboard=0")
                      << QStringLiteral("Screens.accessible=0");
@@ -163,7 +166,7 @@ TEST_F(PhonePages, FitPhonesAndKeepTheDesktopLayout)
                 }
                 EXPECT_EQ(measured.value(QStringLiteral("coarse")).toBool(), screen.phone);
                 const QJsonArray buttons = measured.value(QStringLiteral("buttons")).toArray();
-                EXPECT_EQ(buttons.isEmpty(), !photoPage);
+                EXPECT_FALSE(buttons.isEmpty());
                 if (screen.phone) {
                     for (const QJsonValue button : buttons)
                         EXPECT_GE(button[QStringLiteral("height")].toDouble(), 40);
