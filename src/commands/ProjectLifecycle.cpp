@@ -617,6 +617,17 @@ void ProjectLifecycle::makeAlbumFolders(const QString &albumFolder)
         m_prompts.error(kImagesFolderError + images);
 }
 
+QString LanguageTagOf(const QLocale &locale)
+{
+    const QString tag = locale.bcp47Name();
+    return tag.isEmpty() || tag == QLatin1String("C") ? QStringLiteral("en") : tag;
+}
+
+void ProjectLifecycle::startLanguage()
+{
+    m_project.style.setText(styleKey("Screens", "lang"), LanguageTagOf(QLocale::system()));
+}
+
 bool ProjectLifecycle::newProject()
 {
     {
@@ -634,6 +645,7 @@ bool ProjectLifecycle::newProject()
 
         m_project.Clear();
         m_project.extraLines = DefaultExtraLines();
+        startLanguage();
         makeAlbumFolders(NormalizeFolder(chosen));
 
         const QString settingsFile = m_session.folders().settingsFile;
@@ -685,6 +697,7 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
     BusyScope cursor(m_prompts);
     close();
     m_project.extraLines = DefaultExtraLines();
+    startLanguage();
     if (!lockProject(projectPath))
         return false;
     QDir().mkpath(albumFolder);

@@ -8,6 +8,7 @@
 #include "site/ScrollbarColors.h"
 #include "site/ThemeLibrary.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,9 @@
 // commands that rebuild or repair a project. One instance per program run works on the one open
 // project; every question and message goes through the session's Prompts.
 namespace kelmo {
+
+// The language tag a new project's pages carry for a locale; "en" for the C locale.
+QString LanguageTagOf(const QLocale &locale);
 
 // Status bar texts and icons of the project state.
 enum class StateIcon { Modified, Saved, NoProject };
@@ -140,6 +144,8 @@ private:
     void publish();
     // Sets the album folder with its thumbnails and images folders and creates the latter two.
     void makeAlbumFolders(const QString &albumFolder);
+    // A new project's pages are in the language of the system it is made on.
+    void startLanguage();
     bool write(const QString &path);
     bool writeWithBackup(const QString &path);
     QString chooseProjectFile(const QString &title, const char *folderKey);

@@ -34,7 +34,7 @@ QStringList PageGenerator::frameset() const
     QStringList page;
     page << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\" \"%1\">")
                 .arg(QLatin1String(kFramesetDtd))
-         << QStringLiteral("<html><head>");
+         << HtmlStartTag(language()) + QStringLiteral("<head>");
     if (m_settings.addCharSet)
         page << CharSetLine(m_settings.charSet);
     page << GeneratorLine() << QStringLiteral("<title>") + EncodeText(s.text(styleKey("MainPage", "title"))) +
@@ -100,7 +100,7 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
         if (descriptions && descriptionPlace == 1)
             descriptionLine();
         for (int column = 0; column < columns && picture < pictures; ++column, ++picture) {
-            const QString cell = cellClass + thumbnailCell(picture) + QStringLiteral("</td>");
+            const QString cell = cellClass + thumbnailCell(picture, row > 0) + QStringLiteral("</td>");
             if (columns < 2)
                 page << QStringLiteral("<tr>") + cell + QStringLiteral("</tr>");
             else if (column == 0)

@@ -176,7 +176,9 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
     }
     if (extra && extraPlace == 0)
         page << extraDataBlock(false);
-    page << QStringLiteral("<table align=\"center\" summary=\"\">") << QStringLiteral(" <tbody>");
+    page << (phonePages() ? QStringLiteral("<table align=\"center\" summary=\"\" class=\"thumbs\">")
+                          : QStringLiteral("<table align=\"center\" summary=\"\">"))
+         << QStringLiteral(" <tbody>");
 
     const QString cellClass = s.flag(styleKey("MainPage", "UsebgimTC")) ? QStringLiteral("   <td class=\"tdThumbIm\">")
                                                                       : QStringLiteral("   <td class=\"tdThumb\">");
@@ -194,7 +196,8 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
             descriptionRow();
         page << QStringLiteral("  <tr>");
         for (int column = 0; column < columns && picture < pictures; ++column, ++picture) {
-            page << cellClass + thumbnailCell(picture) + QStringLiteral("</td>");
+            page << cellClass + thumbnailCell(picture, row > 0) + cellCaption(picture, descriptions) +
+                        QStringLiteral("</td>");
             if (writePhoto)
                 writePhoto(picture);
         }

@@ -27,7 +27,45 @@ int PageGenerator::pictureCount() const
 
 QStringList PageGenerator::pageHead() const
 {
-    return PageHead(m_settings, m_project.style.flag(styleKey("PhotoPage", "uScrBars")));
+    return PageHead(m_settings, m_project.style.flag(styleKey("PhotoPage", "uScrBars")), {language(), phonePages()});
+}
+
+bool PageGenerator::phonePages() const
+{
+    return m_project.style.flag(styleKey("Screens", "phone"));
+}
+
+bool PageGenerator::keyboardPages() const
+{
+    return m_project.style.flag(styleKey("Screens", "keyboard"));
+}
+
+bool PageGenerator::accessibleText() const
+{
+    return m_project.style.flag(styleKey("Screens", "accessible"));
+}
+
+QString PageGenerator::language() const
+{
+    return TrimText(m_project.style.text(styleKey("Screens", "lang")));
+}
+
+// The short description as text, else the file name, which is what a reader without the picture
+// needs most.
+QString PageGenerator::pictureAltText(int picture) const
+{
+    const QString description = shortDescription(picture);
+    const QString text =
+        descriptionIsName(picture, description) ? EncodeText(description) : PlainTextAttribute(description);
+    return text.isEmpty() ? EncodeText(m_project.images[std::size_t(picture)].fileName) : text;
+}
+
+QString PageGenerator::cellCaption(int picture, bool descriptions) const
+{
+    if (!descriptions || !phonePages())
+        return {};
+    return QStringLiteral("<div class=\"shortTP shortCell\">") + descriptionText(picture, shortDescription(picture)) +
+           QStringLiteral("</div>");
 }
 
 bool PageGenerator::isFramed() const
@@ -78,15 +116,18 @@ NavigationButtons PageGenerator::buttons() const
     return NavigationButtons::ofSet(m_project.style.integer(styleKey("PhotoPage", "PPNavButSet")));
 }
 
-QString PageGenerator::thumbnailCell(int picture) const
+QString PageGenerator::thumbnailCell(int picture, bool lazy) const
 {
     const QSize size = m_thumbnails.sizeOf(picture);
     const QString target = isFramed() ? QStringLiteral(".html\" target=\"main_screen\">") : QStringLiteral(".html\">");
     return QStringLiteral("<a href=\"./images/foto") + QString::number(picture) + target +
            QStringLiteral("<img src=\"./thumbs/") + thumbnailName(picture) + QStringLiteral("\" title=\"") +
-           descriptionAttribute(picture, shortDescription(picture)) + QStringLiteral("\" alt=\"Picture ") +
-           QString::number(picture + 1) + QStringLiteral("\" width=\"") + QString::number(size.width()) +
-           QStringLiteral("\" height=\"") + QString::number(size.height()) + QStringLiteral("\" border=\"0\"></a>");
+           descriptionAttribute(picture, shortDescription(picture)) + QStringLiteral("\" alt=\"") +
+           (accessibleText() ? pictureAltText(picture) : QStringLiteral("Picture ") + QString::number(picture + 1)) +
+           QStringLiteral("\" width=\"") + QString::number(size.width()) + QStringLiteral("\" height=\"") +
+           QString::number(size.height()) +
+           (lazy && accessibleText() ? QStringLiteral("\" loading=\"lazy") : QString()) +
+           QStringLiteral("\" border=\"0\"></a>");
 }
 
 }

@@ -42,7 +42,8 @@ public:
     QString indexPageName(int page) const;
     QStringList indexPage(int page, int firstPicture, int pageCount, const PhotoPageWriter &writePhoto = {}) const;
     QString pageNavigationBar(int page, int pageCount, const QString &className) const;
-    QString thumbnailCell(int picture) const;
+    // A lazy thumbnail is loaded only when it comes near the screen.
+    QString thumbnailCell(int picture, bool lazy = false) const;
 
     QStringList photoPage(int picture, int indexPage) const;
     // position 0 is the bar above the photo, 1 the one below.
@@ -58,6 +59,25 @@ public:
     QStringList menuPage(const PhotoPageWriter &writePhoto = {}) const;
 
 private:
+    // The Screens switches.
+    bool phonePages() const;
+    bool keyboardPages() const;
+    bool accessibleText() const;
+    QString language() const;
+    // The alternative text of a picture's images, for its attribute.
+    QString pictureAltText(int picture) const;
+    // With phone pages, a copy of the short description inside the thumbnail cell, shown in place
+    // of the description row where the thumbnail rows wrap.
+    QString cellCaption(int picture, bool descriptions) const;
+    // The width below which the index pages' thumbnail rows and the photo pages' strip no longer
+    // fit and wrap or shrink.
+    int indexTableWidth() const;
+    int stripWidth() const;
+    QStringList phoneRules() const;
+    // The index page a photo page's home link goes to, from the photo page.
+    QString photoIndexLink(int indexPage) const;
+    // The head links and the script that let the keys move between photo pages.
+    QStringList keyboardLines(int picture, int indexPage) const;
     QString shortDescription(int picture) const;
     // A description as element text and as attribute value (see descriptionIsName).
     QString descriptionText(int picture, const QString &description) const;

@@ -5,6 +5,7 @@
 #include "core/ProgramSettings.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace kelmo {
@@ -64,6 +65,26 @@ QString EncodeMarkup(const QString &text)
     return encode(text, false);
 }
 
+QString PlainTextAttribute(const QString &markup)
+{
+    static const QRegularExpression tag(QStringLiteral("<[A-Za-z/!?][^>]*>"));
+    static const QRegularExpression reference(QStringLiteral("^&(#[0-9]+|#[xX][0-9A-Fa-f]+|[A-Za-z][A-Za-z0-9]*);"));
+    const QString text = QString(markup).replace(tag, QStringLiteral(" ")).simplified();
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            const QRegularExpressionMatch kept = reference.match(QStringView(text).mid(i));
+            if (kept.hasMatch()) {
+                out += kept.captured(0);
+                i += kept.capturedLength(0) - 1;
+                continue;
+            }
+        }
+        out += EncodeText(QString(text[i]));
+    }
+    return out;
+}
+
 QString AttributeValue(const QString &text)
 {
     QString value = text;
@@ -95,7 +116,12 @@ QString GeneratorLine()
         .arg(QLatin1String(kProgramName), QLatin1String(kVersion), QLatin1String(kMakerName));
 }
 
-QStringList PageHead(const SiteSettings &settings, bool scrollbarColours)
+QString HtmlStartTag(const QString &lang)
+{
+    return lang.isEmpty() ? QStringLiteral("<html>") : QStringLiteral("<html lang=\"") + EncodeText(lang) + QStringLiteral("\">");
+}
+
+QStringList PageHead(const SiteSettings &settings, bool scrollbarColours, const HeadExtras &extras)
 {
     QStringList head;
     // Scrollbar colours only work in quirks mode, which a doctype without system identifier keeps.
@@ -104,11 +130,24 @@ QStringList PageHead(const SiteSettings &settings, bool scrollbarColours)
     else
         head << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"%1\">")
                     .arg(QLatin1String(kLooseDtd));
-    head << QStringLiteral("<html><head>");
+    head << HtmlStartTag(extras.lang) + QStringLiteral("<head>");
     if (settings.addCharSet)
         head << CharSetLine(settings.charSet);
     head << GeneratorLine();
+    if (extras.viewport)
+        head << QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
     return head;
+}
+
+QString KeyNavigationScript()
+{
+    return QStringLiteral(
+        "<script type=\"text/javascript\">document.addEventListener(\"keydown\",function(e){"
+        "var t=e.target;if(e.defaultPrevented||e.altKey||e.ctrlKey||e.metaKey||e.shiftKey||t.isContentEditable||"
+        "/^(INPUT|TEXTAREA|SELECT|BUTTON)$/.test(t.tagName))return;"
+        "var r={ArrowLeft:\"prev\",ArrowRight:\"next\",Home:\"first\",End:\"last\",Escape:\"index\"}[e.key];"
+        "var l=r&&document.querySelector(\"link[rel=\"+r+\"]\");if(l){e.preventDefault();location.href=l.href;}});"
+        "</script>");
 }
 
 QString FooterLine()

@@ -36,6 +36,10 @@ QString NormalizedCharSet(const QString &charSet);
 QString EncodeText(const QString &text);
 // As EncodeText, but markup passes through.
 QString EncodeMarkup(const QString &text);
+// An author's markup as plain text for a double-quoted attribute (an image's alternative text):
+// tags dropped, white space runs one space, the author's character references kept, every other
+// markup-significant character escaped, and from 128 up as EncodeText.
+QString PlainTextAttribute(const QString &markup);
 // For a double-quoted attribute: only the double quote, the one character that ends the value,
 // becomes "&quot;"; the rest stays as written (texts the album's author typed, entities and all).
 QString AttributeValue(const QString &text);
@@ -50,9 +54,23 @@ QString CssUrlName(const QString &fileName);
 // The character set is a setting; it is escaped for its attribute.
 QString CharSetLine(const QString &charSet);
 QString GeneratorLine();
-// Document type, "<html><head>", the charset line when enabled, the generator line.
-QStringList PageHead(const SiteSettings &settings, bool scrollbarColours);
+// What a head holds for today's screens; the empty default gives the classic head.
+struct HeadExtras {
+    // The page's language tag for <html>.
+    QString lang;
+    bool viewport = false;
+};
+
+// Document type, "<html><head>", the charset line when enabled, the generator line, then the
+// viewport line when asked for.
+QStringList PageHead(const SiteSettings &settings, bool scrollbarColours, const HeadExtras &extras = {});
+// "<html>" with the language when there is one.
+QString HtmlStartTag(const QString &lang);
 QString FooterLine();
+// The one script the pages hold, on one line: a key follows the head link it names (prev, next,
+// first, last, index); keys typed into a form field or held with a modifier are left to the
+// browser. Without script the same links are on the page.
+QString KeyNavigationScript();
 
 // UTF-8 with CR LF after every line.
 QByteArray PageBytes(const QStringList &lines);

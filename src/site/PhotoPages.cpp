@@ -8,10 +8,21 @@ namespace {
 
 const QString kNoExif = QStringLiteral("No EXIF Data available");
 
+QString photoPageName(int picture)
+{
+    return QStringLiteral("foto") + QString::number(picture) + QStringLiteral(".html");
+}
+
 QString photoLink(int picture, const QString &content)
 {
-    return QStringLiteral("<a href=\"foto") + QString::number(picture) + QStringLiteral(".html\">") + content +
+    return QStringLiteral("<a href=\"") + photoPageName(picture) + QStringLiteral("\">") + content +
            QStringLiteral("</a>");
+}
+
+QString headLink(const char *rel, const QString &href)
+{
+    return QStringLiteral("<link rel=\"") + QLatin1String(rel) + QStringLiteral("\" href=\"") + href +
+           QStringLiteral("\">");
 }
 
 QString buttonImage(const QString &image, const QString &label)
@@ -68,7 +79,7 @@ QString PageGenerator::photoNavigationBar(int i, int p, int position) const
         bar += images ? buttonImage(b.lastdis, QString()) : spaced(last);
     }
     if (!isFramed()) {
-        const QString indexPage = p > 0 ? indexLink(p + 1) : firstIndexLink();
+        const QString indexPage = photoIndexLink(p);
         const QString content = images ? buttonImage(b.home, p > 0 ? home + u' ' + QString::number(p + 1) : home)
                                        : spaced(home);
         bar += QStringLiteral("<a href=\"../") + indexPage + QStringLiteral("\">") + content +
@@ -77,13 +88,33 @@ QString PageGenerator::photoNavigationBar(int i, int p, int position) const
     return bar + QStringLiteral("</div>");
 }
 
+QString PageGenerator::photoIndexLink(int p) const
+{
+    return p > 0 ? indexLink(p + 1) : firstIndexLink();
+}
+
+QStringList PageGenerator::keyboardLines(int i, int p) const
+{
+    const int lastPicture = pictureCount() - 1;
+    QStringList lines;
+    if (i > 0)
+        lines << headLink("first", photoPageName(0)) << headLink("prev", photoPageName(i - 1));
+    if (i < lastPicture)
+        lines << headLink("next", photoPageName(i + 1)) << headLink("last", photoPageName(lastPicture));
+    // A framed photo page has no index page to go back to.
+    if (!isFramed())
+        lines << headLink("index", QStringLiteral("../") + photoIndexLink(p));
+    return lines << KeyNavigationScript();
+}
+
 QString PageGenerator::thumbnailStrip(int i) const
 {
     const StyleSettings &s = m_project.style;
     const int count = pictureCount();
     const QString previous = AttributeValue(s.text(styleKey("PhotoPage", "PPPrevNav")));
     const QString next = AttributeValue(s.text(styleKey("PhotoPage", "PPNextNav")));
-    QString strip = QStringLiteral("<div><table align=\"center\" summary=\"\"><tr>");
+    QString strip = phonePages() ? QStringLiteral("<div><table align=\"center\" summary=\"\" class=\"strip\"><tr>")
+                                 : QStringLiteral("<div><table align=\"center\" summary=\"\"><tr>");
     for (int offset = -2; offset <= 2; ++offset) {
         const int j = ((i + offset) % count + count) % count;
         const QSize size = m_thumbnails.sizeOf(j);
@@ -91,7 +122,10 @@ QString PageGenerator::thumbnailStrip(int i) const
                               QString::number(size.width()) + QStringLiteral("\" height=\"") +
                               QString::number(size.height()) + QStringLiteral("\" alt=\"");
         strip += QStringLiteral("<td class=\"tdThumbNav\">");
-        if (offset == 0)
+        if (accessibleText())
+            strip += offset == 0 ? image + pictureAltText(j) + QStringLiteral("\">")
+                                 : photoLink(j, image + pictureAltText(j) + QStringLiteral("\">"));
+        else if (offset == 0)
             strip += image + QStringLiteral("active\">");
         else
             strip += photoLink(j, image + (offset < 0 ? previous : next) +
@@ -114,8 +148,10 @@ QStringList PageGenerator::photoPage(int i, int p) const
 
     QStringList page = pageHead();
     page << QStringLiteral("<title>") + EncodeText(shortText) + QStringLiteral("</title>")
-         << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"../maincss.css\">")
-         << QStringLiteral("</head><body class=\"bodyPP\">");
+         << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"../maincss.css\">");
+    if (keyboardPages())
+        page << keyboardLines(i, p);
+    page << QStringLiteral("</head><body class=\"bodyPP\">");
     if (s.flag(styleKey("PhotoPage", "PPAddTitle"))) {
         const QString title = s.flag(styleKey("PhotoPage", "TitleWithNumber"))
                                   ? EncodeMarkup(s.text(styleKey("PhotoPage", "title"))) + QString::number(i + 1)
@@ -128,16 +164,16 @@ QStringList PageGenerator::photoPage(int i, int p) const
         page << photoNavigationBar(i, p, 0);
 
     // The size fields are numbers the project file may hold anything in.
-    const QString picture = QStringLiteral("<img src=\"") + urlName(image.webImageName) + QStringLiteral("\" width=\"") +
+    QString picture = QStringLiteral("<img src=\"") + urlName(image.webImageName) + QStringLiteral("\" width=\"") +
                             EncodeText(m_project.webImageWidth(i)) + QStringLiteral("\" height=\"") +
                             EncodeText(m_project.webImageHeight(i)) +
                             QStringLiteral("\" border=\"0\"");
+    if (accessibleText())
+        picture += QStringLiteral(" alt=\"") + pictureAltText(i) + u'"';
+    else if (i < pictureCount() - 1)
+        picture += QStringLiteral(" alt=\"") + AttributeValue(s.text(styleKey("PhotoPage", "PPNextNav"))) + u'"';
     if (i < pictureCount() - 1)
-        page << QStringLiteral("<div class=\"foto\">") +
-                    photoLink(i + 1, picture + QStringLiteral(" alt=\"") +
-                                         AttributeValue(s.text(styleKey("PhotoPage", "PPNextNav"))) +
-                                         QStringLiteral("\">")) +
-                    QStringLiteral("</div>");
+        page << QStringLiteral("<div class=\"foto\">") + photoLink(i + 1, picture + u'>') + QStringLiteral("</div>");
     else
         page << QStringLiteral("<div class=\"foto\">") + picture + QStringLiteral("></div>");
 

@@ -410,6 +410,45 @@ QStringList finished(const QStringList &rules, bool formatted)
 
 }
 
+// Widths in pixels as the browser lays the tables out: cells with their borders and the default
+// one-pixel padding, the spacing between and around them, the body's margins, and room for a
+// scrollbar, so that the rows wrap only where today's table would not fit.
+int PageGenerator::indexTableWidth() const
+{
+    const StyleSettings &s = m_project.style;
+    const int columns = std::max(1, s.integer(key("MainPage", "col")));
+    const int border = s.integer(key("MainPage", "TPTBorderW2"));
+    const int cell = 2 * s.integer(key("MainPage", "spaceThumb")) + m_thumbnails.maxWidth + 3 * border + 2;
+    return columns * cell + (columns + 1) * s.integer(key("MainPage", "TPSpBThumb")) + 40;
+}
+
+int PageGenerator::stripWidth() const
+{
+    // Five cells of 20 pixels' padding each side.
+    return 5 * (m_thumbnails.maxWidth + 42) + 12 + 40;
+}
+
+// Where the thumbnail rows wrap, each cell keeps its size and centres its thumbnail, and grows
+// to hold the description it then shows.
+QStringList PageGenerator::phoneRules() const
+{
+    const Declarations d(m_project.style, m_thumbnails, m_settings.exifBackground);
+    const QString margin = QString::number(d.number(key("MainPage", "TPSpBThumb")) / 2);
+    const QString height = d.length(d.space2() + m_thumbnails.maxHeight);
+    return {QStringLiteral("img{max-width:100%;height:auto}"), QStringLiteral(".shortCell{display:none}"),
+            QStringLiteral("@media (max-width:") + QString::number(indexTableWidth()) +
+                QStringLiteral("px){.thumbs,.thumbs tbody,.thumbs tr{display:block}.thumbs td.shortTP{display:none}"
+                               ".thumbs .tdThumb,.thumbs .tdThumbIm{display:inline-flex;flex-direction:column;"
+                               "justify-content:center;align-items:center;vertical-align:top;max-width:100%;"
+                               "height:auto;min-height:") +
+                height + QStringLiteral(";margin:") + margin + QStringLiteral("px}.thumbs .shortCell{display:block}}"),
+            QStringLiteral("@media (max-width:") + QString::number(stripWidth()) +
+                QStringLiteral("px){.strip{width:100%;table-layout:fixed}.strip .tdThumbNav{padding-left:2px;"
+                               "padding-right:2px}}"),
+            QStringLiteral("@media (pointer:coarse){.navIMGT a,.navIMGB a,.navTextT a,.navTextB a,.navPagesB a,"
+                           ".navPagesT a{display:inline-block;min-width:40px;min-height:40px;line-height:40px}}")};
+}
+
 StylesheetText PageGenerator::stylesheet() const
 {
     const Declarations d(m_project.style, m_thumbnails, m_settings.exifBackground);
@@ -429,6 +468,8 @@ StylesheetText PageGenerator::stylesheet() const
             error = QStringLiteral("Cannot read the thumbnail background image:\r\n") + image;
         }
     }
+    if (phonePages())
+        rules << phoneRules();
     return {finished(rules, m_settings.formattedCss), error};
 }
 

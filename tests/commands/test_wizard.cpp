@@ -90,6 +90,15 @@ TEST_F(LifecycleTest, FinishBuildsTheWholeProject)
     // The web image's size rewrote the line, with the picture's position.
     EXPECT_EQ(saved.readString(QStringLiteral("Descr"), QStringLiteral("Des0"), QString()), QStringLiteral("0,\"b\",\"\",30,40"));
     EXPECT_EQ(saved.readString(QStringLiteral("ImName"), QStringLiteral("In1"), QString()), QStringLiteral("a.jpg"));
+    EXPECT_EQ(saved.readString(QStringLiteral("Screens"), QStringLiteral("lang"), QString()),
+              LanguageTagOf(QLocale::system()));
+}
+
+TEST(WizardLanguage, SystemLocaleGivesTheTag)
+{
+    EXPECT_EQ(LanguageTagOf(QLocale::c()), QStringLiteral("en"));
+    EXPECT_EQ(LanguageTagOf(QLocale(QLocale::German, QLocale::Switzerland)), QStringLiteral("de-CH"));
+    EXPECT_EQ(LanguageTagOf(QLocale(QLocale::Japanese, QLocale::Japan)), QStringLiteral("ja"));
 }
 
 TEST_F(LifecycleTest, FinishKeepsTheCopyrightWithoutAComposedOne)
@@ -137,4 +146,5 @@ TEST_F(LifecycleTest, NewProjectSetsUpFoldersPicturesAndFile)
     EXPECT_EQ(project.shortDescription(1), QStringLiteral("b"));
     EXPECT_TRUE(QFileInfo(path("fresh/thumbs/th_a.jpg")).isFile());
     EXPECT_TRUE(QFileInfo(path("fresh/images/b.jpg")).isFile());
+    EXPECT_EQ(project.style.text(styleKey("Screens", "lang")), LanguageTagOf(QLocale::system()));
 }

@@ -25,6 +25,9 @@ struct SiteFixture {
         set("Options", "aMap", folder);
         set("Options", "tMap", folder + QStringLiteral("thumbs/"));
         set("Options", "iMap", folder + QStringLiteral("images/"));
+        // As a project file from before the Screens switches reads: the classic pages.
+        for (const std::string_view screen : {"phone", "keyboard", "accessible"})
+            set("Screens", screen, 0);
         for (int i = 0; i < pictures; ++i)
             addPicture(QStringLiteral("pic%1.jpg").arg(i), QStringLiteral("short %1").arg(i), QSize(120, 90));
     }

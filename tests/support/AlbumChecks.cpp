@@ -1,5 +1,7 @@
 #include "AlbumChecks.h"
 
+#include "site/PagePieces.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -183,7 +185,9 @@ QStringList ForeignMarkup(const QString &albumFolder)
     QStringList found;
     for (const QString &page : filesOf(albumFolder, {QStringLiteral("*.htm*")})) {
         const QString name = QFileInfo(page).fileName();
-        for (const Tag &tag : startTags(textOf(page))) {
+        // The pages' own script, whole, is theirs; any other script is not.
+        const QString text = textOf(page).remove(kelmo::KeyNavigationScript());
+        for (const Tag &tag : startTags(text)) {
             if (tag.name.isEmpty())
                 found << name + QStringLiteral(": a \"<\" that opens no tag");
             else if (!written.contains(tag.name))

@@ -13,5 +13,6 @@
 QStringList UnresolvedLinks(const QString &albumFolder);
 
 // Markup in the album's pages that the page writers never write: a tag outside their set, an
-// event-handler attribute, a "<" that opens no tag. Each finding names its page.
+// event-handler attribute, a "<" that opens no tag, a script other than their own. Each finding
+// names its page.
 QStringList ForeignMarkup(const QString &albumFolder);
