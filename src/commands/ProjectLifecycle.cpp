@@ -20,15 +20,11 @@
 
 namespace kelmo {
 
-// The busy flag for the length of a command; the session learns the project state at its end.
+// The busy flag for the length of a command.
 class BusyFlag {
 public:
     explicit BusyFlag(ProjectLifecycle &lifecycle) : m_lifecycle(lifecycle) { ++m_lifecycle.m_busy; }
-    ~BusyFlag()
-    {
-        --m_lifecycle.m_busy;
-        m_lifecycle.publish();
-    }
+    ~BusyFlag() { --m_lifecycle.m_busy; }
     BusyFlag(const BusyFlag &) = delete;
     BusyFlag &operator=(const BusyFlag &) = delete;
 
@@ -80,30 +76,13 @@ DescriptionRecord wizardDescription(const QString &fileName)
 
 }
 
-QString ModifiedPanelText(const ProjectState &state)
-{
-    return state.isModified() ? QStringLiteral("Modified") : QStringLiteral(" ");
-}
-
-StateIcon StateIconOf(const ProjectState &state)
-{
-    if (!state.isOpen())
-        return StateIcon::NoProject;
-    return state.isModified() ? StateIcon::Modified : StateIcon::Saved;
-}
-
-ProjectLifecycle::ProjectLifecycle(ProgramSession &session, AlbumProject &project, const ValueRules &rules)
+ProjectLifecycle::ProjectLifecycle(ProgramSession &session, const ValueRules &rules)
     : m_session(session)
-    , m_project(project)
+    , m_project(session.project())
     , m_prompts(session.prompts())
     , m_rules(rules)
     , m_themes(session.folders(), session.settings(), session.prompts())
 {
-}
-
-void ProjectLifecycle::publish()
-{
-    m_session.projectState() = m_project.state;
 }
 
 bool ProjectLifecycle::reopenAtStart()
@@ -168,7 +147,9 @@ void ProjectLifecycle::removeLeftoverTemporaries()
 bool ProjectLifecycle::load(const QString &path)
 {
     BusyFlag busy(*this);
-    m_lastLoad = LoadProject(m_project, path, m_rules, m_prompts, [this] { save(); });
+    if (m_project.state.isModified())
+        askToSave();
+    m_lastLoad = LoadProject(m_project, path, m_rules, m_prompts);
     const LoadResult &result = m_lastLoad;
     if (m_project.state.isOpen()) {
         for (const char *key : {"aMap", "tMap", "iMap"}) {
@@ -252,20 +233,6 @@ bool ProjectLifecycle::openRecent(const QString &path)
     recent.removeIf([&](const QString &entry) { return entry.compare(path, Qt::CaseInsensitive) == 0; });
     m_project.state.set(kNoneText, false);
     return false;
-}
-
-QList<RecentMenuItem> ProjectLifecycle::recentMenu() const
-{
-    using Kind = RecentMenuItem::Kind;
-    const QStringList &recent = m_session.settings().recentProjects;
-    QList<RecentMenuItem> items;
-    if (!recent.isEmpty())
-        items << RecentMenuItem{Kind::Open, QStringLiteral("Open ..."), {}} << RecentMenuItem{Kind::Separator, {}, {}};
-    for (qsizetype i = 0; i < recent.size(); ++i)
-        items << RecentMenuItem{Kind::Entry, QString::number(i + 1) + QStringLiteral(" - ") + FileNameOf(recent[i]), recent[i]};
-    items << RecentMenuItem{Kind::Separator, {}, {}} << RecentMenuItem{Kind::RemoveAll, QStringLiteral("Remove All Items"), {}}
-          << RecentMenuItem{Kind::RemoveObsolete, QStringLiteral("Remove Obsolete Items"), {}};
-    return items;
 }
 
 void ProjectLifecycle::removeAllRecent()
@@ -495,17 +462,17 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
 
 DropResult ProjectLifecycle::drop(const QStringList &paths)
 {
-    if (paths.size() != 1)
-        return DropResult::Ignored;
-    const QFileInfo item(paths.front());
-    if (item.isDir()) {
+    switch (DroppedItemOf(paths)) {
+    case DroppedItem::Folder:
         return m_prompts.message(MessageKind::Confirmation, QStringLiteral("OK, start a new Project?"), Buttons::OkCancel) ==
                        Answer::Ok
                    ? DropResult::StartWizard
                    : DropResult::Declined;
+    case DroppedItem::ProjectFile:
+        return load(QFileInfo(paths.front()).absoluteFilePath()) ? DropResult::Opened : DropResult::NotOpened;
+    case DroppedItem::Nothing:
+        break;
     }
-    if (item.isFile() && item.suffix().toLower() == QLatin1String("dps"))
-        return load(item.absoluteFilePath()) ? DropResult::Opened : DropResult::NotOpened;
     return DropResult::Ignored;
 }
 
@@ -521,7 +488,6 @@ bool ProjectLifecycle::noteEdit(StyleKey key)
         if (m_project.images.empty())
             return false;
         m_project.state.setModified(true);
-        publish();
         return key.info().modified == ModifiedRule::WithPictures;
     case ModifiedRule::ThemeValue:
         m_themes.setThemeChanged(true);
@@ -536,7 +502,6 @@ bool ProjectLifecycle::noteEdit(StyleKey key)
 void ProjectLifecycle::markModified()
 {
     m_project.state.setModified(true);
-    publish();
 }
 
 void ProjectLifecycle::autoSave()
@@ -547,7 +512,6 @@ void ProjectLifecycle::autoSave()
         write(m_project.state.path());
     else
         m_project.state.setModified(true);
-    publish();
 }
 
 ImageCommands ProjectLifecycle::imageCommands()
@@ -571,7 +535,6 @@ bool ProjectLifecycle::chooseTheme(const QString &name)
     if (!m_themes.chooseTheme(m_project, name, m_rules))
         return false;
     createAllPages();
-    publish();
     return true;
 }
 
@@ -724,7 +687,6 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
     if (!write(projectPath))
         return false;
     AddRecentProject(m_session.settings().recentProjects, projectPath);
-    publish();
     return true;
 }
 

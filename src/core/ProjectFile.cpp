@@ -272,8 +272,7 @@ bool anyFolderExists(const StyleSettings &style)
 
 }
 
-LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRules &rules, Prompts &prompts,
-                       const std::function<void()> &saveChanges)
+LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRules &rules, Prompts &prompts)
 {
     LoadResult result;
     BusyScope busy(prompts);
@@ -281,12 +280,6 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const Utf16IniFile ini(path);
 
-    if (project.state.isModified() && !project.images.empty() &&
-        prompts.message(MessageKind::Confirmation, QStringLiteral("Save changes to current project"), Buttons::YesNo) ==
-            Answer::Yes &&
-        saveChanges) {
-        saveChanges();
-    }
     project.Clear();
     project.state.set(path, false);
 

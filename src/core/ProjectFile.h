@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // Reading and writing project files (".dps"): every registry value, the pictures with their
 // descriptions, EXIF texts and web-image names, and the extra HTML code.
 namespace kelmo {
@@ -29,10 +27,8 @@ struct LoadResult {
     QString damage;
 };
 
-// Replaces the open project with the file's. A modified project with pictures is offered for saving
-// first ("Save changes to current project"; Yes runs saveChanges). Messages go through prompts.
-LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRules &rules, Prompts &prompts,
-                       const std::function<void()> &saveChanges = {});
+// Replaces the project with the file's; unsaved changes are lost. Messages go through prompts.
+LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRules &rules, Prompts &prompts);
 
 struct WriteResult {
     bool ok = false;

@@ -97,8 +97,8 @@ TEST_F(LifecycleTest, NewProjectHoldsTheExtraCodeItHasAfterALoad)
     prompts.fileChoices.enqueue({{folders().projectsFolder + QStringLiteral("fresh.dps")}, 0});
     prompts.folderChoices << path("fresh");
     ASSERT_TRUE(lifecycle->newProject());
-    const QStringList asSetUp = project.extraLines;
+    const QStringList asSetUp = project().extraLines;
     EXPECT_FALSE(asSetUp.isEmpty());
-    ASSERT_TRUE(lifecycle->load(project.state.path()));
-    EXPECT_EQ(project.extraLines, asSetUp);
+    ASSERT_TRUE(lifecycle->load(project().state.path()));
+    EXPECT_EQ(project().extraLines, asSetUp);
 }

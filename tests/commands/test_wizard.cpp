@@ -71,8 +71,8 @@ TEST_F(LifecycleTest, FinishBuildsTheWholeProject)
 
     const QString file = folders().projectsFolder + QStringLiteral("Summer.dps");
     const QString album = path("web/summer/");
-    EXPECT_EQ(project.state.path(), file);
-    EXPECT_FALSE(project.state.isModified());
+    EXPECT_EQ(project().state.path(), file);
+    EXPECT_FALSE(project().state.isModified());
     EXPECT_EQ(settings().recentProjects.value(0), file);
     for (const char *made : {"thumbs/th_a.jpg", "thumbs/th_b.jpg", "images/a.jpg", "images/b.jpg", "index.html", "maincss.css"})
         EXPECT_TRUE(QFileInfo(album + QLatin1String(made)).isFile()) << made;
@@ -94,14 +94,14 @@ TEST_F(LifecycleTest, FinishBuildsTheWholeProject)
 
 TEST_F(LifecycleTest, FinishKeepsTheCopyrightWithoutAComposedOne)
 {
-    const QString before = project.style.text(styleKey("MainPage", "copyr"));
+    const QString before = project().style.text(styleKey("MainPage", "copyr"));
     WizardChoices choices;
     choices.projectName = QStringLiteral("x");
     choices.albumFolder = path("web/x");
     choices.albumTitle = QStringLiteral("X");
     choices.pictures = {path("photos/a.jpg")};
     ASSERT_TRUE(lifecycle->finishWizard(choices, QString()));
-    EXPECT_EQ(project.style.text(styleKey("MainPage", "copyr")), before);
+    EXPECT_EQ(project().style.text(styleKey("MainPage", "copyr")), before);
 }
 
 TEST_F(LifecycleTest, FinishRefusesMissingPicturesAndNamesOutsideTheProjectsFolder)
@@ -131,10 +131,10 @@ TEST_F(LifecycleTest, NewProjectSetsUpFoldersPicturesAndFile)
     prompts.fileChoices.enqueue({{path("photos/a.jpg"), path("photos/b.jpg")}, 0});
     prompts.fileChoices.enqueue({{folders().projectsFolder + QStringLiteral("fresh.dps")}, 0});
     ASSERT_TRUE(lifecycle->newProject());
-    EXPECT_EQ(project.state.path(), folders().projectsFolder + QStringLiteral("fresh.dps"));
-    EXPECT_FALSE(project.state.isModified());
-    ASSERT_EQ(project.images.size(), 2u);
-    EXPECT_EQ(project.shortDescription(1), QStringLiteral("b"));
+    EXPECT_EQ(project().state.path(), folders().projectsFolder + QStringLiteral("fresh.dps"));
+    EXPECT_FALSE(project().state.isModified());
+    ASSERT_EQ(project().images.size(), 2u);
+    EXPECT_EQ(project().shortDescription(1), QStringLiteral("b"));
     EXPECT_TRUE(QFileInfo(path("fresh/thumbs/th_a.jpg")).isFile());
     EXPECT_TRUE(QFileInfo(path("fresh/images/b.jpg")).isFile());
 }

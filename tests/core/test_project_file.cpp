@@ -408,30 +408,6 @@ TEST_F(ProjectFileTest, ResultAsksForThemeAndWebImagesAndExtraCodeDefaults)
     EXPECT_EQ(project.extraLines, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
 }
 
-TEST_F(ProjectFileTest, ModifiedProjectIsOfferedForSavingBeforeItIsReplaced)
-{
-    const QString text = projectText({picture(QStringLiteral("a.jpg"))});
-    for (const Answer answer : {Answer::Yes, Answer::No}) {
-        ASSERT_TRUE(load(text).loaded);
-        project.state.setModified(true);
-        prompts.shown.clear();
-        prompts.answers.enqueue(answer);
-        int saves = 0;
-        ASSERT_TRUE(LoadProject(project, projectFile(), rules, prompts, [&saves] { ++saves; }).loaded);
-        ASSERT_FALSE(prompts.shown.isEmpty());
-        EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Save changes to current project"));
-        EXPECT_EQ(prompts.shown[0].buttons, Buttons::YesNo);
-        EXPECT_EQ(saves, answer == Answer::Yes ? 1 : 0);
-    }
-
-    // Without pictures there is nothing to save, so nothing is asked.
-    project.images.clear();
-    project.state.setModified(true);
-    prompts.shown.clear();
-    ASSERT_TRUE(LoadProject(project, projectFile(), rules, prompts).loaded);
-    EXPECT_TRUE(prompts.shown.isEmpty());
-}
-
 TEST_F(ProjectFileTest, FailedStoreIsReportedAndKeepsTheProjectModified)
 {
     ASSERT_TRUE(load(projectText({picture(QStringLiteral("a.jpg"))})).loaded);

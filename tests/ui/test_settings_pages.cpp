@@ -79,7 +79,7 @@ protected:
         session->startupDone();
         rules.dataFolder = session->folders().dataFolder;
         rules.navigationSetCount = NavigationSetCount(rules.dataFolder);
-        lifecycle = std::make_unique<ProjectLifecycle>(*session, session->project(), rules);
+        lifecycle = std::make_unique<ProjectLifecycle>(*session, rules);
         pages = std::make_unique<SettingsPages>(*session, *lifecycle);
         QDir().mkpath(path("photos"));
         for (const char *name : {"a.jpg", "b.jpg"}) {
