@@ -67,13 +67,6 @@ bool isLeftoverTemporary(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-// A new picture's description line: no position, the file name as short description.
-DescriptionRecord wizardDescription(const QString &fileName)
-{
-    const QString line = DescriptionRecord::compose(0, TrimText(NameWithoutExtension(fileName)), QString(), QString(), QString()).line;
-    return {line.mid(line.indexOf(u','))};
-}
-
 }
 
 ProjectLifecycle::ProjectLifecycle(ProgramSession &session, const ValueRules &rules)
@@ -671,11 +664,8 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
         style.setText(styleKey("MainPage", "copyr"), composedCopyright);
 
     ImageCommands pictures = imageCommands();
-    for (const QString &picture : pictures.admit(choices.pictures)) {
-        ImageEntry entry = m_project.entryFor(picture);
-        entry.descriptorLine = wizardDescription(entry.fileName);
-        m_project.images.push_back(std::move(entry));
-    }
+    for (const QString &picture : pictures.admit(choices.pictures))
+        m_project.images.push_back(m_project.newPicture(picture, int(m_project.images.size())));
     if (!write(projectPath))
         return false;
 
