@@ -179,9 +179,8 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
             written.add(fromPath(outputs[j].filename()), kind.kind, madeFrom(sources[j], kind.settings, outcome));
             madeFile(index, outputs[j], outcome);
         });
-    QString reason;
-    if (!written.store(&reason))
-        m_prompts.warn(reason);
+    if (const FileResult stored = written.store(); !stored.ok())
+        m_prompts.warn(stored.error);
     if (!warnings.isEmpty())
         m_prompts.warn(warnings.lines());
     return made;
@@ -337,11 +336,10 @@ bool ImageCommands::readyForThumbnails()
         const QString question = QStringLiteral("Thumbs map:\r\n%1\r\ndoes not exist, creat it?").arg(thumbnailsFolder());
         if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
             return false;
-        QString reason;
-        if (!MakeFolders(thumbnailsFolder(), &reason))
-            m_prompts.error(QStringLiteral("Cannot create Thumbnail Folder:\r\n") + thumbnailsFolder() + QStringLiteral("\r\n") + reason);
-        else if (!MakeFolders(imagesFolder(), &reason))
-            m_prompts.error(QStringLiteral("Cannot create Images Folder:\r\n") + imagesFolder() + QStringLiteral("\r\n") + reason);
+        if (const FileResult made = MakeFolders(thumbnailsFolder()); !made.ok())
+            m_prompts.error(FailureMessage(QStringLiteral("Cannot create Thumbnail Folder:"), thumbnailsFolder(), made.error));
+        else if (const FileResult madeImages = MakeFolders(imagesFolder()); !madeImages.ok())
+            m_prompts.error(FailureMessage(QStringLiteral("Cannot create Images Folder:"), imagesFolder(), madeImages.error));
     }
     return true;
 }
@@ -430,7 +428,7 @@ void ImageCommands::selectImages(const QStringList &files)
             QFile::remove(entry.thumbnailPath))
             written.remove(name);
     }
-    written.store();
+    (void)written.store();
     m_project.images.clear();
     m_failures.clear();
     for (const QString &file : admit(files)) {
@@ -508,8 +506,10 @@ bool ImageCommands::copyOriginalAsWebImage(int index, const CleanupGuard &guard,
     const MadeFrom original = originalNow(FsPath(entry.originalPath));
     if (guard.sparesFile(target))
         reason = refusedTarget(target);
-    else if (CopyFileOver(entry.originalPath, target, &reason))
+    else if (const FileResult copied = CopyFileOver(entry.originalPath, target); copied.ok())
         written.add(entry.fileName, WrittenKind::WebImage, madeFrom(original, webImageDigest(), {}));
+    else
+        reason = copied.error;
     m_prompts.albumFileDone(AlbumFile::WebImage, reason.isEmpty());
     if (!reason.isEmpty()) {
         fail(entry.originalPath, reason);
@@ -557,9 +557,8 @@ void ImageCommands::resizeImages()
                 });
         } catch (const Stop &) {
         }
-        QString reason;
-        if (!written.store(&reason))
-            m_prompts.warn(reason);
+        if (const FileResult stored = written.store(); !stored.ok())
+            m_prompts.warn(stored.error);
     }
     m_prompts.progressEnd();
     updateStatusTotals();
@@ -669,9 +668,8 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                     made[i].files.exifText = imaging::ReadExifText(plan.original, job.extendedExif);
                 else
                     made[i].files = imaging::MakeAlbumPictureFiles(context, plan.original, job);
-                QString reason;
-                if (webImage && !photoSize && !CopyFileOver(fromPath(plan.original), fromPath(plan.webImage), &reason))
-                    made[i].copyFailure = reason;
+                if (webImage && !photoSize)
+                    made[i].copyFailure = CopyFileOver(fromPath(plan.original), fromPath(plan.webImage)).error;
                 return PictureOutcome{};
             },
             [&](std::size_t i, PictureOutcome &) {
@@ -743,9 +741,8 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                     entry.exifText = QString::fromStdString(result.files.exifText);
             });
         for (WrittenFiles *record : {&thumbnailsRecord, &imagesRecord}) {
-            QString reason;
-            if (!record->store(&reason))
-                m_prompts.warn(reason);
+            if (const FileResult stored = record->store(); !stored.ok())
+                m_prompts.warn(stored.error);
         }
         if (!warnings.isEmpty())
             m_prompts.warn(warnings.lines());
@@ -824,7 +821,7 @@ std::vector<bool> ImageCommands::provideWebImages(const std::vector<int> &indexe
     WrittenFiles written(imagesFolder());
     for (int index : indexes)
         made.push_back(copyOriginalAsWebImage(index, guard, written));
-    written.store();
+    (void)written.store();
     return made;
 }
 

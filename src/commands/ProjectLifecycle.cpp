@@ -242,10 +242,10 @@ bool ProjectLifecycle::write(const QString &path)
 {
     const QString theme = TrimText(m_themes.chooserText());
     m_project.style.setText(styleKey("MainPage", "theme"), theme.isEmpty() ? kNoneText : theme);
-    const WriteResult written = WriteProject(m_project, path);
-    if (!written.ok)
-        m_prompts.error(written.message);
-    return written.ok;
+    const FileResult written = WriteProject(m_project, path);
+    if (!written.ok())
+        m_prompts.error(written.error);
+    return written.ok();
 }
 
 // The backup holds the file as it was before this save, so a save can always be taken back. It is
@@ -269,19 +269,20 @@ bool ProjectLifecycle::writeWithBackup(const QString &path)
     QFile oldBackup(backup);
     const bool hadBackup = oldBackup.exists();
     const QByteArray oldBackupBytes = hadBackup && oldBackup.open(QIODevice::ReadOnly) ? oldBackup.readAll() : QByteArray();
-    QString error;
-    if (!previous.open(QIODevice::ReadOnly) || !WriteFileAtomically(backup, previous.readAll(), &error)) {
+    const FileResult backedUp = previous.open(QIODevice::ReadOnly) ? WriteFileAtomically(backup, previous.readAll())
+                                                                   : FileResult::failure(previous.errorString());
+    if (!backedUp.ok()) {
         m_project.state.setModified(true);
-        m_prompts.error(QStringLiteral("Cannot save project\r\n") + backup + QStringLiteral("\r\n") +
-                        (error.isEmpty() ? previous.errorString() : error));
+        m_prompts.error(SaveFailedMessage(backup, backedUp.error));
         return false;
     }
     if (write(path)) {
         m_project.autoSaveHeld = false;
         return true;
     }
+    // Putting the old backup back is the best left to do; the save's own failure was shown.
     if (hadBackup)
-        WriteFileAtomically(backup, oldBackupBytes);
+        (void)WriteFileAtomically(backup, oldBackupBytes);
     else
         QFile::remove(backup);
     return false;
@@ -446,8 +447,8 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
         const QString key = QStringLiteral("Thumb") + QString::number(i);
         ini.writeString(thumbs, key, ReplaceAll(ini.readString(thumbs, key, QString()), oldPath, newPath));
     }
-    if (!ini.store()) {
-        m_prompts.error(QStringLiteral("Cannot save project\r\n") + file + QStringLiteral("\r\n") + ini.errorString());
+    if (const FileResult stored = ini.store(); !stored.ok()) {
+        m_prompts.error(SaveFailedMessage(file, stored.error));
         return false;
     }
     return true;

@@ -357,12 +357,12 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
     return result;
 }
 
-WriteResult WriteProject(AlbumProject &project, const QString &path)
+FileResult WriteProject(AlbumProject &project, const QString &path)
 {
     const QString refusal = SaveRefusal(path);
     if (!refusal.isEmpty()) {
         project.state.setModified(true);
-        return {false, refusal};
+        return FileResult::failure(refusal);
     }
     Utf16IniFile ini(path);
     ini.setBatchMode(true);
@@ -375,12 +375,12 @@ WriteResult WriteProject(AlbumProject &project, const QString &path)
         if (section.extraLines)
             writeExtraLines(ini, project);
     }
-    if (!ini.store()) {
+    if (const FileResult stored = ini.store(); !stored.ok()) {
         project.state.setModified(true);
-        return {false, QStringLiteral("Cannot save project\r\n") + path + QStringLiteral("\r\n") + ini.errorString()};
+        return FileResult::failure(SaveFailedMessage(path, stored.error));
     }
     project.state.set(path, false);
-    return {true, QString()};
+    return FileResult::success();
 }
 
 QStringList DefaultExtraLines()
@@ -388,6 +388,11 @@ QStringList DefaultExtraLines()
     return {QStringLiteral("<p>Add here your extra code for e.g. counter,"),
             QStringLiteral("it is added at the start or end of the first index.html file"),
             QStringLiteral("<b>use HTML tags</b>"), QStringLiteral("<i>to format</i> your code</p>")};
+}
+
+QString SaveFailedMessage(const QString &path, const QString &reason)
+{
+    return FailureMessage(QStringLiteral("Cannot save project"), path, reason);
 }
 
 QString DamagedFileMessage(const QString &path, const QString &damage)
@@ -426,7 +431,7 @@ QString SaveRefusal(const QString &path)
         reason = QStringLiteral("the file is read-only");
     else if (file.size() > 0 && !holdsProjectSections(Utf16IniFile(path)))
         reason = QStringLiteral("the file is not a Kelmo project and is not replaced");
-    return reason.isEmpty() ? QString() : QStringLiteral("Cannot save project\r\n") + path + QStringLiteral("\r\n") + reason;
+    return reason.isEmpty() ? QString() : SaveFailedMessage(path, reason);
 }
 
 int NavigationSetCount(const QString &dataFolder)

@@ -31,7 +31,7 @@ QString WriteEmptyPage(const QString &dataFolder)
         QStringLiteral("<h1>You are using %1 %2</h1>").arg(QLatin1String(kProgramName), QLatin1String(kVersion)),
         QStringLiteral("<h2>Create or open an Album file</h2>"), QStringLiteral("</div>"), QStringLiteral("</body></html>"),
     };
-    return WritePage(path, lines, nullptr) ? path : QString();
+    return WritePage(path, lines).ok() ? path : QString();
 }
 
 AlbumPreview::AlbumPreview(ProgramSession &session, QWidget *parent)

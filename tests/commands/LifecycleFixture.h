@@ -50,7 +50,7 @@ protected:
             album.images.push_back(entry);
         }
         const QString file = folders().projectsFolder + name + QStringLiteral(".dps");
-        EXPECT_TRUE(kelmo::WriteProject(album, file).ok);
+        EXPECT_TRUE(kelmo::WriteProject(album, file).ok());
         return file;
     }
 

@@ -80,7 +80,7 @@ TEST_F(AlbumNamesTest, NewMakesTheWholeAlbumSafelyAndLaterRunsMakeItAgain)
         ini.writeString(QStringLiteral("Framed"), QStringLiteral("cbframedalbum"), QStringLiteral("1"));
         ini.writeString(QStringLiteral("Framed"), QStringLiteral("UNavBut"), QStringLiteral("1"));
         ini.writeString(QStringLiteral("Framed"), QStringLiteral("ShortDesc"), QStringLiteral("1"));
-        ASSERT_TRUE(ini.store());
+        ASSERT_TRUE(ini.store().ok());
     }
     const CliRun framed = cli({"create-pages", project});
     ASSERT_EQ(framed.exitCode, 0) << framed.err.toStdString();

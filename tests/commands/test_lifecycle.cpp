@@ -214,7 +214,7 @@ TEST_F(LifecycleTest, UpdateRemakesEveryPictureFileOfTheProject)
                                              std::tuple{"thumbs", "old_thumb.JPG", WrittenKind::Thumbnail}}) {
         WrittenFiles written(album + QLatin1String(folder));
         written.add(QLatin1String(name), kind);
-        ASSERT_TRUE(written.store());
+        ASSERT_TRUE(written.store().ok());
     }
     writeBytes(album + QStringLiteral("images/notes.txt"), "mine");
     writeBytes(album + QStringLiteral("images/holiday.png"), "mine");
@@ -271,7 +271,7 @@ TEST_F(LifecycleTest, OpeningAProjectAppliesItsThemeOverItsValues)
     theme.setText(styleKey("MainPage", "bgcolor"), QStringLiteral("#224466"));
     theme.setText(styleKey("MainPage", "title"), QStringLiteral("theme title"));
     const QString themeFile = folders().dataFolder + QStringLiteral("Deep.dtf");
-    ASSERT_TRUE(WriteThemeFile(theme, themeFile));
+    ASSERT_TRUE(WriteThemeFile(theme, themeFile).ok());
     const QString file = makeProject(QStringLiteral("trip"));
     {
         Utf16IniFile ini(file);
@@ -290,7 +290,7 @@ TEST_F(LifecycleTest, OpeningAProjectAppliesItsThemeOverItsValues)
 
 TEST_F(LifecycleTest, ChoosingAThemeWritesThePagesAndSavesItsNameWithTheProject)
 {
-    ASSERT_TRUE(WriteThemeFile(StyleSettings(), folders().dataFolder + QStringLiteral("Plain.dtf")));
+    ASSERT_TRUE(WriteThemeFile(StyleSettings(), folders().dataFolder + QStringLiteral("Plain.dtf")).ok());
     const QString file = makeProject(QStringLiteral("trip"));
     ASSERT_TRUE(lifecycle->openRecent(file));
     ASSERT_TRUE(lifecycle->chooseTheme(QStringLiteral("Plain")));

@@ -23,7 +23,7 @@ TEST_F(LifecycleTest, WizardDefaultsSurviveARoundTrip)
     changed.addExif = true;
     changed.copyright = false;
     changed.albumFolder = path("albums/");
-    ASSERT_TRUE(changed.write(file));
+    ASSERT_TRUE(changed.write(file).ok());
     const WizardDefaults read = WizardDefaults::read(file);
     EXPECT_EQ(read.name, changed.name);
     EXPECT_EQ(read.email, changed.email);
@@ -58,7 +58,7 @@ TEST_F(LifecycleTest, FinishBuildsTheWholeProject)
 {
     StyleSettings theme;
     theme.setText(styleKey("MainPage", "bgcolor"), QStringLiteral("#335577"));
-    ASSERT_TRUE(WriteThemeFile(theme, folders().dataFolder + QStringLiteral("Harbour.dtf")));
+    ASSERT_TRUE(WriteThemeFile(theme, folders().dataFolder + QStringLiteral("Harbour.dtf")).ok());
     WizardChoices choices;
     choices.projectName = QStringLiteral(" Summer ");
     choices.albumFolder = path("web/summer");

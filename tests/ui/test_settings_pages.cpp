@@ -108,7 +108,7 @@ protected:
             album.images.push_back(entry);
         }
         const QString file = session->folders().projectsFolder + QStringLiteral("trip.dps");
-        EXPECT_TRUE(WriteProject(album, file).ok);
+        EXPECT_TRUE(WriteProject(album, file).ok());
         EXPECT_TRUE(lifecycle->load(file));
         project().state.set(file, false);
         pages->refreshFromProject();
@@ -295,7 +295,7 @@ TEST_F(SettingsPagesTest, ChosenThemeFillsThePagesWithoutCountingAsEdits)
     themed.setInteger(styleKey("MainPage", "fontTitlesize"), 33);
     themed.setInteger(styleKey("PhotoPage", "PPLDBStyle"), 5);
     themed.setText(ScrollbarKey(Section::Scrollbar2, "track"), QStringLiteral("#102030"));
-    ASSERT_TRUE(WriteThemeFile(themed, ThemeFilePath(session->folders().dataFolder, QStringLiteral("dusk"))));
+    ASSERT_TRUE(WriteThemeFile(themed, ThemeFilePath(session->folders().dataFolder, QStringLiteral("dusk"))).ok());
     pages->findChild<QAction *>(QStringLiteral("ActionGetAllThemes"))->trigger();
     QComboBox *chooser = pages->themeChooser();
     const int index = chooser->findText(QStringLiteral("dusk"));
