@@ -37,14 +37,14 @@ int main()
             project.images.push_back(entry);
         }
         const QString file = folder + QStringLiteral("bench%1.dps").arg(count);
-        WriteProject(project, file);
+        (void)WriteProject(project, file);
 
         QElapsedTimer timer;
         timer.start();
         AlbumProject loaded;
         LoadProject(loaded, file, rules, prompts);
         const qint64 loadMs = timer.restart();
-        WriteProject(loaded, file);
+        (void)WriteProject(loaded, file);
         const qint64 writeMs = timer.elapsed();
         std::printf("%6d pictures: load %5lld ms, write %5lld ms\n", count, static_cast<long long>(loadMs),
                     static_cast<long long>(writeMs));

@@ -52,7 +52,7 @@ int main(int argc, char **argv)
 
     ValueRules rules;
     rules.dataFolder = session.folders().dataFolder;
-    ProjectLifecycle lifecycle(session, project, rules);
+    ProjectLifecycle lifecycle(session, rules);
     QListWidget list;
     list.setSelectionMode(QAbstractItemView::ExtendedSelection);
     ThumbnailGrid grid(session, lifecycle, &list);

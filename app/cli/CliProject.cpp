@@ -47,7 +47,7 @@ CliAlbum::CliAlbum(CliContext &context)
     : context(context)
     , project(context.session.project())
     , rules(valueRulesOf(context.session))
-    , lifecycle(context.session, project, rules)
+    , lifecycle(context.session, rules)
 {
     project.style.applyStartValues(context.session.settings().startStyleValues, rules);
 }

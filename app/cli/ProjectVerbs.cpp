@@ -22,8 +22,8 @@ int VerbSaveAs(CliContext &context)
         context.prompts.error(targetLock.reason());
         return 1;
     }
-    const WriteResult written = WriteProject(album.project, target);
-    if (!written.ok)
-        context.prompts.error(written.message);
-    return written.ok ? 0 : 1;
+    const FileResult written = WriteProject(album.project, target);
+    if (!written.ok())
+        context.prompts.error(written.error);
+    return written.ok() ? 0 : 1;
 }

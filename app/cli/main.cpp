@@ -58,8 +58,7 @@ int main(int argc, char **argv)
         if (prompts.tally().any())
             prompts.summary(session.project(), double(clock.elapsed()) / 1000.0);
     }
-    QString error;
-    if (!session.finish(&error))
-        std::fprintf(stderr, "warning: the settings could not be written: %s\n", error.toLocal8Bit().constData());
+    if (const kelmo::FileResult finished = session.finish(); !finished.ok())
+        std::fprintf(stderr, "warning: the settings could not be written: %s\n", finished.error.toLocal8Bit().constData());
     return result;
 }

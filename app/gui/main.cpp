@@ -32,9 +32,8 @@ int main(int argc, char **argv)
         window.show();
         result = app.exec();
     }
-    QString error;
-    if (!session.finish(&error))
+    if (const FileResult finished = session.finish(); !finished.ok())
         QMessageBox::warning(nullptr, QLatin1String(kProgramName),
-                             QStringLiteral("The settings could not be saved:\n%1").arg(error));
+                             QStringLiteral("The settings could not be saved:\n%1").arg(finished.error));
     return result;
 }

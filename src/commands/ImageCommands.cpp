@@ -158,7 +158,7 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
     if (jobs.empty())
         return made;
     WrittenFiles written(fromPath(outputs.front().parent_path()));
-    QStringList warnings;
+    PictureReport warnings;
     pool().run(
         jobs.size(),
         [&](imaging::ImagingContext &context, std::size_t j) { return make(context, originals[j], outputs[j]); },
@@ -170,7 +170,7 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
                 m_prompts.progressCount(int(jobs[j]) + 1, int(indexes.size()));
             }
             if (!outcome.warning.empty())
-                warnings.append(fromPath(originals[j]) + QStringLiteral(": ") + QString::fromStdString(outcome.warning));
+                warnings.add(fromPath(originals[j]), QString::fromStdString(outcome.warning));
             if (!outcome.ok()) {
                 fail(m_project.images[std::size_t(index)].originalPath, QString::fromStdString(outcome.failure));
                 return;
@@ -179,26 +179,41 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
             written.add(fromPath(outputs[j].filename()), kind.kind, madeFrom(sources[j], kind.settings, outcome));
             madeFile(index, outputs[j], outcome);
         });
-    QString reason;
-    if (!written.store(&reason))
-        m_prompts.warn(reason);
+    if (const FileResult stored = written.store(); !stored.ok())
+        m_prompts.warn(stored.error);
     if (!warnings.isEmpty())
-        m_prompts.warn(warnings.join(QStringLiteral("\r\n")));
+        m_prompts.warn(warnings.lines());
     return made;
+}
+
+void PictureReport::add(const QString &picture, const QString &reason)
+{
+    m_pictures.append(picture);
+    m_lines.append(picture + QStringLiteral(": ") + reason);
+}
+
+void PictureReport::clear()
+{
+    m_pictures.clear();
+    m_lines.clear();
+}
+
+QString PictureReport::lines() const
+{
+    return m_lines.join(QStringLiteral("\r\n"));
 }
 
 void ImageCommands::fail(const QString &original, const QString &reason)
 {
-    m_failures.append(original);
-    m_failureLines.append(original + QStringLiteral(": ") + reason);
+    m_failures.add(original, reason);
 }
 
 void ImageCommands::reportFailures(bool leftOut)
 {
-    if (m_failureLines.isEmpty())
+    if (m_failures.isEmpty())
         return;
     m_prompts.error(QStringLiteral("the following images are not processed, because an error occured:\r\n") +
-                    m_failureLines.join(QStringLiteral("\r\n")) +
+                    m_failures.lines() +
                     (leftOut ? QStringLiteral("\r\nThey were not added to the project.") : QString()));
 }
 
@@ -320,11 +335,10 @@ bool ImageCommands::readyForThumbnails()
         const QString question = QStringLiteral("Thumbs map:\r\n%1\r\ndoes not exist, creat it?").arg(thumbnailsFolder());
         if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
             return false;
-        QString reason;
-        if (!MakeFolders(thumbnailsFolder(), &reason))
-            m_prompts.error(QStringLiteral("Cannot create Thumbnail Folder:\r\n") + thumbnailsFolder() + QStringLiteral("\r\n") + reason);
-        else if (!MakeFolders(imagesFolder(), &reason))
-            m_prompts.error(QStringLiteral("Cannot create Images Folder:\r\n") + imagesFolder() + QStringLiteral("\r\n") + reason);
+        if (const FileResult made = MakeFolders(thumbnailsFolder()); !made.ok())
+            m_prompts.error(FailureMessage(QStringLiteral("Cannot create Thumbnail Folder:"), thumbnailsFolder(), made.error));
+        else if (const FileResult madeImages = MakeFolders(imagesFolder()); !madeImages.ok())
+            m_prompts.error(FailureMessage(QStringLiteral("Cannot create Images Folder:"), imagesFolder(), madeImages.error));
     }
     return true;
 }
@@ -334,7 +348,6 @@ bool ImageCommands::rebuildThumbnails(Failed failed)
     // A new choice keeps the refusals admit() listed.
     if (failed == Failed::Kept) {
         m_failures.clear();
-        m_failureLines.clear();
     }
     if (!readyForThumbnails())
         return false;
@@ -414,10 +427,9 @@ void ImageCommands::selectImages(const QStringList &files)
             QFile::remove(entry.thumbnailPath))
             written.remove(name);
     }
-    written.store();
+    (void)written.store();
     m_project.images.clear();
     m_failures.clear();
-    m_failureLines.clear();
     for (const QString &file : admit(files)) {
         ImageEntry entry = m_project.entryFor(file);
         entry.descriptorLine.line = QStringLiteral(",,,,");
@@ -493,8 +505,10 @@ bool ImageCommands::copyOriginalAsWebImage(int index, const CleanupGuard &guard,
     const MadeFrom original = originalNow(FsPath(entry.originalPath));
     if (guard.sparesFile(target))
         reason = refusedTarget(target);
-    else if (CopyFileOver(entry.originalPath, target, &reason))
+    else if (const FileResult copied = CopyFileOver(entry.originalPath, target); copied.ok())
         written.add(entry.fileName, WrittenKind::WebImage, madeFrom(original, webImageDigest(), {}));
+    else
+        reason = copied.error;
     m_prompts.albumFileDone(AlbumFile::WebImage, reason.isEmpty());
     if (!reason.isEmpty()) {
         fail(entry.originalPath, reason);
@@ -510,7 +524,6 @@ void ImageCommands::resizeImages()
     m_prompts.progressBegin(100, QStringLiteral("Resize images ..."));
     m_prompts.status(QString());
     m_failures.clear();
-    m_failureLines.clear();
 
     const CleanupGuard guard(m_project, m_dataFolder);
     DeleteWrittenPictures(imagesFolder(), WrittenKind::WebImage, guard);
@@ -543,9 +556,8 @@ void ImageCommands::resizeImages()
                 });
         } catch (const Stop &) {
         }
-        QString reason;
-        if (!written.store(&reason))
-            m_prompts.warn(reason);
+        if (const FileResult stored = written.store(); !stored.ok())
+            m_prompts.warn(stored.error);
     }
     m_prompts.progressEnd();
     updateStatusTotals();
@@ -557,7 +569,6 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
     // A new choice keeps the refusals admit() listed.
     if (failed == Failed::Kept) {
         m_failures.clear();
-        m_failureLines.clear();
     }
     if (!readyForThumbnails())
         return;
@@ -640,7 +651,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                 imagesRecord.remove(name);
         }
 
-        QStringList warnings;
+        PictureReport warnings;
         std::vector<bool> thumbnailOk(count, true);
         pool().run(
             count,
@@ -656,9 +667,8 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                     made[i].files.exifText = imaging::ReadExifText(plan.original, job.extendedExif);
                 else
                     made[i].files = imaging::MakeAlbumPictureFiles(context, plan.original, job);
-                QString reason;
-                if (webImage && !photoSize && !CopyFileOver(fromPath(plan.original), fromPath(plan.webImage), &reason))
-                    made[i].copyFailure = reason;
+                if (webImage && !photoSize)
+                    made[i].copyFailure = CopyFileOver(fromPath(plan.original), fromPath(plan.webImage)).error;
                 return PictureOutcome{};
             },
             [&](std::size_t i, PictureOutcome &) {
@@ -672,7 +682,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                 const PictureOutcome &thumbnail = result.files.thumbnail, &webImage = result.files.webImage;
                 const std::string &warning = thumbnail.warning.empty() ? webImage.warning : thumbnail.warning;
                 if (!warning.empty())
-                    warnings.append(entry.originalPath + QStringLiteral(": ") + QString::fromStdString(warning));
+                    warnings.add(entry.originalPath, QString::fromStdString(warning));
                 const bool decoded = plan.thumbnailStep == Step::Make || (photoSize && plan.webImageStep == Step::Make);
                 // The original's size: from this decode, else from the record of the thumbnail kept.
                 const imaging::Size originalSize =
@@ -730,12 +740,11 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                     entry.exifText = QString::fromStdString(result.files.exifText);
             });
         for (WrittenFiles *record : {&thumbnailsRecord, &imagesRecord}) {
-            QString reason;
-            if (!record->store(&reason))
-                m_prompts.warn(reason);
+            if (const FileResult stored = record->store(); !stored.ok())
+                m_prompts.warn(stored.error);
         }
         if (!warnings.isEmpty())
-            m_prompts.warn(warnings.join(QStringLiteral("\r\n")));
+            m_prompts.warn(warnings.lines());
         m_prompts.progressEnd();
         for (int i = int(count) - 1; i >= 0 && failed == Failed::LeftOut; --i) {
             if (!thumbnailOk[std::size_t(i)])
@@ -753,7 +762,6 @@ bool ImageCommands::transformOriginal(int index, imaging::JpegTransform transfor
     if (index < 0 || index >= int(m_project.images.size()))
         return false;
     m_failures.clear();
-    m_failureLines.clear();
     {
         BusyScope busy(m_prompts);
         imaging::ImagingContext::Options options;
@@ -764,19 +772,72 @@ bool ImageCommands::transformOriginal(int index, imaging::JpegTransform transfor
             m_prompts.error(QString::fromStdString(failure));
             return false;
         }
-        if (photoSizeOn()) {
-            makeWebImage(index);
-        } else {
-            WrittenFiles written(imagesFolder());
-            copyOriginalAsWebImage(index, CleanupGuard(m_project, m_dataFolder), written);
-            written.store();
-        }
+        provideWebImages({index});
         makeThumbnail(index);
     }
     if (createAllPages)
         createAllPages();
     reportFailures(false);
     return m_failures.isEmpty();
+}
+
+QStringList ImageCommands::readableFiles(const QStringList &files)
+{
+    std::vector<fs::path> paths;
+    for (const QString &file : files)
+        paths.push_back(FsPath(file));
+    QStringList readable;
+    pool().run(
+        paths.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k]); },
+        [&](std::size_t k, PictureOutcome &outcome) {
+            m_prompts.pumpEvents();
+            m_prompts.progressStep(int(k) + 1, {});
+            if (outcome.ok())
+                readable.append(files.at(int(k)));
+            else
+                fail(files.at(int(k)), QString::fromStdString(outcome.failure));
+        });
+    return readable;
+}
+
+std::vector<int> ImageCommands::appendPictures(const QStringList &files)
+{
+    std::vector<int> added;
+    for (const QString &file : files) {
+        const int index = int(m_project.images.size());
+        m_project.images.push_back(m_project.newPicture(file, index));
+        added.push_back(index);
+    }
+    return added;
+}
+
+std::vector<bool> ImageCommands::provideWebImages(const std::vector<int> &indexes)
+{
+    if (photoSizeOn())
+        return makeWebImages(indexes, false);
+    std::vector<bool> made;
+    const CleanupGuard guard(m_project, m_dataFolder);
+    WrittenFiles written(imagesFolder());
+    for (int index : indexes)
+        made.push_back(copyOriginalAsWebImage(index, guard, written));
+    (void)written.store();
+    return made;
+}
+
+void ImageCommands::makeNewPictureFiles(const std::vector<int> &added)
+{
+    const std::vector<bool> thumbnails = makeThumbnails(added, false);
+    const std::vector<bool> webImages = provideWebImages(added);
+    const bool extended = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
+    for (int index : added) {
+        ImageEntry &entry = m_project.images[std::size_t(index)];
+        entry.exifText = QString::fromStdString(imaging::ReadExifText(FsPath(entry.originalPath), extended));
+    }
+    // A new picture without its thumbnail or web image would leave a hole in the album.
+    for (int k = int(added.size()) - 1; k >= 0; --k) {
+        if (!thumbnails[std::size_t(k)] || !webImages[std::size_t(k)])
+            m_project.DeletePicture(added[std::size_t(k)]);
+    }
 }
 
 int ImageCommands::addImages(const QStringList &files)
@@ -788,59 +849,10 @@ int ImageCommands::addImages(const QStringList &files)
         BusyScope busy(m_prompts);
         m_prompts.progressBegin(int(files.size()), QStringLiteral("Add thumbs ... "));
         m_failures.clear();
-        m_failureLines.clear();
-        const QStringList fresh = admit(files);
-
         // Files no reader can open are left out before anything is added.
-        std::vector<fs::path> paths;
-        for (const QString &file : fresh)
-            paths.push_back(FsPath(file));
-        std::vector<bool> readable(paths.size(), false);
-        pool().run(
-            paths.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k]); },
-            [&](std::size_t k, PictureOutcome &outcome) {
-                m_prompts.pumpEvents();
-                m_prompts.progressStep(int(k) + 1, {});
-                readable[k] = outcome.ok();
-                if (!outcome.ok())
-                    fail(fresh.at(int(k)), QString::fromStdString(outcome.failure));
-            });
-
-        std::vector<int> added;
-        for (std::size_t k = 0; k < paths.size(); ++k) {
-            if (!readable[k])
-                continue;
-            const int index = int(m_project.images.size());
-            ImageEntry entry = m_project.entryFor(fresh.at(int(k)));
-            QString base = TrimText(NameWithoutExtension(entry.originalPath));
-            base.replace(u'"', QStringLiteral("\"\""));
-            entry.descriptorLine.line = QString::number(index) + QStringLiteral(",\"") + base + QStringLiteral("\",,,");
-            m_project.images.push_back(entry);
-            added.push_back(index);
-        }
-
+        const std::vector<int> added = appendPictures(readableFiles(admit(files)));
         if (!added.empty()) {
-            const std::vector<bool> thumbnails = makeThumbnails(added, false);
-            std::vector<bool> webImages;
-            if (photoSizeOn()) {
-                webImages = makeWebImages(added, false);
-            } else {
-                const CleanupGuard guard(m_project, m_dataFolder);
-                WrittenFiles written(imagesFolder());
-                for (int index : added)
-                    webImages.push_back(copyOriginalAsWebImage(index, guard, written));
-                written.store();
-            }
-            const bool extended = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
-            for (int index : added) {
-                ImageEntry &entry = m_project.images[std::size_t(index)];
-                entry.exifText = QString::fromStdString(imaging::ReadExifText(FsPath(entry.originalPath), extended));
-            }
-            // A new picture without its thumbnail or web image would leave a hole in the album.
-            for (int k = int(added.size()) - 1; k >= 0; --k) {
-                if (!thumbnails[std::size_t(k)] || !webImages[std::size_t(k)])
-                    m_project.DeletePicture(added[std::size_t(k)]);
-            }
+            makeNewPictureFiles(added);
             updateStatusTotals();
         }
         m_prompts.progressEnd();

@@ -19,6 +19,21 @@
 // order, exactly as if one picture followed the other.
 namespace kelmo {
 
+// Pictures with what went wrong with each, gathered over one command and shown as one list.
+class PictureReport {
+public:
+    void add(const QString &picture, const QString &reason);
+    void clear();
+    bool isEmpty() const { return m_pictures.isEmpty(); }
+    const QStringList &pictures() const { return m_pictures; }
+    // "picture: reason", one line per picture.
+    QString lines() const;
+
+private:
+    QStringList m_pictures;
+    QStringList m_lines;
+};
+
 class AlbumProject;
 class CleanupGuard;
 class Prompts;
@@ -48,7 +63,7 @@ public:
 
     int pictureCount() const;
     // Pictures that could not be processed or were refused in the last run.
-    const QStringList &failures() const { return m_failures; }
+    const QStringList &failures() const { return m_failures.pictures(); }
 
     // What happens to a picture whose thumbnail cannot be made: a picture the project already held
     // always stays; a newly chosen one may be left out.
@@ -129,6 +144,14 @@ private:
     bool readyForThumbnails();
     // Copies the original into the images folder as its web image; false (listed) on failure.
     bool copyOriginalAsWebImage(int index, const CleanupGuard &guard, WrittenFiles &written);
+    // The steps of addImages: the files a reader can open (the others listed), appended as new
+    // pictures (their indexes returned), then their files and EXIF texts; a new picture whose
+    // thumbnail or web image cannot be made leaves the project again.
+    QStringList readableFiles(const QStringList &files);
+    std::vector<int> appendPictures(const QStringList &files);
+    void makeNewPictureFiles(const std::vector<int> &added);
+    // Per index given: its web image made, or its original copied when web images are off.
+    std::vector<bool> provideWebImages(const std::vector<int> &indexes);
     void fail(const QString &original, const QString &reason);
     // The failure list in one error box; leftOut adds that the pictures were not added.
     void reportFailures(bool leftOut);
@@ -141,9 +164,7 @@ private:
     AlbumProject &m_project;
     Prompts &m_prompts;
     QString m_dataFolder;
-    QStringList m_failures;
-    // One line per failure: the picture and the reason.
-    QStringList m_failureLines;
+    PictureReport m_failures;
     Totals m_totals;
 };
 

@@ -122,8 +122,8 @@ int DeletePictures(AlbumProject &project, QList<int> positions, const QString &d
         deleted += DeleteIfWritten(images, entry.webImageName, WrittenKind::WebImage, writtenImages, guard);
         deleted += DeleteIfWritten(thumbnails, FileNameOf(entry.thumbnailPath), WrittenKind::Thumbnail, writtenThumbnails, guard);
     }
-    writtenThumbnails.store();
-    writtenImages.store();
+    (void)writtenThumbnails.store();
+    (void)writtenImages.store();
     for (auto it = positions.rbegin(); it != positions.rend(); ++it)
         project.DeletePicture(*it);
     return deleted;

@@ -20,15 +20,11 @@
 
 namespace kelmo {
 
-// The busy flag for the length of a command; the session learns the project state at its end.
+// The busy flag for the length of a command.
 class BusyFlag {
 public:
     explicit BusyFlag(ProjectLifecycle &lifecycle) : m_lifecycle(lifecycle) { ++m_lifecycle.m_busy; }
-    ~BusyFlag()
-    {
-        --m_lifecycle.m_busy;
-        m_lifecycle.publish();
-    }
+    ~BusyFlag() { --m_lifecycle.m_busy; }
     BusyFlag(const BusyFlag &) = delete;
     BusyFlag &operator=(const BusyFlag &) = delete;
 
@@ -71,39 +67,15 @@ bool isLeftoverTemporary(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-// A new picture's description line: no position, the file name as short description.
-DescriptionRecord wizardDescription(const QString &fileName)
-{
-    const QString line = DescriptionRecord::compose(0, TrimText(NameWithoutExtension(fileName)), QString(), QString(), QString()).line;
-    return {line.mid(line.indexOf(u','))};
 }
 
-}
-
-QString ModifiedPanelText(const ProjectState &state)
-{
-    return state.isModified() ? QStringLiteral("Modified") : QStringLiteral(" ");
-}
-
-StateIcon StateIconOf(const ProjectState &state)
-{
-    if (!state.isOpen())
-        return StateIcon::NoProject;
-    return state.isModified() ? StateIcon::Modified : StateIcon::Saved;
-}
-
-ProjectLifecycle::ProjectLifecycle(ProgramSession &session, AlbumProject &project, const ValueRules &rules)
+ProjectLifecycle::ProjectLifecycle(ProgramSession &session, const ValueRules &rules)
     : m_session(session)
-    , m_project(project)
+    , m_project(session.project())
     , m_prompts(session.prompts())
     , m_rules(rules)
     , m_themes(session.folders(), session.settings(), session.prompts())
 {
-}
-
-void ProjectLifecycle::publish()
-{
-    m_session.projectState() = m_project.state;
 }
 
 bool ProjectLifecycle::reopenAtStart()
@@ -168,7 +140,9 @@ void ProjectLifecycle::removeLeftoverTemporaries()
 bool ProjectLifecycle::load(const QString &path)
 {
     BusyFlag busy(*this);
-    m_lastLoad = LoadProject(m_project, path, m_rules, m_prompts, [this] { save(); });
+    if (m_project.state.isModified())
+        askToSave();
+    m_lastLoad = LoadProject(m_project, path, m_rules, m_prompts);
     const LoadResult &result = m_lastLoad;
     if (m_project.state.isOpen()) {
         for (const char *key : {"aMap", "tMap", "iMap"}) {
@@ -254,20 +228,6 @@ bool ProjectLifecycle::openRecent(const QString &path)
     return false;
 }
 
-QList<RecentMenuItem> ProjectLifecycle::recentMenu() const
-{
-    using Kind = RecentMenuItem::Kind;
-    const QStringList &recent = m_session.settings().recentProjects;
-    QList<RecentMenuItem> items;
-    if (!recent.isEmpty())
-        items << RecentMenuItem{Kind::Open, QStringLiteral("Open ..."), {}} << RecentMenuItem{Kind::Separator, {}, {}};
-    for (qsizetype i = 0; i < recent.size(); ++i)
-        items << RecentMenuItem{Kind::Entry, QString::number(i + 1) + QStringLiteral(" - ") + FileNameOf(recent[i]), recent[i]};
-    items << RecentMenuItem{Kind::Separator, {}, {}} << RecentMenuItem{Kind::RemoveAll, QStringLiteral("Remove All Items"), {}}
-          << RecentMenuItem{Kind::RemoveObsolete, QStringLiteral("Remove Obsolete Items"), {}};
-    return items;
-}
-
 void ProjectLifecycle::removeAllRecent()
 {
     m_session.settings().recentProjects.clear();
@@ -282,10 +242,10 @@ bool ProjectLifecycle::write(const QString &path)
 {
     const QString theme = TrimText(m_themes.chooserText());
     m_project.style.setText(styleKey("MainPage", "theme"), theme.isEmpty() ? kNoneText : theme);
-    const WriteResult written = WriteProject(m_project, path);
-    if (!written.ok)
-        m_prompts.error(written.message);
-    return written.ok;
+    const FileResult written = WriteProject(m_project, path);
+    if (!written.ok())
+        m_prompts.error(written.error);
+    return written.ok();
 }
 
 // The backup holds the file as it was before this save, so a save can always be taken back. It is
@@ -309,19 +269,20 @@ bool ProjectLifecycle::writeWithBackup(const QString &path)
     QFile oldBackup(backup);
     const bool hadBackup = oldBackup.exists();
     const QByteArray oldBackupBytes = hadBackup && oldBackup.open(QIODevice::ReadOnly) ? oldBackup.readAll() : QByteArray();
-    QString error;
-    if (!previous.open(QIODevice::ReadOnly) || !WriteFileAtomically(backup, previous.readAll(), &error)) {
+    const FileResult backedUp = previous.open(QIODevice::ReadOnly) ? WriteFileAtomically(backup, previous.readAll())
+                                                                   : FileResult::failure(previous.errorString());
+    if (!backedUp.ok()) {
         m_project.state.setModified(true);
-        m_prompts.error(QStringLiteral("Cannot save project\r\n") + backup + QStringLiteral("\r\n") +
-                        (error.isEmpty() ? previous.errorString() : error));
+        m_prompts.error(SaveFailedMessage(backup, backedUp.error));
         return false;
     }
     if (write(path)) {
         m_project.autoSaveHeld = false;
         return true;
     }
+    // Putting the old backup back is the best left to do; the save's own failure was shown.
     if (hadBackup)
-        WriteFileAtomically(backup, oldBackupBytes);
+        (void)WriteFileAtomically(backup, oldBackupBytes);
     else
         QFile::remove(backup);
     return false;
@@ -486,8 +447,8 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
         const QString key = QStringLiteral("Thumb") + QString::number(i);
         ini.writeString(thumbs, key, ReplaceAll(ini.readString(thumbs, key, QString()), oldPath, newPath));
     }
-    if (!ini.store()) {
-        m_prompts.error(QStringLiteral("Cannot save project\r\n") + file + QStringLiteral("\r\n") + ini.errorString());
+    if (const FileResult stored = ini.store(); !stored.ok()) {
+        m_prompts.error(SaveFailedMessage(file, stored.error));
         return false;
     }
     return true;
@@ -495,17 +456,17 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
 
 DropResult ProjectLifecycle::drop(const QStringList &paths)
 {
-    if (paths.size() != 1)
-        return DropResult::Ignored;
-    const QFileInfo item(paths.front());
-    if (item.isDir()) {
+    switch (DroppedItemOf(paths)) {
+    case DroppedItem::Folder:
         return m_prompts.message(MessageKind::Confirmation, QStringLiteral("OK, start a new Project?"), Buttons::OkCancel) ==
                        Answer::Ok
                    ? DropResult::StartWizard
                    : DropResult::Declined;
+    case DroppedItem::ProjectFile:
+        return load(QFileInfo(paths.front()).absoluteFilePath()) ? DropResult::Opened : DropResult::NotOpened;
+    case DroppedItem::Nothing:
+        break;
     }
-    if (item.isFile() && item.suffix().toLower() == QLatin1String("dps"))
-        return load(item.absoluteFilePath()) ? DropResult::Opened : DropResult::NotOpened;
     return DropResult::Ignored;
 }
 
@@ -521,7 +482,6 @@ bool ProjectLifecycle::noteEdit(StyleKey key)
         if (m_project.images.empty())
             return false;
         m_project.state.setModified(true);
-        publish();
         return key.info().modified == ModifiedRule::WithPictures;
     case ModifiedRule::ThemeValue:
         m_themes.setThemeChanged(true);
@@ -536,7 +496,6 @@ bool ProjectLifecycle::noteEdit(StyleKey key)
 void ProjectLifecycle::markModified()
 {
     m_project.state.setModified(true);
-    publish();
 }
 
 void ProjectLifecycle::autoSave()
@@ -547,7 +506,6 @@ void ProjectLifecycle::autoSave()
         write(m_project.state.path());
     else
         m_project.state.setModified(true);
-    publish();
 }
 
 ImageCommands ProjectLifecycle::imageCommands()
@@ -571,7 +529,6 @@ bool ProjectLifecycle::chooseTheme(const QString &name)
     if (!m_themes.chooseTheme(m_project, name, m_rules))
         return false;
     createAllPages();
-    publish();
     return true;
 }
 
@@ -721,11 +678,8 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
         style.setText(styleKey("MainPage", "copyr"), composedCopyright);
 
     ImageCommands pictures = imageCommands();
-    for (const QString &picture : pictures.admit(choices.pictures)) {
-        ImageEntry entry = m_project.entryFor(picture);
-        entry.descriptorLine = wizardDescription(entry.fileName);
-        m_project.images.push_back(std::move(entry));
-    }
+    for (const QString &picture : pictures.admit(choices.pictures))
+        m_project.images.push_back(m_project.newPicture(picture, int(m_project.images.size())));
     if (!write(projectPath))
         return false;
 
@@ -737,7 +691,6 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
     if (!write(projectPath))
         return false;
     AddRecentProject(m_session.settings().recentProjects, projectPath);
-    publish();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/ProgramSession.h"
 #include "core/ProjectFile.h"
 #include "core/ProjectLock.h"
+#include "core/WindowModels.h"
 #include "site/ScrollbarColors.h"
 #include "site/ThemeLibrary.h"
 
@@ -17,25 +18,12 @@
 
 // Creating, opening, saving, closing and deleting album projects, with the recent list, the
 // modified rules, the automatic save after structural changes, the closing questions and the
-// commands that rebuild or repair a project. One instance per program run works on the one open
+// commands that rebuild or repair a project. One instance per program run works on the session's
 // project; every question and message goes through the session's Prompts.
 namespace kelmo {
 
 // The language tag a new project's pages carry for a locale; "en" for the C locale.
 QString LanguageTagOf(const QLocale &locale);
-
-// Status bar texts and icons of the project state.
-enum class StateIcon { Modified, Saved, NoProject };
-QString ModifiedPanelText(const ProjectState &state);
-StateIcon StateIconOf(const ProjectState &state);
-
-// One item of the recent menus.
-struct RecentMenuItem {
-    enum class Kind { Open, Separator, Entry, RemoveAll, RemoveObsolete };
-    Kind kind;
-    QString caption;
-    QString path; // entries only
-};
 
 // What a drop on the main window asks for.
 enum class DropResult { Ignored, Opened, NotOpened, StartWizard, Declined };
@@ -63,7 +51,7 @@ struct WizardChoices {
 
 class ProjectLifecycle {
 public:
-    ProjectLifecycle(ProgramSession &session, AlbumProject &project, const ValueRules &rules);
+    ProjectLifecycle(ProgramSession &session, const ValueRules &rules);
 
     ThemeLibrary &themes() { return m_themes; }
     const ValueRules &rules() const { return m_rules; }
@@ -107,8 +95,6 @@ public:
     // The same once the project file and the new folder are known.
     bool setNewPathForOriginalImages(const QString &file, const QString &newFolder);
 
-    // The recent menus' content, rebuilt each time they are shown.
-    QList<RecentMenuItem> recentMenu() const;
     bool recentMenuEnabled() const { return !m_session.settings().recentProjects.isEmpty(); }
     void removeAllRecent();
     void removeObsoleteRecent();
@@ -141,7 +127,6 @@ public:
 
 private:
     friend class BusyFlag;
-    void publish();
     // Sets the album folder with its thumbnails and images folders and creates the latter two.
     void makeAlbumFolders(const QString &albumFolder);
     // A new project's pages are in the language of the system it is made on.

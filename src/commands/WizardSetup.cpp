@@ -44,7 +44,7 @@ WizardDefaults WizardDefaults::read(const QString &path)
     return defaults;
 }
 
-bool WizardDefaults::write(const QString &path) const
+FileResult WizardDefaults::write(const QString &path) const
 {
     Utf16IniFile ini(path);
     ini.setBatchMode(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileResult.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +25,7 @@ struct WizardDefaults {
     // A missing file or key gives the defaults above.
     static WizardDefaults read(const QString &path);
     // Writes every key in one store; false when the file could not be replaced.
-    bool write(const QString &path) const;
+    FileResult write(const QString &path) const;
 };
 
 // "Copyright " + name + "<br>" + a mail link "mail to: " + name; empty unless both are given.

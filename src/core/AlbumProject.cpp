@@ -61,6 +61,13 @@ ImageEntry AlbumProject::entryFor(const QString &originalPath) const
     return entry;
 }
 
+ImageEntry AlbumProject::newPicture(const QString &originalPath, int position) const
+{
+    ImageEntry entry = entryFor(originalPath);
+    entry.descriptorLine = DescriptionRecord::compose(position, NameWithoutExtension(entry.fileName), QString(), QString(), QString());
+    return entry;
+}
+
 QString AlbumProject::thumbnailPathFor(const QString &originalPath) const
 {
     const QString extension = style.flag(styleKey("Options", "l2000")) ? QStringLiteral(".jp2") : QStringLiteral(".jpg");

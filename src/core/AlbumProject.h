@@ -61,6 +61,9 @@ public:
 
     // An entry for a picture file, with its file name and thumbnail path derived.
     ImageEntry entryFor(const QString &originalPath) const;
+    // The same for a picture joining the album at position, its name without extension as its
+    // short description.
+    ImageEntry newPicture(const QString &originalPath, int position) const;
     // thumbsFolder + trimmed prefix + name with ".jpg", or ".jp2" for JPEG 2000 thumbnails.
     QString thumbnailPathFor(const QString &originalPath) const;
 

@@ -27,8 +27,8 @@ void makeWritable(const QString &path)
 }
 
 // Writes a new file beside path with fill (which gives the reason it failed, or nothing) and
-// renames it over path; on failure the temporary file goes and error says why.
-bool replaceWith(const QString &path, QString *error, const std::function<QString(QFile &)> &fill)
+// renames it over path; on failure the temporary file goes.
+FileResult replaceWith(const QString &path, const std::function<QString(QFile &)> &fill)
 {
     const QFileInfo target(path);
     QFile out;
@@ -42,11 +42,9 @@ bool replaceWith(const QString &path, QString *error, const std::function<QStrin
             break;
     }
     auto fail = [&](const QString &reason) {
-        if (error)
-            *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + reason;
         if (created)
             QFile::remove(out.fileName());
-        return false;
+        return FileResult::failure(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + reason);
     };
     if (!created)
         return fail(out.errorString());
@@ -67,7 +65,7 @@ bool replaceWith(const QString &path, QString *error, const std::function<QStrin
     fs::rename(FsPath(out.fileName()), destination, code);
     if (code)
         return fail(QString::fromStdString(code.message()));
-    return true;
+    return FileResult::success();
 }
 
 std::uint32_t shiftChannels(std::uint32_t color, int delta)
@@ -140,27 +138,22 @@ bool IsFolder(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-bool MakeFolders(const QString &path, QString *error)
+FileResult MakeFolders(const QString &path)
 {
     std::error_code code;
     fs::create_directories(FsPath(path), code);
     if (!code && IsFolder(path))
-        return true;
-    if (error)
-        *error = code ? QString::fromStdString(code.message()) : QStringLiteral("a file of that name is in the way");
-    return false;
+        return FileResult::success();
+    return FileResult::failure(code ? QString::fromStdString(code.message()) : QStringLiteral("a file of that name is in the way"));
 }
 
-bool CopyFileOver(const QString &source, const QString &target, QString *error)
+FileResult CopyFileOver(const QString &source, const QString &target)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot read ") + source + QStringLiteral(": ") + in.errorString();
-        return false;
-    }
+    if (!in.open(QIODevice::ReadOnly))
+        return FileResult::failure(QStringLiteral("cannot read ") + source + QStringLiteral(": ") + in.errorString());
     // Streamed rather than read whole: originals can be large.
-    return replaceWith(target, error, [&](QFile &out) -> QString {
+    return replaceWith(target, [&](QFile &out) -> QString {
         char buffer[1 << 16];
         for (;;) {
             const qint64 n = in.read(buffer, sizeof buffer);
@@ -174,22 +167,18 @@ bool CopyFileOver(const QString &source, const QString &target, QString *error)
     });
 }
 
-bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error)
+FileResult ReplaceFile(const QString &path, const QByteArray &bytes)
 {
-    return replaceWith(path, error,
-                       [&](QFile &out) { return out.write(bytes) == bytes.size() ? QString() : out.errorString(); });
+    return replaceWith(path, [&](QFile &out) { return out.write(bytes) == bytes.size() ? QString() : out.errorString(); });
 }
 
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+FileResult WriteFileAtomically(const QString &path, const QByteArray &bytes)
 {
     makeWritable(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return FileResult::failure(file.errorString());
+    return FileResult::success();
 }
 
 bool OpenWithDefaultProgram(const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileResult.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
@@ -22,22 +24,22 @@ QString FileSizeText(qint64 size, const QLocale &locale = QLocale());
 QString FileSizeTextOf(const QString &path, const QLocale &locale = QLocale());
 
 bool IsFolder(const QString &path);
-// Creates the folder with any missing parents; error says why it could not.
-bool MakeFolders(const QString &path, QString *error = nullptr);
+// Creates the folder with any missing parents; a failure gives only the reason.
+FileResult MakeFolders(const QString &path);
 
-// Copies source over target by replacing it (ReplaceFile); the reason of a failure goes to error.
-bool CopyFileOver(const QString &source, const QString &target, QString *error = nullptr);
+// Copies source over target by replacing it (ReplaceFile).
+FileResult CopyFileOver(const QString &source, const QString &target);
 
 // Writes the bytes to a hidden temporary file in the target's folder and renames it over the
 // target, so the path itself is replaced: a symbolic link there is replaced, never written
 // through, and a read-only file gives way. An existing regular file's permissions are kept. No
 // sync: for generated files that the next run makes again.
-bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+FileResult ReplaceFile(const QString &path, const QByteArray &bytes);
 
 // Replaces the file's content in one step: a temporary file beside it, then a rename, so a crash
 // or a full disk never leaves half a file. A read-only file is made writable first; the file's
-// permissions are kept.
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// permissions are kept. A failure gives only the reason.
+FileResult WriteFileAtomically(const QString &path, const QByteArray &bytes);
 
 // Hands the file to the desktop's default program for it.
 bool OpenWithDefaultProgram(const QString &path);

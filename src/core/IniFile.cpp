@@ -91,7 +91,7 @@ LineIniFile::~LineIniFile()
 {
     // A batch writer stores on purpose and has heard of a failure; plain writers get one retry.
     if (m_dirty && !m_batch)
-        store();
+        (void)store();
 }
 
 QString LineIniFile::fold(const QString &name) const
@@ -287,8 +287,9 @@ void LineIniFile::clear()
 void LineIniFile::changed()
 {
     m_dirty = true;
+    // A plain writer's failure is seen by its next store.
     if (!m_batch)
-        store();
+        (void)store();
 }
 
 QByteArray LineIniFile::encoded() const
@@ -311,13 +312,12 @@ QByteArray LineIniFile::encoded() const
     return bytes;
 }
 
-bool LineIniFile::store()
+FileResult LineIniFile::store()
 {
-    m_error.clear();
-    if (!WriteFileAtomically(m_path, encoded(), &m_error))
-        return false;
-    m_dirty = false;
-    return true;
+    FileResult written = WriteFileAtomically(m_path, encoded());
+    if (written.ok())
+        m_dirty = false;
+    return written;
 }
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileResult.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -49,14 +51,13 @@ public:
     void eraseSection(const QString &section);
     // Removes every line: the next store writes the file afresh.
     void clear();
-    // Stores now, whatever the mode.
-    void updateFile() { store(); }
+    // Stores now, whatever the mode; a failure is seen by the next store.
+    void updateFile() { (void)store(); }
 
     // While batch mode is on, writes change memory only; turning it off does not store.
     void setBatchMode(bool on) { m_batch = on; }
-    // Writes the lines to disk; false (with errorString()) when the file could not be replaced.
-    bool store();
-    QString errorString() const { return m_error; }
+    // Writes the lines to disk; a failure gives the reason the file could not be replaced.
+    FileResult store();
     bool hasUnstoredChanges() const { return m_dirty; }
 
     // The exact bytes a store writes.
@@ -88,7 +89,6 @@ private:
     std::vector<Block> m_blocks;
     bool m_batch = false;
     bool m_dirty = false;
-    QString m_error;
 };
 
 // The project files, wizard defaults and collect files.

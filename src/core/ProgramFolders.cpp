@@ -33,7 +33,7 @@ bool folderIsWritable(const QString &folder)
         AnsiIniFile ini(probe);
         ini.setBatchMode(true);
         ini.writeString(QStringLiteral("options"), QStringLiteral("test"), QStringLiteral("het wil!"));
-        ok = ini.store();
+        ok = ini.store().ok();
     }
     QFile::remove(probe);
     return ok;
@@ -44,7 +44,7 @@ bool copyMatching(const QString &from, const QString &to, const QString &masks)
 {
     const QStringList names = QDir(from).entryList(masks.split(u';'), QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &name : names) {
-        if (!CopyFileOver(from + name, to + name))
+        if (!CopyFileOver(from + name, to + name).ok())
             return false;
     }
     return true;

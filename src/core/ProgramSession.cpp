@@ -51,12 +51,12 @@ QString ProgramSession::modeText() const
     return m_folders.portable ? QStringLiteral("Portable Mode") : QStringLiteral("Default Mode");
 }
 
-bool ProgramSession::finish(QString *error)
+FileResult ProgramSession::finish()
 {
     WritePortableMarker(m_folders.programFolder, m_folders.portable);
     QFile::remove(m_folders.dataFolder + QStringLiteral("__temp.html"));
     m_settings.prj = m_project.state.path();
-    return WriteMainSettings(m_settings, m_folders.settingsFile, error);
+    return WriteMainSettings(m_settings, m_folders.settingsFile);
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AlbumProject.h"
+#include "core/FileResult.h"
 #include "core/ProgramFolders.h"
 #include "core/ProgramSettings.h"
 #include "core/ProjectState.h"
@@ -29,9 +30,9 @@ public:
     QString portableActionCaption() const;
     QString modeText() const;
 
-    // Stores the mode, removes the temporary preview page and writes the settings. False when the
-    // settings file could not be written (the run's settings are lost; the program ends anyway).
-    bool finish(QString *error = nullptr);
+    // Stores the mode, removes the temporary preview page and writes the settings. A failure means
+    // the run's settings are lost; the program ends anyway.
+    FileResult finish();
 
     const ProgramFolders &folders() const { return m_folders; }
     ProgramSettings &settings() { return m_settings; }

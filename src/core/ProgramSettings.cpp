@@ -188,14 +188,6 @@ void writeThemeHistory(LineIniFile &ini, const ProgramSettings &settings)
         ini.writeString(kThemes, QStringLiteral("TF") + QString::number(i), history.at(i));
 }
 
-bool storeReporting(LineIniFile &ini, QString *error)
-{
-    const bool stored = ini.store();
-    if (!stored && error)
-        *error = ini.errorString();
-    return stored;
-}
-
 void readRow(const LineIniFile &ini, const SettingRow &row, ProgramSettings &settings)
 {
     const QString section = QLatin1String(row.section);
@@ -323,7 +315,7 @@ void ReadMainSettings(ProgramSettings &settings, const QString &settingsFile)
     settings.themeListText = ini.readString(kThemes, QStringLiteral("DefaultText"), QString());
 }
 
-bool WriteMainSettings(const ProgramSettings &settings, const QString &settingsFile, QString *error)
+FileResult WriteMainSettings(const ProgramSettings &settings, const QString &settingsFile)
 {
     AnsiIniFile ini(settingsFile);
     ini.setBatchMode(true);
@@ -343,15 +335,15 @@ bool WriteMainSettings(const ProgramSettings &settings, const QString &settingsF
     }
 
     writeThemeHistory(ini, settings);
-    return storeReporting(ini, error);
+    return ini.store();
 }
 
-bool WriteThemeHistory(const ProgramSettings &settings, const QString &settingsFile, QString *error)
+FileResult WriteThemeHistory(const ProgramSettings &settings, const QString &settingsFile)
 {
     AnsiIniFile ini(settingsFile);
     ini.setBatchMode(true);
     writeThemeHistory(ini, settings);
-    return storeReporting(ini, error);
+    return ini.store();
 }
 
 void AddRecentProject(QStringList &recent, const QString &path)

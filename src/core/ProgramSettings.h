@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileResult.h"
 #include "core/Prompts.h"
 
 #include <QList>
@@ -121,11 +122,11 @@ struct ProgramSettings {
 
 // Reads the main window's sections; a missing file or unreadable value gives the defaults.
 void ReadMainSettings(ProgramSettings &settings, const QString &settingsFile);
-// Writes them in their fixed order in one store; false when the file could not be replaced.
-bool WriteMainSettings(const ProgramSettings &settings, const QString &settingsFile, QString *error = nullptr);
+// Writes them in their fixed order in one store.
+FileResult WriteMainSettings(const ProgramSettings &settings, const QString &settingsFile);
 
 // Only the theme history, for the theme commands that change it while the program runs.
-bool WriteThemeHistory(const ProgramSettings &settings, const QString &settingsFile, QString *error = nullptr);
+FileResult WriteThemeHistory(const ProgramSettings &settings, const QString &settingsFile);
 
 // The recent list: an equal entry (letter case ignored) is removed, the path goes on top, at most 15.
 void AddRecentProject(QStringList &recent, const QString &path);

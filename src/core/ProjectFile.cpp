@@ -272,8 +272,7 @@ bool anyFolderExists(const StyleSettings &style)
 
 }
 
-LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRules &rules, Prompts &prompts,
-                       const std::function<void()> &saveChanges)
+LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRules &rules, Prompts &prompts)
 {
     LoadResult result;
     BusyScope busy(prompts);
@@ -281,12 +280,6 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const Utf16IniFile ini(path);
 
-    if (project.state.isModified() && !project.images.empty() &&
-        prompts.message(MessageKind::Confirmation, QStringLiteral("Save changes to current project"), Buttons::YesNo) ==
-            Answer::Yes &&
-        saveChanges) {
-        saveChanges();
-    }
     project.Clear();
     project.state.set(path, false);
 
@@ -364,12 +357,12 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
     return result;
 }
 
-WriteResult WriteProject(AlbumProject &project, const QString &path)
+FileResult WriteProject(AlbumProject &project, const QString &path)
 {
     const QString refusal = SaveRefusal(path);
     if (!refusal.isEmpty()) {
         project.state.setModified(true);
-        return {false, refusal};
+        return FileResult::failure(refusal);
     }
     Utf16IniFile ini(path);
     ini.setBatchMode(true);
@@ -382,12 +375,12 @@ WriteResult WriteProject(AlbumProject &project, const QString &path)
         if (section.extraLines)
             writeExtraLines(ini, project);
     }
-    if (!ini.store()) {
+    if (const FileResult stored = ini.store(); !stored.ok()) {
         project.state.setModified(true);
-        return {false, QStringLiteral("Cannot save project\r\n") + path + QStringLiteral("\r\n") + ini.errorString()};
+        return FileResult::failure(SaveFailedMessage(path, stored.error));
     }
     project.state.set(path, false);
-    return {true, QString()};
+    return FileResult::success();
 }
 
 QStringList DefaultExtraLines()
@@ -395,6 +388,11 @@ QStringList DefaultExtraLines()
     return {QStringLiteral("<p>Add here your extra code for e.g. counter,"),
             QStringLiteral("it is added at the start or end of the first index.html file"),
             QStringLiteral("<b>use HTML tags</b>"), QStringLiteral("<i>to format</i> your code</p>")};
+}
+
+QString SaveFailedMessage(const QString &path, const QString &reason)
+{
+    return FailureMessage(QStringLiteral("Cannot save project"), path, reason);
 }
 
 QString DamagedFileMessage(const QString &path, const QString &damage)
@@ -433,7 +431,7 @@ QString SaveRefusal(const QString &path)
         reason = QStringLiteral("the file is read-only");
     else if (file.size() > 0 && !holdsProjectSections(Utf16IniFile(path)))
         reason = QStringLiteral("the file is not a Kelmo project and is not replaced");
-    return reason.isEmpty() ? QString() : QStringLiteral("Cannot save project\r\n") + path + QStringLiteral("\r\n") + reason;
+    return reason.isEmpty() ? QString() : SaveFailedMessage(path, reason);
 }
 
 int NavigationSetCount(const QString &dataFolder)

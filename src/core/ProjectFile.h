@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/AlbumProject.h"
+#include "core/FileResult.h"
 #include "core/StyleSettings.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 // Reading and writing project files (".dps"): every registry value, the pictures with their
 // descriptions, EXIF texts and web-image names, and the extra HTML code.
@@ -29,26 +28,21 @@ struct LoadResult {
     QString damage;
 };
 
-// Replaces the open project with the file's. A modified project with pictures is offered for saving
-// first ("Save changes to current project"; Yes runs saveChanges). Messages go through prompts.
-LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRules &rules, Prompts &prompts,
-                       const std::function<void()> &saveChanges = {});
-
-struct WriteResult {
-    bool ok = false;
-    // "Cannot save project", the path and the reason, when not ok.
-    QString message;
-};
+// Replaces the project with the file's; unsaved changes are lost. Messages go through prompts.
+LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRules &rules, Prompts &prompts);
 
 // Writes the project to path afresh, in one atomic store: nothing of what the file held before is
-// kept. A read-only file is not made writable. Success leaves the project (path, not modified);
+// kept. A failure gives "Cannot save project", the path and the reason. A read-only file is not made writable. Success leaves the project (path, not modified);
 // failure leaves the file as it was and the project modified.
-WriteResult WriteProject(AlbumProject &project, const QString &path);
+FileResult WriteProject(AlbumProject &project, const QString &path);
 
 // The extra code of a project whose file holds none (its count is below 1). A project being set
 // up starts with it, since its file cannot hold an empty extra code: so its first pages are the
 // pages it gets after every load.
 QStringList DefaultExtraLines();
+
+// "Cannot save project", the path and the reason.
+QString SaveFailedMessage(const QString &path, const QString &reason);
 
 // What is wrong with a project file, as a load would report it; empty for a sound or empty file.
 QString ProjectFileDamage(const QString &path);

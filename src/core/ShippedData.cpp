@@ -29,7 +29,7 @@ int InstallShippedData(const QString &dataFolder)
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile source(resource);
         // Written, not copied, so the file does not take the resource's read-only mode.
-        if (source.open(QIODevice::ReadOnly) && WriteFileAtomically(target, source.readAll()))
+        if (source.open(QIODevice::ReadOnly) && WriteFileAtomically(target, source.readAll()).ok())
             ++written;
     }
     return written;

@@ -119,20 +119,20 @@ void WrittenFiles::remove(const QString &name)
     m_changed = m_files.remove(name) > 0 || m_changed;
 }
 
-bool WrittenFiles::store(QString *error)
+FileResult WrittenFiles::store()
 {
     if (!m_changed || m_folder.isEmpty())
-        return true;
+        return FileResult::success();
     QByteArray text = QByteArray(kHeader) + '\n';
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
         text += QByteArray(kKindNames[int(it->kind)]) + '\t' + QByteArray::number(it->size) + '\t' +
                 QByteArray::number(it->modified) + '\t' + it.key().toUtf8() +
                 (it->from.known() ? '\t' + madeFromField(it->from) : QByteArray()) + '\n';
     }
-    if (!ReplaceFile(m_folder + kFileName, text, error))
-        return false;
-    m_changed = false;
-    return true;
+    FileResult replaced = ReplaceFile(m_folder + kFileName, text);
+    if (replaced.ok())
+        m_changed = false;
+    return replaced;
 }
 
 }

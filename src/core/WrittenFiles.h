@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileResult.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -42,8 +44,8 @@ public:
     // The names recorded as kind.
     QStringList names(WrittenKind kind) const;
     void remove(const QString &name);
-    // Writes the record back when it changed; error says why it could not.
-    bool store(QString *error = nullptr);
+    // Writes the record back when it changed.
+    FileResult store();
 
 private:
     struct Stamp {

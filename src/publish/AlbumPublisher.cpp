@@ -159,7 +159,10 @@ bool AlbumPublisher::saveManifest(QString *error)
                      {QLatin1String("files"), files},
                      {QLatin1String("folders"), QJsonArray::fromStringList(m_folders)},
                      {QLatin1String("pending"), QJsonArray::fromStringList(m_pending)}};
-    return WriteFileAtomically(m_manifestPath, QJsonDocument(root).toJson(), error);
+    const FileResult written = WriteFileAtomically(m_manifestPath, QJsonDocument(root).toJson());
+    if (!written.ok() && error)
+        *error = written.error;
+    return written.ok();
 }
 
 void AlbumPublisher::scanAlbum()

@@ -118,11 +118,10 @@ bool WriteCollectFile(const QString &path, const Collection &collection, QString
     ini.writeInteger(kItems, QStringLiteral("Count"), int(collection.albums.size()));
     for (std::size_t n = 0; n < collection.albums.size(); ++n)
         ini.writeString(kItems, QStringLiteral("F") + QString::number(n), albumLine(collection.albums[n]));
-    if (ini.store())
-        return true;
-    if (error)
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, ini.errorString());
-    return false;
+    const FileResult stored = ini.store();
+    if (!stored.ok() && error)
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, stored.error);
+    return stored.ok();
 }
 
 }

@@ -136,7 +136,10 @@ bool WriteCollectorPage(const Collection &collection, const CollectorSiteValues 
         if (!ours)
             return refuse(QStringLiteral("%1 was not written by Kelmo; it is not replaced.").arg(path));
     }
-    return WritePage(path, CollectorPageLines(collection, values, projectsFolder), error);
+    const FileResult written = WritePage(path, CollectorPageLines(collection, values, projectsFolder));
+    if (!written.ok() && error)
+        *error = written.error;
+    return written.ok();
 }
 
 }

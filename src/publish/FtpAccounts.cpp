@@ -215,11 +215,11 @@ bool AccountFile::save(QString *error)
         ini.writeString(kExtraSection, QStringLiteral("Security%1").arg(n), SecurityWord(m_extra.at(n).security));
         ini.writeString(kExtraSection, QStringLiteral("RemoteDir%1").arg(n), m_extra.at(n).remoteDir);
     }
-    const bool stored = ini.store();
-    if (!stored && error)
-        *error = ini.errorString();
+    const FileResult stored = ini.store();
+    if (!stored.ok() && error)
+        *error = stored.error;
     file.setPermissions(ownerOnly);
-    return stored;
+    return stored.ok();
 }
 
 QStringList AccountFile::names() const

@@ -137,7 +137,7 @@ int DeleteWrittenPictures(const QString &folder, WrittenKind kind, const Cleanup
             ++deleted;
         }
     }
-    written.store();
+    (void)written.store();
     return deleted;
 }
 

@@ -170,11 +170,11 @@ QByteArray PageBytes(const QStringList &lines)
     return text.toUtf8();
 }
 
-bool WritePage(const QString &path, const QStringList &lines, QString *error)
+FileResult WritePage(const QString &path, const QStringList &lines)
 {
     // Replaced, not synced: pages are made again by every run, and a link in the album folder must
     // not carry a page into the file it points to.
-    return ReplaceFile(path, PageBytes(lines), error);
+    return ReplaceFile(path, PageBytes(lines));
 }
 
 }

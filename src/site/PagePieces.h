@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileResult.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -75,6 +77,6 @@ QString KeyNavigationScript();
 // UTF-8 with CR LF after every line.
 QByteArray PageBytes(const QStringList &lines);
 // Replaces the file with the page; the reason in error on failure.
-bool WritePage(const QString &path, const QStringList &lines, QString *error);
+FileResult WritePage(const QString &path, const QStringList &lines);
 
 }

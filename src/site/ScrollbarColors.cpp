@@ -108,16 +108,13 @@ void ReadScrollbarScheme(StyleSettings &style, Section set, const QString &path)
     }
 }
 
-bool WriteScrollbarScheme(const StyleSettings &style, Section set, const QString &path, QString *error)
+FileResult WriteScrollbarScheme(const StyleSettings &style, Section set, const QString &path)
 {
     AnsiIniFile ini(path);
     ini.setBatchMode(true);
     for (const ScrollbarPart &part : kScrollbarParts)
         ini.writeString(kSchemeSection, QString::fromLatin1(part.key), partColour(style, set, part.key));
-    const bool stored = ini.store();
-    if (!stored && error)
-        *error = ini.errorString();
-    return stored;
+    return ini.store();
 }
 
 void CreateScrollbarColours(StyleSettings &style, Section set, const QString &base)
@@ -205,11 +202,10 @@ bool ScrollbarEditor::saveScheme(const StyleSettings &style)
         return false;
     const QString path = choice.files.front();
     schemeName = NameWithoutExtension(path);
-    QString error;
-    if (WriteScrollbarScheme(style, activeSet(), path, &error))
-        return true;
-    m_prompts.error(QStringLiteral("Cannot save scrollbar color scheme\r\n") + path + QStringLiteral("\r\n") + error);
-    return false;
+    const FileResult written = WriteScrollbarScheme(style, activeSet(), path);
+    if (!written.ok())
+        m_prompts.error(FailureMessage(QStringLiteral("Cannot save scrollbar color scheme"), path, written.error));
+    return written.ok();
 }
 
 void ScrollbarEditor::createNewColours(StyleSettings &style)

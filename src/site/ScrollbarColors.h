@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileResult.h"
 #include "core/ProgramFolders.h"
 #include "core/ProgramSettings.h"
 #include "core/StyleSettings.h"
@@ -44,7 +45,7 @@ QString ShiftColour(const QString &colourText, int amount);
 // Reads a scheme file into the set; missing keys take the read defaults, unreadable ones leave the
 // colour as it is.
 void ReadScrollbarScheme(StyleSettings &style, Section set, const QString &path);
-bool WriteScrollbarScheme(const StyleSettings &style, Section set, const QString &path, QString *error = nullptr);
+FileResult WriteScrollbarScheme(const StyleSettings &style, Section set, const QString &path);
 
 // The editor's commands on one set.
 void CreateScrollbarColours(StyleSettings &style, Section set, const QString &base);

@@ -71,10 +71,9 @@ bool writeStylesheet(const PageGenerator &generator, const QString &albumFolder,
 {
     const StylesheetText css = generator.stylesheet();
     result.stylesheet = css.lines;
-    QString reason;
-    if (!WritePage(albumFolder + QStringLiteral("maincss.css"), css.lines, &reason)) {
-        prompts.error(QStringLiteral("Cannot write the stylesheet\r\n") + albumFolder + QStringLiteral("maincss.css\r\n") +
-                      reason);
+    const QString path = albumFolder + QStringLiteral("maincss.css");
+    if (const FileResult written = WritePage(path, css.lines); !written.ok()) {
+        prompts.error(FailureMessage(QStringLiteral("Cannot write the stylesheet"), path, written.error));
         return false;
     }
     if (!css.error.isEmpty()) {
@@ -117,13 +116,15 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
         std::error_code code;
         if (std::filesystem::equivalent(FsPath(source), FsPath(target), code))
             return;
-        QString reason;
-        if (guard.sparesFile(target) || !mayReplace(written, name, source, target))
+        if (guard.sparesFile(target) || !mayReplace(written, name, source, target)) {
             failures << QStringLiteral("not copied over ") + target + QStringLiteral(": the file there is not Kelmo's");
-        else if (!CopyFileOver(source, target, &reason))
-            failures << reason;
-        else
+            return;
+        }
+        const FileResult copied = CopyFileOver(source, target);
+        if (copied.ok())
             written.add(name, WrittenKind::SiteImage);
+        else
+            failures << copied.error;
     };
     const NavigationButtons buttons = NavigationButtons::ofSet(project.style.integer(styleKey("PhotoPage", "PPNavButSet")));
     for (const QString &name : buttons.copyOrder())
@@ -145,9 +146,8 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
             failures << QStringLiteral("background image not copied: ") + image +
                             QStringLiteral(": not a picture Kelmo can read");
     }
-    QString reason;
-    if (!written.store(&reason))
-        failures << reason;
+    if (const FileResult stored = written.store(); !stored.ok())
+        failures << stored.error;
     result.failedCopies = int(failures.size());
     if (!failures.isEmpty())
         prompts.warn(QStringLiteral("Images not copied into the album folder:\r\n") + failures.join(QStringLiteral("\r\n")));
@@ -164,14 +164,13 @@ public:
 
     bool write(const QString &path, const QStringList &lines)
     {
-        QString reason;
-        const bool written = WritePage(path, lines, &reason);
-        m_prompts.albumFileDone(AlbumFile::Page, written);
-        if (written) {
+        const FileResult written = WritePage(path, lines);
+        m_prompts.albumFileDone(AlbumFile::Page, written.ok());
+        if (written.ok()) {
             m_result.lastPage = lines;
             return true;
         }
-        m_prompts.error(QStringLiteral("Cannot write the page\r\n") + path + QStringLiteral("\r\n") + reason);
+        m_prompts.error(FailureMessage(QStringLiteral("Cannot write the page"), path, written.error));
         return false;
     }
 
@@ -179,13 +178,12 @@ public:
     {
         m_prompts.pumpEvents();
         const QString path = m_imagesFolder + QStringLiteral("foto") + QString::number(picture) + QStringLiteral(".html");
-        QString reason;
-        const bool written = WritePage(path, m_generator.photoPage(picture, indexPage), &reason);
-        m_prompts.albumFileDone(AlbumFile::Page, written);
-        if (written)
+        const FileResult written = WritePage(path, m_generator.photoPage(picture, indexPage));
+        m_prompts.albumFileDone(AlbumFile::Page, written.ok());
+        if (written.ok())
             return;
         if (m_result.failedPhotoPages++ == 0)
-            m_firstFailure = path + QStringLiteral("\r\n") + reason;
+            m_firstFailure = path + QStringLiteral("\r\n") + written.error;
     }
 
     void reportFailures()

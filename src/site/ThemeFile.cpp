@@ -57,7 +57,7 @@ void readValue(const AnsiIniFile &ini, StyleSettings &style, StyleKey key, const
 
 }
 
-bool WriteThemeFile(const StyleSettings &style, const QString &path, QString *error)
+FileResult WriteThemeFile(const StyleSettings &style, const QString &path)
 {
     AnsiIniFile ini(path);
     ini.setBatchMode(true);
@@ -68,10 +68,7 @@ bool WriteThemeFile(const StyleSettings &style, const QString &path, QString *er
                                 style.storedText(key));
         }
     }
-    const bool stored = ini.store();
-    if (!stored && error)
-        *error = ini.errorString();
-    return stored;
+    return ini.store();
 }
 
 void ReadThemeFile(StyleSettings &style, const QString &path, const ValueRules &rules)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileResult.h"
 #include "core/StyleSettings.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ inline constexpr const char *kThemeExtension = ".dtf";
 
 // Writes every theme value, the non-colour half before the colour half, in one atomic store; other
 // keys of an existing file stay.
-bool WriteThemeFile(const StyleSettings &style, const QString &path, QString *error = nullptr);
+FileResult WriteThemeFile(const StyleSettings &style, const QString &path);
 
 // Reads a theme over the style. The non-colour half is read only when the file exists, a missing
 // key giving the theme's read default; the colour half is read in any case, a missing colour taking

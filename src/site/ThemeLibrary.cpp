@@ -34,11 +34,10 @@ QString ThemeLibrary::fileOf(const QString &name)
 
 bool ThemeLibrary::write(const StyleSettings &style, const QString &path)
 {
-    QString error;
-    if (WriteThemeFile(style, path, &error))
-        return true;
-    m_prompts.error(QStringLiteral("Cannot save theme file\r\n") + path + QStringLiteral("\r\n") + error);
-    return false;
+    const FileResult written = WriteThemeFile(style, path);
+    if (!written.ok())
+        m_prompts.error(FailureMessage(QStringLiteral("Cannot save theme file"), path, written.error));
+    return written.ok();
 }
 
 QString ThemeLibrary::chooseSaveFile(const QString &title, const char *filterKey)
@@ -53,7 +52,7 @@ QString ThemeLibrary::chooseSaveFile(const QString &title, const char *filterKey
 
 bool ThemeLibrary::saveHistory()
 {
-    return WriteThemeHistory(m_settings, m_folders.settingsFile);
+    return WriteThemeHistory(m_settings, m_folders.settingsFile).ok();
 }
 
 bool ThemeLibrary::saveTheme(const StyleSettings &style)

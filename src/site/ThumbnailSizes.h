@@ -12,8 +12,7 @@ namespace kelmo {
 
 class AlbumProject;
 
-// Pixel size from the file's header (JPEG, JPEG 2000, PNG, GIF, BMP), or by decoding the picture
-// for the other readable kinds; nothing when the file cannot be read.
+// imaging::PictureFileSize for a path held as text.
 std::optional<QSize> PictureFileSize(const QString &path);
 
 struct ThumbnailSizes {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site/Descriptions.h"
+#include "commands/Descriptions.h"
 
 #include <QWidget>
 

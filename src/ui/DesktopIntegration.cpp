@@ -42,10 +42,12 @@ bool writeOwnFile(const QString &path, const QByteArray &bytes, const QByteArray
             *error = QStringLiteral("%1 was not written by Kelmo; it is not replaced.").arg(path);
         return false;
     }
-    QString reason;
-    if (!MakeFolders(QFileInfo(path).absolutePath(), &reason) || !WriteFileAtomically(path, bytes, &reason)) {
+    FileResult written = MakeFolders(QFileInfo(path).absolutePath());
+    if (written.ok())
+        written = WriteFileAtomically(path, bytes);
+    if (!written.ok()) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, written.error);
         return false;
     }
     return true;

@@ -106,7 +106,7 @@ void EffectPreviewWindow::storePosition()
     AnsiIniFile settings(m_session.folders().settingsFile);
     settings.writeInteger(QLatin1String(kSection), QStringLiteral("Top"), y());
     settings.writeInteger(QLatin1String(kSection), QStringLiteral("Left"), x());
-    settings.store();
+    (void)settings.store();
 }
 
 bool EffectPreviewWindow::event(QEvent *event)

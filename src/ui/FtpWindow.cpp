@@ -818,8 +818,8 @@ void FtpWindow::storeSettings()
     settings.writeInteger(kSection, QStringLiteral("iNumber"), m_accountsChooser->currentIndex());
     settings.writeString(kSection, QStringLiteral("RemoteDir"), m_remoteDirBox->text());
     settings.writeInteger(kTreeSection, QStringLiteral("TreeW"), m_remoteSplitter->sizes().value(0));
-    if (!settings.store())
-        log(QStringLiteral("The settings file %1 could not be written: %2").arg(m_settingsFile, settings.errorString()));
+    if (const FileResult stored = settings.store(); !stored.ok())
+        log(QStringLiteral("The settings file %1 could not be written: %2").arg(m_settingsFile, stored.error));
 }
 
 void FtpWindow::showEvent(QShowEvent *event)

@@ -9,6 +9,7 @@
 #include "core/ProjectFile.h"
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
+#include "core/WindowModels.h"
 #include "publish/CollectFile.h"
 #include "publish/PreviewPages.h"
 #include "ui/AlbumPreview.h"
@@ -156,7 +157,7 @@ MainWindow::MainWindow(ProgramSession &session, QtPrompts &prompts, const QStrin
     , m_prompts(prompts)
     , m_commandLineProject(commandLineProject)
     , m_rules(valueRules(session))
-    , m_lifecycle(session, session.project(), m_rules)
+    , m_lifecycle(session, m_rules)
     , m_runner(new CommandRunner(session.prompts(), this))
     , m_launcher(std::make_unique<DesktopLauncher>())
 {
@@ -616,7 +617,7 @@ void MainWindow::fillBrowserMenu(QMenu *menu)
 void MainWindow::fillRecentMenu(QMenu *menu)
 {
     menu->clear();
-    for (const RecentMenuItem &item : m_lifecycle.recentMenu()) {
+    for (const RecentMenuItem &item : RecentMenu(m_session.settings().recentProjects)) {
         switch (item.kind) {
         case RecentMenuItem::Kind::Open:
             menu->addAction(m_actions.value(QStringLiteral("ActionOpenProject")));

@@ -475,7 +475,7 @@ void NewProjectWizard::storeDefaults()
     m_defaults.addExif = m_addExif->isChecked();
     m_defaults.copyright = m_copyright->isChecked();
     m_defaults.addExtra = m_addExtra->isChecked();
-    m_defaults.write(m_defaultsFile);
+    (void)m_defaults.write(m_defaultsFile);
 }
 
 void NewProjectWizard::changeEvent(QEvent *event)

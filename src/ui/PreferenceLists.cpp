@@ -33,7 +33,7 @@ bool writeRows(const QString &settingsFile, const QString &section, const QStrin
     ini.writeInteger(section, QStringLiteral("count"), int(rows.size()));
     for (int i = 0; i < rows.size(); ++i)
         ini.writeString(section, QStringLiteral("F") + QString::number(i), rows.at(i));
-    return ini.store();
+    return ini.store().ok();
 }
 
 }

@@ -595,7 +595,7 @@ void PreferencesDialog::storePlace()
     ini.writeInteger(kWindow, QStringLiteral("puLeft"), x());
     ini.writeInteger(kWindow, QStringLiteral("puTop"), y());
     ini.writeInteger(kWindow, QStringLiteral("puTAB"), page());
-    ini.store();
+    (void)ini.store();
 }
 
 void PreferencesDialog::changeEvent(QEvent *event)

@@ -26,7 +26,7 @@ protected:
         project.style.setInteger(styleKey("Options", "MaxPHotoSize"), 200);
         for (const char *name : {"a.jpg", "b.jpg"})
             project.images.push_back(project.entryFor(path(QStringLiteral("photos/") + name)));
-        ASSERT_TRUE(WriteProject(project, projectFile()).ok);
+        ASSERT_TRUE(WriteProject(project, projectFile()).ok());
     }
     AlbumProject reload() { return reloadProject(projectFile(), path("data/")); }
 

@@ -21,7 +21,7 @@ protected:
         project.style.setInteger(styleKey("MainPage", "col"), 3);
         project.images.push_back(project.entryFor(path("photos/a.jpg")));
         project.images.back().webImageName = QStringLiteral("a.jpg");
-        ASSERT_TRUE(WriteProject(project, projectFile()).ok);
+        ASSERT_TRUE(WriteProject(project, projectFile()).ok());
     }
     QString get(const QString &name)
     {

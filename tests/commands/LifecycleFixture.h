@@ -12,7 +12,7 @@
 
 #include <memory>
 
-// A started program session in a temporary folder with one lifecycle over one project, and small
+// A started program session in a temporary folder with one lifecycle over the session's project, and small
 // album projects on disk (real pictures, folders and project file) to open.
 class LifecycleTest : public TempDirTest {
 protected:
@@ -24,13 +24,14 @@ protected:
         ASSERT_TRUE(session->start());
         session->startupDone();
         rules.dataFolder = folders().dataFolder;
-        lifecycle = std::make_unique<kelmo::ProjectLifecycle>(*session, project, rules);
+        lifecycle = std::make_unique<kelmo::ProjectLifecycle>(*session, rules);
         writePicture(path("photos/a.jpg"), 64, 48);
         writePicture(path("photos/b.jpg"), 48, 64);
     }
 
     const kelmo::ProgramFolders &folders() const { return session->folders(); }
     kelmo::ProgramSettings &settings() { return session->settings(); }
+    kelmo::AlbumProject &project() { return session->project(); }
 
     // An album folder with its thumbnails and images folders, and a project file naming the given
     // pictures; returns the project file's path.
@@ -49,13 +50,12 @@ protected:
             album.images.push_back(entry);
         }
         const QString file = folders().projectsFolder + name + QStringLiteral(".dps");
-        EXPECT_TRUE(kelmo::WriteProject(album, file).ok);
+        EXPECT_TRUE(kelmo::WriteProject(album, file).ok());
         return file;
     }
 
     ScriptedPrompts prompts;
     std::unique_ptr<kelmo::ProgramSession> session;
-    kelmo::AlbumProject project;
     kelmo::ValueRules rules;
     std::unique_ptr<kelmo::ProjectLifecycle> lifecycle;
 };

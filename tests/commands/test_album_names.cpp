@@ -80,7 +80,7 @@ TEST_F(AlbumNamesTest, NewMakesTheWholeAlbumSafelyAndLaterRunsMakeItAgain)
         ini.writeString(QStringLiteral("Framed"), QStringLiteral("cbframedalbum"), QStringLiteral("1"));
         ini.writeString(QStringLiteral("Framed"), QStringLiteral("UNavBut"), QStringLiteral("1"));
         ini.writeString(QStringLiteral("Framed"), QStringLiteral("ShortDesc"), QStringLiteral("1"));
-        ASSERT_TRUE(ini.store());
+        ASSERT_TRUE(ini.store().ok());
     }
     const CliRun framed = cli({"create-pages", project});
     ASSERT_EQ(framed.exitCode, 0) << framed.err.toStdString();
@@ -97,8 +97,8 @@ TEST_F(LifecycleTest, NewProjectHoldsTheExtraCodeItHasAfterALoad)
     prompts.fileChoices.enqueue({{folders().projectsFolder + QStringLiteral("fresh.dps")}, 0});
     prompts.folderChoices << path("fresh");
     ASSERT_TRUE(lifecycle->newProject());
-    const QStringList asSetUp = project.extraLines;
+    const QStringList asSetUp = project().extraLines;
     EXPECT_FALSE(asSetUp.isEmpty());
-    ASSERT_TRUE(lifecycle->load(project.state.path()));
-    EXPECT_EQ(project.extraLines, asSetUp);
+    ASSERT_TRUE(lifecycle->load(project().state.path()));
+    EXPECT_EQ(project().extraLines, asSetUp);
 }

@@ -47,7 +47,7 @@ TEST_F(EffectPreviewTest, ClosingGoesBackToTheSavedEffect)
 {
     project.style.setInteger(styleKey("Options", "effect"), 9);
     project.style.setInteger(styleKey("Options", "amount"), 7);
-    ASSERT_TRUE(WriteProject(project, path("p.dps")).ok);
+    ASSERT_TRUE(WriteProject(project, path("p.dps")).ok());
     project.style.setInteger(styleKey("Options", "effect"), 2);
     project.style.setInteger(styleKey("Options", "amount"), 20);
     project.state.setModified(true);

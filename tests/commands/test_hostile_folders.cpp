@@ -75,7 +75,7 @@ protected:
             project.images.push_back(project.entryFor(photos + QLatin1String(name)));
         if (layout.prepare)
             layout.prepare(dir.path() + u'/', project);
-        ASSERT_TRUE(WriteProject(project, projectFile()).ok);
+        ASSERT_TRUE(WriteProject(project, projectFile()).ok());
     }
 
     AlbumProject reload() { return reloadProject(projectFile(), path("data/")); }

@@ -153,7 +153,7 @@ TEST_F(ImageCommandsTest, ResizeWithoutPhotoSizeCopiesOriginalsAndSparesOriginal
     writeBytes(album + "images/notes.txt", "not a picture");
     WrittenFiles earlier(album + "images");
     earlier.add("stale.jpg", WrittenKind::WebImage);
-    ASSERT_TRUE(earlier.store());
+    ASSERT_TRUE(earlier.store().ok());
     addPicture(path("photos/p.ppm"));
     addPicture(album + "images/kept.jpg");
     project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);

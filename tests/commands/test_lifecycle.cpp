@@ -26,29 +26,60 @@ QStringList sortedLines(const QString &file)
 TEST_F(LifecycleTest, ProjectStatesFollowOpenEditSaveAndClose)
 {
     const QString file = makeProject(QStringLiteral("trip"));
-    EXPECT_EQ(StateIconOf(project.state), StateIcon::NoProject);
+    EXPECT_EQ(StateIconOf(project().state), StateIcon::NoProject);
 
     ASSERT_TRUE(lifecycle->openRecent(file));
-    EXPECT_EQ(project.state.path(), file);
-    EXPECT_EQ(StateIconOf(project.state), StateIcon::Saved);
-    EXPECT_EQ(ModifiedPanelText(project.state), QStringLiteral(" "));
-    EXPECT_EQ(project.state.caption(), QStringLiteral("Kelmo 3.4 trip.dps"));
+    EXPECT_EQ(project().state.path(), file);
+    EXPECT_EQ(StateIconOf(project().state), StateIcon::Saved);
+    EXPECT_EQ(ModifiedPanelText(project().state), QStringLiteral(" "));
+    EXPECT_EQ(project().state.caption(), QStringLiteral("Kelmo 3.4 trip.dps"));
 
     EXPECT_TRUE(lifecycle->noteEdit(styleKey("MainPage", "title")));
-    EXPECT_EQ(StateIconOf(project.state), StateIcon::Modified);
-    EXPECT_EQ(ModifiedPanelText(project.state), QStringLiteral("Modified"));
+    EXPECT_EQ(StateIconOf(project().state), StateIcon::Modified);
+    EXPECT_EQ(ModifiedPanelText(project().state), QStringLiteral("Modified"));
     EXPECT_TRUE(session->projectState().isModified());
 
     ASSERT_TRUE(lifecycle->save());
-    EXPECT_FALSE(project.state.isModified());
+    EXPECT_FALSE(project().state.isModified());
 
     lifecycle->noteEdit(styleKey("MainPage", "col"));
     prompts.answers.enqueue(Answer::No);
     lifecycle->close();
     EXPECT_EQ(prompts.texts(), QStringList({"Save changes to current project"}));
-    EXPECT_FALSE(project.state.isOpen());
-    EXPECT_TRUE(project.images.empty());
+    EXPECT_FALSE(project().state.isOpen());
+    EXPECT_TRUE(project().images.empty());
     EXPECT_EQ(session->projectState().path(), QStringLiteral("[none]"));
+}
+
+// Every way of loading another file (here: a drop) offers the open project's changes for saving first.
+TEST_F(LifecycleTest, ModifiedProjectIsOfferedForSavingBeforeALoadReplacesIt)
+{
+    const QString trip = makeProject(QStringLiteral("trip"));
+    const QString other = makeProject(QStringLiteral("other"));
+    const auto storedTitle = [&] {
+        return Utf16IniFile(trip).readString(QStringLiteral("MainPage"), QStringLiteral("title"), QString());
+    };
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        ASSERT_TRUE(lifecycle->load(trip));
+        const QString title = answer == Answer::Yes ? QStringLiteral("Saved title") : QStringLiteral("Dropped title");
+        project().style.setText(styleKey("MainPage", "title"), title);
+        lifecycle->markModified();
+        prompts.shown.clear();
+        prompts.answers.enqueue(answer);
+        ASSERT_EQ(lifecycle->drop({other}), DropResult::Opened);
+        ASSERT_FALSE(prompts.shown.isEmpty());
+        EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Save changes to current project"));
+        EXPECT_EQ(prompts.shown[0].buttons, Buttons::YesNo);
+        EXPECT_EQ(storedTitle() == title, answer == Answer::Yes);
+        EXPECT_EQ(project().state.path(), other);
+    }
+
+    // Without pictures there is nothing to save, so nothing is asked.
+    project().images.clear();
+    project().state.setModified(true);
+    prompts.shown.clear();
+    ASSERT_TRUE(lifecycle->load(trip));
+    EXPECT_TRUE(prompts.shown.isEmpty());
 }
 
 TEST_F(LifecycleTest, EditsFollowTheirModifiedRule)
@@ -70,14 +101,14 @@ TEST_F(LifecycleTest, EditsFollowTheirModifiedRule)
         {styleKey("Options", "maxwi"), true, false, false, false},
     };
     for (const Case &c : cases) {
-        project.images.clear();
+        project().images.clear();
         if (c.withPictures)
-            project.images.push_back(project.entryFor(path("photos/a.jpg")));
-        project.state.setModified(false);
-        project.loading = c.loading;
+            project().images.push_back(project().entryFor(path("photos/a.jpg")));
+        project().state.setModified(false);
+        project().loading = c.loading;
         lifecycle->themes().setThemeChanged(false);
         lifecycle->noteEdit(c.key);
-        EXPECT_EQ(project.state.isModified(), c.modified) << c.key.info().key;
+        EXPECT_EQ(project().state.isModified(), c.modified) << c.key.info().key;
         EXPECT_EQ(lifecycle->themes().themeChanged(), c.themeChanged) << c.key.info().key;
     }
 }
@@ -93,7 +124,7 @@ TEST_F(LifecycleTest, RecentListKeepsFifteenAndForgetsMissingFiles)
     std::reverse(expected.begin(), expected.end());
     EXPECT_EQ(settings().recentProjects, expected);
 
-    const QList<RecentMenuItem> menu = lifecycle->recentMenu();
+    const QList<RecentMenuItem> menu = RecentMenu(settings().recentProjects);
     EXPECT_EQ(menu.size(), 2 + 15 + 3);
     EXPECT_EQ(menu[2].caption, QStringLiteral("1 - p15.dps"));
     EXPECT_EQ(menu.last().caption, QStringLiteral("Remove Obsolete Items"));
@@ -102,7 +133,7 @@ TEST_F(LifecycleTest, RecentListKeepsFifteenAndForgetsMissingFiles)
     prompts.shown.clear();
     EXPECT_FALSE(lifecycle->openRecent(files[7]));
     EXPECT_FALSE(settings().recentProjects.contains(files[7]));
-    EXPECT_FALSE(project.state.isOpen());
+    EXPECT_FALSE(project().state.isOpen());
     EXPECT_TRUE(prompts.shown.isEmpty());
 
     QFile::remove(files[3]);
@@ -118,7 +149,7 @@ TEST_F(LifecycleTest, SaveKeepsThePreviousFileAsBackup)
     const QString backup = folders().projectsFolder + QStringLiteral("trip.bak");
     const QByteArray original = readBytes(file);
     ASSERT_TRUE(lifecycle->openRecent(file));
-    project.setShortDescription(0, QStringLiteral("Harbour"));
+    project().setShortDescription(0, QStringLiteral("Harbour"));
     lifecycle->markModified();
     ASSERT_TRUE(lifecycle->save());
     EXPECT_EQ(readBytes(backup), original);
@@ -137,7 +168,7 @@ TEST_F(LifecycleTest, ADeletedProjectFileIsWrittenAgainWithoutBackup)
     ASSERT_TRUE(lifecycle->save());
     EXPECT_TRUE(QFileInfo(file).isFile());
     EXPECT_FALSE(QFileInfo::exists(folders().projectsFolder + QStringLiteral("trip.bak")));
-    EXPECT_FALSE(project.state.isModified());
+    EXPECT_FALSE(project().state.isModified());
 }
 
 TEST_F(LifecycleTest, ABackupThatCannotBeWrittenLeavesTheProjectFileAndTheMark)
@@ -146,11 +177,11 @@ TEST_F(LifecycleTest, ABackupThatCannotBeWrittenLeavesTheProjectFileAndTheMark)
     ASSERT_TRUE(lifecycle->openRecent(file));
     const QByteArray before = readBytes(file);
     QDir().mkpath(folders().projectsFolder + QStringLiteral("trip.bak/in the way"));
-    project.setShortDescription(0, QStringLiteral("Harbour"));
+    project().setShortDescription(0, QStringLiteral("Harbour"));
     lifecycle->markModified();
     EXPECT_FALSE(lifecycle->save());
     EXPECT_EQ(readBytes(file), before);
-    EXPECT_TRUE(project.state.isModified());
+    EXPECT_TRUE(project().state.isModified());
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].kind, MessageKind::Error);
     EXPECT_TRUE(prompts.shown[0].text.startsWith(QStringLiteral("Cannot save project")));
@@ -165,11 +196,11 @@ TEST_F(LifecycleTest, SaveWithoutPicturesDoesNothing)
 
 TEST_F(LifecycleTest, SaveOfANewProjectAsksForItsFile)
 {
-    project.images.push_back(project.entryFor(path("photos/a.jpg")));
+    project().images.push_back(project().entryFor(path("photos/a.jpg")));
     prompts.fileChoices.enqueue({{folders().projectsFolder + QStringLiteral("fresh")}, 0});
     ASSERT_TRUE(lifecycle->save());
-    EXPECT_EQ(project.state.path(), folders().projectsFolder + QStringLiteral("fresh.dps"));
-    EXPECT_TRUE(QFileInfo(project.state.path()).isFile());
+    EXPECT_EQ(project().state.path(), folders().projectsFolder + QStringLiteral("fresh.dps"));
+    EXPECT_TRUE(QFileInfo(project().state.path()).isFile());
 }
 
 TEST_F(LifecycleTest, UpdateRemakesEveryPictureFileOfTheProject)
@@ -183,7 +214,7 @@ TEST_F(LifecycleTest, UpdateRemakesEveryPictureFileOfTheProject)
                                              std::tuple{"thumbs", "old_thumb.JPG", WrittenKind::Thumbnail}}) {
         WrittenFiles written(album + QLatin1String(folder));
         written.add(QLatin1String(name), kind);
-        ASSERT_TRUE(written.store());
+        ASSERT_TRUE(written.store().ok());
     }
     writeBytes(album + QStringLiteral("images/notes.txt"), "mine");
     writeBytes(album + QStringLiteral("images/holiday.png"), "mine");
@@ -197,7 +228,7 @@ TEST_F(LifecycleTest, UpdateRemakesEveryPictureFileOfTheProject)
     EXPECT_TRUE(QFileInfo(album + QStringLiteral("images/a.jpg")).isFile());
     EXPECT_TRUE(QFileInfo(album + QStringLiteral("thumbs/th_b.jpg")).isFile());
     EXPECT_TRUE(QFileInfo(album + QStringLiteral("index.html")).isFile());
-    EXPECT_FALSE(project.state.isModified());
+    EXPECT_FALSE(project().state.isModified());
 }
 
 TEST_F(LifecycleTest, DropsOpenOneProjectOrOfferTheWizard)
@@ -206,10 +237,10 @@ TEST_F(LifecycleTest, DropsOpenOneProjectOrOfferTheWizard)
     EXPECT_EQ(lifecycle->drop({file, path("photos/a.jpg")}), DropResult::Ignored);
     EXPECT_EQ(lifecycle->drop({path("photos/a.jpg")}), DropResult::Ignored);
     EXPECT_TRUE(prompts.shown.isEmpty());
-    EXPECT_FALSE(project.state.isOpen());
+    EXPECT_FALSE(project().state.isOpen());
 
     EXPECT_EQ(lifecycle->drop({file}), DropResult::Opened);
-    EXPECT_EQ(project.state.path(), file);
+    EXPECT_EQ(project().state.path(), file);
 
     prompts.answers << Answer::Cancel << Answer::Ok;
     EXPECT_EQ(lifecycle->drop({path("photos")}), DropResult::Declined);
@@ -223,15 +254,15 @@ TEST_F(LifecycleTest, StartReopensTheLastProjectAndTheCommandLineNeedsADpsFile)
     settings().prj = file;
     settings().start = false;
     EXPECT_FALSE(lifecycle->reopenAtStart());
-    EXPECT_FALSE(project.state.isOpen());
+    EXPECT_FALSE(project().state.isOpen());
     settings().start = true;
     EXPECT_TRUE(lifecycle->reopenAtStart());
-    EXPECT_EQ(project.state.path(), file);
+    EXPECT_EQ(project().state.path(), file);
 
     const QString picture = path("photos/a.jpg");
     EXPECT_FALSE(lifecycle->openCommandLine(picture));
     EXPECT_EQ(prompts.texts(), QStringList({QStringLiteral("Cannot open file:\r\n") + picture}));
-    EXPECT_EQ(project.state.path(), file);
+    EXPECT_EQ(project().state.path(), file);
 }
 
 TEST_F(LifecycleTest, OpeningAProjectAppliesItsThemeOverItsValues)
@@ -240,7 +271,7 @@ TEST_F(LifecycleTest, OpeningAProjectAppliesItsThemeOverItsValues)
     theme.setText(styleKey("MainPage", "bgcolor"), QStringLiteral("#224466"));
     theme.setText(styleKey("MainPage", "title"), QStringLiteral("theme title"));
     const QString themeFile = folders().dataFolder + QStringLiteral("Deep.dtf");
-    ASSERT_TRUE(WriteThemeFile(theme, themeFile));
+    ASSERT_TRUE(WriteThemeFile(theme, themeFile).ok());
     const QString file = makeProject(QStringLiteral("trip"));
     {
         Utf16IniFile ini(file);
@@ -250,21 +281,21 @@ TEST_F(LifecycleTest, OpeningAProjectAppliesItsThemeOverItsValues)
         ini.writeString(QStringLiteral("MainPage"), QStringLiteral("title"), QStringLiteral("own title"));
     }
     ASSERT_TRUE(lifecycle->openRecent(file));
-    EXPECT_EQ(project.style.text(styleKey("MainPage", "bgcolor")), QStringLiteral("#224466"));
-    EXPECT_EQ(project.style.text(styleKey("MainPage", "title")), QStringLiteral("own title"));
+    EXPECT_EQ(project().style.text(styleKey("MainPage", "bgcolor")), QStringLiteral("#224466"));
+    EXPECT_EQ(project().style.text(styleKey("MainPage", "title")), QStringLiteral("own title"));
     EXPECT_EQ(lifecycle->themes().chooserText(), QStringLiteral("Deep"));
-    EXPECT_FALSE(project.state.isModified());
+    EXPECT_FALSE(project().state.isModified());
     EXPECT_FALSE(lifecycle->themes().themeChanged());
 }
 
 TEST_F(LifecycleTest, ChoosingAThemeWritesThePagesAndSavesItsNameWithTheProject)
 {
-    ASSERT_TRUE(WriteThemeFile(StyleSettings(), folders().dataFolder + QStringLiteral("Plain.dtf")));
+    ASSERT_TRUE(WriteThemeFile(StyleSettings(), folders().dataFolder + QStringLiteral("Plain.dtf")).ok());
     const QString file = makeProject(QStringLiteral("trip"));
     ASSERT_TRUE(lifecycle->openRecent(file));
     ASSERT_TRUE(lifecycle->chooseTheme(QStringLiteral("Plain")));
     EXPECT_TRUE(QFileInfo(path("albums/trip/maincss.css")).isFile());
-    EXPECT_TRUE(project.state.isModified());
+    EXPECT_TRUE(project().state.isModified());
     ASSERT_TRUE(lifecycle->save());
     const Utf16IniFile saved(file);
     EXPECT_EQ(saved.readString(QStringLiteral("MainPage"), QStringLiteral("theme"), QString()), QStringLiteral("Plain"));
@@ -294,7 +325,7 @@ TEST_F(LifecycleTest, ClosingAsksAboutTheThemeAndThenTheProject)
     for (const Case &c : cases) {
         prompts.shown.clear();
         lifecycle->themes().setThemeChanged(c.themeChanged);
-        project.state.setModified(c.modified);
+        project().state.setModified(c.modified);
         for (Answer answer : c.answers)
             prompts.answers.enqueue(answer);
         EXPECT_EQ(lifecycle->queryClose(), c.closes);
@@ -323,12 +354,12 @@ TEST_F(LifecycleTest, NewPathForTheOpenProjectKeepsItsSavedChanges)
 {
     const QString file = makeProject(QStringLiteral("trip"));
     ASSERT_TRUE(lifecycle->openRecent(file));
-    project.setShortDescription(0, QStringLiteral("Harbour"));
+    project().setShortDescription(0, QStringLiteral("Harbour"));
     lifecycle->markModified();
     prompts.answers << Answer::Yes << Answer::Yes;
     ASSERT_TRUE(lifecycle->setNewPathForOriginalImages(file, path("moved")));
     EXPECT_EQ(prompts.texts().value(1), QStringLiteral("Save changes to current project"));
-    EXPECT_FALSE(project.state.isOpen());
+    EXPECT_FALSE(project().state.isOpen());
     const Utf16IniFile corrected(file);
     EXPECT_EQ(corrected.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()), path("moved/a.jpg"));
     EXPECT_TRUE(corrected.readString(QStringLiteral("Descr"), QStringLiteral("Des0"), QString()).contains(QStringLiteral("Harbour")));
@@ -345,7 +376,7 @@ TEST_F(LifecycleTest, DeleteSendsAlbumAndProjectFileToTheTrash)
     EXPECT_FALSE(QFileInfo::exists(path("albums/trip")));
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_TRUE(QFileInfo(userDataFolder() + QStringLiteral("/Trash/files/trip/mine.txt")).isFile());
-    EXPECT_FALSE(project.state.isOpen());
+    EXPECT_FALSE(project().state.isOpen());
 }
 
 TEST_F(LifecycleTest, ProjectsWhoseFoldersCanNeverHoldAnAlbumAreNotOpened)
@@ -381,8 +412,8 @@ TEST_F(LifecycleTest, ProjectsWhoseFoldersCanNeverHoldAnAlbumAreNotOpened)
         EXPECT_TRUE(texts.contains(QStringLiteral("This folder cannot hold an album:\r\n") + c.folder + QStringLiteral("\r\n") +
                                    QLatin1String(c.reason)))
             << texts.join(u'|').toStdString();
-        EXPECT_FALSE(project.state.isOpen());
-        EXPECT_TRUE(project.images.empty());
+        EXPECT_FALSE(project().state.isOpen());
+        EXPECT_TRUE(project().images.empty());
         EXPECT_EQ(readBytes(file), changed);
         writeBytes(file, before);
         settings().recentProjects.clear();
@@ -395,20 +426,20 @@ TEST_F(LifecycleTest, MissingOriginalsAreStoredOnlyWhenTheUserSaves)
     const QString file = makeProject(QStringLiteral("trip"), {"a.jpg", "gone.jpg", "b.jpg"});
     const QByteArray before = readBytes(file);
     ASSERT_TRUE(lifecycle->openRecent(file));
-    EXPECT_EQ(project.images.size(), 2u);
+    EXPECT_EQ(project().images.size(), 2u);
     EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Not found: 1 original images\r\n") + path("photos/gone.jpg")));
-    EXPECT_TRUE(project.state.isModified());
+    EXPECT_TRUE(project().state.isModified());
 
     // Structural changes follow, each with its automatic save: none of them stores the file.
     lifecycle->imageCommands().createThumbnails();
     lifecycle->autoSave();
     EXPECT_EQ(readBytes(file), before);
-    EXPECT_TRUE(project.state.isModified());
+    EXPECT_TRUE(project().state.isModified());
 
     ASSERT_TRUE(lifecycle->save());
     EXPECT_EQ(Utf16IniFile(file).readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 2);
     EXPECT_EQ(readBytes(file.left(file.size() - 3) + QStringLiteral("bak")), before) << "the backup keeps the third picture";
-    project.images.pop_back();
+    project().images.pop_back();
     lifecycle->autoSave();
     EXPECT_EQ(Utf16IniFile(file).readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 1) << "saved once, stored as usual";
 }
@@ -420,12 +451,12 @@ TEST_F(LifecycleTest, ATruncatedProjectLoadsWhatItCanAndIsNotStoredOver)
     bytes.truncate(bytes.indexOf(utf16le(QStringLiteral("Thumb1")).mid(2)) + 6);
     writeBytes(file, bytes);
     ASSERT_TRUE(lifecycle->openRecent(file));
-    EXPECT_EQ(project.images.size(), 1u);
+    EXPECT_EQ(project().images.size(), 1u);
     EXPECT_FALSE(lifecycle->lastLoad().damage.isEmpty());
     EXPECT_TRUE(prompts.texts().first().startsWith(QStringLiteral("The project file is damaged:\r\n") + file));
     lifecycle->imageCommands().createThumbnails();
     EXPECT_EQ(readBytes(file), bytes);
-    EXPECT_TRUE(project.state.isModified());
+    EXPECT_TRUE(project().state.isModified());
 }
 
 TEST_F(LifecycleTest, AReadOnlyProjectFileStaysAsItIs)
@@ -443,7 +474,7 @@ TEST_F(LifecycleTest, AReadOnlyProjectFileStaysAsItIs)
     lifecycle->autoSave();
     EXPECT_EQ(readBytes(file), before);
     EXPECT_EQ(QFile::permissions(file), kept);
-    EXPECT_TRUE(project.state.isModified());
+    EXPECT_TRUE(project().state.isModified());
     EXPECT_FALSE(QFileInfo::exists(file.left(file.size() - 3) + QStringLiteral("bak")));
 }
 

@@ -51,7 +51,7 @@ protected:
             album.images.push_back(entry);
         }
         const QString file = projectsFolder() + name + QStringLiteral(".dps");
-        EXPECT_TRUE(WriteProject(album, file).ok);
+        EXPECT_TRUE(WriteProject(album, file).ok());
         return file;
     }
 

@@ -23,7 +23,7 @@ TEST_F(LifecycleTest, WizardDefaultsSurviveARoundTrip)
     changed.addExif = true;
     changed.copyright = false;
     changed.albumFolder = path("albums/");
-    ASSERT_TRUE(changed.write(file));
+    ASSERT_TRUE(changed.write(file).ok());
     const WizardDefaults read = WizardDefaults::read(file);
     EXPECT_EQ(read.name, changed.name);
     EXPECT_EQ(read.email, changed.email);
@@ -58,7 +58,7 @@ TEST_F(LifecycleTest, FinishBuildsTheWholeProject)
 {
     StyleSettings theme;
     theme.setText(styleKey("MainPage", "bgcolor"), QStringLiteral("#335577"));
-    ASSERT_TRUE(WriteThemeFile(theme, folders().dataFolder + QStringLiteral("Harbour.dtf")));
+    ASSERT_TRUE(WriteThemeFile(theme, folders().dataFolder + QStringLiteral("Harbour.dtf")).ok());
     WizardChoices choices;
     choices.projectName = QStringLiteral(" Summer ");
     choices.albumFolder = path("web/summer");
@@ -71,8 +71,8 @@ TEST_F(LifecycleTest, FinishBuildsTheWholeProject)
 
     const QString file = folders().projectsFolder + QStringLiteral("Summer.dps");
     const QString album = path("web/summer/");
-    EXPECT_EQ(project.state.path(), file);
-    EXPECT_FALSE(project.state.isModified());
+    EXPECT_EQ(project().state.path(), file);
+    EXPECT_FALSE(project().state.isModified());
     EXPECT_EQ(settings().recentProjects.value(0), file);
     for (const char *made : {"thumbs/th_a.jpg", "thumbs/th_b.jpg", "images/a.jpg", "images/b.jpg", "index.html", "maincss.css"})
         EXPECT_TRUE(QFileInfo(album + QLatin1String(made)).isFile()) << made;
@@ -103,14 +103,14 @@ TEST(WizardLanguage, SystemLocaleGivesTheTag)
 
 TEST_F(LifecycleTest, FinishKeepsTheCopyrightWithoutAComposedOne)
 {
-    const QString before = project.style.text(styleKey("MainPage", "copyr"));
+    const QString before = project().style.text(styleKey("MainPage", "copyr"));
     WizardChoices choices;
     choices.projectName = QStringLiteral("x");
     choices.albumFolder = path("web/x");
     choices.albumTitle = QStringLiteral("X");
     choices.pictures = {path("photos/a.jpg")};
     ASSERT_TRUE(lifecycle->finishWizard(choices, QString()));
-    EXPECT_EQ(project.style.text(styleKey("MainPage", "copyr")), before);
+    EXPECT_EQ(project().style.text(styleKey("MainPage", "copyr")), before);
 }
 
 TEST_F(LifecycleTest, FinishRefusesMissingPicturesAndNamesOutsideTheProjectsFolder)
@@ -140,10 +140,10 @@ TEST_F(LifecycleTest, NewProjectSetsUpFoldersPicturesAndFile)
     prompts.fileChoices.enqueue({{path("photos/a.jpg"), path("photos/b.jpg")}, 0});
     prompts.fileChoices.enqueue({{folders().projectsFolder + QStringLiteral("fresh.dps")}, 0});
     ASSERT_TRUE(lifecycle->newProject());
-    EXPECT_EQ(project.state.path(), folders().projectsFolder + QStringLiteral("fresh.dps"));
-    EXPECT_FALSE(project.state.isModified());
-    ASSERT_EQ(project.images.size(), 2u);
-    EXPECT_EQ(project.shortDescription(1), QStringLiteral("b"));
+    EXPECT_EQ(project().state.path(), folders().projectsFolder + QStringLiteral("fresh.dps"));
+    EXPECT_FALSE(project().state.isModified());
+    ASSERT_EQ(project().images.size(), 2u);
+    EXPECT_EQ(project().shortDescription(1), QStringLiteral("b"));
     EXPECT_TRUE(QFileInfo(path("fresh/thumbs/th_a.jpg")).isFile());
     EXPECT_TRUE(QFileInfo(path("fresh/images/b.jpg")).isFile());
     EXPECT_EQ(project.style.text(styleKey("Screens", "lang")), LanguageTagOf(QLocale::system()));

@@ -171,7 +171,7 @@ TEST_F(FoldersTest, TheMarkerDecidesTheModeAndIsWrittenAtTheEnd)
         session.togglePortableMode();
         writeBytes(session.folders().dataFolder + "__temp.html", "<html>");
         session.projectState().set(path("p/x.dps"), false);
-        ASSERT_TRUE(session.finish());
+        ASSERT_TRUE(session.finish().ok());
         EXPECT_FALSE(QFile::exists(session.folders().dataFolder + "__temp.html"));
         EXPECT_EQ(AnsiIniFile(session.folders().settingsFile).readString("Options", "prj", ""), path("p/x.dps"));
     }

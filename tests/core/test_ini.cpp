@@ -154,7 +154,7 @@ TEST_F(IniTest, BatchStoreEqualsKeyByKeyStores)
     writeAll(batch);
     EXPECT_EQ(readBytes(path("batch")), start) << "batch writes must not touch the disk";
     EXPECT_TRUE(batch.hasUnstoredChanges());
-    ASSERT_TRUE(batch.store());
+    ASSERT_TRUE(batch.store().ok());
     EXPECT_EQ(readBytes(path("batch")), readBytes(path("single")));
 }
 
@@ -169,8 +169,9 @@ TEST_F(IniTest, StoreOverwritesReadOnlyFilesAndReportsFailure)
     AnsiIniFile blocked(path("folder.ini"));
     blocked.setBatchMode(true);
     blocked.writeString("A", "k", "v");
-    EXPECT_FALSE(blocked.store());
-    EXPECT_FALSE(blocked.errorString().isEmpty());
+    const FileResult stored = blocked.store();
+    EXPECT_FALSE(stored.ok());
+    EXPECT_FALSE(stored.error.isEmpty());
     EXPECT_EQ(blocked.readString("A", "k", ""), QStringLiteral("v")) << "the lines in memory stay";
 }
 

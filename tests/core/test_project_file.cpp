@@ -108,8 +108,8 @@ TEST_F(ProjectFileTest, WrittenProjectLoadsToTheSameState)
     }
     written.state.set(QStringLiteral("[none]"), true);
 
-    const WriteResult result = WriteProject(written, projectFile());
-    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const FileResult result = WriteProject(written, projectFile());
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(written.state.path(), projectFile());
     EXPECT_FALSE(written.state.isModified());
 
@@ -148,7 +148,7 @@ TEST_F(ProjectFileTest, FileWrittenFromScratchHasTheFixedLayout)
         written.images.push_back(entry);
     }
     const QString file = path(QStringLiteral("new.dps"));
-    ASSERT_TRUE(WriteProject(written, file).ok);
+    ASSERT_TRUE(WriteProject(written, file).ok());
 
     const QByteArray bytes = readBytes(file);
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
@@ -173,7 +173,7 @@ TEST_F(ProjectFileTest, SaveWritesTheFileAfreshAndTheSameBytesEveryTime)
     ASSERT_TRUE(load(old).loaded);
     EXPECT_EQ(project.style.integer(styleKey("MainPage", "col")), 7) << "the first of repeated keys counts";
     project.images[0].webImageName = QStringLiteral("new0.jpg");
-    ASSERT_TRUE(WriteProject(project, projectFile()).ok);
+    ASSERT_TRUE(WriteProject(project, projectFile()).ok());
 
     const Utf16IniFile ini(projectFile());
     EXPECT_FALSE(ini.hasSection(QStringLiteral("Mine")));
@@ -191,7 +191,7 @@ TEST_F(ProjectFileTest, SaveWritesTheFileAfreshAndTheSameBytesEveryTime)
     const QByteArray first = readBytes(projectFile());
     AlbumProject again;
     ASSERT_TRUE(LoadProject(again, projectFile(), rules, prompts).loaded);
-    ASSERT_TRUE(WriteProject(again, projectFile()).ok);
+    ASSERT_TRUE(WriteProject(again, projectFile()).ok());
     EXPECT_EQ(readBytes(projectFile()), first);
 }
 
@@ -291,7 +291,7 @@ TEST_F(ProjectFileTest, StoredValuesAreReadByTheirRowsRules)
             expected = dataFolder();
         EXPECT_EQ(project.style.storedText(styleKey), expected) << c.section << "/" << c.key << " = " << c.stored.toStdString();
 
-        ASSERT_TRUE(WriteProject(project, projectFile()).ok);
+        ASSERT_TRUE(WriteProject(project, projectFile()).ok());
         const Utf16IniFile written(projectFile());
         EXPECT_EQ(written.readString(section, key, QStringLiteral("absent")), expected) << "written back: " << c.key;
     }
@@ -408,46 +408,22 @@ TEST_F(ProjectFileTest, ResultAsksForThemeAndWebImagesAndExtraCodeDefaults)
     EXPECT_EQ(project.extraLines, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
 }
 
-TEST_F(ProjectFileTest, ModifiedProjectIsOfferedForSavingBeforeItIsReplaced)
-{
-    const QString text = projectText({picture(QStringLiteral("a.jpg"))});
-    for (const Answer answer : {Answer::Yes, Answer::No}) {
-        ASSERT_TRUE(load(text).loaded);
-        project.state.setModified(true);
-        prompts.shown.clear();
-        prompts.answers.enqueue(answer);
-        int saves = 0;
-        ASSERT_TRUE(LoadProject(project, projectFile(), rules, prompts, [&saves] { ++saves; }).loaded);
-        ASSERT_FALSE(prompts.shown.isEmpty());
-        EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Save changes to current project"));
-        EXPECT_EQ(prompts.shown[0].buttons, Buttons::YesNo);
-        EXPECT_EQ(saves, answer == Answer::Yes ? 1 : 0);
-    }
-
-    // Without pictures there is nothing to save, so nothing is asked.
-    project.images.clear();
-    project.state.setModified(true);
-    prompts.shown.clear();
-    ASSERT_TRUE(LoadProject(project, projectFile(), rules, prompts).loaded);
-    EXPECT_TRUE(prompts.shown.isEmpty());
-}
-
 TEST_F(ProjectFileTest, FailedStoreIsReportedAndKeepsTheProjectModified)
 {
     ASSERT_TRUE(load(projectText({picture(QStringLiteral("a.jpg"))})).loaded);
     const QByteArray before = readBytes(projectFile());
 
     const QString blocked = path(QStringLiteral("album.dps/inside.dps"));
-    const WriteResult intoFile = WriteProject(project, blocked);
-    EXPECT_FALSE(intoFile.ok);
-    EXPECT_TRUE(intoFile.message.startsWith(QStringLiteral("Cannot save project\r\n") + blocked + QStringLiteral("\r\n")))
-        << intoFile.message.toStdString();
-    EXPECT_GT(intoFile.message.size(), (QStringLiteral("Cannot save project\r\n") + blocked + QStringLiteral("\r\n")).size());
+    const FileResult intoFile = WriteProject(project, blocked);
+    EXPECT_FALSE(intoFile.ok());
+    EXPECT_TRUE(intoFile.error.startsWith(QStringLiteral("Cannot save project\r\n") + blocked + QStringLiteral("\r\n")))
+        << intoFile.error.toStdString();
+    EXPECT_GT(intoFile.error.size(), (QStringLiteral("Cannot save project\r\n") + blocked + QStringLiteral("\r\n")).size());
     EXPECT_TRUE(project.state.isModified());
     EXPECT_EQ(project.state.path(), projectFile());
 
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("folder.dps"))));
-    EXPECT_FALSE(WriteProject(project, path(QStringLiteral("folder.dps"))).ok);
+    EXPECT_FALSE(WriteProject(project, path(QStringLiteral("folder.dps"))).ok());
     EXPECT_EQ(readBytes(projectFile()), before);
 }
 
@@ -461,7 +437,7 @@ TEST_F(ProjectFileTest, TenThousandPicturesLoadAndWrite)
     EXPECT_EQ(project.images[9999].webImageName, QStringLiteral("web9999.jpg"));
     EXPECT_GE(prompts.pumps, 10000);
 
-    ASSERT_TRUE(WriteProject(project, projectFile()).ok);
+    ASSERT_TRUE(WriteProject(project, projectFile()).ok());
     const Utf16IniFile written(projectFile());
     EXPECT_EQ(written.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 10000);
     EXPECT_EQ(written.readString(QStringLiteral("Descr"), QStringLiteral("Des9999"), {}),

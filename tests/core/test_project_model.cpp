@@ -148,6 +148,20 @@ TEST(AlbumProject, ThumbnailPathFollowsFolderPrefixAndFormat)
     EXPECT_EQ(project.thumbnailPathFor(QStringLiteral("/pics/a.jpg")), QStringLiteral("/album/thumbs/th_a.jp2"));
 }
 
+// A name with quotes and commas must not spill into the line's other fields.
+TEST(AlbumProject, NewPictureIsNamedAfterItsFileAtItsPosition)
+{
+    AlbumProject project;
+    project.style.setText(styleKey("Options", "tMap"), QStringLiteral("/album/thumbs/"));
+    const ImageEntry entry = project.newPicture(QStringLiteral("/pics/ Say \"cheese\", all.jpg"), 3);
+    EXPECT_EQ(entry.fileName, QStringLiteral(" Say \"cheese\", all.jpg"));
+    EXPECT_EQ(entry.thumbnailPath, project.thumbnailPathFor(entry.originalPath));
+    EXPECT_EQ(entry.descriptorLine.line, QStringLiteral("3,\"Say \"\"cheese\"\", all\",\"\",,"));
+    EXPECT_EQ(entry.descriptorLine.shortDescription(), QStringLiteral("Say \"cheese\", all"));
+    EXPECT_EQ(entry.descriptorLine.longDescription(), QString());
+    EXPECT_EQ(entry.descriptorLine.width(), QString());
+}
+
 TEST(StyleSettings, StartsFromTheStartColumnAndTheSettingsFile)
 {
     StyleSettings style;

@@ -28,7 +28,7 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndTheyRoundTrip)
     settings.clrbg = UiColor{0x123456};
     settings.recentProjects = {QStringLiteral("/p/a.dps"), QStringLiteral("/p/b.dps")};
     settings.lcssform = true;
-    ASSERT_TRUE(WriteMainSettings(settings, file()));
+    ASSERT_TRUE(WriteMainSettings(settings, file()).ok());
     ProgramSettings again;
     ReadMainSettings(again, file());
     EXPECT_EQ(again.nwidth, 333);
@@ -43,7 +43,7 @@ TEST_F(SettingsTest, WrittenLayoutOfAFreshFile)
     ProgramSettings settings;
     settings.State = 3;
     settings.recentProjects = {QStringLiteral("/p/a.dps")};
-    ASSERT_TRUE(WriteMainSettings(settings, file()));
+    ASSERT_TRUE(WriteMainSettings(settings, file()).ok());
     const QString text = QString::fromUtf8(readBytes(file()));
     EXPECT_TRUE(text.startsWith("[Window]\r\nState=3\r\nSplitter1=167\r\nSplitter1Pos=0\r\nSplitter2=245\r\n[Options]\r\nnwidth=120\r\n"));
     EXPECT_TRUE(text.contains("clrbg=clBlack\r\nclrsel=$00C08000\r\nclrscroll=clGray\r\n"));
@@ -106,7 +106,7 @@ TEST_F(SettingsTest, ThemeListTextGoesOnTopWhenWritten)
     ProgramSettings settings;
     settings.themeHistory = {QStringLiteral("Blue"), QStringLiteral("Dusk")};
     settings.themeListText = QStringLiteral(" Dusk ");
-    ASSERT_TRUE(WriteMainSettings(settings, file()));
+    ASSERT_TRUE(WriteMainSettings(settings, file()).ok());
     ProgramSettings again;
     ReadMainSettings(again, file());
     EXPECT_EQ(again.themeHistory, (QStringList{"Dusk", "Blue"}));
@@ -125,7 +125,7 @@ TEST_F(SettingsTest, DialogMemoryIsKeptBesideTheMainSections)
     EXPECT_EQ(RecallDialogFolder(file(), "lop"), QString());
     EXPECT_TRUE(QString::fromUtf8(readBytes(file())).startsWith("[Files]\r\nlopimTP=/pictures/bg/\r\n"));
 
-    ASSERT_TRUE(WriteMainSettings(ProgramSettings(), file()));
+    ASSERT_TRUE(WriteMainSettings(ProgramSettings(), file()).ok());
     EXPECT_EQ(RecallDialogFolder(file(), "lopImTP"), QStringLiteral("/pictures/bg/"));
 }
 
@@ -153,9 +153,9 @@ TEST_F(SettingsTest, StartStyleValuesComeFromHandWrittenKeys)
 TEST_F(SettingsTest, AFailedWriteIsReported)
 {
     QDir().mkpath(file());
-    QString error;
-    EXPECT_FALSE(WriteMainSettings(ProgramSettings(), file(), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const FileResult written = WriteMainSettings(ProgramSettings(), file());
+    EXPECT_FALSE(written.ok());
+    EXPECT_FALSE(written.error.isEmpty());
 }
 
 TEST_F(SettingsTest, TheThemeHistoryIsWrittenAlone)
@@ -164,7 +164,7 @@ TEST_F(SettingsTest, TheThemeHistoryIsWrittenAlone)
     ProgramSettings settings;
     settings.Width = 640;
     settings.themeHistory = {QStringLiteral("Renamed")};
-    ASSERT_TRUE(WriteThemeHistory(settings, file()));
+    ASSERT_TRUE(WriteThemeHistory(settings, file()).ok());
     EXPECT_EQ(QString::fromUtf8(readBytes(file())),
               QStringLiteral("[Window]\r\nWidth=1000\r\n[Files]\r\nlop=/p/\r\n[ThemeFiles]\r\nCount=1\r\nDefaultText=Renamed\r\nTF0=Renamed\r\n"));
 }

@@ -90,25 +90,25 @@ TEST_F(FileUtilsTest, CopyFileOverReplacesReadOnlyTargetsAndKeepsItsSource)
     writeBytes(path("src"), "new content");
     writeBytes(path("dst"), "old");
     QFile(path("dst")).setPermissions(QFileDevice::ReadOwner);
-    EXPECT_TRUE(CopyFileOver(path("src"), path("dst")));
+    EXPECT_TRUE(CopyFileOver(path("src"), path("dst")).ok());
     EXPECT_EQ(readBytes(path("dst")), QByteArray("new content"));
-    EXPECT_FALSE(CopyFileOver(path("missing"), path("dst2")));
+    EXPECT_FALSE(CopyFileOver(path("missing"), path("dst2")).ok());
     EXPECT_FALSE(QFile::exists(path("dst2")));
-    EXPECT_FALSE(CopyFileOver(path("src"), path("no/such/folder/x")));
+    EXPECT_FALSE(CopyFileOver(path("src"), path("no/such/folder/x")).ok());
 }
 
 TEST_F(FileUtilsTest, AtomicWriteReportsFailureAndLeavesNoStrayFiles)
 {
     QDir().mkpath(path("taken"));
     for (const QString &target : {path("taken"), path("no/such/folder/f.txt")}) {
-        QString error;
-        EXPECT_FALSE(WriteFileAtomically(target, "new", &error)) << target.toStdString();
-        EXPECT_FALSE(error.isEmpty());
+        const FileResult written = WriteFileAtomically(target, "new");
+        EXPECT_FALSE(written.ok()) << target.toStdString();
+        EXPECT_FALSE(written.error.isEmpty());
     }
     EXPECT_TRUE(IsFolder(path("taken")));
     writeBytes(path("f.txt"), "old");
     QFile(path("f.txt")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    EXPECT_TRUE(WriteFileAtomically(path("f.txt"), "new"));
+    EXPECT_TRUE(WriteFileAtomically(path("f.txt"), "new").ok());
     EXPECT_EQ(readBytes(path("f.txt")), QByteArray("new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.txt")});
 }
@@ -118,29 +118,31 @@ TEST_F(FileUtilsTest, ReplaceFileReplacesLinksAndSaysWhyItFailed)
     // A link in the album folder is replaced; the file it points to keeps its bytes.
     writeBytes(path("photo.jpg"), "the photo");
     ASSERT_TRUE(QFile::link(path("photo.jpg"), path("index.html")));
-    EXPECT_TRUE(ReplaceFile(path("index.html"), "<html>"));
+    EXPECT_TRUE(ReplaceFile(path("index.html"), "<html>").ok());
     EXPECT_FALSE(QFileInfo(path("index.html")).isSymLink());
     EXPECT_EQ(readBytes(path("index.html")), QByteArray("<html>"));
     EXPECT_EQ(readBytes(path("photo.jpg")), QByteArray("the photo"));
     ASSERT_TRUE(QFile::link(path("photo.jpg"), path("copy.jpg")));
     writeBytes(path("button.gif"), "GIF89a");
-    EXPECT_TRUE(CopyFileOver(path("button.gif"), path("copy.jpg")));
+    EXPECT_TRUE(CopyFileOver(path("button.gif"), path("copy.jpg")).ok());
     EXPECT_EQ(readBytes(path("photo.jpg")), QByteArray("the photo"));
 
     // A regular file keeps its permissions.
     QFile(path("index.html")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    EXPECT_TRUE(ReplaceFile(path("index.html"), "again"));
+    EXPECT_TRUE(ReplaceFile(path("index.html"), "again").ok());
     EXPECT_EQ(QFile(path("index.html")).permissions() & (QFileDevice::WriteOwner | QFileDevice::ReadOther), 0);
 
     QDir().mkpath(path("taken.html"));
-    QString error;
-    EXPECT_FALSE(ReplaceFile(path("taken.html"), "x", &error));
-    EXPECT_TRUE(error.startsWith("cannot write " + path("taken.html") + ": ")) << error.toStdString();
-    EXPECT_FALSE(ReplaceFile(path("no/folder/x.html"), "x", &error));
-    EXPECT_TRUE(error.startsWith("cannot write " + path("no/folder/x.html") + ": ")) << error.toStdString();
+    FileResult replaced = ReplaceFile(path("taken.html"), "x");
+    EXPECT_FALSE(replaced.ok());
+    EXPECT_TRUE(replaced.error.startsWith("cannot write " + path("taken.html") + ": ")) << replaced.error.toStdString();
+    replaced = ReplaceFile(path("no/folder/x.html"), "x");
+    EXPECT_FALSE(replaced.ok());
+    EXPECT_TRUE(replaced.error.startsWith("cannot write " + path("no/folder/x.html") + ": ")) << replaced.error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList()) << "no temporary file is left";
 
-    EXPECT_FALSE(MakeFolders(path("photo.jpg/sub"), &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(MakeFolders(path("a/b/c")));
+    const FileResult made = MakeFolders(path("photo.jpg/sub"));
+    EXPECT_FALSE(made.ok());
+    EXPECT_FALSE(made.error.isEmpty());
+    EXPECT_TRUE(MakeFolders(path("a/b/c")).ok());
 }

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ini.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0);
     ini.writeString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QStringLiteral("x"));
     ini.eraseSection(QStringLiteral("Descr"));
-    if (!ini.store())
+    if (!ini.store().ok())
         return 0;
     kelmo::Utf16IniFile again(file);
     if (again.readString(QStringLiteral("Options"), QStringLiteral("aMap"), QStringLiteral("-")) != before

@@ -23,7 +23,7 @@ void writeProject(const QString &path, const QString &title, const QString &albu
         ini.writeString(QStringLiteral("Options"), QStringLiteral("iname"), indexPage);
     ini.writeString(QStringLiteral("Options"), QStringLiteral("pre"), QStringLiteral("tn_"));
     ini.writeString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), firstPicture);
-    ASSERT_TRUE(ini.store());
+    ASSERT_TRUE(ini.store().ok());
 }
 
 CollectorSiteValues siteValues(int columns)

@@ -141,7 +141,7 @@ TEST_F(ScrollbarTest, SchemesRoundTripWithReadDefaultsForMissingKeys)
 {
     setSet(style, Section::Scrollbar1, kMixed);
     const QString file = path("blue.scc");
-    ASSERT_TRUE(WriteScrollbarScheme(style, Section::Scrollbar1, file));
+    ASSERT_TRUE(WriteScrollbarScheme(style, Section::Scrollbar1, file).ok());
     EXPECT_EQ(readBytes(file), "[Scrollbar]\r\narrow=#010101\r\nface=#020202\r\ntrack=#030303\r\nshadow=#040404\r\n"
                                "dshadow=#050505\r\nhighlight=#060606\r\n3dcolor=#070707\r\n");
     ReadScrollbarScheme(style, Section::Scrollbar2, file);

@@ -342,7 +342,7 @@ TEST_F(SiteDriverTest, LinkAndMarkupChecksReadPagesAsABrowserDoes)
 TEST_F(SiteDriverTest, CommandLineVerbs)
 {
     makeSite(3);
-    ASSERT_TRUE(WriteProject(site->project, album + QStringLiteral("project.dps")).ok);
+    ASSERT_TRUE(WriteProject(site->project, album + QStringLiteral("project.dps")).ok());
     const QString project = album + QStringLiteral("project.dps");
 
     VerbRun css = cli({QStringLiteral("create-css"), project});

@@ -46,7 +46,7 @@ TEST_F(ThemeFileTest, WrittenThemeReadsBackEveryThemeValueAndNothingElse)
     source.setText(styleKey("Scrollbar2", "3dcolor"), QStringLiteral("#ABCDEF"));
     source.setText(styleKey("MainPage", "title"), QStringLiteral("not a theme value"));
     const QString file = path("t.dtf");
-    ASSERT_TRUE(WriteThemeFile(source, file));
+    ASSERT_TRUE(WriteThemeFile(source, file).ok());
 
     StyleSettings target = markedColours();
     ReadThemeFile(target, file, rulesWithFonts({QStringLiteral("Arial"), QStringLiteral("Verdana")}));
@@ -62,7 +62,7 @@ TEST_F(ThemeFileTest, WrittenThemeReadsBackEveryThemeValueAndNothingElse)
 TEST_F(ThemeFileTest, NewFileHasItsSectionsInOrderAndColoursAfterTheOtherKeys)
 {
     const QString file = path("t.dtf");
-    ASSERT_TRUE(WriteThemeFile(StyleSettings(), file));
+    ASSERT_TRUE(WriteThemeFile(StyleSettings(), file).ok());
     const QStringList lines = QString::fromUtf8(readBytes(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 
     QStringList headers;
@@ -84,7 +84,7 @@ TEST_F(ThemeFileTest, WritingOverAFileKeepsItsOtherKeys)
 {
     const QString file = path("t.dtf");
     writeBytes(file, "[MainPage]\r\nmine=kept\r\nfsize=30\r\n[Notes]\r\nwho=me\r\n");
-    ASSERT_TRUE(WriteThemeFile(StyleSettings(), file));
+    ASSERT_TRUE(WriteThemeFile(StyleSettings(), file).ok());
     const QString text = QString::fromUtf8(readBytes(file));
     EXPECT_TRUE(text.contains(QStringLiteral("mine=kept\r\nfsize=12\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("[Notes]\r\nwho=me\r\n")));

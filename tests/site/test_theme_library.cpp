@@ -26,7 +26,7 @@ protected:
     {
         StyleSettings style;
         style.setText(styleKey("MainPage", "bgcolor"), bgcolor);
-        ASSERT_TRUE(WriteThemeFile(style, themeFile(name)));
+        ASSERT_TRUE(WriteThemeFile(style, themeFile(name)).ok());
     }
     QStringList filesOutsideData() const
     {

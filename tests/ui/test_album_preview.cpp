@@ -85,7 +85,7 @@ TEST_F(AlbumPreviewTest, ShowsTheOpenProjectsAlbum)
     const auto session = startSession();
     ValueRules rules;
     rules.dataFolder = session->folders().dataFolder;
-    ProjectLifecycle lifecycle(*session, session->project(), rules);
+    ProjectLifecycle lifecycle(*session, rules);
     ASSERT_TRUE(lifecycle.load(session->folders().projectsFolder + QStringLiteral("Trip.dps")));
 
     AlbumPreview preview(*session);

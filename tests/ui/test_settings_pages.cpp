@@ -61,7 +61,7 @@ protected:
         session->startupDone();
         rules.dataFolder = session->folders().dataFolder;
         rules.navigationSetCount = NavigationSetCount(rules.dataFolder);
-        lifecycle = std::make_unique<ProjectLifecycle>(*session, session->project(), rules);
+        lifecycle = std::make_unique<ProjectLifecycle>(*session, rules);
         pages = std::make_unique<SettingsPages>(*session, *lifecycle);
         QDir().mkpath(path("photos"));
         for (const char *name : {"a.jpg", "b.jpg"}) {
@@ -90,7 +90,7 @@ protected:
             album.images.push_back(entry);
         }
         const QString file = session->folders().projectsFolder + QStringLiteral("trip.dps");
-        EXPECT_TRUE(WriteProject(album, file).ok);
+        EXPECT_TRUE(WriteProject(album, file).ok());
         EXPECT_TRUE(lifecycle->load(file));
         project().state.set(file, false);
         pages->refreshFromProject();
@@ -277,7 +277,7 @@ TEST_F(SettingsPagesTest, ChosenThemeFillsThePagesWithoutCountingAsEdits)
     themed.setInteger(styleKey("MainPage", "fontTitlesize"), 33);
     themed.setInteger(styleKey("PhotoPage", "PPLDBStyle"), 5);
     themed.setText(ScrollbarKey(Section::Scrollbar2, "track"), QStringLiteral("#102030"));
-    ASSERT_TRUE(WriteThemeFile(themed, ThemeFilePath(session->folders().dataFolder, QStringLiteral("dusk"))));
+    ASSERT_TRUE(WriteThemeFile(themed, ThemeFilePath(session->folders().dataFolder, QStringLiteral("dusk"))).ok());
     pages->findChild<QAction *>(QStringLiteral("ActionGetAllThemes"))->trigger();
     QComboBox *chooser = pages->themeChooser();
     const int index = chooser->findText(QStringLiteral("dusk"));

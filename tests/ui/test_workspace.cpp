@@ -126,7 +126,7 @@ protected:
         ASSERT_TRUE(session->start());
         session->settings().start = false;
         rules.dataFolder = session->folders().dataFolder;
-        lifecycle = std::make_unique<ProjectLifecycle>(*session, session->project(), rules);
+        lifecycle = std::make_unique<ProjectLifecycle>(*session, rules);
         list.setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
 

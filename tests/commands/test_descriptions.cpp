@@ -2,7 +2,7 @@
 #include "SiteFixture.h"
 #include "TestSupport.h"
 
-#include "site/Descriptions.h"
+#include "commands/Descriptions.h"
 
 using namespace kelmo;
 

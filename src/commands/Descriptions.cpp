@@ -1,4 +1,4 @@
-#include "site/Descriptions.h"
+#include "commands/Descriptions.h"
 
 #include "core/AlbumProject.h"
 #include "core/Prompts.h"
