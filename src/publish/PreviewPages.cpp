@@ -26,9 +26,9 @@ std::optional<TextFile> TextFile::read(const QString &path)
     return result;
 }
 
-bool TextFile::write(const QString &path, QString *error) const
+FileResult TextFile::write(const QString &path) const
 {
-    return WriteFileAtomically(path, utf8 ? text.toUtf8() : text.toLatin1(), error);
+    return WriteFileAtomically(path, utf8 ? text.toUtf8() : text.toLatin1());
 }
 
 QStringList TextFile::lines() const
@@ -86,7 +86,7 @@ QString EnsureEmptyPage(const QString &dataFolder)
         const bool ours = QFileInfo(path).isFile() && existing.open(QIODevice::ReadOnly) && existing.readAll() == page;
         return ours ? path : QString();
     }
-    return ReplaceFile(path, page) ? path : QString();
+    return ReplaceFile(path, page).ok() ? path : QString();
 }
 
 }

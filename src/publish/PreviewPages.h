@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileResult.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +19,8 @@ struct TextFile {
 
     // Nothing when the file cannot be read.
     static std::optional<TextFile> read(const QString &path);
-    // Written back in the encoding it was read in; error says why it could not be.
-    bool write(const QString &path, QString *error) const;
+    // Written back in the encoding it was read in.
+    FileResult write(const QString &path) const;
     QStringList lines() const;
 };
 

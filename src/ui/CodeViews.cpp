@@ -225,12 +225,11 @@ void CodeViews::saveOwnFirstPage()
     const QString path = m_firstPagePath->text();
     if (path.isEmpty())
         return;
-    QString error;
     QString text = m_firstPage->toPlainText();
     if (m_firstPageCrLf)
         text.replace(u'\n', QLatin1String("\r\n"));
-    if (!TextFile{text, m_firstPageUtf8}.write(path, &error))
-        m_prompts.error(path + QStringLiteral("\r\n") + error);
+    if (const FileResult written = TextFile{text, m_firstPageUtf8}.write(path); !written.ok())
+        m_prompts.error(path + QStringLiteral("\r\n") + written.error);
 }
 
 }

@@ -164,7 +164,7 @@ ProjectInfoWindow::~ProjectInfoWindow()
     settings.writeInteger(QLatin1String(kSection), QStringLiteral("Left"), x());
     settings.writeInteger(QLatin1String(kSection), QStringLiteral("Right"), y());
     settings.writeInteger(QLatin1String(kSection), QStringLiteral("Width"), width());
-    settings.store();
+    (void)settings.store(); // a lost window place is not worth a message on closing
 }
 
 }

@@ -30,7 +30,7 @@ void writeBrowsers(const QString &settingsFile, const QStringList &programs)
     ini.writeInteger(QStringLiteral("Browsers"), QStringLiteral("count"), int(programs.size()));
     for (int i = 0; i < programs.size(); ++i)
         ini.writeString(QStringLiteral("Browsers"), QStringLiteral("F%1").arg(i), programs[i]);
-    ASSERT_TRUE(ini.store());
+    ASSERT_TRUE(ini.store().ok());
 }
 
 }
@@ -235,7 +235,7 @@ TEST_F(PreviewPagesTest, TextFilesKeepTheirEncoding)
     EXPECT_FALSE(own->utf8);
     EXPECT_EQ(own->text, QStringLiteral("caf\u00e9\r\n"));
     own->text += QStringLiteral("cr\u00e8me");
-    ASSERT_TRUE(own->write(latin, nullptr));
+    ASSERT_TRUE(own->write(latin).ok());
     EXPECT_EQ(readBytes(latin), QByteArray("caf\xe9\r\ncr\xe8me"));
     EXPECT_FALSE(TextFile::read(path(QStringLiteral("none.html"))));
 }
