@@ -146,5 +146,5 @@ TEST_F(LifecycleTest, NewProjectSetsUpFoldersPicturesAndFile)
     EXPECT_EQ(project().shortDescription(1), QStringLiteral("b"));
     EXPECT_TRUE(QFileInfo(path("fresh/thumbs/th_a.jpg")).isFile());
     EXPECT_TRUE(QFileInfo(path("fresh/images/b.jpg")).isFile());
-    EXPECT_EQ(project.style.text(styleKey("Screens", "lang")), LanguageTagOf(QLocale::system()));
+    EXPECT_EQ(project().style.text(styleKey("Screens", "lang")), LanguageTagOf(QLocale::system()));
 }
