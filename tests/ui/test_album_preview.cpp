@@ -134,7 +134,7 @@ TEST_F(AlbumPreviewTest, AFramedAlbumPaintsBothFrames)
     const auto session = startSession();
     ValueRules rules;
     rules.dataFolder = session->folders().dataFolder;
-    ProjectLifecycle lifecycle(*session, session->project(), rules);
+    ProjectLifecycle lifecycle(*session, rules);
     ASSERT_TRUE(lifecycle.load(project));
     AlbumPreview preview(*session);
     ASSERT_TRUE(showLoaded(preview));
