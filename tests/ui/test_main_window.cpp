@@ -836,7 +836,7 @@ TEST_F(MainWindowTest, TheBrowserMenuFollowsThePreferencesAndStartsTheChosenBrow
         AnsiIniFile ini(session->folders().settingsFile);
         ini.writeInteger(QStringLiteral("Browsers"), QStringLiteral("count"), 1);
         ini.writeString(QStringLiteral("Browsers"), QStringLiteral("F0"), QStringLiteral("/opt/other/lynx"));
-        ASSERT_TRUE(ini.store());
+        ASSERT_TRUE(ini.store().ok());
     }
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("Default Browser"), QStringLiteral("Selected Browser: my browser"),
                                       QStringLiteral("-"), QStringLiteral("lynx")}));
@@ -890,7 +890,7 @@ TEST_F(MainWindowTest, ProjectInformationCountsOnlyThumbnailsThatExistAndKeepsIt
         AnsiIniFile ini(session->folders().settingsFile);
         for (const auto &[key, value] : {std::pair{"Left", 120}, std::pair{"Right", 90}, std::pair{"Width", 300}})
             ini.writeInteger(QStringLiteral("WindowIU"), QLatin1String(key), value);
-        ASSERT_TRUE(ini.store());
+        ASSERT_TRUE(ini.store().ok());
     }
     auto window = openWindow(*session, project);
     EXPECT_TRUE(child<QLabel>(*window, "StatusPanel4")->text().startsWith(QStringLiteral("2 thumbnails in project [total: ")));
