@@ -229,6 +229,18 @@ void DivideEach(const int* __restrict sums, const int* __restrict divisors, cons
         out[i] = QuickQuotient(sums[i], divisors[i], reciprocals[i]);
 }
 
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void Deinterleave(const std::uint8_t* __restrict rgb, std::uint8_t* __restrict red, std::uint8_t* __restrict green,
+                  std::uint8_t* __restrict blue, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        red[i] = rgb[i * 3];
+        green[i] = rgb[i * 3 + 1];
+        blue[i] = rgb[i * 3 + 2];
+    }
+}
+
 // The horizontal pass, one source row at a time. The row is split into a red, a green and a
 // blue plane, widened on both sides by the mirrored pixels the kernel reaches, so that every
 // target pixel reads one contiguous run of each plane and the sums vectorise.
@@ -284,13 +296,12 @@ private:
         std::uint8_t* red = planes_[0].data();
         std::uint8_t* green = planes_[1].data();
         std::uint8_t* blue = planes_[2].data();
+        Deinterleave(in, red + interior_, green + interior_, blue + interior_, sourceWidth_);
         const auto copy = [&](std::size_t to, std::size_t from) {
             red[to] = in[from * 3];
             green[to] = in[from * 3 + 1];
             blue[to] = in[from * 3 + 2];
         };
-        for (std::size_t x = 0; x < sourceWidth_; ++x)
-            copy(interior_ + x, x);
         for (std::size_t i = 0; i < interior_; ++i)
             copy(i, static_cast<std::size_t>(sourceOf_[i]));
         for (std::size_t i = interior_ + sourceWidth_; i < sourceOf_.size(); ++i)
