@@ -357,7 +357,7 @@ Bitmap ResampleBitmap(ImagingContext& context, const Bitmap& source, int targetW
     const std::size_t rowValues = static_cast<std::size_t>(target.width) * 3;
     Bytes ring = context.takeBuffer(rowValues * static_cast<std::size_t>(depth));
     std::vector<int> held(static_cast<std::size_t>(depth), -1);
-    const auto across_row = [&](int index) {
+    const auto rowAcross = [&](int index) {
         const std::size_t slot = static_cast<std::size_t>(index % depth);
         std::uint8_t* row = ring.data() + slot * rowValues;
         if (held[slot] != index) {
@@ -372,7 +372,7 @@ Bitmap ResampleBitmap(ImagingContext& context, const Bitmap& source, int targetW
         std::fill(sums.begin(), sums.end(), 0);
         const std::int16_t* weight = rows.weight.data() + rows.first[y];
         for (int k = 0; k < rows.count(y); ++k)
-            AddWeighted(sums.data(), across_row(SourceIndex(rows.start[y] + k, source.height)), weight[k], rowValues);
+            AddWeighted(sums.data(), rowAcross(SourceIndex(rows.start[y] + k, source.height)), weight[k], rowValues);
         DivideClamped(sums.data(), target.row(y), rowValues, rows.divide[y]);
     }
     context.recycle(std::move(ring));
