@@ -49,14 +49,33 @@ Bitmap Photograph(int width, int height, unsigned seed) {
     return bitmap;
 }
 
+// Past this many, pictures are one of the first ones again with their own number stamped in a
+// corner, so that thousands are made in seconds and still no two files are the same.
+constexpr int kDistinctPhotographs = 64;
+
+void StampNumber(Bitmap& bitmap, int number) {
+    constexpr int kSquare = 6;
+    for (int bit = 0; bit < 16 && (bit + 1) * kSquare <= bitmap.width && kSquare <= bitmap.height; ++bit) {
+        const std::uint8_t value = (number >> bit) & 1 ? 255 : 0;
+        for (int y = 0; y < kSquare; ++y)
+            std::fill_n(bitmap.at(bit * kSquare, y), kSquare * 3, value);
+    }
+}
+
 std::vector<fs::path> MakePictures(const fs::path& folder, int count, std::vector<Size> sizes, int quality) {
     ImagingContext context;
     std::vector<fs::path> paths;
     for (int i = 0; i < count; ++i) {
         const Size size = sizes[i % sizes.size()];
         const fs::path path = folder / ("photo_" + std::to_string(i) + ".jpg");
-        if (!fs::exists(path))
-            SavePicture(context, Photograph(size.width, size.height, static_cast<unsigned>(i) + 1), path, {quality, {}});
+        if (!fs::exists(path)) {
+            const bool distinct = i < kDistinctPhotographs;
+            Bitmap picture = distinct ? Photograph(size.width, size.height, static_cast<unsigned>(i) + 1)
+                                      : LoadPicture(context, paths[static_cast<std::size_t>(i % kDistinctPhotographs)]).bitmap;
+            if (!distinct)
+                StampNumber(picture, i);
+            SavePicture(context, picture, path, {quality, {}});
+        }
         paths.push_back(path);
     }
     return paths;

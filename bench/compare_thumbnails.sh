@@ -6,16 +6,18 @@
 #   djpeg, every original decoded once in full on one core
 # and Kelmo's "Create All" (thumbnails, web images, EXIF, pages) in full and rerun with nothing
 # changed. Two corpora: camera-like 4:2:0 quality 85, and 4:4:4 quality 90 ("fine" modes, editors).
-# Prints the median of each over RUNS runs, the ratios, Kelmo's peak memory and page faults, and
-# the peak memory of "Create All" on 50-megapixel originals.
+# Prints the median of each over RUNS runs, the ratios, Kelmo's peak memory and page faults, the
+# peak memory of "Create All" on 50-megapixel originals, and the time per picture and peak memory
+# of "Create All" and its rerun on an album of ALBUM small pictures (640 x 480; 0 leaves it out).
 #
-#   bench/compare_thumbnails.sh [PICTURES=60] [RUNS=3]
+#   bench/compare_thumbnails.sh [PICTURES=60] [RUNS=3] [ALBUM=10000]
 #
 # Needs the Release build (scripts/setup); installs the other tools with apt-get when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pictures=${1:-60}
 runs=${2:-3}
+album_pictures=${3:-10000}
 
 tools=(libvips-tools imagemagick libjpeg-turbo-progs time bc)
 missing=()
@@ -45,6 +47,9 @@ project() {
     printf 'nwidth=120\r\nratio=2\r\ncompr=65\r\nSetPhotoSize=1\r\nMaxPHotoSize=800\r\nUDCompressie=65\r\n'
     printf 'cbStretchFilter=5\r\ncbOnlyGreaterImg=1\r\nrgRatioImages=2\r\n[Thumbs]\r\nCount=%d\r\n' "$count"
     for ((i = 0; i < count; i++)); do printf 'Thumb%d=%s/photo_%d.jpg\r\n' "$i" "$photos" "$i"; done
+    # Web image names as a saved project has them, or opening it would remake every web image.
+    printf '[ImName]\r\n'
+    for ((i = 0; i < count; i++)); do printf 'In%d=photo_%d.jpg\r\n' "$i" "$i"; done
   } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$file"
 }
 
@@ -140,3 +145,20 @@ build/bench/bench_thumbnails make 4 "$work/photos-50mp" 8660 5774
 project "$work/50mp.dps" "$work/album-50mp" "$work/photos-50mp"
 read -r big_kb _ < <(memory "$cli" create-all --full "$work/50mp.dps")
 printf 'Create All peak memory, 50 MP originals: %d MB   (target < 300 MB)\n' "$((big_kb / 1024))"
+
+# An album of many small pictures: "Create All" in full, then again with nothing changed.
+if ((album_pictures > 0)); then
+  echo
+  echo "making $album_pictures pictures of 640 x 480, 4:2:0 quality 85"
+  build/bench/bench_thumbnails make "$album_pictures" "$work/photos-small" 640 480
+  project "$work/small.dps" "$work/album-small" "$work/photos-small"
+  # Seconds and peak memory in KB of one run.
+  run() { /usr/bin/time -f '%e %M' "$@" 2>&1 >/dev/null | tail -n 1; }
+  read -r full_s full_kb < <(run "$cli" create-all --full "$work/small.dps")
+  read -r rerun_s rerun_kb < <(run "$cli" create-all "$work/small.dps")
+  printf 'Create All, %d small pictures: %8.2f s, %6.2f ms per picture, peak memory %d MB\n' \
+    "$album_pictures" "$full_s" "$(echo "$full_s * 1000 / $album_pictures" | bc -l)" "$((full_kb / 1024))"
+  printf 'Create All rerun:                %8.2f s, %6.2f ms per picture, peak memory %d MB\n' \
+    "$rerun_s" "$(echo "$rerun_s * 1000 / $album_pictures" | bc -l)" "$((rerun_kb / 1024))"
+  printf 'rerun / full run                  %6.3f   (target <= 0.05)\n' "$(echo "$rerun_s / $full_s" | bc -l)"
+fi

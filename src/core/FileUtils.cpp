@@ -98,7 +98,8 @@ fs::path FsPath(const QString &path)
 qint64 FileSizeOf(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    // Asked in this order, one stat call answers all three.
+    if (info.isDir() || !info.exists())
         return -1;
     return info.size();
 }

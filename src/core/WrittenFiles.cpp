@@ -69,8 +69,9 @@ WrittenFiles::WrittenFiles(const QString &folder) : m_folder(NormalizeFolder(fol
 WrittenFiles::Stamp WrittenFiles::stampOf(const QString &name, WrittenKind kind) const
 {
     const QFileInfo info(m_folder + name);
-    // A link is never Kelmo's: Kelmo replaces paths with files of its own.
-    if (!info.isFile() || info.isSymLink())
+    // A link is never Kelmo's: Kelmo replaces paths with files of its own. Asked first, its
+    // answer (one lstat) also tells the rest for anything that is no link.
+    if (info.isSymLink() || !info.isFile())
         return {kind, -1, -1, {}};
     return {kind, info.size(), info.lastModified().toMSecsSinceEpoch(), {}};
 }

@@ -68,7 +68,6 @@ class Divider {
 public:
     explicit Divider(int divisor) : divisor_(divisor), reciprocal_(divisor ? 1.0 / divisor : 0.0) {}
     int divisor() const { return divisor_; }
-    double reciprocal() const { return reciprocal_; }
     std::int64_t operator()(int n) const {
         if (divisor_ == 0)
             return static_cast<std::uint32_t>(n) >> 8;
@@ -87,9 +86,25 @@ private:
     double reciprocal_;
 };
 
-// The hot loop of both passes: sums[i] += weight × in[i]. Products of two 16-bit values map onto
-// the processor's widening multiplies; on x86-64 an AVX2 version is picked at run time where the
-// processor has it.
+std::uint8_t Clamped(std::int64_t value) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(value, 0, 255)); }
+
+// The quotient n / divisor held within 0..255, for 0 < divisor < 2^16. A negative sum always
+// gives 0 and a sum of 256 divisors or more 255, so only sums in between are divided: their
+// single-precision quotient is off by at most one, which one exact integer step corrects. No
+// branches, so loops over it vectorise.
+bool HasQuickQuotient(int divisor) { return divisor > 0 && divisor < (1 << 16); }
+
+std::uint8_t QuickQuotient(int sum, int divisor, float reciprocal) {
+    const int n = std::min(std::max(sum, 0), 256 * divisor);
+    int q = static_cast<int>(static_cast<float>(n) * reciprocal);
+    const int rest = n - q * divisor;
+    q += (rest >= divisor) - (rest < 0);
+    return static_cast<std::uint8_t>(std::min(q, 255));
+}
+
+// The hot loop of the vertical pass: sums[i] += weight × in[i]. Products of two 16-bit values
+// map onto the processor's widening multiplies; on x86-64 an AVX2 version is picked at run time
+// where the processor has it.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
@@ -98,40 +113,31 @@ void AddWeighted(int* __restrict sums, const std::uint8_t* __restrict in, std::i
         sums[i] += static_cast<std::int16_t>(in[i]) * weight;
 }
 
-std::uint8_t Clamped(std::int64_t value) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(value, 0, 255)); }
-
-// out[i] = the quotient of sums[i] held within 0..255. With a positive divisor a negative sum
-// always gives 0 and a sum of 256 divisors or more 255, so only sums in between are divided: their
-// single-precision quotient is off by at most one, which one exact integer step corrects. The loop
-// has no branches and vectorises.
+// out[i] = the quotient of sums[i] held within 0..255, one divisor for the whole row.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void DivideClamped(const int* __restrict sums, std::uint8_t* __restrict out, std::size_t count, const Divider& divide) {
-    const int divisor = divide.divisor();
-    if (divisor <= 0 || divisor >= (1 << 16)) {
-        for (std::size_t i = 0; i < count; ++i)
-            out[i] = Clamped(divide(sums[i]));
-        return;
-    }
-    const int ceiling = 256 * divisor;
+void DivideQuickly(const int* __restrict sums, std::uint8_t* __restrict out, std::size_t count, int divisor) {
     const float reciprocal = 1.0f / static_cast<float>(divisor);
-    for (std::size_t i = 0; i < count; ++i) {
-        const int n = std::clamp(sums[i], 0, ceiling);
-        int q = static_cast<int>(static_cast<float>(n) * reciprocal);
-        const int rest = n - q * divisor;
-        q += (rest >= divisor) - (rest < 0);
-        out[i] = static_cast<std::uint8_t>(std::min(q, 255));
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = QuickQuotient(sums[i], divisor, reciprocal);
 }
 
-// For each target pixel along one axis, the source pixels it reads and their integer weights.
-// Zero weights inside a span are kept: they add nothing.
+void DivideClamped(const int* sums, std::uint8_t* out, std::size_t count, const Divider& divide) {
+    if (HasQuickQuotient(divide.divisor()))
+        return DivideQuickly(sums, out, count, divide.divisor());
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = Clamped(divide(sums[i]));
+}
+
+// For each target pixel along one axis, the run of source positions it reads (before mirroring)
+// and their integer weights. Zero weights inside a run are kept: they add nothing.
 struct Contributors {
-    std::vector<int> first;  // target pixel t uses entries first[t] .. first[t + 1] - 1
-    std::vector<int> index;
+    std::vector<long long> start;  // source position of target pixel t's first weight
+    std::vector<int> first;        // its weights are weight[first[t]] .. weight[first[t + 1] - 1]
     std::vector<std::int16_t> weight;
-    std::vector<Divider> divide;  // by the target pixel's weight sum
+    std::vector<Divider> divide;   // by the target pixel's weight sum
+    int count(int t) const { return first[t + 1] - first[t]; }
 };
 
 // Mirrors once at each edge; when the kernel reaches further than the picture is long the
@@ -153,12 +159,12 @@ Contributors MakeContributors(int sourceSize, int targetSize, const ResampleFilt
     const double weightScale = reducing ? static_cast<double>(scale) * 256.0 : 256.0;
 
     Contributors list;
-    std::vector<std::pair<long long, int>> span;
     for (int t = 0; t < targetSize; ++t) {
         const float centre = static_cast<float>(t) / scale;
         const long long left = static_cast<long long>(std::floor(static_cast<double>(centre) - reach));
         const long long right = static_cast<long long>(std::ceil(static_cast<double>(centre) + reach));
-        span.clear();
+        list.first.push_back(static_cast<int>(list.weight.size()));
+        long long start = 0;
         int sum = 0;
         for (long long j = left; j <= right; ++j) {
             double distance = static_cast<double>(centre) - static_cast<double>(j);
@@ -166,23 +172,152 @@ Contributors MakeContributors(int sourceSize, int targetSize, const ResampleFilt
                 distance *= scale;
             const float value = filter.kernel(static_cast<float>(distance));
             const int weight = static_cast<int>(std::nearbyint(static_cast<double>(value) * weightScale));
-            if (weight != 0 || !span.empty())
-                span.emplace_back(j, weight);
+            if (weight != 0 && list.weight.size() == static_cast<std::size_t>(list.first.back()))
+                start = j;
+            if (weight != 0 || list.weight.size() != static_cast<std::size_t>(list.first.back()))
+                list.weight.push_back(static_cast<std::int16_t>(weight));
             sum += weight;
         }
-        while (!span.empty() && span.back().second == 0)
-            span.pop_back();
-
-        list.first.push_back(static_cast<int>(list.index.size()));
+        while (list.weight.size() != static_cast<std::size_t>(list.first.back()) && list.weight.back() == 0)
+            list.weight.pop_back();
+        list.start.push_back(start);
         list.divide.emplace_back(sum);
-        for (const auto& [j, weight] : span) {
-            list.index.push_back(SourceIndex(j, sourceSize));
-            list.weight.push_back(static_cast<std::int16_t>(weight));
-        }
     }
-    list.first.push_back(static_cast<int>(list.index.size()));
+    list.first.push_back(static_cast<int>(list.weight.size()));
     return list;
 }
+
+constexpr int kBlock = 16;
+
+// Where each target pixel of a row reads: its run starts at plane position offset[t] and its
+// weights, padded with zeros to whole blocks, are blocks firstBlock[t] .. firstBlock[t + 1] - 1.
+struct Runs {
+    std::vector<std::size_t> offset;
+    std::vector<int> firstBlock;
+    std::vector<std::int16_t> weights;
+};
+
+// sums[3t + c] = the weighted sum of target pixel t's run in plane c.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void SumRuns(const std::array<Bytes, 3>& planes, const Runs& runs, int* __restrict sums) {
+    const std::size_t targets = runs.offset.size();
+    for (std::size_t t = 0; t < targets; ++t) {
+        const std::uint8_t* __restrict r = planes[0].data() + runs.offset[t];
+        const std::uint8_t* __restrict g = planes[1].data() + runs.offset[t];
+        const std::uint8_t* __restrict b = planes[2].data() + runs.offset[t];
+        const std::int16_t* __restrict w = runs.weights.data() + static_cast<std::size_t>(runs.firstBlock[t]) * kBlock;
+        const std::size_t count = static_cast<std::size_t>(runs.firstBlock[t + 1] - runs.firstBlock[t]) * kBlock;
+        int sum[3] = {};
+        for (std::size_t i = 0; i < count; ++i) {
+            sum[0] += static_cast<std::int16_t>(r[i]) * w[i];
+            sum[1] += static_cast<std::int16_t>(g[i]) * w[i];
+            sum[2] += static_cast<std::int16_t>(b[i]) * w[i];
+        }
+        sums[t * 3] = sum[0], sums[t * 3 + 1] = sum[1], sums[t * 3 + 2] = sum[2];
+    }
+}
+
+// out[i] = sums[i] / divisors[i] held within 0..255, every divisor one with a quick quotient.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void DivideEach(const int* __restrict sums, const int* __restrict divisors, const float* __restrict reciprocals,
+                std::uint8_t* __restrict out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = QuickQuotient(sums[i], divisors[i], reciprocals[i]);
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void Deinterleave(const std::uint8_t* __restrict rgb, std::uint8_t* __restrict red, std::uint8_t* __restrict green,
+                  std::uint8_t* __restrict blue, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        red[i] = rgb[i * 3];
+        green[i] = rgb[i * 3 + 1];
+        blue[i] = rgb[i * 3 + 2];
+    }
+}
+
+// The horizontal pass, one source row at a time. The row is split into a red, a green and a
+// blue plane, widened on both sides by the mirrored pixels the kernel reaches, so that every
+// target pixel reads one contiguous run of each plane and the sums vectorise.
+class RowResampler {
+public:
+    RowResampler(int sourceWidth, const Contributors& columns) : columns_(columns) {
+        const int targets = static_cast<int>(columns.start.size());
+        long long lowest = 0, highest = sourceWidth;
+        for (int t = 0; t < targets; ++t) {
+            const int blocks = (columns.count(t) + kBlock - 1) / kBlock;
+            if (blocks == 0)
+                continue;
+            lowest = std::min(lowest, columns.start[t]);
+            highest = std::max(highest, columns.start[t] + blocks * kBlock);
+        }
+        for (long long j = lowest; j < highest; ++j)
+            sourceOf_.push_back(SourceIndex(j, sourceWidth));
+        for (Bytes& plane : planes_)
+            plane.resize(sourceOf_.size());
+        interior_ = static_cast<std::size_t>(-lowest);
+        sourceWidth_ = static_cast<std::size_t>(sourceWidth);
+
+        for (int t = 0; t < targets; ++t) {
+            runs_.offset.push_back(static_cast<std::size_t>(std::max(columns.start[t] - lowest, 0LL)));
+            runs_.firstBlock.push_back(static_cast<int>(runs_.weights.size() / kBlock));
+            const std::int16_t* from = columns.weight.data() + columns.first[t];
+            runs_.weights.insert(runs_.weights.end(), from, from + columns.count(t));
+            runs_.weights.resize((runs_.weights.size() + kBlock - 1) / kBlock * kBlock, 0);
+            const int divisor = columns.divide[t].divisor();
+            quick_ = quick_ && HasQuickQuotient(divisor);
+            for (int c = 0; c < 3; ++c) {
+                divisors_.push_back(divisor);
+                reciprocals_.push_back(HasQuickQuotient(divisor) ? 1.0f / static_cast<float>(divisor) : 0.0f);
+            }
+        }
+        runs_.firstBlock.push_back(static_cast<int>(runs_.weights.size() / kBlock));
+        sums_.resize(divisors_.size());
+    }
+
+    void resample(const std::uint8_t* in, std::uint8_t* out) {
+        split(in);
+        SumRuns(planes_, runs_, sums_.data());
+        if (quick_) {
+            DivideEach(sums_.data(), divisors_.data(), reciprocals_.data(), out, sums_.size());
+            return;
+        }
+        for (std::size_t i = 0; i < sums_.size(); ++i)
+            out[i] = Clamped(columns_.divide[i / 3](sums_[i]));
+    }
+
+private:
+    void split(const std::uint8_t* in) {
+        std::uint8_t* red = planes_[0].data();
+        std::uint8_t* green = planes_[1].data();
+        std::uint8_t* blue = planes_[2].data();
+        Deinterleave(in, red + interior_, green + interior_, blue + interior_, sourceWidth_);
+        const auto copy = [&](std::size_t to, std::size_t from) {
+            red[to] = in[from * 3];
+            green[to] = in[from * 3 + 1];
+            blue[to] = in[from * 3 + 2];
+        };
+        for (std::size_t i = 0; i < interior_; ++i)
+            copy(i, static_cast<std::size_t>(sourceOf_[i]));
+        for (std::size_t i = interior_ + sourceWidth_; i < sourceOf_.size(); ++i)
+            copy(i, static_cast<std::size_t>(sourceOf_[i]));
+    }
+
+    const Contributors& columns_;
+    std::vector<int> sourceOf_;  // plane position → source column; the interior is the row itself
+    std::size_t interior_ = 0, sourceWidth_ = 0;
+    std::array<Bytes, 3> planes_;
+    Runs runs_;
+    bool quick_ = true;
+    std::vector<int> divisors_;  // per value, as are the two below
+    std::vector<float> reciprocals_;
+    std::vector<int> sums_;
+};
 
 }  // namespace
 
@@ -204,57 +339,43 @@ Bitmap ResampleBitmap(ImagingContext& context, const Bitmap& source, int targetW
         return target;
     }
 
-    // The horizontal pass runs on the transposed picture: a target column is then a weighted sum
-    // of whole source columns, each one contiguous row of the copy, and the sums vectorise. The
-    // integer terms of every sum are the same as pixel by pixel, so the result is too.
+    // Each target row sums a few horizontally resampled source rows. Those are made when first
+    // needed and kept in a ring just deep enough for the rows one target row reads, so the
+    // intermediate picture is never held whole and stays in the cache.
     const Contributors columns = MakeContributors(source.width, target.width, filter);
-    const std::size_t columnValues = static_cast<std::size_t>(source.height) * 3;
-    Bytes transposed = context.takeBuffer(columnValues * static_cast<std::size_t>(source.width));
-    for (int y = 0; y < source.height; ++y) {
-        const std::uint8_t* in = source.row(y);
-        for (int x = 0; x < source.width; ++x) {
-            std::uint8_t* to = transposed.data() + static_cast<std::size_t>(x) * columnValues + static_cast<std::size_t>(y) * 3;
-            to[0] = in[x * 3];
-            to[1] = in[x * 3 + 1];
-            to[2] = in[x * 3 + 2];
-        }
-    }
-    // Target columns come out as rows of a transposed intermediate, turned back afterwards.
-    Bytes workColumns = context.takeBuffer(columnValues * static_cast<std::size_t>(target.width));
-    std::vector<int> columnSums(columnValues);
-    for (int x = 0; x < target.width; ++x) {
-        std::fill(columnSums.begin(), columnSums.end(), 0);
-        for (int k = columns.first[x]; k < columns.first[x + 1]; ++k) {
-            const std::uint8_t* in = transposed.data() + static_cast<std::size_t>(columns.index[k]) * columnValues;
-            AddWeighted(columnSums.data(), in, columns.weight[k], columnValues);
-        }
-        DivideClamped(columnSums.data(), workColumns.data() + static_cast<std::size_t>(x) * columnValues, columnValues,
-                      columns.divide[x]);
-    }
-    context.recycle(std::move(transposed));
-    Bitmap work = context.takeBitmap(target.width, source.height);
-    for (int y = 0; y < source.height; ++y) {
-        std::uint8_t* out = work.row(y);
-        for (int x = 0; x < target.width; ++x) {
-            const std::uint8_t* from = workColumns.data() + static_cast<std::size_t>(x) * columnValues + static_cast<std::size_t>(y) * 3;
-            out[x * 3] = from[0];
-            out[x * 3 + 1] = from[1];
-            out[x * 3 + 2] = from[2];
-        }
-    }
-    context.recycle(std::move(workColumns));
-
-    // Row by row rather than column by column: the same integer sums, read in memory order.
     const Contributors rows = MakeContributors(source.height, target.height, filter);
+    RowResampler across(source.width, columns);
+    int depth = 1;
+    for (int y = 0; y < target.height; ++y) {
+        int lowest = source.height, highest = -1;
+        for (int k = 0; k < rows.count(y); ++k) {
+            const int index = SourceIndex(rows.start[y] + k, source.height);
+            lowest = std::min(lowest, index), highest = std::max(highest, index);
+        }
+        depth = std::max(depth, highest - lowest + 1);
+    }
     const std::size_t rowValues = static_cast<std::size_t>(target.width) * 3;
+    Bytes ring = context.takeBuffer(rowValues * static_cast<std::size_t>(depth));
+    std::vector<int> held(static_cast<std::size_t>(depth), -1);
+    const auto rowAcross = [&](int index) {
+        const std::size_t slot = static_cast<std::size_t>(index % depth);
+        std::uint8_t* row = ring.data() + slot * rowValues;
+        if (held[slot] != index) {
+            across.resample(source.row(index), row);
+            held[slot] = index;
+        }
+        return row;
+    };
+
     std::vector<int> sums(rowValues);
     for (int y = 0; y < target.height; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
-        for (int k = rows.first[y]; k < rows.first[y + 1]; ++k)
-            AddWeighted(sums.data(), work.row(rows.index[k]), rows.weight[k], rowValues);
+        const std::int16_t* weight = rows.weight.data() + rows.first[y];
+        for (int k = 0; k < rows.count(y); ++k)
+            AddWeighted(sums.data(), rowAcross(SourceIndex(rows.start[y] + k, source.height)), weight[k], rowValues);
         DivideClamped(sums.data(), target.row(y), rowValues, rows.divide[y]);
     }
-    context.recycle(std::move(work));
+    context.recycle(std::move(ring));
     return target;
 }
 

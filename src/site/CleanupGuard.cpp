@@ -18,11 +18,9 @@ namespace fs = std::filesystem;
 
 // Both spellings of a path: as written (made absolute) and with links resolved; letter case is
 // ignored so that a file differing only in case from a protected one is spared, not lost.
-QStringList spellings(const QString &path)
+QStringList spellings(const QString &path, const QString &canonical)
 {
-    const QFileInfo info(path);
-    QStringList forms{QDir::cleanPath(info.absoluteFilePath()).toCaseFolded()};
-    const QString canonical = info.canonicalFilePath();
+    QStringList forms{QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toCaseFolded()};
     if (!canonical.isEmpty())
         forms << canonical.toCaseFolded();
     return forms;
@@ -72,7 +70,7 @@ void CleanupGuard::protect(const QString &path)
     if (path.isEmpty() || path == QLatin1String(kNone))
         return;
     m_paths << path;
-    for (const QString &form : spellings(path))
+    for (const QString &form : spellings(path, canonicalFile(path)))
         m_files.insert(form);
 }
 
@@ -80,17 +78,36 @@ bool CleanupGuard::sparesFolder(const QString &folder) const
 {
     if (folder.isEmpty() || m_dataFolder.isEmpty())
         return true;
-    const QStringList target = spellings(folder);
-    for (const QString &form : spellings(m_dataFolder)) {
+    const QStringList target = spellings(folder, QFileInfo(folder).canonicalFilePath());
+    for (const QString &form : spellings(m_dataFolder, QFileInfo(m_dataFolder).canonicalFilePath())) {
         if (target.contains(form))
             return true;
     }
     return false;
 }
 
+// A name that is no link resolves to its resolved folder and the name: each folder is resolved
+// once per guard, not once per file, which makes up most of a rerun's work on a large album.
+QString CleanupGuard::canonicalFile(const QString &path) const
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (info.isSymLink() || name.isEmpty() || name == u'.' || name == QLatin1String(".."))
+        return info.canonicalFilePath();
+    if (!info.exists())
+        return {};
+    const QString folder = info.absolutePath();
+    auto known = m_canonicalFolders.constFind(folder);
+    if (known == m_canonicalFolders.constEnd())
+        known = m_canonicalFolders.insert(folder, QFileInfo(folder).canonicalFilePath());
+    if (known->isEmpty())
+        return {};
+    return *known == u'/' ? *known + name : *known + u'/' + name;
+}
+
 bool CleanupGuard::sparesFile(const QString &path) const
 {
-    for (const QString &form : spellings(path)) {
+    for (const QString &form : spellings(path, canonicalFile(path))) {
         if (m_files.contains(form))
             return true;
     }

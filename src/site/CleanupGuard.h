@@ -2,6 +2,7 @@
 
 #include "core/WrittenFiles.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -26,10 +27,13 @@ public:
 
 private:
     void protect(const QString &path);
+    // The path with every link resolved; empty when nothing is there.
+    QString canonicalFile(const QString &path) const;
 
     QSet<QString> m_files;
     QStringList m_paths;
     QString m_dataFolder;
+    mutable QHash<QString, QString> m_canonicalFolders;
 };
 
 // Lower-case extensions of the pages a run writes, and of the picture kinds Kelmo writes or copies.

@@ -88,6 +88,12 @@ TEST_F(HostileFoldersTest, EveryVerbLeavesWhatKelmoDidNotWrite)
         {"album is the photo folder", "album", "album", "album/thumbs", "album/images", nullptr, {}},
         {"images folder is the photo folder", "photos", "album", "album/thumbs", "photos", nullptr,
          {"create-all", "resize-images", "update"}},
+        {"images folder is a link to the photo folder", "photos", "album", "album/thumbs", "album/images",
+         [](const QString &root, AlbumProject &) {
+             QDir(root + "album/images").removeRecursively();
+             QFile::link(root + "photos", root + "album/images");
+         },
+         {"create-all", "resize-images", "update"}},
         {"thumbnails folder is the photo folder, no prefix", "photos", "album", "photos", "album/images",
          [](const QString &, AlbumProject &p) { p.style.setText(styleKey("Options", "pre"), QString()); },
          {"create-all", "create-thumbnails", "update"}},
