@@ -73,6 +73,19 @@ QString PageGenerator::thumbnailName(int picture) const
     return urlName(FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));
 }
 
+QString PageGenerator::doubleSizeSet(const QString &folder, const QString &fileName) const
+{
+    if (!m_project.style.flag(styleKey("Screens", "hiDpi")))
+        return {};
+    // Always percent-encoded: a space would end the address inside srcset.
+    return QStringLiteral(" srcset=\"") + folder + UrlEncodedName(DoubleSizeName(fileName), true) + QStringLiteral(" 2x\"");
+}
+
+QString PageGenerator::thumbnailSet(const QString &folder, int picture) const
+{
+    return doubleSizeSet(folder, FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));
+}
+
 NavigationButtons PageGenerator::buttons() const
 {
     return NavigationButtons::ofSet(m_project.style.integer(styleKey("PhotoPage", "PPNavButSet")));
@@ -83,7 +96,9 @@ QString PageGenerator::thumbnailCell(int picture) const
     const QSize size = m_thumbnails.sizeOf(picture);
     const QString target = isFramed() ? QStringLiteral(".html\" target=\"main_screen\">") : QStringLiteral(".html\">");
     return QStringLiteral("<a href=\"./images/foto") + QString::number(picture) + target +
-           QStringLiteral("<img src=\"./thumbs/") + thumbnailName(picture) + QStringLiteral("\" title=\"") +
+           QStringLiteral("<img src=\"./thumbs/") + thumbnailName(picture) + QStringLiteral("\"") +
+           thumbnailSet(QStringLiteral("./thumbs/"), picture) +
+           QStringLiteral(" title=\"") +
            descriptionAttribute(picture, shortDescription(picture)) + QStringLiteral("\" alt=\"Picture ") +
            QString::number(picture + 1) + QStringLiteral("\" width=\"") + QString::number(size.width()) +
            QStringLiteral("\" height=\"") + QString::number(size.height()) + QStringLiteral("\" border=\"0\"></a>");
