@@ -13,12 +13,26 @@ namespace kelmo {
 
 namespace {
 
-enum InsertItem { PhotoDate, CameraModel, CameraMake, MakerNote, Comments, Separator, FileName, Today, YourText, Numeric, JpegComment };
+enum InsertItem {
+    PhotoDate,
+    CameraModel,
+    CameraMake,
+    MakerNote,
+    Comments,
+    Separator,
+    FileName,
+    Today,
+    YourText,
+    Numeric,
+    JpegComment,
+    PhotoTitle,
+    PhotoDescription,
+};
 
 bool readsExif(int item)
 {
     return item == PhotoDate || item == CameraModel || item == CameraMake || item == MakerNote || item == Comments ||
-           item == JpegComment;
+           item == JpegComment || item == PhotoTitle || item == PhotoDescription;
 }
 
 bool mayStore(const AlbumProject &project, const QString &text, Prompts &prompts, StoreOutcome &outcome)
@@ -141,7 +155,8 @@ InsertSources InsertSources::system()
     sources.readExif = [](const QString &path) {
         const imaging::ExifFields fields = imaging::ReadExifFields(std::filesystem::path(QFile::encodeName(path).toStdString()));
         return Exif{fields.hasExif, fromUtf8(fields.photoDate), fromUtf8(fields.model), fromUtf8(fields.make),
-                    fromUtf8(fields.makerNote), fromUtf8(fields.userComment), fromUtf8(fields.jpegComment)};
+                    fromUtf8(fields.makerNote), fromUtf8(fields.userComment), fromUtf8(fields.jpegComment),
+                    fromUtf8(fields.title), fromUtf8(fields.description)};
     };
     return sources;
 }
@@ -165,6 +180,8 @@ std::optional<QString> InsertValue(int item, const AlbumProject &project, int pi
     case YourText: return project.style.text(styleKey("MainPage", "NoEXIFText"));
     case Numeric: return QString::number(picture + 1);
     case JpegComment: return exif().jpegComment;
+    case PhotoTitle: return exif().title;
+    case PhotoDescription: return exif().description;
     default: return std::nullopt;
     }
 }

@@ -41,6 +41,8 @@ struct InsertSources {
     struct Exif {
         bool present = false;
         QString photoDate, model, make, makerNote, comment, jpegComment;
+        // The caption a photo manager wrote into the picture.
+        QString title, description;
     };
     std::function<Exif(const QString &path)> readExif;
 

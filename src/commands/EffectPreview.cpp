@@ -3,6 +3,7 @@
 #include "core/AlbumProject.h"
 #include "core/IniFile.h"
 #include "imaging/Codecs.h"
+#include "imaging/Orientation.h"
 #include "imaging/PictureIO.h"
 #include "imaging/PictureSizes.h"
 #include "imaging/Resample.h"
@@ -22,7 +23,8 @@ imaging::Bitmap PreviewEffectImage(const AlbumProject &project, int index, imagi
         imaging::ImagingContext context;
         const std::filesystem::path original(project.images[std::size_t(index)].originalPath.toStdU16String());
         const imaging::DecodedPicture loaded =
-            imaging::LoadPicture(context, original, [previewSize](imaging::Size) { return previewSize; });
+            imaging::LoadUprightPicture(context, original, style.flag(styleKey("Screens", "upright")),
+                                        [previewSize](imaging::Size) { return previewSize; });
         const imaging::Bitmap resampled = imaging::ResampleBitmap(loaded.bitmap, previewSize.width, previewSize.height,
                                                                   imaging::kResampleFilters[imaging::kLanczos3]);
         // Through memory rather than a temporary file: the same codec, nothing left behind.

@@ -6,9 +6,13 @@
 #include "core/TextUtils.h"
 #include "core/WrittenFiles.h"
 #include "imaging/ExifText.h"
+#include "imaging/FileIO.h"
+#include "imaging/Orientation.h"
+#include "imaging/PublishedCopy.h"
 #include "imaging/PictureJobs.h"
 #include "imaging/WorkerPool.h"
 #include "site/CleanupGuard.h"
+#include "site/PagePieces.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -46,15 +50,31 @@ QString refusedTarget(const QString &target)
 }
 
 // A picture is read only far enough to know its size: a reduced decode is plenty.
-PictureOutcome readSize(imaging::ImagingContext &context, const fs::path &original)
+PictureOutcome readSize(imaging::ImagingContext &context, const fs::path &original, bool upright)
 {
     PictureOutcome outcome;
     try {
-        outcome.original = imaging::LoadPicture(context, original, [](imaging::Size) { return imaging::Size{1, 1}; }).original;
+        outcome.original =
+            imaging::LoadUprightPicture(context, original, upright, [](imaging::Size) { return imaging::Size{1, 1}; }).original;
     } catch (const std::exception &error) {
         outcome.failure = error.what();
     }
     return outcome;
+}
+
+// The original copied as its web image; withoutGps keeps its location out of the album.
+FileResult copyOriginal(const QString &original, const QString &target, bool withoutGps)
+{
+    if (!withoutGps)
+        return CopyFileOver(original, target);
+    try {
+        const imaging::Bytes bytes = imaging::ReadFileBytes(FsPath(original));
+        const std::optional<imaging::Bytes> withoutLocation = imaging::WithoutGps(bytes);
+        imaging::ReplaceFile(FsPath(target), withoutLocation ? *withoutLocation : bytes);
+        return FileResult::success();
+    } catch (const std::exception &error) {
+        return FileResult::failure(original + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    }
 }
 
 // The original as it is now; the settings, sizes and digest are filled in once the file is made.
@@ -135,6 +155,16 @@ bool ImageCommands::photoSizeOn() const
     return m_project.style.flag(styleKey("Options", "SetPhotoSize"));
 }
 
+bool ImageCommands::hiDpiOn() const
+{
+    return m_project.style.flag(styleKey("Screens", "hiDpi"));
+}
+
+bool ImageCommands::uprightOn() const
+{
+    return m_project.style.flag(styleKey("Screens", "upright"));
+}
+
 std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool withProgress, const Output &kind,
                                             const OutputFor &outputFor, const FileMaker &make, const FileMade &madeFile)
 {
@@ -203,6 +233,23 @@ QString PictureReport::lines() const
     return m_lines.join(QStringLiteral("\r\n"));
 }
 
+void ImageCommands::makeDoubles(const std::vector<int> &indexes, const Output &kind, const OutputFor &outputFor,
+                                const FileMaker &make, std::vector<bool> &made)
+{
+    std::vector<int> madeOnce;
+    for (std::size_t k = 0; k < indexes.size(); ++k) {
+        if (made[k])
+            madeOnce.push_back(indexes[k]);
+    }
+    const std::vector<bool> doubled = makeFiles(
+        madeOnce, false, kind, [&](const ImageEntry &entry) { return imaging::DoubleSizeFileName(outputFor(entry)); }, make,
+        [](int, const fs::path &, const PictureOutcome &) {});
+    for (std::size_t k = 0, d = 0; k < indexes.size(); ++k) {
+        if (made[k])
+            made[k] = doubled[d++];
+    }
+}
+
 void ImageCommands::fail(const QString &original, const QString &reason)
 {
     m_failures.add(original, reason);
@@ -228,6 +275,7 @@ imaging::ThumbnailSettings ImageCommands::thumbnailSettings() const
     settings.effect = std::max(0, style.integer(styleKey("Options", "effect")));
     settings.amount = style.integer(styleKey("Options", "amount"));
     settings.output = {quality, style.flag(styleKey("Options", "l2000")) ? imaging::Jpeg2000RateText(quality) : std::string()};
+    settings.upright = uprightOn();
     return settings;
 }
 
@@ -245,28 +293,42 @@ imaging::WebImageSettings ImageCommands::webImageSettings() const
     settings.output = {style.integer(styleKey("Options", "UDCompressie")),
                        style.flag(styleKey("Options", "l2000")) ? imaging::Jpeg2000RateText(style.integer(styleKey("Options", "compr")))
                                                                 : std::string()};
+    settings.upright = uprightOn();
     return settings;
+}
+
+QStringList ImageCommands::switchesOn(std::initializer_list<StyleKey> keys) const
+{
+    // Only switches that are on join, so that the files of a project without them keep their digests.
+    QStringList on;
+    for (const StyleKey key : keys) {
+        if (m_project.style.flag(key))
+            on.append(QLatin1String(key.info().key));
+    }
+    return on;
 }
 
 QByteArray ImageCommands::webImageDigest() const
 {
     if (!photoSizeOn())
-        return digestOf({kPictureWork, QStringLiteral("copy")});
+        return digestOf(QStringList{kPictureWork, QStringLiteral("copy")} + switchesOn({styleKey("Screens", "noGps")}));
     const imaging::WebImageSettings web = webImageSettings();
-    return digestOf({kPictureWork, QStringLiteral("web"), QString::number(web.maxSize), QString::number(int(web.ratio)),
-                     QString::number(web.onlyGreater), QString::number(web.filter), QString::number(web.output.jpegQuality),
-                     QString::fromStdString(web.output.jpeg2000Options)});
+    return digestOf(QStringList{kPictureWork, QStringLiteral("web"), QString::number(web.maxSize), QString::number(int(web.ratio)),
+                                QString::number(web.onlyGreater), QString::number(web.filter),
+                                QString::number(web.output.jpegQuality), QString::fromStdString(web.output.jpeg2000Options)} +
+                    switchesOn({styleKey("Screens", "upright"), styleKey("Screens", "hiDpi")}));
 }
 
 QByteArray ImageCommands::thumbnailDigest(bool withWebImage) const
 {
     const imaging::ThumbnailSettings thumbnail = thumbnailSettings();
     // Made together with its web image, the thumbnail comes from a decode at the web image's scale.
-    return digestOf({kPictureWork, QStringLiteral("thumbnail"), QString::number(thumbnail.maxSize),
-                     QString::number(int(thumbnail.ratio)), QString::number(thumbnail.effect),
-                     QString::number(thumbnail.amount), QString::number(thumbnail.output.jpegQuality),
-                     QString::fromStdString(thumbnail.output.jpeg2000Options),
-                     QString::fromLatin1(withWebImage && photoSizeOn() ? webImageDigest() : QByteArray("alone"))});
+    return digestOf(QStringList{kPictureWork, QStringLiteral("thumbnail"), QString::number(thumbnail.maxSize),
+                                QString::number(int(thumbnail.ratio)), QString::number(thumbnail.effect),
+                                QString::number(thumbnail.amount), QString::number(thumbnail.output.jpegQuality),
+                                QString::fromStdString(thumbnail.output.jpeg2000Options),
+                                QString::fromLatin1(withWebImage && photoSizeOn() ? webImageDigest() : QByteArray("alone"))} +
+                    switchesOn({styleKey("Screens", "upright"), styleKey("Screens", "hiDpi")}));
 }
 
 void ImageCommands::thumbnailMade(int index, const fs::path &output, imaging::Size original, imaging::Size written)
@@ -299,15 +361,24 @@ void ImageCommands::webImageMade(int index, const fs::path &output, imaging::Siz
 std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes, bool withProgress)
 {
     const imaging::ThumbnailSettings settings = thumbnailSettings();
-    const std::vector<bool> made = makeFiles(
-        indexes, withProgress, {WrittenKind::Thumbnail, thumbnailDigest(false)},
-        [&](const ImageEntry &entry) { return FsPath(m_project.thumbnailPathFor(entry.originalPath)); },
+    const Output kind{WrittenKind::Thumbnail, thumbnailDigest(false)};
+    const OutputFor outputFor = [&](const ImageEntry &entry) { return FsPath(m_project.thumbnailPathFor(entry.originalPath)); };
+    std::vector<bool> made = makeFiles(
+        indexes, withProgress, kind, outputFor,
         [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
             return imaging::MakeThumbnailFile(context, original, output, settings);
         },
         [&](int index, const fs::path &output, const PictureOutcome &outcome) {
             thumbnailMade(index, output, outcome.original, outcome.written);
         });
+    if (hiDpiOn()) {
+        const imaging::ThumbnailSettings doubled = imaging::DoubleSize(settings);
+        makeDoubles(indexes, kind, outputFor,
+                    [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
+                        return imaging::MakeThumbnailFile(context, original, output, doubled);
+                    },
+                    made);
+    }
     for (const bool written : made)
         m_prompts.albumFileDone(AlbumFile::Thumbnail, written);
     return made;
@@ -422,10 +493,11 @@ void ImageCommands::selectImages(const QStringList &files)
     const CleanupGuard guard(m_project, m_dataFolder);
     WrittenFiles written(thumbnailsFolder());
     for (const ImageEntry &entry : m_project.images) {
-        const QString name = FileNameOf(entry.thumbnailPath);
-        if (written.wrote(name, WrittenKind::Thumbnail) && !guard.sparesFile(entry.thumbnailPath) &&
-            QFile::remove(entry.thumbnailPath))
-            written.remove(name);
+        const QString folder = entry.thumbnailPath.left(entry.thumbnailPath.size() - FileNameOf(entry.thumbnailPath).size());
+        for (const QString &name : {FileNameOf(entry.thumbnailPath), DoubleSizeName(FileNameOf(entry.thumbnailPath))}) {
+            if (written.wrote(name, WrittenKind::Thumbnail) && !guard.sparesFile(folder + name) && QFile::remove(folder + name))
+                written.remove(name);
+        }
     }
     (void)written.store();
     m_project.images.clear();
@@ -470,15 +542,24 @@ std::vector<bool> ImageCommands::makeWebImages(const std::vector<int> &indexes, 
         return std::vector<bool>(indexes.size(), false);
     const bool jpeg2000 = m_project.style.flag(styleKey("Options", "l2000"));
     const imaging::WebImageSettings settings = webImageSettings();
-    const std::vector<bool> made = makeFiles(
-        indexes, withProgress, {WrittenKind::WebImage, webImageDigest()},
-        [&](const ImageEntry &entry) {
-            return FsPath(imagesFolder()) / imaging::WebImageFileName(FsPath(entry.originalPath), jpeg2000);
-        },
+    const Output kind{WrittenKind::WebImage, webImageDigest()};
+    const OutputFor outputFor = [&](const ImageEntry &entry) {
+        return FsPath(imagesFolder()) / imaging::WebImageFileName(FsPath(entry.originalPath), jpeg2000);
+    };
+    std::vector<bool> made = makeFiles(
+        indexes, withProgress, kind, outputFor,
         [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
             return imaging::MakeWebImageFile(context, original, output, settings);
         },
         [&](int index, const fs::path &output, const PictureOutcome &outcome) { webImageMade(index, output, outcome.written); });
+    if (hiDpiOn()) {
+        const imaging::WebImageSettings doubled = imaging::DoubleSize(settings);
+        makeDoubles(indexes, kind, outputFor,
+                    [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
+                        return imaging::MakeWebImageFile(context, original, output, doubled);
+                    },
+                    made);
+    }
     for (const bool written : made)
         m_prompts.albumFileDone(AlbumFile::WebImage, written);
     return made;
@@ -505,7 +586,8 @@ bool ImageCommands::copyOriginalAsWebImage(int index, const CleanupGuard &guard,
     const MadeFrom original = originalNow(FsPath(entry.originalPath));
     if (guard.sparesFile(target))
         reason = refusedTarget(target);
-    else if (const FileResult copied = CopyFileOver(entry.originalPath, target); copied.ok())
+    else if (const FileResult copied = copyOriginal(entry.originalPath, target, m_project.style.flag(styleKey("Screens", "noGps")));
+             copied.ok())
         written.add(entry.fileName, WrittenKind::WebImage, madeFrom(original, webImageDigest(), {}));
     else
         reason = copied.error;
@@ -537,12 +619,14 @@ void ImageCommands::resizeImages()
         std::vector<fs::path> paths;
         for (const ImageEntry &entry : m_project.images)
             paths.push_back(FsPath(entry.originalPath));
+        // Browsers stand a copied original upright by its tag; the page gives the size they show.
+        const bool upright = uprightOn();
         WrittenFiles written(imagesFolder());
         // An original that cannot be read ends the run.
         struct Stop {};
         try {
             pool().run(
-                all.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k]); },
+                all.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k], upright); },
                 [&](std::size_t k, PictureOutcome &outcome) {
                     m_prompts.pumpEvents();
                     if (!outcome.ok()) {
@@ -584,6 +668,8 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
         const CleanupGuard guard(m_project, m_dataFolder);
         const bool photoSize = photoSizeOn();
         const bool jpeg2000 = m_project.style.flag(styleKey("Options", "l2000"));
+        const bool withoutGps = m_project.style.flag(styleKey("Screens", "noGps"));
+        const bool doubles = hiDpiOn();
         const QByteArray thumbnailSettingsDigest = thumbnailDigest(true), webSettingsDigest = webImageDigest();
         imaging::AlbumPictureJob shared;
         shared.thumbnailSettings = thumbnailSettings();
@@ -591,6 +677,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
         shared.scaleForWebImage = photoSize;
         shared.readExif = true;
         shared.extendedExif = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
+        shared.doubleSize = doubles;
         // One record per folder, also when thumbnails and web images share theirs.
         WrittenFiles thumbnailsRecord(thumbnailsFolder());
         std::optional<WrittenFiles> ownImagesRecord;
@@ -622,6 +709,15 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
             }
             return rebuild == Rebuild::Changed && upToDate(recorded, source, settings) ? Step::Keep : Step::Make;
         };
+        // A file at the single size is kept only while its double is kept too: the two are made together.
+        const auto withDouble = [&](Step step, const fs::path &target, const WrittenFiles &record, WrittenKind kind,
+                                    const MadeFrom &source, const QByteArray &settings, const QString &original) {
+            if (!doubles || step == Step::Refused)
+                return step;
+            const fs::path doubled = imaging::DoubleSizeFileName(target);
+            const Step doubleStep = stepFor(doubled, record.madeFrom(fromPath(doubled.filename()), kind), source, settings, original);
+            return doubleStep == Step::Keep ? step : doubleStep;
+        };
         for (std::size_t i = 0; i < count; ++i) {
             const ImageEntry &entry = m_project.images[i];
             Plan &plan = plans[i];
@@ -632,16 +728,25 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                             (photoSize ? imaging::WebImageFileName(plan.original, jpeg2000) : FsPath(entry.fileName));
             plan.thumbnailFrom = thumbnailsRecord.madeFrom(fromPath(plan.thumbnail.filename()), WrittenKind::Thumbnail);
             plan.webImageFrom = imagesRecord.madeFrom(fromPath(plan.webImage.filename()), WrittenKind::WebImage);
-            plan.thumbnailStep = stepFor(plan.thumbnail, plan.thumbnailFrom, plan.source, thumbnailSettingsDigest, entry.originalPath);
+            plan.thumbnailStep = withDouble(
+                stepFor(plan.thumbnail, plan.thumbnailFrom, plan.source, thumbnailSettingsDigest, entry.originalPath),
+                plan.thumbnail, thumbnailsRecord, WrittenKind::Thumbnail, plan.source, thumbnailSettingsDigest, entry.originalPath);
             std::error_code code;
             // With the images folder being the photo folder the original is its own web image.
             plan.ownWebImage = !photoSize && fs::equivalent(plan.original, plan.webImage, code);
             if (plan.ownWebImage)
                 plan.webImageStep = Step::Keep;
+            else if (photoSize)
+                plan.webImageStep = withDouble(
+                    stepFor(plan.webImage, plan.webImageFrom, plan.source, webSettingsDigest, entry.originalPath),
+                    plan.webImage, imagesRecord, WrittenKind::WebImage, plan.source, webSettingsDigest, entry.originalPath);
             else
                 plan.webImageStep = stepFor(plan.webImage, plan.webImageFrom, plan.source, webSettingsDigest, entry.originalPath);
-            if (plan.webImageStep == Step::Keep)
+            if (plan.webImageStep == Step::Keep) {
                 keptWebImages.insert(fromPath(plan.webImage.filename()));
+                if (photoSize && doubles)
+                    keptWebImages.insert(DoubleSizeName(fromPath(plan.webImage.filename())));
+            }
         }
         // As "Resize Images" does, web images Kelmo wrote go first; only those found up to date stay.
         for (const QString &name : imagesRecord.names(WrittenKind::WebImage)) {
@@ -651,6 +756,14 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                 imagesRecord.remove(name);
         }
 
+        // A double that failed is listed; its picture keeps the single size.
+        const auto recordDouble = [&](WrittenFiles &record, WrittenKind kind, const fs::path &single, const Plan &plan,
+                                      const QByteArray &settings, const PictureOutcome &made) {
+            if (made.ok())
+                record.add(fromPath(imaging::DoubleSizeFileName(single).filename()), kind, madeFrom(plan.source, settings, made));
+            else
+                fail(fromPath(plan.original), QString::fromStdString(made.failure));
+        };
         PictureReport warnings;
         std::vector<bool> thumbnailOk(count, true);
         pool().run(
@@ -668,7 +781,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                 else
                     made[i].files = imaging::MakeAlbumPictureFiles(context, plan.original, job);
                 if (webImage && !photoSize)
-                    made[i].copyFailure = CopyFileOver(fromPath(plan.original), fromPath(plan.webImage)).error;
+                    made[i].copyFailure = copyOriginal(fromPath(plan.original), fromPath(plan.webImage), withoutGps).error;
                 return PictureOutcome{};
             },
             [&](std::size_t i, PictureOutcome &) {
@@ -695,6 +808,9 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                         thumbnailsRecord.add(fromPath(plan.thumbnail.filename()), WrittenKind::Thumbnail,
                                              madeFrom(plan.source, thumbnailSettingsDigest, thumbnail));
                         thumbnailMade(index, plan.thumbnail, thumbnail.original, thumbnail.written);
+                        if (doubles)
+                            recordDouble(thumbnailsRecord, WrittenKind::Thumbnail, plan.thumbnail, plan,
+                                         thumbnailSettingsDigest, result.files.thumbnailDouble);
                     } else {
                         fail(entry.originalPath, QString::fromStdString(thumbnail.failure));
                     }
@@ -705,8 +821,11 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                 }
                 // A picture leaving the project takes the web image just made for it along.
                 if (failed == Failed::LeftOut && !thumbnailOk[i]) {
-                    if (plan.webImageStep == Step::Make)
+                    if (plan.webImageStep == Step::Make) {
                         QFile::remove(fromPath(plan.webImage));
+                        if (photoSize && doubles)
+                            QFile::remove(fromPath(imaging::DoubleSizeFileName(plan.webImage)));
+                    }
                     return;
                 }
 
@@ -722,6 +841,9 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                             webImageMade(index, plan.webImage, webImage.written);
                         else
                             entry.webImageName = entry.fileName;
+                        if (photoSize && doubles)
+                            recordDouble(imagesRecord, WrittenKind::WebImage, plan.webImage, plan, webSettingsDigest,
+                                         result.files.webImageDouble);
                     } else if (!photoSize) {
                         fail(entry.originalPath, result.copyFailure);
                     } else if (plan.thumbnailStep != Step::Make || webImage.failure != thumbnail.failure) {
@@ -788,7 +910,7 @@ QStringList ImageCommands::readableFiles(const QStringList &files)
         paths.push_back(FsPath(file));
     QStringList readable;
     pool().run(
-        paths.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k]); },
+        paths.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k], false); },
         [&](std::size_t k, PictureOutcome &outcome) {
             m_prompts.pumpEvents();
             m_prompts.progressStep(int(k) + 1, {});

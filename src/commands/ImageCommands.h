@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/StyleRegistry.h"
 #include "core/WrittenFiles.h"
 #include "imaging/JpegTransform.h"
 #include "imaging/PictureJobs.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 // The project's picture work: thumbnails, web-size images, EXIF texts and the status totals, for
@@ -129,7 +131,12 @@ private:
     // file made is recorded as written as kind in its folder.
     std::vector<bool> makeFiles(const std::vector<int> &indexes, bool withProgress, const Output &made,
                                 const OutputFor &outputFor, const FileMaker &make, const FileMade &madeFile);
-    // Both return, per index given, whether the picture's file was made.
+    // The files at twice the size of those just made (made[k] true), with the same record; made[k]
+    // stays true only when its double was made too.
+    void makeDoubles(const std::vector<int> &indexes, const Output &kind, const OutputFor &outputFor, const FileMaker &make,
+                     std::vector<bool> &made);
+    // Both return, per index given, whether the picture's file (and its double, when high-density
+    // screens are served) was made.
     std::vector<bool> makeThumbnails(const std::vector<int> &indexes, bool withProgress);
     std::vector<bool> makeWebImages(const std::vector<int> &indexes, bool withProgress);
     imaging::ThumbnailSettings thumbnailSettings() const;
@@ -137,6 +144,8 @@ private:
     // Digests of the settings that shape a thumbnail (made alone or with its web image) and a web image.
     QByteArray thumbnailDigest(bool withWebImage) const;
     QByteArray webImageDigest() const;
+    // The keys of the switches given that are on, for the digests.
+    QStringList switchesOn(std::initializer_list<StyleKey> keys) const;
     // The project's side of a thumbnail or web image just made (or found up to date).
     void thumbnailMade(int index, const std::filesystem::path &output, imaging::Size original, imaging::Size written);
     void webImageMade(int index, const std::filesystem::path &output, imaging::Size written);
@@ -157,6 +166,8 @@ private:
     void reportFailures(bool leftOut);
     imaging::WorkerPool pool() const;
     bool photoSizeOn() const;
+    bool uprightOn() const;
+    bool hiDpiOn() const;
     QString thumbnailsFolder() const;
     QString imagesFolder() const;
     QString statusLine(const Totals &totals) const;

@@ -4,6 +4,7 @@
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "core/WrittenFiles.h"
+#include "site/PagePieces.h"
 #include "site/CleanupGuard.h"
 
 #include <QDateTime>
@@ -119,8 +120,11 @@ int DeletePictures(AlbumProject &project, QList<int> positions, const QString &d
         if (position < 0 || position >= int(project.images.size()))
             continue;
         const ImageEntry &entry = project.images[std::size_t(position)];
-        deleted += DeleteIfWritten(images, entry.webImageName, WrittenKind::WebImage, writtenImages, guard);
-        deleted += DeleteIfWritten(thumbnails, FileNameOf(entry.thumbnailPath), WrittenKind::Thumbnail, writtenThumbnails, guard);
+        // With the files at twice the size for high-density screens, where Kelmo wrote them.
+        for (const QString &name : {entry.webImageName, DoubleSizeName(entry.webImageName)})
+            deleted += DeleteIfWritten(images, name, WrittenKind::WebImage, writtenImages, guard);
+        for (const QString &name : {FileNameOf(entry.thumbnailPath), DoubleSizeName(FileNameOf(entry.thumbnailPath))})
+            deleted += DeleteIfWritten(thumbnails, name, WrittenKind::Thumbnail, writtenThumbnails, guard);
     }
     (void)writtenThumbnails.store();
     (void)writtenImages.store();

@@ -4,13 +4,13 @@
 
 #include <string_view>
 
-// Where each registry row stands on the sixteen settings pages: page, group, caption, kind of
+// Where each registry row stands on the seventeen settings pages: page, group, caption, kind of
 // control and the control's name. One row per registry row, in page order; the page builder is a
 // loop over this table. Rows the pages do not show (folders, derived sizes, sort state, theme
 // bookkeeping, preferences of their own dialog) have no page.
 namespace kelmo {
 
-inline constexpr int kSettingsPageCount = 16;
+inline constexpr int kSettingsPageCount = 17;
 inline constexpr int kNoPage = -1;
 
 enum class ControlKind : unsigned char {
@@ -129,6 +129,8 @@ inline constexpr const char *kCellImage = "Thumb Cell Background Image";
 inline constexpr const char *kScrollbars = "Scrollbars";
 inline constexpr const char *kTPages = "T Pages";
 inline constexpr const char *kPPages = "P Pages";
+inline constexpr const char *kScreenPictures = "Pictures for Today's Screens";
+inline constexpr const char *kScreenPages = "Pages for Today's Screens";
 
 inline constexpr PageRowInfo kPageRows[] = {
     // 0: thumbnails and web images
@@ -276,13 +278,6 @@ inline constexpr PageRowInfo kPageRows[] = {
     on(7, kExifBorder, k("MainPage", "EXIFBorderLines"), "Border Lines"),
     // 8: extra code of the first index page
     on(8, kExtra, k("Extra", "add"), "Add to index.html"),
-    hidden(k("Screens", "upright")),
-    hidden(k("Screens", "noGps")),
-    hidden(k("Screens", "hiDpi")),
-    hidden(k("Screens", "phone")),
-    hidden(k("Screens", "keyboard")),
-    hidden(k("Screens", "accessible")),
-    hidden(k("Screens", "lang")),
     on(8, kExtra, k("Extra", "rbPosExtra"), "Position"),
     // 9: framed album
     on(9, kFramed, k("Framed", "cbframedalbum"), "Framed"),
@@ -319,6 +314,14 @@ inline constexpr PageRowInfo kPageRows[] = {
     on(15, kCellImage, k("MainPage", "ImTC"), "Image"),
     on(15, kCellImage, k("MainPage", "UsebgimTC"), "Use Back-Ground Image"),
     on(15, kCellImage, k("MainPage", "cbWithBorderImageTC"), "With Border"),
+    // 16: today's screens
+    on(16, kScreenPictures, k("Screens", "upright"), "Upright pictures (EXIF orientation)"),
+    on(16, kScreenPictures, k("Screens", "noGps"), "No GPS position in copied originals"),
+    on(16, kScreenPictures, k("Screens", "hiDpi"), "Sharp on high-density screens (images at twice the size)"),
+    on(16, kScreenPages, k("Screens", "phone"), "Phone-friendly pages"),
+    on(16, kScreenPages, k("Screens", "keyboard"), "Arrow keys and previous/next links on photo pages"),
+    on(16, kScreenPages, k("Screens", "accessible"), "Accessible text (alternative texts, language)"),
+    on(16, kScreenPages, k("Screens", "lang"), "Page language"),
     // 12: scrollbar colours, one group per set
     on(12, kScrollbars, k("PhotoPage", "uScrBars"), "Use Colored Scrollbars"),
     on(12, kTPages, k("Scrollbar1", "arrow"), "Arrow").named("Scrollbar1arrow"),

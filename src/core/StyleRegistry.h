@@ -68,7 +68,8 @@ inline constexpr const char *kEffect[] = {"none", "Grey", "Grey Brighter *", "Gr
 inline constexpr const char *kResamplingFilter[] = {"Box", "Triangle", "Hermite", "Bell", "Spline", "Lanczos3", "Mitchell"};
 inline constexpr const char *kExifChoice[] = {"Photo Date", "Camera Model", "Camera Make", "Maker Note", "Comments",
                                               "--------------------", "Filename wo extension", "Date",
-                                              "Your text (see edit box)", "Numeric (1 ... N)", "JPEG Comment"};
+                                              "Your text (see edit box)", "Numeric (1 ... N)", "JPEG Comment",
+                                              "Photo Title", "Photo Description"};
 inline constexpr const char *kMenuSide[] = {"Left", "Right"};
 inline constexpr const char *kPageNavigation[] = {"with Text", "with Buttons", "Both"};
 inline constexpr const char *kShortDescriptionPlace[] = {"below", "above"};

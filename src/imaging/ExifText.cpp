@@ -49,6 +49,14 @@ std::string CleanText(std::string_view raw) {
     return out;
 }
 
+// Captions are shown on one line: their line breaks become spaces.
+std::string OneLine(std::string raw) {
+    for (char& c : raw)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return CleanText(raw);
+}
+
 std::string Trimmed(std::string text) {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     while (!text.empty() && blank(text.back()))
@@ -123,6 +131,31 @@ public:
             if (b >= 0x20 && b < 0x7F)
                 text += static_cast<char>(b);
         return Trimmed(text);
+    }
+
+    // An XMP language alternative gives its default language, else its first; other XMP values
+    // and IPTC strings give their text.
+    std::string caption(const char* xmpKey, const char* iptcKey) const {
+        const auto& xmp = image_->xmpData();
+        const auto found = xmp.findKey(Exiv2::XmpKey(xmpKey));
+        std::string text;
+        if (found != xmp.end()) {
+            if (const auto* alternatives = dynamic_cast<const Exiv2::LangAltValue*>(&found->value())) {
+                const auto chosen = alternatives->value_.find("x-default");
+                if (chosen != alternatives->value_.end())
+                    text = chosen->second;
+                else if (!alternatives->value_.empty())
+                    text = alternatives->value_.begin()->second;
+            } else {
+                text = found->toString();
+            }
+        }
+        text = Trimmed(OneLine(text));
+        if (!text.empty())
+            return text;
+        const auto& iptc = image_->iptcData();
+        const auto headline = iptc.findKey(Exiv2::IptcKey(iptcKey));
+        return headline == iptc.end() ? std::string() : Trimmed(OneLine(headline->toString()));
     }
 
 private:
@@ -239,6 +272,8 @@ ExifFields ReadExifFields(const fs::path& path) {
     try {
         const ExifReader reader(path);
         fields.jpegComment = Trimmed(CleanText(reader.image().comment()));
+        fields.title = reader.caption("Xmp.dc.title", "Iptc.Application2.Headline");
+        fields.description = reader.caption("Xmp.dc.description", "Iptc.Application2.Caption");
         fields.hasExif = !reader.data().empty();
         if (!fields.hasExif)
             return fields;
@@ -251,6 +286,20 @@ ExifFields ReadExifFields(const fs::path& path) {
         // A file the reader cannot take simply has no values to offer.
     }
     return fields;
+}
+
+int ReadOrientation(std::span<const std::uint8_t> bytes) {
+    try {
+        const ExifReader reader(bytes);
+        const auto& exif = reader.data();
+        const auto found = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+        if (found == exif.end() || found->count() == 0)
+            return 1;
+        const long value = found->toLong();
+        return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+    } catch (...) {
+        return 1;
+    }
 }
 
 }  // namespace kelmo::imaging

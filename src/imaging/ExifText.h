@@ -16,6 +16,10 @@ struct ExifFields {
     std::string makerNote;    // printable characters of the maker note only
     std::string userComment;  // without its 8-byte character-code prefix, trimmed
     std::string jpegComment;
+    // The caption a photo manager wrote: XMP dc:title / dc:description, else IPTC Headline /
+    // Caption-Abstract; on one line.
+    std::string title;
+    std::string description;
 };
 
 // The picture's EXIF text, lines joined by "<br>": "No EXIF Data available" without EXIF data;
@@ -28,5 +32,9 @@ std::string ReadExifText(const std::filesystem::path& path, std::span<const std:
 
 // The EXIF values used to fill descriptions; empty strings where the file has none or the reader fails.
 ExifFields ReadExifFields(const std::filesystem::path& path);
+
+// The EXIF orientation (1..8) of a picture file's bytes; 1 when it has none, an unknown value or
+// data the reader cannot take.
+int ReadOrientation(std::span<const std::uint8_t> bytes);
 
 }  // namespace kelmo::imaging

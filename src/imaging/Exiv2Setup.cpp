@@ -28,4 +28,17 @@ void PrepareExiv2() {
     });
 }
 
+Bytes WriteMetadataBack(Exiv2::Image& image) {
+    image.writeMetadata();
+    Exiv2::BasicIo& io = image.io();
+    if (io.open() != 0)
+        throw ImageError("cannot read the rewritten picture back");
+    Bytes out(io.size());
+    const long read = io.read(out.data(), static_cast<long>(out.size()));
+    io.close();
+    if (read != static_cast<long>(out.size()))
+        throw ImageError("cannot read the rewritten picture back");
+    return out;
+}
+
 }  // namespace kelmo::imaging

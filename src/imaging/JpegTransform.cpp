@@ -136,16 +136,7 @@ Bytes UpdateMetadata(ImagingContext& context, Bytes jpeg, JpegTransform transfor
         }
         if (!changed)
             return jpeg;
-        image->writeMetadata();
-        Exiv2::BasicIo& io = image->io();
-        if (io.open() != 0)
-            throw ImageError("cannot read the rewritten picture back");
-        Bytes out(io.size());
-        const long read = io.read(out.data(), static_cast<long>(out.size()));
-        io.close();
-        if (read != static_cast<long>(out.size()))
-            throw ImageError("cannot read the rewritten picture back");
-        return out;
+        return WriteMetadataBack(*image);
     } catch (const Exiv2::AnyError& error) {
         throw ImageError(std::string("its EXIF data cannot be updated (") + error.what() + ")");
     }

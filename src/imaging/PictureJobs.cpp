@@ -3,6 +3,7 @@
 #include "ThumbnailEffects.h"
 
 #include "ExifText.h"
+#include "Orientation.h"
 
 #include <algorithm>
 #include <exception>
@@ -41,12 +42,12 @@ void WriteResampled(ImagingContext& context, const DecodedPicture& picture, Size
 }
 
 // Loads the original for sizeFor, or gives every outcome the reason it could not be loaded.
-std::optional<DecodedPicture> Load(ImagingContext& context, const std::filesystem::path& original,
+std::optional<DecodedPicture> Load(ImagingContext& context, const std::filesystem::path& original, bool upright,
                                    const TargetSizeRule& sizeFor, const std::function<void(ByteView)>& inspect,
                                    std::initializer_list<PictureOutcome*> outcomes) {
     std::string failure;
     try {
-        DecodedPicture picture = LoadPicture(context, original, sizeFor, inspect);
+        DecodedPicture picture = LoadUprightPicture(context, original, upright, sizeFor, inspect);
         for (PictureOutcome* outcome : outcomes)
             outcome->original = picture.original;
         return picture;
@@ -76,11 +77,21 @@ const ResampleFilter& WebImageFilter(const WebImageSettings& settings) {
 
 }  // namespace
 
+ThumbnailSettings DoubleSize(ThumbnailSettings settings) {
+    settings.maxSize *= 2;
+    return settings;
+}
+
+WebImageSettings DoubleSize(WebImageSettings settings) {
+    settings.maxSize *= 2;
+    return settings;
+}
+
 PictureOutcome MakeThumbnailFile(ImagingContext& context, const std::filesystem::path& original,
                                  const std::filesystem::path& output, const ThumbnailSettings& settings) {
     PictureOutcome outcome;
     const auto sizeFor = [&](Size size) { return ThumbnailSizeFor(size, settings); };
-    if (auto picture = Load(context, original, sizeFor, {}, {&outcome})) {
+    if (auto picture = Load(context, original, settings.upright, sizeFor, {}, {&outcome})) {
         WriteResampled(context, *picture, sizeFor(picture->original), kResampleFilters[kLanczos3], settings.output,
                        [&](Bitmap& thumbnail) { ApplyThumbnailEffect(thumbnail, settings.effect, settings.amount); },
                        output, outcome);
@@ -93,7 +104,7 @@ PictureOutcome MakeWebImageFile(ImagingContext& context, const std::filesystem::
                                 const std::filesystem::path& output, const WebImageSettings& settings) {
     PictureOutcome outcome;
     const auto sizeFor = [&](Size size) { return WebImageSizeFor(size, settings); };
-    if (auto picture = Load(context, original, sizeFor, {}, {&outcome})) {
+    if (auto picture = Load(context, original, settings.upright, sizeFor, {}, {&outcome})) {
         WriteResampled(context, *picture, sizeFor(picture->original), WebImageFilter(settings), settings.output,
                        NoFinish, output, outcome);
         context.recycle(std::move(picture->bitmap));
@@ -105,10 +116,13 @@ AlbumPictureOutcome MakeAlbumPictureFiles(ImagingContext& context, const std::fi
                                           const AlbumPictureJob& job) {
     AlbumPictureOutcome outcome;
     const bool thumbnail = !job.thumbnail.empty(), webImage = !job.webImage.empty();
-    // Each output still has at least the detail its own decode would give it.
+    const ThumbnailSettings thumbnailSettings = job.doubleSize ? DoubleSize(job.thumbnailSettings) : job.thumbnailSettings;
+    const WebImageSettings webImageSettings = job.doubleSize ? DoubleSize(job.webImageSettings) : job.webImageSettings;
+    // Each output still has at least the detail its own decode would give it; with doubles, the
+    // largest (doubled) outputs decide.
     const auto sizeFor = [&](Size size) {
-        const Size small = ThumbnailSizeFor(size, job.thumbnailSettings);
-        const Size large = webImage || job.scaleForWebImage ? WebImageSizeFor(size, job.webImageSettings) : small;
+        const Size small = ThumbnailSizeFor(size, thumbnailSettings);
+        const Size large = webImage || job.scaleForWebImage ? WebImageSizeFor(size, webImageSettings) : small;
         return Size{std::max(small.width, large.width), std::max(small.height, large.height)};
     };
     bool exifRead = false;
@@ -118,18 +132,30 @@ AlbumPictureOutcome MakeAlbumPictureFiles(ImagingContext& context, const std::fi
             exifRead = true;
         }
     };
-    if (auto picture = Load(context, original, sizeFor, readExif, {&outcome.thumbnail, &outcome.webImage})) {
-        if (webImage)
-            WriteResampled(context, *picture, WebImageSizeFor(picture->original, job.webImageSettings),
-                           WebImageFilter(job.webImageSettings), job.webImageSettings.output, NoFinish, job.webImage,
-                           outcome.webImage);
-        if (thumbnail)
-            WriteResampled(context, *picture, ThumbnailSizeFor(picture->original, job.thumbnailSettings),
-                           kResampleFilters[kLanczos3], job.thumbnailSettings.output,
-                           [&](Bitmap& result) {
-                               ApplyThumbnailEffect(result, job.thumbnailSettings.effect, job.thumbnailSettings.amount);
-                           },
-                           job.thumbnail, outcome.thumbnail);
+    if (auto picture = Load(context, original, job.thumbnailSettings.upright, sizeFor, readExif,
+                            {&outcome.thumbnail, &outcome.webImage, &outcome.thumbnailDouble, &outcome.webImageDouble})) {
+        const auto writeWebImage = [&](const WebImageSettings& settings, const std::filesystem::path& output,
+                                       PictureOutcome& made) {
+            WriteResampled(context, *picture, WebImageSizeFor(picture->original, settings), WebImageFilter(settings),
+                           settings.output, NoFinish, output, made);
+        };
+        const auto writeThumbnail = [&](const ThumbnailSettings& settings, const std::filesystem::path& output,
+                                        PictureOutcome& made) {
+            WriteResampled(context, *picture, ThumbnailSizeFor(picture->original, settings), kResampleFilters[kLanczos3],
+                           settings.output,
+                           [&](Bitmap& result) { ApplyThumbnailEffect(result, settings.effect, settings.amount); },
+                           output, made);
+        };
+        if (webImage) {
+            writeWebImage(job.webImageSettings, job.webImage, outcome.webImage);
+            if (job.doubleSize)
+                writeWebImage(webImageSettings, DoubleSizeFileName(job.webImage), outcome.webImageDouble);
+        }
+        if (thumbnail) {
+            writeThumbnail(job.thumbnailSettings, job.thumbnail, outcome.thumbnail);
+            if (job.doubleSize)
+                writeThumbnail(thumbnailSettings, DoubleSizeFileName(job.thumbnail), outcome.thumbnailDouble);
+        }
         context.recycle(std::move(picture->bitmap));
     }
     // A file too broken to reach the decoder still gets the reader's own verdict.

@@ -17,6 +17,7 @@ struct ThumbnailSettings {
     int effect = 0;  // index into kThumbnailEffects
     int amount = 1;
     WriteOptions output{65, {}};
+    bool upright = false;  // follow the original's EXIF orientation (see LoadUprightPicture)
 };
 
 struct WebImageSettings {
@@ -25,10 +26,11 @@ struct WebImageSettings {
     bool onlyGreater = true;
     int filter = kLanczos3;  // index into kResampleFilters
     WriteOptions output{65, {}};
+    bool upright = false;
 };
 
 // What making one picture's file gave: on failure only the reason (and the original's size if it
-// was read); on success the original's real size, the written size and the file's byte count, and
+// was read); on success the original's real size (upright when the settings follow the orientation), the written size and the file's byte count, and
 // a warning when the original was damaged but still usable.
 struct PictureOutcome {
     std::string failure;
@@ -51,7 +53,8 @@ PictureOutcome MakeWebImageFile(ImagingContext& context, const std::filesystem::
                                 const std::filesystem::path& output, const WebImageSettings& settings);
 
 // One original's thumbnail and web image from a single decode, at the scale the larger of the two
-// needs, and its EXIF text from the same bytes. An empty output path leaves that output out.
+// needs, and its EXIF text from the same bytes. An empty output path leaves that output out. The
+// decode stands upright when the thumbnail settings say so.
 struct AlbumPictureJob {
     std::filesystem::path thumbnail;
     std::filesystem::path webImage;
@@ -62,13 +65,21 @@ struct AlbumPictureJob {
     bool scaleForWebImage = false;
     bool readExif = false;
     bool extendedExif = false;
+    // Each output also at twice its Max Size, for high-density screens, as DoubleSizeFileName.
+    bool doubleSize = false;
 };
 
 struct AlbumPictureOutcome {
     PictureOutcome thumbnail;
     PictureOutcome webImage;
+    PictureOutcome thumbnailDouble;
+    PictureOutcome webImageDouble;
     std::string exifText;
 };
+
+// The settings for the file at twice the size: Max Size doubled, all else the same.
+ThumbnailSettings DoubleSize(ThumbnailSettings settings);
+WebImageSettings DoubleSize(WebImageSettings settings);
 
 // The web image equals MakeWebImageFile's. The thumbnail equals MakeThumbnailFile's when its decode
 // scale is the same (no web image, or one small enough); otherwise it is resampled from a finer decode.

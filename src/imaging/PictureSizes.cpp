@@ -55,4 +55,11 @@ std::filesystem::path ThumbnailFileName(const std::filesystem::path& original, s
     return std::filesystem::path(std::string(prefix)) += WebImageFileName(original, jpeg2000);
 }
 
+std::filesystem::path DoubleSizeFileName(const std::filesystem::path& output) {
+    std::filesystem::path name = output.stem();
+    name += "@2x";
+    name += output.extension();
+    return output.parent_path() / name;
+}
+
 }  // namespace kelmo::imaging

@@ -30,5 +30,8 @@ std::string Jpeg2000RateText(int quality);
 // thumbnail's behind the prefix with surrounding spaces and control characters trimmed.
 std::filesystem::path ThumbnailFileName(const std::filesystem::path& original, std::string_view prefix, bool jpeg2000);
 std::filesystem::path WebImageFileName(const std::filesystem::path& original, bool jpeg2000);
+// The file at twice the size for high-density screens, beside the one it doubles: "@2x" before
+// the extension ("IMG_1.jpg" gives "IMG_1@2x.jpg"), the folder kept.
+std::filesystem::path DoubleSizeFileName(const std::filesystem::path& output);
 
 }  // namespace kelmo::imaging

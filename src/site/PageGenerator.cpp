@@ -111,6 +111,19 @@ QString PageGenerator::thumbnailName(int picture) const
     return urlName(FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));
 }
 
+QString PageGenerator::doubleSizeSet(const QString &folder, const QString &fileName) const
+{
+    if (!m_project.style.flag(styleKey("Screens", "hiDpi")))
+        return {};
+    // Always percent-encoded: a space would end the address inside srcset.
+    return QStringLiteral(" srcset=\"") + folder + UrlEncodedName(DoubleSizeName(fileName), true) + QStringLiteral(" 2x\"");
+}
+
+QString PageGenerator::thumbnailSet(const QString &folder, int picture) const
+{
+    return doubleSizeSet(folder, FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));
+}
+
 NavigationButtons PageGenerator::buttons() const
 {
     return NavigationButtons::ofSet(m_project.style.integer(styleKey("PhotoPage", "PPNavButSet")));
@@ -121,7 +134,8 @@ QString PageGenerator::thumbnailCell(int picture, bool lazy) const
     const QSize size = m_thumbnails.sizeOf(picture);
     const QString target = isFramed() ? QStringLiteral(".html\" target=\"main_screen\">") : QStringLiteral(".html\">");
     return QStringLiteral("<a href=\"./images/foto") + QString::number(picture) + target +
-           QStringLiteral("<img src=\"./thumbs/") + thumbnailName(picture) + QStringLiteral("\" title=\"") +
+           QStringLiteral("<img src=\"./thumbs/") + thumbnailName(picture) + QStringLiteral("\"") +
+           thumbnailSet(QStringLiteral("./thumbs/"), picture) + QStringLiteral(" title=\"") +
            descriptionAttribute(picture, shortDescription(picture)) + QStringLiteral("\" alt=\"") +
            (accessibleText() ? pictureAltText(picture) : QStringLiteral("Picture ") + QString::number(picture + 1)) +
            QStringLiteral("\" width=\"") + QString::number(size.width()) + QStringLiteral("\" height=\"") +

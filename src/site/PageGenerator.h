@@ -84,6 +84,10 @@ private:
     QString descriptionAttribute(int picture, const QString &description) const;
     bool descriptionIsName(int picture, const QString &description) const;
     QString thumbnailName(int picture) const;
+    // " srcset" naming the picture at twice the size beside fileName (folder is the link's path
+    // to it) when the album serves high-density screens; else empty.
+    QString doubleSizeSet(const QString &folder, const QString &fileName) const;
+    QString thumbnailSet(const QString &folder, int picture) const;
     NavigationButtons buttons() const;
     // Index page number (counted from 1) as file name, and as a link to it.
     QString indexFileName(int number) const;

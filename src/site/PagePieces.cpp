@@ -3,6 +3,7 @@
 #include "core/AppInfo.h"
 #include "core/FileUtils.h"
 #include "core/ProgramSettings.h"
+#include "imaging/PictureSizes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -97,6 +98,11 @@ QString UrlEncodedName(const QString &fileName, bool urlEncode)
     // that mean nothing in an attribute stay readable.
     const QByteArray keep = urlEncode ? QByteArrayLiteral("!$'()*+,;=@") : QByteArrayLiteral("!$'()*+,;=@ ");
     return QString::fromLatin1(QUrl::toPercentEncoding(fileName, keep));
+}
+
+QString DoubleSizeName(const QString &fileName)
+{
+    return QString::fromStdU16String(imaging::DoubleSizeFileName(FsPath(fileName)).u16string());
 }
 
 QString CssUrlName(const QString &fileName)

@@ -53,6 +53,10 @@ QString UrlEncodedName(const QString &fileName, bool urlEncode);
 // unquoted url() or be rewritten by the stylesheet's clean-up.
 QString CssUrlName(const QString &fileName);
 
+// The name of the picture at twice the size for high-density screens beside the picture fileName
+// (see imaging::DoubleSizeFileName): "IMG_1.jpg" gives "IMG_1@2x.jpg".
+QString DoubleSizeName(const QString &fileName);
+
 // The character set is a setting; it is escaped for its attribute.
 QString CharSetLine(const QString &charSet);
 QString GeneratorLine();

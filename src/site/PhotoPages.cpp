@@ -118,7 +118,9 @@ QString PageGenerator::thumbnailStrip(int i) const
     for (int offset = -2; offset <= 2; ++offset) {
         const int j = ((i + offset) % count + count) % count;
         const QSize size = m_thumbnails.sizeOf(j);
-        const QString image = QStringLiteral("<img src=\"../thumbs/") + thumbnailName(j) + QStringLiteral("\" border=\"0\" width=\"") +
+        const QString image = QStringLiteral("<img src=\"../thumbs/") + thumbnailName(j) + QStringLiteral("\"") +
+                              thumbnailSet(QStringLiteral("../thumbs/"), j) +
+                              QStringLiteral(" border=\"0\" width=\"") +
                               QString::number(size.width()) + QStringLiteral("\" height=\"") +
                               QString::number(size.height()) + QStringLiteral("\" alt=\"");
         strip += QStringLiteral("<td class=\"tdThumbNav\">");
@@ -163,8 +165,11 @@ QStringList PageGenerator::photoPage(int i, int p) const
     if (bars && (barPlace == 0 || barPlace == 2))
         page << photoNavigationBar(i, p, 0);
 
+    // A copied original is already as sharp as it gets.
+    const QString doubled = s.flag(styleKey("Options", "SetPhotoSize")) ? doubleSizeSet(QString(), image.webImageName) : QString();
     // The size fields are numbers the project file may hold anything in.
-    QString picture = QStringLiteral("<img src=\"") + urlName(image.webImageName) + QStringLiteral("\" width=\"") +
+    QString picture = QStringLiteral("<img src=\"") + urlName(image.webImageName) + QStringLiteral("\"") + doubled +
+                      QStringLiteral(" width=\"") +
                             EncodeText(m_project.webImageWidth(i)) + QStringLiteral("\" height=\"") +
                             EncodeText(m_project.webImageHeight(i)) +
                             QStringLiteral("\" border=\"0\"");

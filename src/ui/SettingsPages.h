@@ -14,7 +14,7 @@ class QComboBox;
 class QStackedWidget;
 class QTabWidget;
 
-// The sixteen settings pages (`PageControlex`), built from the page rows of the style registry:
+// The seventeen settings pages (`PageControlex`), built from the page rows of the style registry:
 // one control per shown row, bound to the open project's value both ways, each edit going through
 // the row's modified rule. Besides the rows: the theme chooser with its commands, the scrollbar
 // colour-scheme editor, the colour generator and the extra code of the first index page.

@@ -20,6 +20,7 @@ constexpr const char *kGroups[] = {
     "Scrollbars=12,Colors=12",
     "Create Theme=13",
     "Transform Images=14",
+    "Today's Screens=16,Pictures=16,Pages=16",
 };
 
 constexpr int kPageRole = Qt::UserRole;

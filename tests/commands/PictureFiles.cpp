@@ -32,6 +32,23 @@ void writePicture(const QString &path, int width, int height)
     imaging::SavePicture(context, bitmap, std::filesystem::path(path.toStdString()), {90, {}});
 }
 
+void setUpAlbum(AlbumProject &project, const QString &folder)
+{
+    StyleSettings &style = project.style;
+    style.setText(styleKey("Options", "aMap"), folder);
+    style.setText(styleKey("Options", "tMap"), folder + "thumbs/");
+    style.setText(styleKey("Options", "iMap"), folder + "images/");
+    style.setInteger(styleKey("Options", "nwidth"), 110);
+    style.setInteger(styleKey("Options", "ratio"), 2);
+    style.setText(styleKey("Options", "pre"), "th_");
+    style.setFlag(styleKey("Options", "SetPhotoSize"), true);
+    style.setInteger(styleKey("Options", "MaxPHotoSize"), 800);
+    style.setInteger(styleKey("Options", "rgRatioImages"), 2);
+    style.setFlag(styleKey("Options", "cbOnlyGreaterImg"), true);
+    QDir().mkpath(folder + "images");
+    QDir().mkpath(folder + "thumbs");
+}
+
 imaging::Size sizeOf(const QString &path)
 {
     imaging::ImagingContext context;

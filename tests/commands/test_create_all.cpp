@@ -43,19 +43,7 @@ protected:
     {
         TempDirTest::SetUp();
         album = path("album/");
-        StyleSettings &style = project.style;
-        style.setText(styleKey("Options", "aMap"), album);
-        style.setText(styleKey("Options", "tMap"), album + "thumbs/");
-        style.setText(styleKey("Options", "iMap"), album + "images/");
-        style.setInteger(styleKey("Options", "nwidth"), 110);
-        style.setInteger(styleKey("Options", "ratio"), 2);
-        style.setText(styleKey("Options", "pre"), "th_");
-        style.setFlag(styleKey("Options", "SetPhotoSize"), true);
-        style.setInteger(styleKey("Options", "MaxPHotoSize"), 800);
-        style.setInteger(styleKey("Options", "rgRatioImages"), 2);
-        style.setFlag(styleKey("Options", "cbOnlyGreaterImg"), true);
-        QDir().mkpath(album + "images");
-        QDir().mkpath(album + "thumbs");
+        setUpAlbum(project, album);
         const struct {
             const char *name;
             int width, height;

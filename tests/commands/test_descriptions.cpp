@@ -43,6 +43,8 @@ InsertSources fixedSources()
         exif.make = QStringLiteral("Make");
         exif.comment = QStringLiteral("  hello  ");
         exif.jpegComment = QStringLiteral("jpeg note");
+        exif.title = QStringLiteral("Harbour");
+        exif.description = QStringLiteral("Boats at dawn");
         return exif;
     };
     return sources;
@@ -112,6 +114,8 @@ TEST(Descriptions, InsertValues)
         {8, QStringLiteral("mine"), QStringLiteral("mine")},
         {9, QStringLiteral("1"), QStringLiteral("2")},
         {10, QStringLiteral("jpeg note"), QString()},
+        {11, QStringLiteral("Harbour"), QString()},
+        {12, QStringLiteral("Boats at dawn"), QString()},
         {-1, std::nullopt, std::nullopt},
     };
     for (const auto &c : cases) {
@@ -185,6 +189,15 @@ TEST(Descriptions, ExifValuesGoIntoTheMarkupAsText)
     inserter.replace(site.project, sources);
     // The affixes are the author's markup.
     EXPECT_EQ(site.shortTexts().value(0), QStringLiteral("<b>A &amp; B &lt;img src=x onerror=alert(1)&gt;</b>"));
+    // So is a caption a photo manager wrote.
+    sources.readExif = [](const QString &) {
+        InsertSources::Exif exif;
+        exif.description = QStringLiteral("Sun & <script>alert(1)</script>");
+        return exif;
+    };
+    site.set("MainPage", "WhichEXIFData", 12);
+    inserter.replace(site.project, sources);
+    EXPECT_EQ(site.shortTexts().value(0), QStringLiteral("<b>Sun &amp; &lt;script&gt;alert(1)&lt;/script&gt;</b>"));
     // The file name is stored as it is; the pages tell it from markup.
     site.set("MainPage", "WhichEXIFData", 6);
     inserter.replace(site.project, sources);

@@ -114,6 +114,35 @@ TEST_F(ExifTextTest, FieldsForDescriptions) {
     EXPECT_EQ(fields.jpegComment, "scanned at 300 dpi");
 }
 
+TEST_F(ExifTextTest, CaptionsFromXmpElseIptc) {
+    // A photo manager's XMP, with a caption in two languages, beside IPTC values it takes over.
+    const fs::path xmp = jpeg("xmp.jpg", [](Exiv2::Image& image) {
+        auto& data = image.xmpData();
+        data["Xmp.dc.title"] = "lang=de-DE Am Strand";
+        data["Xmp.dc.title"] = "lang=x-default At the beach";
+        data["Xmp.dc.description"] = "lang=x-default Two lines\nof <b>sand</b>";
+        image.iptcData()["Iptc.Application2.Headline"] = "old headline";
+    });
+    ExifFields fields = ReadExifFields(xmp);
+    EXPECT_FALSE(fields.hasExif);
+    EXPECT_EQ(fields.title, "At the beach");
+    EXPECT_EQ(fields.description, "Two lines of <b>sand</b>") << "a caption stands on one line; escaping is the page's";
+
+    const fs::path iptc = jpeg("iptc.jpg", [](Exiv2::Image& image) {
+        image.iptcData()["Iptc.Application2.Headline"] = "Harbour";
+        image.iptcData()["Iptc.Application2.Caption"] = " Boats at dawn ";
+        image.exifData()["Exif.Image.Make"] = "Cam";
+    });
+    fields = ReadExifFields(iptc);
+    EXPECT_TRUE(fields.hasExif);
+    EXPECT_EQ(fields.title, "Harbour");
+    EXPECT_EQ(fields.description, "Boats at dawn");
+
+    fields = ReadExifFields(jpeg("none.jpg", [](Exiv2::Image&) {}));
+    EXPECT_EQ(fields.title, "");
+    EXPECT_EQ(fields.description, "");
+}
+
 TEST_F(ExifTextTest, FilesWithoutExifOrUnreadable) {
     SavePicture(context, Gradient(8, 8), folder / "plain.jpg", {80, {}});
     WriteFile(folder / "picture.pcx", std::string(200, '\x0a'));

@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, EveryActionOfTheTableHasItsCaptionKeyAndHint)
     for (const char *name : {"ToolBar1", "ToolBar2", "Panel4", "LeftPanel", "Splitter1", "ListBox", "PageControl4",
                              "PageControl100", "Panel2", "PageControlex", "TV", "ScrollBox1", "StatusPanel1", "StatusPanel4"})
         EXPECT_TRUE(window.findChild<QObject *>(QLatin1String(name))) << name;
-    EXPECT_EQ(child<QStackedWidget>(window, "PageControlex")->count(), 16);
+    EXPECT_EQ(child<QStackedWidget>(window, "PageControlex")->count(), 17);
 }
 
 // Each rule with no project, with a project of pictures and while a long command runs.
@@ -315,7 +315,7 @@ TEST_F(MainWindowTest, SettingsPagesFollowTheTreeAndTheButtonsWithoutMarkingTheP
     auto window = openWindow(*session, project);
     ASSERT_TRUE(session->projectState().isOpen());
     auto *tree = child<QTreeWidget>(*window, "TV");
-    EXPECT_EQ(tree->topLevelItemCount(), 11);
+    EXPECT_EQ(tree->topLevelItemCount(), 12);
 
     for (const bool modified : {false, true}) {
         session->projectState().setModified(modified);
@@ -331,19 +331,20 @@ TEST_F(MainWindowTest, SettingsPagesFollowTheTreeAndTheButtonsWithoutMarkingTheP
     };
     EXPECT_EQ(pageOf(QStringLiteral("Thumb Cell")), 15);
     EXPECT_EQ(pageOf(QStringLiteral("Copyright")), 4);
+    EXPECT_EQ(pageOf(QStringLiteral("Today's Screens")), 16);
     EXPECT_TRUE(tree->currentItem()->font(0).bold());
 
     session->projectState().setModified(false);
     auto *next = child<QPushButton>(*window, "BtnNextPage");
     auto *previous = child<QPushButton>(*window, "BtnPreviousPage");
     auto *label = child<QLabel>(*window, "LabelPageNumber");
-    window->showSettingsPage(15);
+    window->showSettingsPage(16);
     QTest::mouseClick(next, Qt::LeftButton);
     EXPECT_EQ(window->settingsPage(), 0);
     EXPECT_EQ(label->text(), QStringLiteral("1"));
     QTest::mouseClick(previous, Qt::LeftButton);
-    EXPECT_EQ(window->settingsPage(), 15);
-    EXPECT_EQ(label->text(), QStringLiteral("16"));
+    EXPECT_EQ(window->settingsPage(), 16);
+    EXPECT_EQ(label->text(), QStringLiteral("17"));
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(window->settingsPage(), 0);
     // The number on the page itself goes on as well, and the window's label follows.
@@ -579,7 +580,7 @@ TEST_F(MainWindowTest, TheBottomPanelHoldsTheSettingsPagesWithOneSetOfCommands)
     auto *pages = qobject_cast<SettingsPages *>(stacks.front()->parentWidget());
     ASSERT_TRUE(pages);
     EXPECT_TRUE(child<QWidget>(*window, "Panel2")->isAncestorOf(pages));
-    for (int page = 0; page < 16; ++page)
+    for (int page = 0; page < kSettingsPageCount; ++page)
         EXPECT_EQ(stacks.front()->widget(page)->objectName(), QStringLiteral("TabSheet%1").arg(page));
 
     QHash<QString, int> actionsNamed;

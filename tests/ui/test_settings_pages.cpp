@@ -4,6 +4,7 @@
 #include "site/ThemeFile.h"
 #include "ui/ColourButton.h"
 #include "ui/SettingsPages.h"
+#include "ui/SettingsTree.h"
 
 #include "ColourMenuProbe.h"
 #include "ScriptedPrompts.h"
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -126,6 +128,44 @@ TEST_F(SettingsPagesTest, EveryShownRowHasExactlyOneControlOnItsPage)
     for (const auto &[page, name] : {std::pair{0, "pr_NewWidth"}, {0, "CBEffect"}, {0, "SPAmount"}, {0, "cbStretchFilter"},
                                      {7, "CBAddEXIF"}, {1, "rbAddEXIFSL"}})
         EXPECT_TRUE(pages->page(page)->findChild<QWidget *>(QLatin1String(name))) << name;
+}
+
+TEST_F(SettingsPagesTest, TodaysScreensHaveAPageOfTheirOwn)
+{
+    // The seventeenth page, reached from its node in the tree, holds the Screens switches and nothing else.
+    QTreeWidget tree;
+    FillSettingsTree(&tree);
+    const QList<QTreeWidgetItem *> nodes = tree.findItems(QStringLiteral("Today's Screens"), Qt::MatchExactly);
+    ASSERT_EQ(nodes.size(), 1);
+    EXPECT_EQ(SettingsPageOf(nodes.front()), 16);
+    ASSERT_GT(nodes.front()->childCount(), 0);
+    for (int i = 0; i < nodes.front()->childCount(); ++i)
+        EXPECT_EQ(SettingsPageOf(nodes.front()->child(i)), 16);
+
+    QWidget *page = pages->page(16);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->objectName(), QStringLiteral("TabSheet16"));
+    const char *switches[] = {"upright", "noGps", "hiDpi", "phone", "keyboard", "accessible"};
+    for (const char *name : switches)
+        EXPECT_TRUE(page->findChild<QCheckBox *>(QLatin1String(name))) << name;
+    EXPECT_TRUE(page->findChild<QLineEdit *>(QStringLiteral("lang")));
+    int controls = 0;
+    for (const PageRowInfo &row : kPageRows) {
+        if (row.page == 16) {
+            ++controls;
+            EXPECT_EQ(row.key.info().section, Section::Screens) << row.key.info().key;
+        }
+    }
+    EXPECT_EQ(controls, 7);
+
+    // A switch reaches the project, and a project's value reaches the switch.
+    openAlbum();
+    controlOf<QCheckBox>(*pages, styleKey("Screens", "hiDpi"))->click();
+    EXPECT_TRUE(style().flag(styleKey("Screens", "hiDpi")));
+    EXPECT_TRUE(project().state.isModified());
+    style().setFlag(styleKey("Screens", "upright"), true);
+    pages->refreshFromProject();
+    EXPECT_TRUE(controlOf<QCheckBox>(*pages, styleKey("Screens", "upright"))->isChecked());
 }
 
 TEST_F(SettingsPagesTest, ControlsOfEveryKindSurviveSaveAndLoad)

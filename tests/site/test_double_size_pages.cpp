@@ -1,0 +1,57 @@
+#include "SiteFixture.h"
+#include "TestSupport.h"
+
+#include "site/PagePieces.h"
+
+using namespace kelmo;
+
+namespace {
+
+struct DoubleSizeSite : SiteFixture {
+    DoubleSizeSite() : SiteFixture(2)
+    {
+        addPicture(QStringLiteral("my pic.jpg"), QStringLiteral("short 2"), QSize(120, 90));
+        set("Options", "SetPhotoSize", 1);
+        set("PhotoPage", "PPThumbNavigation", 1);
+        set("Screens", "hiDpi", 1);
+        // Classic pages write names unencoded; a space would still end the address in srcset.
+        settings.urlEncode = false;
+    }
+    QString photoPage(int picture) const { return generator().photoPage(picture, 0).join(u'\n'); }
+};
+
+}
+
+TEST(DoubleSizePages, NamesBesideTheSingleSize)
+{
+    EXPECT_EQ(DoubleSizeName(QStringLiteral("IMG_1.jpg")), QStringLiteral("IMG_1@2x.jpg"));
+    EXPECT_EQ(DoubleSizeName(QStringLiteral("th_a.b.jp2")), QStringLiteral("th_a.b@2x.jp2"));
+    EXPECT_EQ(DoubleSizeName(QStringLiteral("/album/thumbs/th_x.jpg")), QStringLiteral("/album/thumbs/th_x@2x.jpg"));
+}
+
+TEST(DoubleSizePages, PhotosAndThumbnailsOfferTheirDoublesAtTheSingleSize)
+{
+    DoubleSizeSite site;
+    const QString cell = site.generator().thumbnailCell(2);
+    EXPECT_TRUE(cell.contains(QStringLiteral("<img src=\"./thumbs/th_my pic.jpg\" srcset=\"./thumbs/th_my%20pic@2x.jpg 2x\"")))
+        << cell.toStdString();
+    EXPECT_TRUE(cell.contains(QStringLiteral("width=\"120\" height=\"90\""))) << cell.toStdString();
+
+    const QString page = site.photoPage(2);
+    EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"my pic.jpg\" srcset=\"my%20pic@2x.jpg 2x\" width=\"800\" height=\"600\"")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"../thumbs/th_pic0.jpg\" srcset=\"../thumbs/th_pic0@2x.jpg 2x\" border=\"0\" "
+                                             "width=\"120\" height=\"90\"")))
+        << page.toStdString();
+
+    // A copied original has no double; the thumbnails still do.
+    site.set("Options", "SetPhotoSize", 0);
+    EXPECT_FALSE(site.photoPage(2).contains(QStringLiteral("srcset=\"my")));
+    EXPECT_TRUE(site.photoPage(2).contains(QStringLiteral("srcset=\"../thumbs/")));
+
+    // Switched off, nothing names a double.
+    site.set("Screens", "hiDpi", 0);
+    EXPECT_FALSE(site.generator().thumbnailCell(2).contains(QStringLiteral("srcset")));
+    for (int picture = 0; picture < 3; ++picture)
+        EXPECT_FALSE(site.photoPage(picture).contains(QStringLiteral("srcset")));
+}
