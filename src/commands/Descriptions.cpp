@@ -13,24 +13,9 @@ namespace kelmo {
 
 namespace {
 
-enum InsertItem {
-    PhotoDate,
-    CameraModel,
-    CameraMake,
-    MakerNote,
-    Comments,
-    Separator,
-    FileName,
-    Today,
-    YourText,
-    Numeric,
-    JpegComment,
-    PhotoTitle,
-    PhotoDescription,
-};
-
-bool readsExif(int item)
+bool readsExif(ExifChoice item)
 {
+    using enum ExifChoice;
     return item == PhotoDate || item == CameraModel || item == CameraMake || item == MakerNote || item == Comments ||
            item == JpegComment || item == PhotoTitle || item == PhotoDescription;
 }
@@ -59,7 +44,7 @@ QString joinedLines(const QString &text)
 
 bool longTarget(const AlbumProject &project)
 {
-    return project.style.integer(styleKey("MainPage", "rbAddEXIFSL")) == 1;
+    return project.style.choice<ExifTarget>(styleKey("MainPage", "rbAddEXIFSL")) == ExifTarget::LongDescription;
 }
 
 QString targetText(const AlbumProject &project, int picture)
@@ -165,7 +150,8 @@ std::optional<QString> InsertValue(int item, const AlbumProject &project, int pi
 {
     const QString &original = project.images[std::size_t(picture)].originalPath;
     const auto exif = [&] { return sources.readExif(original); };
-    switch (item) {
+    using enum ExifChoice;
+    switch (ExifChoice(item)) {
     case PhotoDate: {
         const InsertSources::Exif fields = exif();
         const QString date = fields.photoDate.section(u' ', 0, 0);
@@ -199,7 +185,7 @@ void DescriptionInserter::add(AlbumProject &project, const InsertSources &source
 void DescriptionInserter::insert(AlbumProject &project, const InsertSources &sources, bool append)
 {
     const StyleSettings &s = project.style;
-    const int item = s.integer(styleKey("MainPage", "WhichEXIFData"));
+    const ExifChoice item = s.choice<ExifChoice>(styleKey("MainPage", "WhichEXIFData"));
     const bool withAffixes = s.flag(styleKey("MainPage", "cbWithPrefSuf"));
     const QString prefix = s.text(styleKey("MainPage", "Pre_Edit"));
     const QString suffix = s.text(styleKey("MainPage", "Suf_Edit"));
@@ -207,7 +193,7 @@ void DescriptionInserter::insert(AlbumProject &project, const InsertSources &sou
     for (int i = 0; i < int(project.images.size()); ++i) {
         const QString current = targetText(project, i);
         m_snapshot->append(current);
-        std::optional<QString> value = InsertValue(item, project, i, sources);
+        std::optional<QString> value = InsertValue(int(item), project, i, sources);
         if (!value)
             continue;
         // Descriptions never hold a double quote; values from picture files may.

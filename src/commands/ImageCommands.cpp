@@ -34,6 +34,15 @@ namespace fs = std::filesystem;
 using imaging::PictureOutcome;
 using imaging::SizeRatio;
 
+// The imaging layer takes the choices of the project's lists by their index.
+static_assert(int(ThumbnailRatio::WidthIsMaxSize) == int(SizeRatio::WidthIsMaxSize) &&
+              int(ThumbnailRatio::HeightIsMaxSize) == int(SizeRatio::HeightIsMaxSize) &&
+              int(ThumbnailRatio::LongerSideIsMaxSize) == int(SizeRatio::LongerSideIsMaxSize) &&
+              int(ThumbnailRatio::SquareOfMaxSize) == int(SizeRatio::SquareOfMaxSize) &&
+              int(ImageRatio::LongerSideIsMaxSize) == int(SizeRatio::LongerSideIsMaxSize));
+static_assert(std::size(kResamplingFilter) == std::tuple_size_v<decltype(imaging::kResampleFilters)> &&
+              int(ResamplingFilter::Lanczos3) == imaging::kLanczos3);
+
 QString fromPath(const fs::path &path)
 {
     return QString::fromStdU16String(path.u16string());
@@ -342,10 +351,10 @@ void ImageCommands::thumbnailMade(int index, const fs::path &output, imaging::Si
     m_totals.add(m_project, entry);
     // The grid's cells grow with the side that Max Size does not fix.
     auto raise = [&](StyleKey key, int side) { m_project.style.setInteger(key, std::max(m_project.style.integer(key), side)); };
-    const int ratio = m_project.style.integer(styleKey("Options", "ratio"));
-    if (ratio == int(SizeRatio::WidthIsMaxSize))
+    const auto ratio = m_project.style.choice<ThumbnailRatio>(styleKey("Options", "ratio"));
+    if (ratio == ThumbnailRatio::WidthIsMaxSize)
         raise(styleKey("Options", "maxhe"), written.height);
-    else if (ratio == int(SizeRatio::HeightIsMaxSize))
+    else if (ratio == ThumbnailRatio::HeightIsMaxSize)
         raise(styleKey("Options", "maxwi"), written.width);
 }
 

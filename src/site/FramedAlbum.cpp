@@ -26,7 +26,7 @@ QStringList PageGenerator::frameset() const
 {
     const StyleSettings &s = m_project.style;
     const QString width = QString::number(menuWidth());
-    const bool menuLeft = s.integer(styleKey("Framed", "menupos")) < 1;
+    const bool menuLeft = s.choice<MenuSide>(styleKey("Framed", "menupos")) != MenuSide::Right;
     const QString ownPage = urlName(m_ownPageName.trimmed());
     const bool showOwnPage = m_ownPageName != QLatin1String(kNone) && s.flag(styleKey("Framed", "useofp")) &&
                              !m_ownPageName.isEmpty();
@@ -63,7 +63,7 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
     const int columns = std::max(1, s.integer(styleKey("Framed", "AColRow")));
     const int pictures = pictureCount();
     const bool descriptions = s.flag(styleKey("Framed", "ShortDesc"));
-    const int descriptionPlace = s.integer(styleKey("MainPage", "TPPositionShortDes"));
+    const auto descriptionPlace = s.choice<ShortDescriptionPlace>(styleKey("MainPage", "TPPositionShortDes"));
     const QString cellClass = s.flag(styleKey("MainPage", "UsebgimTC")) ? QStringLiteral("<td class=\"tdThumbIm\">")
                                                                       : QStringLiteral("<td class=\"tdThumb\">");
     const bool useOwnPage = s.flag(styleKey("Framed", "useofp"));
@@ -97,7 +97,7 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
     };
     const int rows = (pictures + columns - 1) / columns;
     for (int row = 0; row < rows; ++row) {
-        if (descriptions && descriptionPlace == 1)
+        if (descriptions && descriptionPlace == ShortDescriptionPlace::Above)
             descriptionLine();
         for (int column = 0; column < columns && picture < pictures; ++column, ++picture) {
             const QString cell = cellClass + thumbnailCell(picture, row > 0) + QStringLiteral("</td>");
@@ -112,7 +112,7 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
             if (writePhoto)
                 writePhoto(picture);
         }
-        if (descriptions && descriptionPlace == 0)
+        if (descriptions && descriptionPlace == ShortDescriptionPlace::Below)
             descriptionLine();
     }
     page << QStringLiteral("</tbody>") << QStringLiteral("</table>");

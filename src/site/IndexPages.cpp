@@ -6,9 +6,6 @@ namespace kelmo {
 
 namespace {
 
-// The navigation styles of the index pages, in the order of their choice list.
-enum PageBarStyle { TextBar, ButtonBar, BothBar };
-
 QString linked(const QString &href, const QString &content)
 {
     return QStringLiteral("<a href=\"") + href + QStringLiteral("\">") + content + QStringLiteral("</a>");
@@ -107,17 +104,17 @@ QString PageGenerator::bothPageBar(int p, int n) const
 
 QString PageGenerator::pageNavigationBar(int p, int n, const QString &className) const
 {
-    const int style = m_project.style.integer(styleKey("MainPage", "TPNavPages"));
+    const auto style = m_project.style.choice<PageNavigation>(styleKey("MainPage", "TPNavPages"));
     if (n <= 1)
         return {};
     QString parts;
     switch (style) {
-    case TextBar: parts = textPageBar(p, n); break;
-    case ButtonBar: parts = buttonPageBar(p, n); break;
-    case BothBar: parts = bothPageBar(p, n); break;
+    case PageNavigation::Text: parts = textPageBar(p, n); break;
+    case PageNavigation::Buttons: parts = buttonPageBar(p, n); break;
+    case PageNavigation::Both: parts = bothPageBar(p, n); break;
     default: return {};
     }
-    const QLatin1String element(style == BothBar ? "p" : "div");
+    const QLatin1String element(style == PageNavigation::Both ? "p" : "div");
     QString bar = QStringLiteral("<") + element + QStringLiteral(" class=\"") + className + QStringLiteral("\">") +
                   parts + QStringLiteral("</") + element + u'>';
     // Page 0 is reached by the index page name itself.
@@ -151,14 +148,14 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
 {
     const StyleSettings &s = m_project.style;
     const QString title = EncodeText(s.text(styleKey("MainPage", "title")));
-    const int navigation = s.integer(styleKey("MainPage", "TPNavPages"));
-    const int barPlace = s.integer(styleKey("MainPage", "TPNavPagesVPos"));
+    const auto navigation = s.choice<PageNavigation>(styleKey("MainPage", "TPNavPages"));
+    const auto barPlace = s.choice<VerticalPlace>(styleKey("MainPage", "TPNavPagesVPos"));
     const int columns = s.integer(styleKey("MainPage", "col"));
     const int rows = s.integer(styleKey("MainPage", "row"));
     const bool descriptions = s.flag(styleKey("MainPage", "withcap"));
-    const int descriptionPlace = s.integer(styleKey("MainPage", "TPPositionShortDes"));
+    const auto descriptionPlace = s.choice<ShortDescriptionPlace>(styleKey("MainPage", "TPPositionShortDes"));
     const bool extra = p == 0 && s.flag(styleKey("Extra", "add")) && !m_project.extraLines.isEmpty();
-    const int extraPlace = s.integer(styleKey("Extra", "rbPosExtra"));
+    const auto extraPlace = s.choice<ExtraPlace>(styleKey("Extra", "rbPosExtra"));
     const int pictures = pictureCount();
 
     QStringList page = pageHead();
@@ -167,14 +164,14 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
                           QStringLiteral("</title>"));
     page << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">") << QStringLiteral("</head>")
          << QStringLiteral("<body class=\"bodyTP\">");
-    if (navigation == ButtonBar && (barPlace == 0 || barPlace == 2))
+    if (navigation == PageNavigation::Buttons && (barPlace == VerticalPlace::Top || barPlace == VerticalPlace::Both))
         page << pageNavigationBar(p, n, QStringLiteral("navPagesB"));
     if (s.flag(styleKey("MainPage", "TPAddTitle"))) {
         page << (p == 0 ? QStringLiteral("<div class=\"titleTP\">") + title + QStringLiteral("</div><br>")
                         : QStringLiteral("<div class=\"titleTP\">") + title + u' ' + QString::number(p + 1) +
                               QStringLiteral(" # ") + QString::number(n) + QStringLiteral("</div><br>"));
     }
-    if (extra && extraPlace == 0)
+    if (extra && extraPlace == ExtraPlace::Start)
         page << extraDataBlock(false);
     page << (phonePages() ? QStringLiteral("<table align=\"center\" summary=\"\" class=\"thumbs\">")
                           : QStringLiteral("<table align=\"center\" summary=\"\">"))
@@ -192,7 +189,7 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
         page << QStringLiteral("  </tr>");
     };
     for (int row = 0; row < rows; ++row) {
-        if (descriptions && descriptionPlace == 1)
+        if (descriptions && descriptionPlace == ShortDescriptionPlace::Above)
             descriptionRow();
         page << QStringLiteral("  <tr>");
         for (int column = 0; column < columns && picture < pictures; ++column, ++picture) {
@@ -202,18 +199,18 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
                 writePhoto(picture);
         }
         page << QStringLiteral("  </tr>");
-        if (descriptions && descriptionPlace == 0)
+        if (descriptions && descriptionPlace == ShortDescriptionPlace::Below)
             descriptionRow();
         if (picture >= pictures)
             break;
     }
 
     page << QStringLiteral(" </tbody>") << QStringLiteral("</table>");
-    if (barPlace == 1 || barPlace == 2)
+    if (barPlace == VerticalPlace::Bottom || barPlace == VerticalPlace::Both)
         page << pageNavigationBar(p, n, QStringLiteral("navPagesT"));
     if (s.flag(styleKey("Common", "useCR")))
         page << copyrightBlock(false);
-    if (extra && extraPlace == 1)
+    if (extra && extraPlace == ExtraPlace::End)
         page << extraDataBlock(false);
     page << FooterLine() << QStringLiteral("</body>") << QStringLiteral("</html>");
     return page;

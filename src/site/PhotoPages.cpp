@@ -144,9 +144,9 @@ QStringList PageGenerator::photoPage(int i, int p) const
     const QString shortText = shortDescription(i);
     const bool framed = isFramed();
     const bool strip = !framed && s.flag(styleKey("PhotoPage", "PPThumbNavigation"));
-    const int stripPlace = s.integer(styleKey("PhotoPage", "PPThumbNavPosition"));
+    const auto stripPlace = s.choice<StripPlace>(styleKey("PhotoPage", "PPThumbNavPosition"));
     const bool bars = s.flag(styleKey("PhotoPage", "PPNavAdd")) && (!framed || s.flag(styleKey("Framed", "UNavBut")));
-    const int barPlace = s.integer(styleKey("PhotoPage", "navposv"));
+    const auto barPlace = s.choice<VerticalPlace>(styleKey("PhotoPage", "navposv"));
 
     QStringList page = pageHead();
     page << QStringLiteral("<title>") + EncodeText(shortText) + QStringLiteral("</title>")
@@ -160,9 +160,9 @@ QStringList PageGenerator::photoPage(int i, int p) const
                                   : descriptionText(i, shortText);
         page << QStringLiteral("<div class=\"titlePP\">") + title + QStringLiteral("</div><br>");
     }
-    if (strip && stripPlace == 0)
+    if (strip && stripPlace == StripPlace::Top)
         page << thumbnailStrip(i);
-    if (bars && (barPlace == 0 || barPlace == 2))
+    if (bars && (barPlace == VerticalPlace::Top || barPlace == VerticalPlace::Both))
         page << photoNavigationBar(i, p, 0);
 
     // A copied original is already as sharp as it gets.
@@ -182,7 +182,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
     else
         page << QStringLiteral("<div class=\"foto\">") + picture + QStringLiteral("></div>");
 
-    if (bars && (barPlace == 1 || barPlace == 2))
+    if (bars && (barPlace == VerticalPlace::Bottom || barPlace == VerticalPlace::Both))
         page << photoNavigationBar(i, p, 1);
     const QString longText = image.descriptorLine.field(2);
     if (s.flag(styleKey("PhotoPage", "addLD")) && !s.flag(styleKey("Options", "EXIFipvLongDesc")) && !longText.isEmpty())
@@ -193,7 +193,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
         page << QStringLiteral("<!-- begin EXIF data -->")
              << QStringLiteral("<div class=\"EXIFPP\">") + escapedExif(image.exifText) + QStringLiteral("</div>")
              << QStringLiteral("<!-- end EXIF data -->");
-    if (strip && stripPlace == 1)
+    if (strip && stripPlace == StripPlace::Bottom)
         page << thumbnailStrip(i);
     if (s.flag(styleKey("Common", "useCR")))
         page << copyrightBlock(true);
