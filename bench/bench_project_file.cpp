@@ -25,7 +25,7 @@ int main()
     rules.dataFolder = folder;
     for (const int count : {2500, 5000, 10000, 20000}) {
         AlbumProject project;
-        project.style.setText(styleKey("Options", "aMap"), folder);
+        project.style.setText(keys::albumFolder, folder);
         for (int i = 0; i < count; ++i) {
             ImageEntry entry;
             entry.originalPath = picture;

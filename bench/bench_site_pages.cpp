@@ -39,10 +39,10 @@ int main()
         for (const char *folder : {"thumbs", "images"})
             QDir().mkpath(album + QLatin1String(folder));
         AlbumProject project;
-        project.style.setText(styleKey("Options", "aMap"), album);
-        project.style.setText(styleKey("Options", "tMap"), album + QStringLiteral("thumbs/"));
-        project.style.setText(styleKey("Options", "iMap"), album + QStringLiteral("images/"));
-        project.style.setInteger(styleKey("PhotoPage", "PPNavButSet"), 0);
+        project.style.setText(keys::albumFolder, album);
+        project.style.setText(keys::thumbnailsFolder, album + QStringLiteral("thumbs/"));
+        project.style.setText(keys::imagesFolder, album + QStringLiteral("images/"));
+        project.style.setInteger(keys::navigationButtonSet, 0);
         project.state.set(album + QStringLiteral("album.dps"), false);
         for (int i = 0; i < pictures; ++i) {
             ImageEntry image = project.entryFor(QStringLiteral("/photos/IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
@@ -61,7 +61,7 @@ int main()
         const qint64 measure = timer.restart();
         CreateAllPages(SiteRun(project, sizes, settings, data, prompts));
         const qint64 indexPages = timer.restart();
-        project.style.setFlag(styleKey("Framed", "cbframedalbum"), true);
+        project.style.setFlag(keys::framedAlbum, true);
         CreateAllPages(SiteRun(project, sizes, settings, data, prompts));
         const qint64 framed = timer.elapsed();
         std::printf("%8d  %10lld  %14lld  %9lld\n", pictures, measure, indexPages, framed);

@@ -36,8 +36,8 @@ int main(int argc, char **argv)
     if (!session.start())
         return 1;
     AlbumProject &project = session.project();
-    project.style.setInteger(styleKey("Options", "maxwi"), 120);
-    project.style.setInteger(styleKey("Options", "maxhe"), 90);
+    project.style.setInteger(keys::largestThumbnailWidth, 120);
+    project.style.setInteger(keys::largestThumbnailHeight, 90);
     for (int i = 0; i < pictures; ++i) {
         QImage image(120, 90, QImage::Format_RGB32);
         image.fill(QColor::fromHsv(i * 37 % 360, 150, 190));

@@ -30,7 +30,7 @@ int VerbCollect(CliContext &context)
             return 1;
         }
         const Utf16IniFile ini(project);
-        for (const StyleKey key : {styleKey("MainPage", "col"), styleKey("Common", "useCR"), styleKey("MainPage", "copyr")}) {
+        for (const StyleKey key : {keys::indexColumns, keys::copyrightOnAllPages, keys::copyright}) {
             const QString section = QString::fromLatin1(WrittenSectionName(key.info()));
             const QString name = QString::fromLatin1(key.info().key);
             if (ini.hasKey(section, name))

@@ -132,7 +132,7 @@ std::optional<std::vector<Assignment>> readAssignments(const QStringList &texts,
         const std::optional<StyleKey> key = findSetting(text.left(equals), prompts);
         if (!key) {
             allGood = false;
-        } else if (*key == styleKey("MainPage", "theme") || *key == styleKey("MainPage", "themefile")) {
+        } else if (*key == keys::themeName || *key == keys::themeFile) {
             prompts.error(nameOf(*key) + QStringLiteral(" follows the project's theme; apply-theme changes it"));
             allGood = false;
         } else {
@@ -148,7 +148,7 @@ std::optional<std::vector<Assignment>> readAssignments(const QStringList &texts,
 // lost that way, so the project keeps its values and leaves the theme.
 void leaveThemeForSetValues(CliAlbum &album, const StyleSettings &before)
 {
-    const StyleKey themeFile = styleKey("MainPage", "themefile");
+    const StyleKey themeFile = keys::themeFile;
     if (album.project.style.text(themeFile) == QLatin1String(kNone))
         return;
     for (int i = 0; i < kStyleKeyCount; ++i) {

@@ -150,7 +150,7 @@ void TerminalPrompts::summary(const AlbumProject &project, double seconds)
               .arg(m_tally.webImages)
               .arg(m_tally.pages)
               .arg(m_tally.failed)
-              .arg(project.style.text(styleKey("Options", "aMap")))
+              .arg(project.style.text(keys::albumFolder))
               .arg(seconds, 0, 'f', 1));
 }
 

@@ -44,7 +44,7 @@ QString joinedLines(const QString &text)
 
 bool longTarget(const AlbumProject &project)
 {
-    return project.style.choice<ExifTarget>(styleKey("MainPage", "rbAddEXIFSL")) == ExifTarget::LongDescription;
+    return project.style.choice<ExifTarget>(keys::exifTarget) == ExifTarget::LongDescription;
 }
 
 QString targetText(const AlbumProject &project, int picture)
@@ -163,7 +163,7 @@ std::optional<QString> InsertValue(int item, const AlbumProject &project, int pi
     case Comments: return TrimText(exif().comment);
     case FileName: return NameWithoutExtension(original);
     case Today: return sources.today;
-    case YourText: return project.style.text(styleKey("MainPage", "NoEXIFText"));
+    case YourText: return project.style.text(keys::insertedText);
     case Numeric: return QString::number(picture + 1);
     case JpegComment: return exif().jpegComment;
     case PhotoTitle: return exif().title;
@@ -185,10 +185,10 @@ void DescriptionInserter::add(AlbumProject &project, const InsertSources &source
 void DescriptionInserter::insert(AlbumProject &project, const InsertSources &sources, bool append)
 {
     const StyleSettings &s = project.style;
-    const ExifChoice item = s.choice<ExifChoice>(styleKey("MainPage", "WhichEXIFData"));
-    const bool withAffixes = s.flag(styleKey("MainPage", "cbWithPrefSuf"));
-    const QString prefix = s.text(styleKey("MainPage", "Pre_Edit"));
-    const QString suffix = s.text(styleKey("MainPage", "Suf_Edit"));
+    const ExifChoice item = s.choice<ExifChoice>(keys::exifChoice);
+    const bool withAffixes = s.flag(keys::insertWithPrefixAndSuffix);
+    const QString prefix = s.text(keys::insertedPrefix);
+    const QString suffix = s.text(keys::insertedSuffix);
     m_snapshot = QStringList();
     for (int i = 0; i < int(project.images.size()); ++i) {
         const QString current = targetText(project, i);

@@ -18,18 +18,18 @@ imaging::Bitmap PreviewEffectImage(const AlbumProject &project, int index, imagi
     if (index < 0 || index >= int(project.images.size()))
         return {};
     const StyleSettings &style = project.style;
-    const int quality = style.integer(styleKey("Options", "compr"));
+    const int quality = style.integer(keys::thumbnailQuality);
     try {
         imaging::ImagingContext context;
         const std::filesystem::path original(project.images[std::size_t(index)].originalPath.toStdU16String());
         const imaging::DecodedPicture loaded =
-            imaging::LoadUprightPicture(context, original, style.flag(styleKey("Screens", "upright")),
+            imaging::LoadUprightPicture(context, original, style.flag(keys::uprightPictures),
                                         [previewSize](imaging::Size) { return previewSize; });
         const imaging::Bitmap resampled = imaging::ResampleBitmap(loaded.bitmap, previewSize.width, previewSize.height,
                                                                   imaging::kResampleFilters[imaging::kLanczos3]);
         // Through memory rather than a temporary file: the same codec, nothing left behind.
         imaging::Bitmap preview;
-        if (style.flag(styleKey("Options", "l2000"))) {
+        if (style.flag(keys::jpeg2000)) {
             const imaging::Bytes coded = imaging::EncodeJpeg2000(resampled, imaging::Jpeg2000Container::Jp2,
                                                                  imaging::Jpeg2000RateText(quality));
             preview = imaging::DecodeJpeg2000(coded, context.options().pixelLimit);
@@ -37,8 +37,8 @@ imaging::Bitmap PreviewEffectImage(const AlbumProject &project, int index, imagi
             const imaging::Bytes coded = imaging::EncodeJpeg(context, resampled, quality);
             preview = imaging::DecodeJpeg(context, coded, {}).bitmap;
         }
-        imaging::ApplyThumbnailEffect(preview, std::max(0, style.integer(styleKey("Options", "effect"))),
-                                      style.integer(styleKey("Options", "amount")));
+        imaging::ApplyThumbnailEffect(preview, std::max(0, style.integer(keys::thumbnailEffect)),
+                                      style.integer(keys::thumbnailEffectAmount));
         return preview;
     } catch (const imaging::ImageError &) {
         return {};
@@ -49,7 +49,7 @@ void RestoreSavedEffect(AlbumProject &project)
 {
     if (project.state.isOpen()) {
         const Utf16IniFile file(project.state.path());
-        for (const StyleKey key : {styleKey("Options", "amount"), styleKey("Options", "effect")}) {
+        for (const StyleKey key : {keys::thumbnailEffectAmount, keys::thumbnailEffect}) {
             const QString name = QLatin1String(key.info().key);
             project.style.applyStored(key, file.hasKey(QStringLiteral("Options"), name)
                                                ? std::optional<QString>(file.readString(QStringLiteral("Options"), name, QString()))

@@ -151,27 +151,27 @@ int ImageCommands::pictureCount() const
 
 QString ImageCommands::thumbnailsFolder() const
 {
-    return m_project.style.text(styleKey("Options", "tMap"));
+    return m_project.style.text(keys::thumbnailsFolder);
 }
 
 QString ImageCommands::imagesFolder() const
 {
-    return m_project.style.text(styleKey("Options", "iMap"));
+    return m_project.style.text(keys::imagesFolder);
 }
 
 bool ImageCommands::photoSizeOn() const
 {
-    return m_project.style.flag(styleKey("Options", "SetPhotoSize"));
+    return m_project.style.flag(keys::resizeImages);
 }
 
 bool ImageCommands::hiDpiOn() const
 {
-    return m_project.style.flag(styleKey("Screens", "hiDpi"));
+    return m_project.style.flag(keys::highDensityImages);
 }
 
 bool ImageCommands::uprightOn() const
 {
-    return m_project.style.flag(styleKey("Screens", "upright"));
+    return m_project.style.flag(keys::uprightPictures);
 }
 
 std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool withProgress, const Output &kind,
@@ -276,14 +276,14 @@ void ImageCommands::reportFailures(bool leftOut)
 imaging::ThumbnailSettings ImageCommands::thumbnailSettings() const
 {
     const StyleSettings &style = m_project.style;
-    const int quality = style.integer(styleKey("Options", "compr"));
-    const int ratioIndex = style.integer(styleKey("Options", "ratio"));
+    const int quality = style.integer(keys::thumbnailQuality);
+    const int ratioIndex = style.integer(keys::thumbnailRatio);
     imaging::ThumbnailSettings settings;
-    settings.maxSize = style.integer(styleKey("Options", "nwidth"));
+    settings.maxSize = style.integer(keys::thumbnailMaxSize);
     settings.ratio = SizeRatio(ratioIndex < 0 ? int(SizeRatio::LongerSideIsMaxSize) : ratioIndex);
-    settings.effect = std::max(0, style.integer(styleKey("Options", "effect")));
-    settings.amount = style.integer(styleKey("Options", "amount"));
-    settings.output = {quality, style.flag(styleKey("Options", "l2000")) ? imaging::Jpeg2000RateText(quality) : std::string()};
+    settings.effect = std::max(0, style.integer(keys::thumbnailEffect));
+    settings.amount = style.integer(keys::thumbnailEffectAmount);
+    settings.output = {quality, style.flag(keys::jpeg2000) ? imaging::Jpeg2000RateText(quality) : std::string()};
     settings.upright = uprightOn();
     return settings;
 }
@@ -291,16 +291,16 @@ imaging::ThumbnailSettings ImageCommands::thumbnailSettings() const
 imaging::WebImageSettings ImageCommands::webImageSettings() const
 {
     const StyleSettings &style = m_project.style;
-    const int ratioIndex = style.integer(styleKey("Options", "rgRatioImages"));
-    const int filter = style.integer(styleKey("Options", "cbStretchFilter"));
+    const int ratioIndex = style.integer(keys::imageRatio);
+    const int filter = style.integer(keys::resamplingFilter);
     imaging::WebImageSettings settings;
-    settings.maxSize = style.integer(styleKey("Options", "MaxPHotoSize"));
+    settings.maxSize = style.integer(keys::imageMaxSize);
     settings.ratio = SizeRatio(ratioIndex < 0 ? int(SizeRatio::LongerSideIsMaxSize) : ratioIndex);
-    settings.onlyGreater = style.flag(styleKey("Options", "cbOnlyGreaterImg"));
+    settings.onlyGreater = style.flag(keys::resizeOnlyLarger);
     settings.filter = filter < 0 ? imaging::kLanczos3 : filter;
     // The JPEG 2000 rate follows the thumbnail quality, as it always has.
-    settings.output = {style.integer(styleKey("Options", "UDCompressie")),
-                       style.flag(styleKey("Options", "l2000")) ? imaging::Jpeg2000RateText(style.integer(styleKey("Options", "compr")))
+    settings.output = {style.integer(keys::imageQuality),
+                       style.flag(keys::jpeg2000) ? imaging::Jpeg2000RateText(style.integer(keys::thumbnailQuality))
                                                                 : std::string()};
     settings.upright = uprightOn();
     return settings;
@@ -320,12 +320,12 @@ QStringList ImageCommands::switchesOn(std::initializer_list<StyleKey> keys) cons
 QByteArray ImageCommands::webImageDigest() const
 {
     if (!photoSizeOn())
-        return digestOf(QStringList{kPictureWork, QStringLiteral("copy")} + switchesOn({styleKey("Screens", "noGps")}));
+        return digestOf(QStringList{kPictureWork, QStringLiteral("copy")} + switchesOn({keys::stripGps}));
     const imaging::WebImageSettings web = webImageSettings();
     return digestOf(QStringList{kPictureWork, QStringLiteral("web"), QString::number(web.maxSize), QString::number(int(web.ratio)),
                                 QString::number(web.onlyGreater), QString::number(web.filter),
                                 QString::number(web.output.jpegQuality), QString::fromStdString(web.output.jpeg2000Options)} +
-                    switchesOn({styleKey("Screens", "upright"), styleKey("Screens", "hiDpi")}));
+                    switchesOn({keys::uprightPictures, keys::highDensityImages}));
 }
 
 QByteArray ImageCommands::thumbnailDigest(bool withWebImage) const
@@ -337,7 +337,7 @@ QByteArray ImageCommands::thumbnailDigest(bool withWebImage) const
                                 QString::number(thumbnail.amount), QString::number(thumbnail.output.jpegQuality),
                                 QString::fromStdString(thumbnail.output.jpeg2000Options),
                                 QString::fromLatin1(withWebImage && photoSizeOn() ? webImageDigest() : QByteArray("alone"))} +
-                    switchesOn({styleKey("Screens", "upright"), styleKey("Screens", "hiDpi")}));
+                    switchesOn({keys::uprightPictures, keys::highDensityImages}));
 }
 
 void ImageCommands::thumbnailMade(int index, const fs::path &output, imaging::Size original, imaging::Size written)
@@ -351,11 +351,11 @@ void ImageCommands::thumbnailMade(int index, const fs::path &output, imaging::Si
     m_totals.add(m_project, entry);
     // The grid's cells grow with the side that Max Size does not fix.
     auto raise = [&](StyleKey key, int side) { m_project.style.setInteger(key, std::max(m_project.style.integer(key), side)); };
-    const auto ratio = m_project.style.choice<ThumbnailRatio>(styleKey("Options", "ratio"));
+    const auto ratio = m_project.style.choice<ThumbnailRatio>(keys::thumbnailRatio);
     if (ratio == ThumbnailRatio::WidthIsMaxSize)
-        raise(styleKey("Options", "maxhe"), written.height);
+        raise(keys::largestThumbnailHeight, written.height);
     else if (ratio == ThumbnailRatio::HeightIsMaxSize)
-        raise(styleKey("Options", "maxwi"), written.width);
+        raise(keys::largestThumbnailWidth, written.width);
 }
 
 void ImageCommands::webImageMade(int index, const fs::path &output, imaging::Size written)
@@ -364,7 +364,7 @@ void ImageCommands::webImageMade(int index, const fs::path &output, imaging::Siz
     m_project.setWebImageSize(index, written.width, written.height);
     entry.webImageName = fromPath(output.filename());
     m_prompts.status(u'#' + QString::number(index) + u' ' +
-                     (m_project.style.flag(styleKey("Options", "l2000")) ? fromPath(output) : entry.webImageName));
+                     (m_project.style.flag(keys::jpeg2000) ? fromPath(output) : entry.webImageName));
 }
 
 std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes, bool withProgress)
@@ -407,7 +407,7 @@ bool ImageCommands::readyForThumbnails()
         m_prompts.inform(QStringLiteral("Please select some images"));
         return false;
     }
-    if (m_project.style.text(styleKey("Options", "aMap")).isEmpty()) {
+    if (m_project.style.text(keys::albumFolder).isEmpty()) {
         m_prompts.inform(QStringLiteral("Please select an album folder for your project"));
         return false;
     }
@@ -437,9 +437,9 @@ bool ImageCommands::rebuildThumbnails(Failed failed)
         m_totals = {};
         m_prompts.progressBegin(100, QStringLiteral("Resize thumbs ... "));
         m_prompts.status(QString());
-        const int maxSize = m_project.style.integer(styleKey("Options", "nwidth"));
-        m_project.style.setInteger(styleKey("Options", "maxwi"), maxSize);
-        m_project.style.setInteger(styleKey("Options", "maxhe"), maxSize);
+        const int maxSize = m_project.style.integer(keys::thumbnailMaxSize);
+        m_project.style.setInteger(keys::largestThumbnailWidth, maxSize);
+        m_project.style.setInteger(keys::largestThumbnailHeight, maxSize);
 
         std::vector<int> all(m_project.images.size());
         for (std::size_t i = 0; i < all.size(); ++i)
@@ -528,7 +528,7 @@ void ImageCommands::createThumbnails(Failed failed)
 void ImageCommands::rereadExifTexts()
 {
     BusyScope busy(m_prompts);
-    const bool extended = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
+    const bool extended = m_project.style.flag(keys::extendedExif);
     std::vector<fs::path> paths;
     for (const ImageEntry &entry : m_project.images)
         paths.push_back(FsPath(entry.originalPath));
@@ -549,7 +549,7 @@ std::vector<bool> ImageCommands::makeWebImages(const std::vector<int> &indexes, 
 {
     if (!photoSizeOn())
         return std::vector<bool>(indexes.size(), false);
-    const bool jpeg2000 = m_project.style.flag(styleKey("Options", "l2000"));
+    const bool jpeg2000 = m_project.style.flag(keys::jpeg2000);
     const imaging::WebImageSettings settings = webImageSettings();
     const Output kind{WrittenKind::WebImage, webImageDigest()};
     const OutputFor outputFor = [&](const ImageEntry &entry) {
@@ -595,7 +595,7 @@ bool ImageCommands::copyOriginalAsWebImage(int index, const CleanupGuard &guard,
     const MadeFrom original = originalNow(FsPath(entry.originalPath));
     if (guard.sparesFile(target))
         reason = refusedTarget(target);
-    else if (const FileResult copied = copyOriginal(entry.originalPath, target, m_project.style.flag(styleKey("Screens", "noGps")));
+    else if (const FileResult copied = copyOriginal(entry.originalPath, target, m_project.style.flag(keys::stripGps));
              copied.ok())
         written.add(entry.fileName, WrittenKind::WebImage, madeFrom(original, webImageDigest(), {}));
     else
@@ -670,14 +670,14 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
         m_totals = {};
         m_prompts.progressBegin(100, QStringLiteral("Resize thumbs and images ... "));
         m_prompts.status(QString());
-        const int maxSize = m_project.style.integer(styleKey("Options", "nwidth"));
-        m_project.style.setInteger(styleKey("Options", "maxwi"), maxSize);
-        m_project.style.setInteger(styleKey("Options", "maxhe"), maxSize);
+        const int maxSize = m_project.style.integer(keys::thumbnailMaxSize);
+        m_project.style.setInteger(keys::largestThumbnailWidth, maxSize);
+        m_project.style.setInteger(keys::largestThumbnailHeight, maxSize);
 
         const CleanupGuard guard(m_project, m_dataFolder);
         const bool photoSize = photoSizeOn();
-        const bool jpeg2000 = m_project.style.flag(styleKey("Options", "l2000"));
-        const bool withoutGps = m_project.style.flag(styleKey("Screens", "noGps"));
+        const bool jpeg2000 = m_project.style.flag(keys::jpeg2000);
+        const bool withoutGps = m_project.style.flag(keys::stripGps);
         const bool doubles = hiDpiOn();
         const QByteArray thumbnailSettingsDigest = thumbnailDigest(true), webSettingsDigest = webImageDigest();
         imaging::AlbumPictureJob shared;
@@ -685,7 +685,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
         shared.webImageSettings = webImageSettings();
         shared.scaleForWebImage = photoSize;
         shared.readExif = true;
-        shared.extendedExif = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
+        shared.extendedExif = m_project.style.flag(keys::extendedExif);
         shared.doubleSize = doubles;
         // One record per folder, also when thumbnails and web images share theirs.
         WrittenFiles thumbnailsRecord(thumbnailsFolder());
@@ -959,7 +959,7 @@ void ImageCommands::makeNewPictureFiles(const std::vector<int> &added)
 {
     const std::vector<bool> thumbnails = makeThumbnails(added, false);
     const std::vector<bool> webImages = provideWebImages(added);
-    const bool extended = m_project.style.flag(styleKey("Options", "GetExEXIFData"));
+    const bool extended = m_project.style.flag(keys::extendedExif);
     for (int index : added) {
         ImageEntry &entry = m_project.images[std::size_t(index)];
         entry.exifText = QString::fromStdString(imaging::ReadExifText(FsPath(entry.originalPath), extended));
@@ -1016,7 +1016,7 @@ PictureFileTotals ImageCommands::updateStatusTotals()
 void PictureFileTotals::add(const AlbumProject &project, const ImageEntry &entry)
 {
     thumbnails += std::max<qint64>(0, FileSizeOf(entry.thumbnailPath));
-    images += std::max<qint64>(0, FileSizeOf(project.style.text(styleKey("Options", "iMap")) + entry.fileName));
+    images += std::max<qint64>(0, FileSizeOf(project.style.text(keys::imagesFolder) + entry.fileName));
 }
 
 PictureFileTotals PictureFileTotals::of(const AlbumProject &project)

@@ -23,9 +23,9 @@ struct SortKeyInfo {
     const char *label;
 };
 constexpr SortKeyInfo kSortKeys[] = {
-    {styleKey("Options", "NameSortAZ"), "[name]"},
-    {styleKey("Options", "DateSortAZ"), "[date]"},
-    {styleKey("Options", "SizeSortAZ"), "[size]"},
+    {keys::sortNameAscending, "[name]"},
+    {keys::sortDateAscending, "[date]"},
+    {keys::sortSizeAscending, "[size]"},
 };
 
 // "yyyy-mm-dd hh:nn" style formats use "m" for months and "n" for minutes.
@@ -102,15 +102,15 @@ void SortPictures(AlbumProject &project, SortKey key, const QString &dateFormat)
         sorted.push_back(std::move(project.images[std::size_t(index)]));
     project.images = std::move(sorted);
     project.style.setFlag(toggle, !ascending);
-    project.style.setText(styleKey("Options", "SortedBy"), QLatin1String(info.label));
+    project.style.setText(keys::sortedBy, QLatin1String(info.label));
 }
 
 int DeletePictures(AlbumProject &project, QList<int> positions, const QString &dataFolder)
 {
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    const QString thumbnails = project.style.text(styleKey("Options", "tMap"));
-    const QString images = project.style.text(styleKey("Options", "iMap"));
+    const QString thumbnails = project.style.text(keys::thumbnailsFolder);
+    const QString images = project.style.text(keys::imagesFolder);
     // Built while the pictures are still listed, so that none of their originals can go.
     const CleanupGuard guard(project, dataFolder);
     WrittenFiles writtenThumbnails(thumbnails);

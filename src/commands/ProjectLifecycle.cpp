@@ -164,7 +164,7 @@ bool ProjectLifecycle::load(const QString &path)
         m_project.autoSaveHeld = true;
         m_project.state.setModified(true);
     }
-    const QString theme = TrimText(m_project.style.text(styleKey("MainPage", "theme")));
+    const QString theme = TrimText(m_project.style.text(keys::themeName));
     m_themes.setChooserText(theme == kNoneText ? QString() : theme);
     if (!result.themeFile.isEmpty()) {
         m_project.loading = true;
@@ -241,7 +241,7 @@ void ProjectLifecycle::removeObsoleteRecent()
 bool ProjectLifecycle::write(const QString &path)
 {
     const QString theme = TrimText(m_themes.chooserText());
-    m_project.style.setText(styleKey("MainPage", "theme"), theme.isEmpty() ? kNoneText : theme);
+    m_project.style.setText(keys::themeName, theme.isEmpty() ? kNoneText : theme);
     const FileResult written = WriteProject(m_project, path);
     if (!written.ok())
         m_prompts.error(written.error);
@@ -565,9 +565,9 @@ void ProjectLifecycle::makeAlbumFolders(const QString &albumFolder)
 {
     const QString thumbs = albumFolder + QStringLiteral("thumbs/");
     const QString images = albumFolder + QStringLiteral("images/");
-    m_project.style.setText(styleKey("Options", "aMap"), albumFolder);
-    m_project.style.setText(styleKey("Options", "tMap"), thumbs);
-    m_project.style.setText(styleKey("Options", "iMap"), images);
+    m_project.style.setText(keys::albumFolder, albumFolder);
+    m_project.style.setText(keys::thumbnailsFolder, thumbs);
+    m_project.style.setText(keys::imagesFolder, images);
     if (!QDir().mkpath(thumbs))
         m_prompts.error(kThumbnailFolderError + thumbs);
     else if (!QDir().mkpath(images))
@@ -582,7 +582,7 @@ QString LanguageTagOf(const QLocale &locale)
 
 void ProjectLifecycle::startLanguage()
 {
-    m_project.style.setText(styleKey("Screens", "lang"), LanguageTagOf(QLocale::system()));
+    m_project.style.setText(keys::pageLanguage, LanguageTagOf(QLocale::system()));
 }
 
 bool ProjectLifecycle::newProject()
@@ -662,20 +662,20 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
 
     StyleSettings &style = m_project.style;
     const std::pair<StyleKey, int> values[] = {
-        {styleKey("Options", "MaxPHotoSize"), choices.maxSize}, {styleKey("Options", "UDCompressie"), choices.quality},
-        {styleKey("Options", "SetPhotoSize"), choices.limitSize}, {styleKey("Options", "cbStretchFilter"), choices.filter},
-        {styleKey("Options", "cbOnlyGreaterImg"), choices.onlyGreater}, {styleKey("Options", "rgRatioImages"), choices.ratio},
-        {styleKey("MainPage", "withcap"), choices.addShort}, {styleKey("PhotoPage", "addLD"), choices.addLong},
-        {styleKey("Options", "AddEXIF"), choices.addExif}, {styleKey("Common", "useCR"), choices.copyright},
-        {styleKey("Extra", "add"), choices.addExtra},
+        {keys::imageMaxSize, choices.maxSize}, {keys::imageQuality, choices.quality},
+        {keys::resizeImages, choices.limitSize}, {keys::resamplingFilter, choices.filter},
+        {keys::resizeOnlyLarger, choices.onlyGreater}, {keys::imageRatio, choices.ratio},
+        {keys::addShortDescriptions, choices.addShort}, {keys::addLongDescriptions, choices.addLong},
+        {keys::addExif, choices.addExif}, {keys::copyrightOnAllPages, choices.copyright},
+        {keys::addExtraCode, choices.addExtra},
     };
     for (const auto &[key, value] : values)
         style.applyStored(key, QString::number(value), m_rules);
-    style.setText(styleKey("MainPage", "title"), choices.albumTitle);
-    style.setText(styleKey("Framed", "Title"), choices.albumTitle);
+    style.setText(keys::indexTitle, choices.albumTitle);
+    style.setText(keys::menuTitle, choices.albumTitle);
     // Without a composed text the project keeps its copyright rather than losing it.
     if (choices.copyright && !composedCopyright.isEmpty())
-        style.setText(styleKey("MainPage", "copyr"), composedCopyright);
+        style.setText(keys::copyright, composedCopyright);
 
     ImageCommands pictures = imageCommands();
     for (const QString &picture : pictures.admit(choices.pictures))

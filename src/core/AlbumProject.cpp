@@ -70,8 +70,8 @@ ImageEntry AlbumProject::newPicture(const QString &originalPath, int position) c
 
 QString AlbumProject::thumbnailPathFor(const QString &originalPath) const
 {
-    const QString extension = style.flag(styleKey("Options", "l2000")) ? QStringLiteral(".jp2") : QStringLiteral(".jpg");
-    return style.text(styleKey("Options", "tMap")) + TrimText(style.text(styleKey("Options", "pre"))) +
+    const QString extension = style.flag(keys::jpeg2000) ? QStringLiteral(".jp2") : QStringLiteral(".jpg");
+    return style.text(keys::thumbnailsFolder) + TrimText(style.text(keys::thumbnailPrefix)) +
            NameWithoutExtension(originalPath) + extension;
 }
 
@@ -95,9 +95,9 @@ void AlbumProject::DeletePicture(int position)
 void AlbumProject::Clear()
 {
     state.set(QString::fromLatin1(kNone), false);
-    for (const StyleKey key : {styleKey("Options", "aMap"), styleKey("Options", "tMap"), styleKey("Options", "iMap")})
+    for (const StyleKey key : {keys::albumFolder, keys::thumbnailsFolder, keys::imagesFolder})
         style.setText(key, QString());
-    for (const StyleKey key : {styleKey("MainPage", "ImTP"), styleKey("MainPage", "ImTC"), styleKey("PhotoPage", "ImPP")})
+    for (const StyleKey key : {keys::indexBackgroundImage, keys::cellBackgroundImage, keys::photoBackgroundImage})
         style.setText(key, QString::fromLatin1(kNone));
     images.clear();
     extraLines.clear();

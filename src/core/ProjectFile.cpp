@@ -178,8 +178,8 @@ void checkFileNameValues(StyleSettings &style, const ValueRules &rules, QStringL
         StyleKey key;
         bool (*valid)(const QString &);
     } names[] = {
-        {styleKey("Options", "iname"), isIndexPageName},
-        {styleKey("Options", "pre"), [](const QString &name) { return name.isEmpty() || isPlainFileName(name); }},
+        {keys::indexFileName, isIndexPageName},
+        {keys::thumbnailPrefix, [](const QString &name) { return name.isEmpty() || isPlainFileName(name); }},
     };
     for (const auto &[key, valid] : names) {
         const QString value = style.text(key);
@@ -266,8 +266,8 @@ void writeExtraLines(Utf16IniFile &ini, const AlbumProject &project)
 
 bool anyFolderExists(const StyleSettings &style)
 {
-    return IsFolder(style.text(styleKey("Options", "aMap"))) || IsFolder(style.text(styleKey("Options", "tMap"))) ||
-           IsFolder(style.text(styleKey("Options", "iMap")));
+    return IsFolder(style.text(keys::albumFolder)) || IsFolder(style.text(keys::thumbnailsFolder)) ||
+           IsFolder(style.text(keys::imagesFolder));
 }
 
 }
@@ -316,7 +316,7 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
     QStringList refused;
     checkFileNameValues(project.style, rules, refused);
 
-    const QString themeFile = project.style.text(styleKey("MainPage", "themefile"));
+    const QString themeFile = project.style.text(keys::themeFile);
     if (themeFile != QLatin1String(kNone))
         result.themeFile = themeFile;
     project.extraLines = readExtraLines(ini);

@@ -466,16 +466,6 @@ constexpr std::string_view WrittenSectionName(const StyleKeyInfo &info)
     return info.mainpageSpelling ? std::string_view("Mainpage") : SectionName(info.section);
 }
 
-// The row named exactly; an unknown name does not compile.
-consteval StyleKey styleKey(std::string_view section, std::string_view key)
-{
-    for (int i = 0; i < kStyleKeyCount; ++i) {
-        if (SectionName(kStyleKeys[i].section) == section && key == kStyleKeys[i].key)
-            return StyleKey{i};
-    }
-    throw "no such style key";
-}
-
 constexpr bool sameKeyText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

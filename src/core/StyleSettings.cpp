@@ -88,7 +88,7 @@ void StyleSettings::applyStored(StyleKey key, const std::optional<QString> &stor
             value = rules.dataFolder;
             break;
         case DefaultKind::AlbumFolder:
-            value = text(styleKey("Options", "aMap"));
+            value = text(keys::albumFolder);
             break;
         }
     }

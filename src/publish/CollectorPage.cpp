@@ -58,8 +58,8 @@ QString albumCell(const CollectedAlbum &album, const QString &prefix, const QStr
 
 CollectorSiteValues CollectorSiteValues::from(const StyleSettings &project, const SiteSettings &site)
 {
-    return {project.integer(styleKey("MainPage", "col")), project.flag(styleKey("Common", "useCR")),
-            project.text(styleKey("MainPage", "copyr")), site};
+    return {project.integer(keys::indexColumns), project.flag(keys::copyrightOnAllPages),
+            project.text(keys::copyright), site};
 }
 
 int CollectorPathParts(const QString &folderLabel)

@@ -43,9 +43,9 @@ QStringList TextFile::lines() const
 
 PreviewPages PreviewPages::of(const StyleSettings &style)
 {
-    const QString album = style.text(styleKey("Options", "aMap"));
-    return {album + style.text(styleKey("Options", "iname")),
-            style.text(styleKey("Options", "iMap")) + QStringLiteral("foto0.html"), album + QStringLiteral("menu.html"),
+    const QString album = style.text(keys::albumFolder);
+    return {album + style.text(keys::indexFileName),
+            style.text(keys::imagesFolder) + QStringLiteral("foto0.html"), album + QStringLiteral("menu.html"),
             album + QStringLiteral("maincss.css")};
 }
 

@@ -54,9 +54,9 @@ CleanupGuard::CleanupGuard(const AlbumProject &project, const QString &dataFolde
 {
     for (const ImageEntry &image : project.images)
         protect(image.originalPath);
-    protect(project.style.text(styleKey("Framed", "ohtmlf")));
+    protect(project.style.text(keys::ownPageFile));
     // Whether or not they are in use: a run copies from them, and the user may turn them on again.
-    for (const StyleKey key : {styleKey("MainPage", "ImTP"), styleKey("PhotoPage", "ImPP"), styleKey("MainPage", "ImTC")})
+    for (const StyleKey key : {keys::indexBackgroundImage, keys::photoBackgroundImage, keys::cellBackgroundImage})
         protect(project.style.text(key));
     if (project.state.isOpen()) {
         protect(project.state.path());

@@ -16,9 +16,9 @@ const QString kFrameLook = QStringLiteral("framespacing=\"0\" frameborder=\"no\"
 int PageGenerator::menuWidth() const
 {
     const StyleSettings &s = m_project.style;
-    return (2 * s.integer(styleKey("MainPage", "TPTBorderW2")) + m_thumbnails.maxWidth +
-            2 * s.integer(styleKey("MainPage", "spaceThumb"))) *
-               s.integer(styleKey("Framed", "AColRow")) +
+    return (2 * s.integer(keys::cellBorderWidth) + m_thumbnails.maxWidth +
+            2 * s.integer(keys::thumbnailSpaceAround)) *
+               s.integer(keys::menuColumns) +
            25;
 }
 
@@ -26,9 +26,9 @@ QStringList PageGenerator::frameset() const
 {
     const StyleSettings &s = m_project.style;
     const QString width = QString::number(menuWidth());
-    const bool menuLeft = s.choice<MenuSide>(styleKey("Framed", "menupos")) != MenuSide::Right;
+    const bool menuLeft = s.choice<MenuSide>(keys::menuSide) != MenuSide::Right;
     const QString ownPage = urlName(m_ownPageName.trimmed());
-    const bool showOwnPage = m_ownPageName != QLatin1String(kNone) && s.flag(styleKey("Framed", "useofp")) &&
+    const bool showOwnPage = m_ownPageName != QLatin1String(kNone) && s.flag(keys::useOwnPage) &&
                              !m_ownPageName.isEmpty();
 
     QStringList page;
@@ -37,7 +37,7 @@ QStringList PageGenerator::frameset() const
          << HtmlStartTag(language()) + QStringLiteral("<head>");
     if (m_settings.addCharSet)
         page << CharSetLine(m_settings.charSet);
-    page << GeneratorLine() << QStringLiteral("<title>") + EncodeText(s.text(styleKey("MainPage", "title"))) +
+    page << GeneratorLine() << QStringLiteral("<title>") + EncodeText(s.text(keys::indexTitle)) +
                                    QStringLiteral("</title>")
          << QStringLiteral("</head>");
     page << (menuLeft ? QStringLiteral("<frameset cols=\"") + width + QStringLiteral(",*\" ")
@@ -60,27 +60,27 @@ QStringList PageGenerator::frameset() const
 QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
 {
     const StyleSettings &s = m_project.style;
-    const int columns = std::max(1, s.integer(styleKey("Framed", "AColRow")));
+    const int columns = std::max(1, s.integer(keys::menuColumns));
     const int pictures = pictureCount();
-    const bool descriptions = s.flag(styleKey("Framed", "ShortDesc"));
-    const auto descriptionPlace = s.choice<ShortDescriptionPlace>(styleKey("MainPage", "TPPositionShortDes"));
-    const QString cellClass = s.flag(styleKey("MainPage", "UsebgimTC")) ? QStringLiteral("<td class=\"tdThumbIm\">")
+    const bool descriptions = s.flag(keys::menuShortDescriptions);
+    const auto descriptionPlace = s.choice<ShortDescriptionPlace>(keys::shortDescriptionPlace);
+    const QString cellClass = s.flag(keys::cellUseBackgroundImage) ? QStringLiteral("<td class=\"tdThumbIm\">")
                                                                       : QStringLiteral("<td class=\"tdThumb\">");
-    const bool useOwnPage = s.flag(styleKey("Framed", "useofp"));
+    const bool useOwnPage = s.flag(keys::useOwnPage);
 
     QStringList page = pageHead();
     page << QStringLiteral("<title>Menu</title>")
          << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">") << QStringLiteral("</head>")
          << QStringLiteral("<body class=\"bodyTP\">");
-    if (s.flag(styleKey("Framed", "AddMenu")))
-        page << QStringLiteral("<div class=\"titleMN\">") + EncodeMarkup(s.text(styleKey("Framed", "Title"))) +
+    if (s.flag(keys::menuAddTitle))
+        page << QStringLiteral("<div class=\"titleMN\">") + EncodeMarkup(s.text(keys::menuTitle)) +
                     QStringLiteral("</div><br>");
     if (useOwnPage) {
-        const bool link = s.flag(styleKey("Framed", "link2op")) && m_ownPageName != QLatin1String(kNone) &&
+        const bool link = s.flag(keys::linkToOwnPage) && m_ownPageName != QLatin1String(kNone) &&
                           !m_ownPageName.isEmpty();
         const QString ownLink = link ? QStringLiteral("<a href=\"") + urlName(m_ownPageName.trimmed()) +
                                            QStringLiteral("\" target=\"main_screen\">") +
-                                           s.text(styleKey("Framed", "hpname")) + QStringLiteral("</a>")
+                                           s.text(keys::ownPageLinkText) + QStringLiteral("</a>")
                                      : QString();
         page << QStringLiteral("<center>") + ownLink + QStringLiteral("</center><br>");
     }
@@ -116,9 +116,9 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
             descriptionLine();
     }
     page << QStringLiteral("</tbody>") << QStringLiteral("</table>");
-    if (s.flag(styleKey("Framed", "CBMenuED")) && !m_project.extraLines.isEmpty())
+    if (s.flag(keys::menuExtraCode) && !m_project.extraLines.isEmpty())
         page << extraDataBlock(true);
-    if (s.flag(styleKey("Framed", "CopyR")))
+    if (s.flag(keys::menuCopyright))
         page << copyrightBlock(false);
     page << FooterLine() << QStringLiteral("</body></html>");
     page.removeAll(QString());

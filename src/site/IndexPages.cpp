@@ -15,7 +15,7 @@ QString linked(const QString &href, const QString &content)
 
 bool PageGenerator::hasIndexExtension() const
 {
-    return m_project.style.text(styleKey("Options", "iname")).contains(u'.');
+    return m_project.style.text(keys::indexFileName).contains(u'.');
 }
 
 QString PageGenerator::indexFileName(int number) const
@@ -35,7 +35,7 @@ QString PageGenerator::firstIndexLink() const
 
 QString PageGenerator::indexPageName(int page) const
 {
-    return page == 0 ? m_project.style.text(styleKey("Options", "iname")) : indexFileName(page + 1);
+    return page == 0 ? m_project.style.text(keys::indexFileName) : indexFileName(page + 1);
 }
 
 QString PageGenerator::pageBarButton(const QString &image, StyleKey label, const char *close) const
@@ -47,7 +47,7 @@ QString PageGenerator::pageBarButton(const QString &image, StyleKey label, const
 // "Page #1" ... with the current page in italics, one a line.
 QString PageGenerator::textPageBar(int p, int n) const
 {
-    const QString word = EncodeText(m_project.style.text(styleKey("MainPage", "NextP")));
+    const QString word = EncodeText(m_project.style.text(keys::pageCaption));
     QString bar;
     for (int j = 0; j < n; ++j) {
         const QString k = QString::number(j + 1);
@@ -65,10 +65,10 @@ QString PageGenerator::textPageBar(int p, int n) const
 QString PageGenerator::buttonPageBar(int p, int n) const
 {
     const NavigationButtons images = buttons();
-    const StyleKey firstLabel = styleKey("PhotoPage", "PPFirstNav");
-    const StyleKey previousLabel = styleKey("PhotoPage", "PPPrevNav");
-    const StyleKey nextLabel = styleKey("PhotoPage", "PPNextNav");
-    const StyleKey lastLabel = styleKey("PhotoPage", "PPLastNav");
+    const StyleKey firstLabel = keys::firstCaption;
+    const StyleKey previousLabel = keys::previousCaption;
+    const StyleKey nextLabel = keys::nextCaption;
+    const StyleKey lastLabel = keys::lastCaption;
     const QString nextAndLast = linked(indexLink(p + 2), pageBarButton(images.next, nextLabel)) +
                                 linked(indexLink(n), pageBarButton(images.last, lastLabel));
     const QString first = linked(firstIndexLink(), pageBarButton(images.first, firstLabel));
@@ -90,12 +90,12 @@ QString PageGenerator::bothPageBar(int p, int n) const
         if (j == p)
             bar += QStringLiteral("<i> ") + k + QStringLiteral(" </i>");
         else if (j == 0)
-            bar += linked(indexLink(p), pageBarButton(images.previous, styleKey("PhotoPage", "PPPrevNav"))) +
+            bar += linked(indexLink(p), pageBarButton(images.previous, keys::previousCaption)) +
                    linked(firstIndexLink(), QStringLiteral("&nbsp;&nbsp;[1]"));
         else if (j == n - 1)
             bar += linked(indexLink(j + 1), QStringLiteral(" [") + k + u']') +
                    linked(indexLink(p + 2), QStringLiteral("&nbsp;&nbsp;") +
-                                                pageBarButton(images.next, styleKey("PhotoPage", "PPNextNav")));
+                                                pageBarButton(images.next, keys::nextCaption));
         else
             bar += linked(indexLink(j + 1), QStringLiteral(" [") + k + u']');
     }
@@ -104,7 +104,7 @@ QString PageGenerator::bothPageBar(int p, int n) const
 
 QString PageGenerator::pageNavigationBar(int p, int n, const QString &className) const
 {
-    const auto style = m_project.style.choice<PageNavigation>(styleKey("MainPage", "TPNavPages"));
+    const auto style = m_project.style.choice<PageNavigation>(keys::pageNavigation);
     if (n <= 1)
         return {};
     QString parts;
@@ -118,7 +118,7 @@ QString PageGenerator::pageNavigationBar(int p, int n, const QString &className)
     QString bar = QStringLiteral("<") + element + QStringLiteral(" class=\"") + className + QStringLiteral("\">") +
                   parts + QStringLiteral("</") + element + u'>';
     // Page 0 is reached by the index page name itself.
-    return bar.replace(indexLink(1), urlName(m_project.style.text(styleKey("Options", "iname"))));
+    return bar.replace(indexLink(1), urlName(m_project.style.text(keys::indexFileName)));
 }
 
 // The menu always puts the code in a paragraph inside the markers; the index page puts one around
@@ -147,15 +147,15 @@ QStringList PageGenerator::extraDataBlock(bool inMenu) const
 QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWriter &writePhoto) const
 {
     const StyleSettings &s = m_project.style;
-    const QString title = EncodeText(s.text(styleKey("MainPage", "title")));
-    const auto navigation = s.choice<PageNavigation>(styleKey("MainPage", "TPNavPages"));
-    const auto barPlace = s.choice<VerticalPlace>(styleKey("MainPage", "TPNavPagesVPos"));
-    const int columns = s.integer(styleKey("MainPage", "col"));
-    const int rows = s.integer(styleKey("MainPage", "row"));
-    const bool descriptions = s.flag(styleKey("MainPage", "withcap"));
-    const auto descriptionPlace = s.choice<ShortDescriptionPlace>(styleKey("MainPage", "TPPositionShortDes"));
-    const bool extra = p == 0 && s.flag(styleKey("Extra", "add")) && !m_project.extraLines.isEmpty();
-    const auto extraPlace = s.choice<ExtraPlace>(styleKey("Extra", "rbPosExtra"));
+    const QString title = EncodeText(s.text(keys::indexTitle));
+    const auto navigation = s.choice<PageNavigation>(keys::pageNavigation);
+    const auto barPlace = s.choice<VerticalPlace>(keys::pageNavigationPlace);
+    const int columns = s.integer(keys::indexColumns);
+    const int rows = s.integer(keys::indexRows);
+    const bool descriptions = s.flag(keys::addShortDescriptions);
+    const auto descriptionPlace = s.choice<ShortDescriptionPlace>(keys::shortDescriptionPlace);
+    const bool extra = p == 0 && s.flag(keys::addExtraCode) && !m_project.extraLines.isEmpty();
+    const auto extraPlace = s.choice<ExtraPlace>(keys::extraCodePlace);
     const int pictures = pictureCount();
 
     QStringList page = pageHead();
@@ -166,7 +166,7 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
          << QStringLiteral("<body class=\"bodyTP\">");
     if (navigation == PageNavigation::Buttons && (barPlace == VerticalPlace::Top || barPlace == VerticalPlace::Both))
         page << pageNavigationBar(p, n, QStringLiteral("navPagesB"));
-    if (s.flag(styleKey("MainPage", "TPAddTitle"))) {
+    if (s.flag(keys::indexAddTitle)) {
         page << (p == 0 ? QStringLiteral("<div class=\"titleTP\">") + title + QStringLiteral("</div><br>")
                         : QStringLiteral("<div class=\"titleTP\">") + title + u' ' + QString::number(p + 1) +
                               QStringLiteral(" # ") + QString::number(n) + QStringLiteral("</div><br>"));
@@ -177,7 +177,7 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
                           : QStringLiteral("<table align=\"center\" summary=\"\">"))
          << QStringLiteral(" <tbody>");
 
-    const QString cellClass = s.flag(styleKey("MainPage", "UsebgimTC")) ? QStringLiteral("   <td class=\"tdThumbIm\">")
+    const QString cellClass = s.flag(keys::cellUseBackgroundImage) ? QStringLiteral("   <td class=\"tdThumbIm\">")
                                                                       : QStringLiteral("   <td class=\"tdThumb\">");
     int picture = first;
     int described = first;
@@ -208,7 +208,7 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
     page << QStringLiteral(" </tbody>") << QStringLiteral("</table>");
     if (barPlace == VerticalPlace::Bottom || barPlace == VerticalPlace::Both)
         page << pageNavigationBar(p, n, QStringLiteral("navPagesT"));
-    if (s.flag(styleKey("Common", "useCR")))
+    if (s.flag(keys::copyrightOnAllPages))
         page << copyrightBlock(false);
     if (extra && extraPlace == ExtraPlace::End)
         page << extraDataBlock(false);

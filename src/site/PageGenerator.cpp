@@ -12,11 +12,11 @@ PageGenerator::PageGenerator(const AlbumProject &project, const ThumbnailSizes &
     , m_settings(settings)
 {
     // "my.index.html" is "my.index" and "html": only the last dot starts the extension.
-    const QString name = project.style.text(styleKey("Options", "iname"));
+    const QString name = project.style.text(keys::indexFileName);
     const qsizetype dot = name.lastIndexOf(u'.');
     m_indexBase = dot < 0 ? name : name.left(dot);
     m_indexExtension = dot < 0 ? QString() : name.mid(dot + 1);
-    const QString ownPage = project.style.text(styleKey("Framed", "ohtmlf"));
+    const QString ownPage = project.style.text(keys::ownPageFile);
     m_ownPageName = ownPage == QLatin1String(kNone) ? ownPage : FileNameOf(ownPage);
 }
 
@@ -27,27 +27,27 @@ int PageGenerator::pictureCount() const
 
 QStringList PageGenerator::pageHead() const
 {
-    return PageHead(m_settings, m_project.style.flag(styleKey("PhotoPage", "uScrBars")), {language(), phonePages()});
+    return PageHead(m_settings, m_project.style.flag(keys::colouredScrollbars), {language(), phonePages()});
 }
 
 bool PageGenerator::phonePages() const
 {
-    return m_project.style.flag(styleKey("Screens", "phone"));
+    return m_project.style.flag(keys::phoneLayout);
 }
 
 bool PageGenerator::keyboardPages() const
 {
-    return m_project.style.flag(styleKey("Screens", "keyboard"));
+    return m_project.style.flag(keys::keyboardNavigation);
 }
 
 bool PageGenerator::accessibleText() const
 {
-    return m_project.style.flag(styleKey("Screens", "accessible"));
+    return m_project.style.flag(keys::accessibleText);
 }
 
 QString PageGenerator::language() const
 {
-    return TrimText(m_project.style.text(styleKey("Screens", "lang")));
+    return TrimText(m_project.style.text(keys::pageLanguage));
 }
 
 // The short description as text, else the file name, which is what a reader without the picture
@@ -70,7 +70,7 @@ QString PageGenerator::cellCaption(int picture, bool descriptions) const
 
 bool PageGenerator::isFramed() const
 {
-    return m_project.style.flag(styleKey("Framed", "cbframedalbum"));
+    return m_project.style.flag(keys::framedAlbum);
 }
 
 QString PageGenerator::shortDescription(int picture) const
@@ -99,7 +99,7 @@ QString PageGenerator::descriptionAttribute(int picture, const QString &descript
 
 QStringList PageGenerator::copyrightBlock(bool paragraphOnOneLine) const
 {
-    const QString copyright = EncodeMarkup(m_project.style.text(styleKey("MainPage", "copyr")));
+    const QString copyright = EncodeMarkup(m_project.style.text(keys::copyright));
     const QStringList paragraph = {QStringLiteral("<p>"), copyright, QStringLiteral("</p>")};
     return QStringList{QStringLiteral("<!-- begin copyright -->")}
            << (paragraphOnOneLine ? QStringList{paragraph.join(QString())} : paragraph)
@@ -113,7 +113,7 @@ QString PageGenerator::thumbnailName(int picture) const
 
 QString PageGenerator::doubleSizeSet(const QString &folder, const QString &fileName) const
 {
-    if (!m_project.style.flag(styleKey("Screens", "hiDpi")))
+    if (!m_project.style.flag(keys::highDensityImages))
         return {};
     // Always percent-encoded: a space would end the address inside srcset.
     return QStringLiteral(" srcset=\"") + folder + UrlEncodedName(DoubleSizeName(fileName), true) + QStringLiteral(" 2x\"");
@@ -126,7 +126,7 @@ QString PageGenerator::thumbnailSet(const QString &folder, int picture) const
 
 NavigationButtons PageGenerator::buttons() const
 {
-    return NavigationButtons::ofSet(m_project.style.integer(styleKey("PhotoPage", "PPNavButSet")));
+    return NavigationButtons::ofSet(m_project.style.integer(keys::navigationButtonSet));
 }
 
 QString PageGenerator::thumbnailCell(int picture, bool lazy) const

@@ -51,12 +51,12 @@ QString escapedExif(const QString &text)
 QString PageGenerator::photoNavigationBar(int i, int p, int position) const
 {
     const StyleSettings &s = m_project.style;
-    const bool images = s.flag(styleKey("PhotoPage", "navim"));
-    const QString first = EncodeMarkup(s.text(styleKey("PhotoPage", "PPFirstNav")));
-    const QString previous = EncodeMarkup(s.text(styleKey("PhotoPage", "PPPrevNav")));
-    const QString next = EncodeMarkup(s.text(styleKey("PhotoPage", "PPNextNav")));
-    const QString last = EncodeMarkup(s.text(styleKey("PhotoPage", "PPLastNav")));
-    const QString home = EncodeMarkup(s.text(styleKey("PhotoPage", "PPHPNav")));
+    const bool images = s.flag(keys::navigationButtons);
+    const QString first = EncodeMarkup(s.text(keys::firstCaption));
+    const QString previous = EncodeMarkup(s.text(keys::previousCaption));
+    const QString next = EncodeMarkup(s.text(keys::nextCaption));
+    const QString last = EncodeMarkup(s.text(keys::lastCaption));
+    const QString home = EncodeMarkup(s.text(keys::indexCaption));
     const NavigationButtons b = buttons();
     const int lastPicture = pictureCount() - 1;
 
@@ -111,8 +111,8 @@ QString PageGenerator::thumbnailStrip(int i) const
 {
     const StyleSettings &s = m_project.style;
     const int count = pictureCount();
-    const QString previous = AttributeValue(s.text(styleKey("PhotoPage", "PPPrevNav")));
-    const QString next = AttributeValue(s.text(styleKey("PhotoPage", "PPNextNav")));
+    const QString previous = AttributeValue(s.text(keys::previousCaption));
+    const QString next = AttributeValue(s.text(keys::nextCaption));
     QString strip = phonePages() ? QStringLiteral("<div><table align=\"center\" summary=\"\" class=\"strip\"><tr>")
                                  : QStringLiteral("<div><table align=\"center\" summary=\"\"><tr>");
     for (int offset = -2; offset <= 2; ++offset) {
@@ -143,10 +143,10 @@ QStringList PageGenerator::photoPage(int i, int p) const
     const ImageEntry &image = m_project.images[std::size_t(i)];
     const QString shortText = shortDescription(i);
     const bool framed = isFramed();
-    const bool strip = !framed && s.flag(styleKey("PhotoPage", "PPThumbNavigation"));
-    const auto stripPlace = s.choice<StripPlace>(styleKey("PhotoPage", "PPThumbNavPosition"));
-    const bool bars = s.flag(styleKey("PhotoPage", "PPNavAdd")) && (!framed || s.flag(styleKey("Framed", "UNavBut")));
-    const auto barPlace = s.choice<VerticalPlace>(styleKey("PhotoPage", "navposv"));
+    const bool strip = !framed && s.flag(keys::thumbnailStrip);
+    const auto stripPlace = s.choice<StripPlace>(keys::thumbnailStripPlace);
+    const bool bars = s.flag(keys::addNavigation) && (!framed || s.flag(keys::menuNavigation));
+    const auto barPlace = s.choice<VerticalPlace>(keys::navigationPlace);
 
     QStringList page = pageHead();
     page << QStringLiteral("<title>") + EncodeText(shortText) + QStringLiteral("</title>")
@@ -154,9 +154,9 @@ QStringList PageGenerator::photoPage(int i, int p) const
     if (keyboardPages())
         page << keyboardLines(i, p);
     page << QStringLiteral("</head><body class=\"bodyPP\">");
-    if (s.flag(styleKey("PhotoPage", "PPAddTitle"))) {
-        const QString title = s.flag(styleKey("PhotoPage", "TitleWithNumber"))
-                                  ? EncodeMarkup(s.text(styleKey("PhotoPage", "title"))) + QString::number(i + 1)
+    if (s.flag(keys::photoAddTitle)) {
+        const QString title = s.flag(keys::photoTitleWithNumber)
+                                  ? EncodeMarkup(s.text(keys::photoTitle)) + QString::number(i + 1)
                                   : descriptionText(i, shortText);
         page << QStringLiteral("<div class=\"titlePP\">") + title + QStringLiteral("</div><br>");
     }
@@ -166,7 +166,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
         page << photoNavigationBar(i, p, 0);
 
     // A copied original is already as sharp as it gets.
-    const QString doubled = s.flag(styleKey("Options", "SetPhotoSize")) ? doubleSizeSet(QString(), image.webImageName) : QString();
+    const QString doubled = s.flag(keys::resizeImages) ? doubleSizeSet(QString(), image.webImageName) : QString();
     // The size fields are numbers the project file may hold anything in.
     QString picture = QStringLiteral("<img src=\"") + urlName(image.webImageName) + QStringLiteral("\"") + doubled +
                       QStringLiteral(" width=\"") +
@@ -176,7 +176,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
     if (accessibleText())
         picture += QStringLiteral(" alt=\"") + pictureAltText(i) + u'"';
     else if (i < pictureCount() - 1)
-        picture += QStringLiteral(" alt=\"") + AttributeValue(s.text(styleKey("PhotoPage", "PPNextNav"))) + u'"';
+        picture += QStringLiteral(" alt=\"") + AttributeValue(s.text(keys::nextCaption)) + u'"';
     if (i < pictureCount() - 1)
         page << QStringLiteral("<div class=\"foto\">") + photoLink(i + 1, picture + u'>') + QStringLiteral("</div>");
     else
@@ -185,17 +185,17 @@ QStringList PageGenerator::photoPage(int i, int p) const
     if (bars && (barPlace == VerticalPlace::Bottom || barPlace == VerticalPlace::Both))
         page << photoNavigationBar(i, p, 1);
     const QString longText = image.descriptorLine.field(2);
-    if (s.flag(styleKey("PhotoPage", "addLD")) && !s.flag(styleKey("Options", "EXIFipvLongDesc")) && !longText.isEmpty())
+    if (s.flag(keys::addLongDescriptions) && !s.flag(keys::exifInsteadOfLongDescription) && !longText.isEmpty())
         page << QStringLiteral("<!-- begin long description -->")
              << QStringLiteral("<div class=\"longPP\">") + descriptionText(i, longText) + QStringLiteral("</div>")
              << QStringLiteral("<!-- end long description -->");
-    if (s.flag(styleKey("Options", "AddEXIF")) && image.exifText != kNoExif)
+    if (s.flag(keys::addExif) && image.exifText != kNoExif)
         page << QStringLiteral("<!-- begin EXIF data -->")
              << QStringLiteral("<div class=\"EXIFPP\">") + escapedExif(image.exifText) + QStringLiteral("</div>")
              << QStringLiteral("<!-- end EXIF data -->");
     if (strip && stripPlace == StripPlace::Bottom)
         page << thumbnailStrip(i);
-    if (s.flag(styleKey("Common", "useCR")))
+    if (s.flag(keys::copyrightOnAllPages))
         page << copyrightBlock(true);
     page << FooterLine() << QStringLiteral("</body></html>");
     return page;

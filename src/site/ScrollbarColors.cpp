@@ -32,30 +32,30 @@ struct GeneratedColour {
     int contrast;
 };
 constexpr GeneratedColour kThumbnailPageColours[] = {
-    {styleKey("MainPage", "bgcolor"), true, 0},
-    {styleKey("MainPage", "fontcolor"), false, 90},
-    {styleKey("MainPage", "TPTBColor"), true, 10},
-    {styleKey("MainPage", "fontTitlecolor"), false, 90},
-    {styleKey("MainPage", "TfontBGcolor"), true, 10},
-    {styleKey("MainPage", "colorThumb"), true, 15},
-    {styleKey("MainPage", "colorborder"), true, 20},
-    {styleKey("MainPage", "FontColorShortDes"), false, 90},
-    {styleKey("MainPage", "colorbgcap"), true, 10},
-    {styleKey("Framed", "fontcolor"), false, 90},
-    {styleKey("Framed", "BGcolor"), true, 10},
+    {keys::indexBackgroundColour, true, 0},
+    {keys::indexTextColour, false, 90},
+    {keys::indexTitleBorderColour, true, 10},
+    {keys::indexTitleColour, false, 90},
+    {keys::indexTitleBackgroundColour, true, 10},
+    {keys::thumbnailCellColour, true, 15},
+    {keys::cellBorderColour, true, 20},
+    {keys::shortDescriptionColour, false, 90},
+    {keys::shortDescriptionBackgroundColour, true, 10},
+    {keys::menuTitleColour, false, 90},
+    {keys::menuTitleBackgroundColour, true, 10},
 };
 constexpr GeneratedColour kPhotoPageColours[] = {
-    {styleKey("PhotoPage", "bgcolor"), true, 0},
-    {styleKey("PhotoPage", "fontcolor"), false, 90},
-    {styleKey("PhotoPage", "PPTBColor"), true, 40},
-    {styleKey("PhotoPage", "fontTitlecolor"), false, 90},
-    {styleKey("PhotoPage", "fontTitleBGcolor"), true, 20},
-    {styleKey("PhotoPage", "fontcolorLD"), true, 90},
-    {styleKey("PhotoPage", "bgcolorLD"), true, 10},
-    {styleKey("PhotoPage", "PPLDBorCol"), true, 90},
-    {styleKey("PhotoPage", "EXIFFontColor"), false, 90},
-    {styleKey("PhotoPage", "EXIFBGColor"), true, 5},
-    {styleKey("PhotoPage", "EXIFBorderColor"), true, 30},
+    {keys::photoBackgroundColour, true, 0},
+    {keys::photoTextColour, false, 90},
+    {keys::photoTitleBorderColour, true, 40},
+    {keys::photoTitleColour, false, 90},
+    {keys::photoTitleBackgroundColour, true, 20},
+    {keys::longDescriptionTextColour, true, 90},
+    {keys::longDescriptionBackgroundColour, true, 10},
+    {keys::longDescriptionBorderColour, true, 90},
+    {keys::exifTextColour, false, 90},
+    {keys::exifBackgroundColour, true, 5},
+    {keys::exifBorderColour, true, 30},
 };
 
 bool isLight(std::uint32_t bgr)
@@ -267,7 +267,7 @@ void CreateTheme(StyleSettings &style, ColourPages pages, const ProgramSettings 
     if (!(thumbnails ? settings.CrNewColInclTPTB : settings.CrNewColInclPPTB))
         return;
     editor.showPage(thumbnails ? 0 : 1);
-    editor.baseColour = style.text(thumbnails ? styleKey("MainPage", "bgcolor") : styleKey("PhotoPage", "bgcolor"));
+    editor.baseColour = style.text(thumbnails ? keys::indexBackgroundColour : keys::photoBackgroundColour);
     editor.createNewColours(style);
 }
 

@@ -126,15 +126,15 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
         else
             failures << copied.error;
     };
-    const NavigationButtons buttons = NavigationButtons::ofSet(project.style.integer(styleKey("PhotoPage", "PPNavButSet")));
+    const NavigationButtons buttons = NavigationButtons::ofSet(project.style.integer(keys::navigationButtonSet));
     for (const QString &name : buttons.copyOrder())
         copy(dataFolder + name, name);
     const struct {
         StyleKey used, image;
     } backgrounds[] = {
-        {styleKey("MainPage", "UsebgimTP"), styleKey("MainPage", "ImTP")},
-        {styleKey("PhotoPage", "UsebgimPP"), styleKey("PhotoPage", "ImPP")},
-        {styleKey("MainPage", "UsebgimTC"), styleKey("MainPage", "ImTC")},
+        {keys::indexUseBackgroundImage, keys::indexBackgroundImage},
+        {keys::photoUseBackgroundImage, keys::photoBackgroundImage},
+        {keys::cellUseBackgroundImage, keys::cellBackgroundImage},
     };
     for (const auto &background : backgrounds) {
         const QString image = project.style.text(background.image);
@@ -207,13 +207,13 @@ bool writeIndexPages(const PageGenerator &generator, const AlbumProject &project
     const int n = result.pageCount;
     if (n > 0 && !generator.hasIndexExtension()) {
         prompts.error(QStringLiteral("The index page name needs an extension (for example index.html): ") +
-                      project.style.text(styleKey("Options", "iname")));
+                      project.style.text(keys::indexFileName));
         return false;
     }
-    const int perPage = std::max(1, project.style.integer(styleKey("MainPage", "col")) *
-                                        project.style.integer(styleKey("MainPage", "row")));
+    const int perPage = std::max(1, project.style.integer(keys::indexColumns) *
+                                        project.style.integer(keys::indexRows));
     // Without "is first page", page 0 is the user's own start page: no file is written for it.
-    const bool startPage = project.style.flag(styleKey("Options", "startpage"));
+    const bool startPage = project.style.flag(keys::indexIsFirstPage);
     for (int p = startPage ? 0 : 1; p < n; ++p) {
         progress.show(p, n);
         const int first = perPage * (startPage ? p : p - 1);
@@ -243,7 +243,7 @@ SiteResult CreateStylesheet(const SiteRun &run)
 {
     SiteResult result;
     PageGenerator generator(run.project, run.thumbnails, siteSettings(run));
-    result.ok = writeStylesheet(generator, folderOf(run.project, styleKey("Options", "aMap")), run.prompts, result);
+    result.ok = writeStylesheet(generator, folderOf(run.project, keys::albumFolder), run.prompts, result);
     return result;
 }
 
@@ -262,8 +262,8 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
     }
 
     ProgressScope progress(run.prompts);
-    const QString albumFolder = folderOf(project, styleKey("Options", "aMap"));
-    const QString imagesFolder = folderOf(project, styleKey("Options", "iMap"));
+    const QString albumFolder = folderOf(project, keys::albumFolder);
+    const QString imagesFolder = folderOf(project, keys::imagesFolder);
     const CleanupGuard guard(project, run.dataFolder);
     DeletePages(albumFolder, guard);
     DeleteWrittenPictures(albumFolder, WrittenKind::SiteImage, guard);
@@ -272,10 +272,10 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
 
     const bool framed = generator.isFramed();
     if (!framed) {
-        const int perPage = std::max(1, project.style.integer(styleKey("MainPage", "col")) *
-                                            project.style.integer(styleKey("MainPage", "row")));
+        const int perPage = std::max(1, project.style.integer(keys::indexColumns) *
+                                            project.style.integer(keys::indexRows));
         result.pageCount = (generator.pictureCount() + perPage - 1) / perPage +
-                           (project.style.flag(styleKey("Options", "startpage")) ? 0 : 1);
+                           (project.style.flag(keys::indexIsFirstPage) ? 0 : 1);
     }
     if (!options.htmlOnly && !writeStylesheet(generator, albumFolder, run.prompts, result))
         return result;

@@ -10,39 +10,34 @@ namespace kelmo {
 
 namespace {
 
-consteval StyleKey key(std::string_view section, std::string_view name)
-{
-    return styleKey(section, name);
-}
-
 // One border of the page pieces: the keys of its width, sides mask, colour and line style.
 struct BorderSet {
     StyleKey width, sides, colour, style;
 };
 
-constexpr BorderSet kCellBorder{key("MainPage", "TPTBorderW2"), key("MainPage", "TPBoxLine"),
-                                key("MainPage", "colorborder"), key("MainPage", "LSBorder")};
-constexpr BorderSet kIndexTitleBorder{key("MainPage", "TPTBorderW"), key("MainPage", "TPTitleBorderLines"),
-                                      key("MainPage", "TPTBColor"), key("MainPage", "TPTBStyle")};
-constexpr BorderSet kShortBorder{key("MainPage", "TPSDBorderWidth"), key("MainPage", "TPSDBorderLines"),
-                                 key("MainPage", "TPSDBorderColor"), key("MainPage", "TPBSShortDes")};
-constexpr BorderSet kPhotoTitleBorder{key("PhotoPage", "PPTBorderW"), key("MainPage", "PPTitleBorderLines"),
-                                      key("PhotoPage", "PPTBColor"), key("PhotoPage", "PPTBStyle")};
-constexpr BorderSet kLongBorder{key("PhotoPage", "PPLDBWPos"), key("MainPage", "PPLDBorderLines"),
-                                key("PhotoPage", "PPLDBorCol"), key("PhotoPage", "PPLDBStyle")};
-constexpr BorderSet kExifBorder{key("PhotoPage", "EXIFBorderWidth"), key("MainPage", "EXIFBorderLines"),
-                                key("PhotoPage", "EXIFBorderColor"), key("PhotoPage", "EXIFBorderStyle")};
+constexpr BorderSet kCellBorder{keys::cellBorderWidth, keys::cellBorderSides,
+                                keys::cellBorderColour, keys::cellBorderStyle};
+constexpr BorderSet kIndexTitleBorder{keys::indexTitleBorderWidth, keys::indexTitleBorderSides,
+                                      keys::indexTitleBorderColour, keys::indexTitleBorderStyle};
+constexpr BorderSet kShortBorder{keys::shortDescriptionBorderWidth, keys::shortDescriptionBorderSides,
+                                 keys::shortDescriptionBorderColour, keys::shortDescriptionBorderStyle};
+constexpr BorderSet kPhotoTitleBorder{keys::photoTitleBorderWidth, keys::photoTitleBorderSides,
+                                      keys::photoTitleBorderColour, keys::photoTitleBorderStyle};
+constexpr BorderSet kLongBorder{keys::longDescriptionBorderWidth, keys::longDescriptionBorderSides,
+                                keys::longDescriptionBorderColour, keys::longDescriptionBorderStyle};
+constexpr BorderSet kExifBorder{keys::exifBorderWidth, keys::exifBorderSides,
+                                keys::exifBorderColour, keys::exifBorderStyle};
 
 // The background image of one page kind.
 struct Background {
     StyleKey image, appearance, position, fixed, colour;
 };
 
-constexpr Background kIndexBackground{key("MainPage", "ImTP"), key("MainPage", "aPPimTP"), key("MainPage", "PosImTP"),
-                                      key("MainPage", "fixed"), key("MainPage", "bgcolor")};
-constexpr Background kPhotoBackground{key("PhotoPage", "ImPP"), key("PhotoPage", "aPPimPP"),
-                                      key("PhotoPage", "PosImPP"), key("PhotoPage", "fixed"),
-                                      key("PhotoPage", "bgcolor")};
+constexpr Background kIndexBackground{keys::indexBackgroundImage, keys::indexBackgroundRepeat, keys::indexBackgroundPosition,
+                                      keys::indexBackgroundFixed, keys::indexBackgroundColour};
+constexpr Background kPhotoBackground{keys::photoBackgroundImage, keys::photoBackgroundRepeat,
+                                      keys::photoBackgroundPosition, keys::photoBackgroundFixed,
+                                      keys::photoBackgroundColour};
 
 constexpr const char *kBorderSides[] = {"border-top: ", "border-left: ", "border-right: ", "border-bottom: "};
 constexpr const char *kPositionWords[] = {"top", "center", "bottom", "left", "center", "right"};
@@ -53,13 +48,13 @@ struct ScrollbarPart {
 };
 
 constexpr ScrollbarPart kScrollbarParts[] = {
-    {"scrollbar-arrow-color:", key("Scrollbar1", "arrow"), key("Scrollbar2", "arrow")},
-    {"scrollbar-face-color:", key("Scrollbar1", "face"), key("Scrollbar2", "face")},
-    {"scrollbar-highlight-color:", key("Scrollbar1", "highlight"), key("Scrollbar2", "highlight")},
-    {"scrollbar-3dlight-color:", key("Scrollbar1", "3dcolor"), key("Scrollbar2", "3dcolor")},
-    {"scrollbar-shadow-color:", key("Scrollbar1", "shadow"), key("Scrollbar2", "shadow")},
-    {"scrollbar-darkshadow-color:", key("Scrollbar1", "dshadow"), key("Scrollbar2", "dshadow")},
-    {"scrollbar-track-color:", key("Scrollbar1", "track"), key("Scrollbar2", "track")},
+    {"scrollbar-arrow-color:", keys::indexScrollbarArrow, keys::photoScrollbarArrow},
+    {"scrollbar-face-color:", keys::indexScrollbarFace, keys::photoScrollbarFace},
+    {"scrollbar-highlight-color:", keys::indexScrollbarHighlight, keys::photoScrollbarHighlight},
+    {"scrollbar-3dlight-color:", keys::indexScrollbarLight, keys::photoScrollbarLight},
+    {"scrollbar-shadow-color:", keys::indexScrollbarShadow, keys::photoScrollbarShadow},
+    {"scrollbar-darkshadow-color:", keys::indexScrollbarDarkShadow, keys::photoScrollbarDarkShadow},
+    {"scrollbar-track-color:", keys::indexScrollbarTrack, keys::photoScrollbarTrack},
 };
 
 QString entry(std::span<const char *const> names, int index)
@@ -90,7 +85,7 @@ public:
         : s(style), thumbs(thumbnails), exifBackground(exifBackground)
     {
         // Anything but a known unit (a hand-edited project) is taken as the default.
-        unit = s.text(key("MainPage", "cLengthUnit"));
+        unit = s.text(keys::lengthUnit);
         if (std::ranges::none_of(kLengthUnits, [&](const char *known) { return unit == QLatin1String(known); }))
             unit = QStringLiteral("px");
     }
@@ -158,7 +153,7 @@ public:
 
     QString scrollbar(bool photoPages) const
     {
-        if (!on(key("PhotoPage", "uScrBars")))
+        if (!on(keys::colouredScrollbars))
             return {};
         QString out;
         for (const ScrollbarPart &part : kScrollbarParts)
@@ -182,13 +177,13 @@ public:
         }
     }
 
-    int space2() const { return 2 * number(key("MainPage", "spaceThumb")); }
+    int space2() const { return 2 * number(keys::thumbnailSpaceAround); }
     QString cellSize() const
     {
         const QString height = QStringLiteral("height:") + length(space2() + thumbs.maxHeight);
-        if (on(key("Framed", "cbframedalbum")))
+        if (on(keys::framedAlbum))
             return height;
-        return QStringLiteral("width:") + length(space2() + thumbs.maxWidth + number(key("MainPage", "TPTBorderW2"))) +
+        return QStringLiteral("width:") + length(space2() + thumbs.maxWidth + number(keys::cellBorderWidth)) +
                u';' + height;
     }
     QString shortWidth() const { return QStringLiteral("width:") + length(space2() + thumbs.maxWidth); }
@@ -218,47 +213,47 @@ QString linkRule(const Declarations &d, const char *selector, StyleKey colour)
 
 QString indexTitleFont(const Declarations &d)
 {
-    return joined({d.fontFamily(key("MainPage", "fontTitle")), d.colour(key("MainPage", "fontTitlecolor")),
-                   d.fontSize(key("MainPage", "fontTitlesize")), d.alignment(key("MainPage", "titlealign")),
-                   d.letterSpacing(key("MainPage", "titlefTPLS")), d.fontWeight(key("MainPage", "TitelFW"))});
+    return joined({d.fontFamily(keys::indexTitleFont), d.colour(keys::indexTitleColour),
+                   d.fontSize(keys::indexTitleFontSize), d.alignment(keys::indexTitleAlignment),
+                   d.letterSpacing(keys::indexTitleLetterSpacing), d.fontWeight(keys::indexTitleFontWeight)});
 }
 
 QString menuTitleFont(const Declarations &d)
 {
-    return joined({d.fontFamily(key("Framed", "fontTitle")), d.colour(key("Framed", "fontcolor")),
-                   d.fontSize(key("Framed", "fontSize")), d.alignment(key("Framed", "TAlign")),
-                   d.letterSpacing(key("Framed", "fontSpacing")), d.fontWeight(key("Framed", "fontWeight"))});
+    return joined({d.fontFamily(keys::menuTitleFont), d.colour(keys::menuTitleColour),
+                   d.fontSize(keys::menuTitleFontSize), d.alignment(keys::menuTitleAlignment),
+                   d.letterSpacing(keys::menuTitleLetterSpacing), d.fontWeight(keys::menuTitleFontWeight)});
 }
 
 QString shortFont(const Declarations &d)
 {
-    return joined({d.verticalPadding(key("MainPage", "TPPaddingShortDes")), d.fontFamily(key("MainPage", "TPFontCap")),
-                   d.letterSpacing(key("MainPage", "LSPaceCap")), d.alignment(key("MainPage", "AlgignCap")),
-                   d.fontWeight(key("MainPage", "FontWCap"))});
+    return joined({d.verticalPadding(keys::shortDescriptionPadding), d.fontFamily(keys::shortDescriptionFont),
+                   d.letterSpacing(keys::shortDescriptionLetterSpacing), d.alignment(keys::shortDescriptionAlignment),
+                   d.fontWeight(keys::shortDescriptionFontWeight)});
 }
 
 QString shortColour(const Declarations &d)
 {
-    return joined({d.fontSize(key("MainPage", "fontsizeCap")), d.colour(key("MainPage", "FontColorShortDes"))});
+    return joined({d.fontSize(keys::shortDescriptionFontSize), d.colour(keys::shortDescriptionColour)});
 }
 
 QString photoTitleFont(const Declarations &d)
 {
-    return joined({d.fontFamily(key("PhotoPage", "fontTitle")), d.colour(key("PhotoPage", "fontTitlecolor")),
-                   d.fontSize(key("PhotoPage", "fontTitlesize")), d.alignment(key("PhotoPage", "titlealign")),
-                   d.letterSpacing(key("PhotoPage", "titlefPPLS")), d.fontWeight(key("MainPage", "PPTitelFW"))});
+    return joined({d.fontFamily(keys::photoTitleFont), d.colour(keys::photoTitleColour),
+                   d.fontSize(keys::photoTitleFontSize), d.alignment(keys::photoTitleAlignment),
+                   d.letterSpacing(keys::photoTitleLetterSpacing), d.fontWeight(keys::photoTitleFontWeight)});
 }
 
 QString longFont(const Declarations &d)
 {
-    return joined({d.colour(key("PhotoPage", "fontcolorLD")), d.fontFamily(key("PhotoPage", "ppfontld")),
-                   d.fontSize(key("PhotoPage", "PPFontSizeLD"))});
+    return joined({d.colour(keys::longDescriptionTextColour), d.fontFamily(keys::longDescriptionFont),
+                   d.fontSize(keys::longDescriptionFontSize)});
 }
 
 QString exifFont(const Declarations &d)
 {
-    return joined({d.colour(key("PhotoPage", "EXIFFontColor")), d.fontFamily(key("PhotoPage", "EXIFFont")),
-                   d.fontSize(key("PhotoPage", "EXIFFontSize"))});
+    return joined({d.colour(keys::exifTextColour), d.fontFamily(keys::exifFont),
+                   d.fontSize(keys::exifFontSize)});
 }
 
 QString body(const Declarations &d, const char *selector, bool photoPages, bool withImage, const Background &b,
@@ -282,96 +277,96 @@ using RuleBuilder = QStringList (*)(const Declarations &);
 // The stylesheet, rule by rule in file order; a builder may give no rule.
 const RuleBuilder kRules[] = {
     [](const Declarations &d) -> QStringList {
-        return {linkRule(d, "a:link", key("MainPage", "linkcolor")), linkRule(d, "a:visited", key("MainPage", "linkVcolr")),
-                linkRule(d, "a:hover", key("MainPage", "linkOcolor")), linkRule(d, "a:active", key("MainPage", "linkAcolor"))};
+        return {linkRule(d, "a:link", keys::linkColour), linkRule(d, "a:visited", keys::linkVisitedColour),
+                linkRule(d, "a:hover", keys::linkHoverColour), linkRule(d, "a:active", keys::linkActiveColour)};
     },
     [](const Declarations &d) -> QStringList {
-        const QString b = QString::number(d.number(key("MainPage", "TPSpBThumb")));
+        const QString b = QString::number(d.number(keys::thumbnailSpaceBetween));
         return {QStringLiteral("table{text-align:center;background-color:transparent;empty-cells:hide;border-spacing:") +
                 b + QStringLiteral("px ") + b + QStringLiteral("px}")};
     },
     [](const Declarations &d) -> QStringList {
-        return {body(d, ".bodyTP", false, d.on(key("MainPage", "UsebgimTP")), kIndexBackground,
-                     key("MainPage", "fontTP"), key("MainPage", "fontcolor"), key("MainPage", "fsize"))};
+        return {body(d, ".bodyTP", false, d.on(keys::indexUseBackgroundImage), kIndexBackground,
+                     keys::indexFont, keys::indexTextColour, keys::indexFontSize)};
     },
     [](const Declarations &d) -> QStringList {
-        if (framedPiece(d, key("MainPage", "UsebgimTP"), key("MainPage", "WTitleBGTP")))
-            return {rule(".titleTP", {d.border(kIndexTitleBorder), d.background(key("MainPage", "TfontBGcolor")),
+        if (framedPiece(d, keys::indexUseBackgroundImage, keys::indexTitleWithBackground))
+            return {rule(".titleTP", {d.border(kIndexTitleBorder), d.background(keys::indexTitleBackgroundColour),
                                       indexTitleFont(d)})};
         return {rule(".titleTP", {indexTitleFont(d)})};
     },
     [](const Declarations &d) -> QStringList {
-        if (framedPiece(d, key("MainPage", "UsebgimTP"), key("MainPage", "WTitleBGTP")))
-            return {rule(".titleMN", {d.background(key("Framed", "BGcolor")), menuTitleFont(d)})};
+        if (framedPiece(d, keys::indexUseBackgroundImage, keys::indexTitleWithBackground))
+            return {rule(".titleMN", {d.background(keys::menuTitleBackgroundColour), menuTitleFont(d)})};
         return {rule(".titleMN", {menuTitleFont(d)})};
     },
     [](const Declarations &d) -> QStringList {
-        if (framedPiece(d, key("MainPage", "UsebgimTP"), key("MainPage", "WSDBackGrTP")))
+        if (framedPiece(d, keys::indexUseBackgroundImage, keys::shortDescriptionWithBackground))
             return {rule(".shortTP", {d.shortWidth(), d.border(kShortBorder), shortFont(d),
-                                      d.background(key("MainPage", "colorbgcap")), shortColour(d)})};
+                                      d.background(keys::shortDescriptionBackgroundColour), shortColour(d)})};
         return {rule(".shortTP", {d.shortWidth(), shortFont(d), shortColour(d)})};
     },
     [](const Declarations &d) -> QStringList {
         const QString centred = QStringLiteral("text-align:center");
-        if (framedPiece(d, key("MainPage", "UsebgimTP"), key("MainPage", "WThumbBorderTP")))
-            return {rule(".tdThumb", {d.cellSize(), d.border(kCellBorder), d.background(key("MainPage", "colorThumb")),
+        if (framedPiece(d, keys::indexUseBackgroundImage, keys::thumbnailWithCellColour))
+            return {rule(".tdThumb", {d.cellSize(), d.border(kCellBorder), d.background(keys::thumbnailCellColour),
                                       centred})};
         return {rule(".tdThumb", {d.cellSize(), centred})};
     },
     [](const Declarations &d) -> QStringList {
-        return {body(d, ".bodyPP", true, d.on(key("PhotoPage", "UsebgimPP")), kPhotoBackground,
-                     key("PhotoPage", "font"), key("PhotoPage", "fontcolor"), key("PhotoPage", "ppfontsize"))};
+        return {body(d, ".bodyPP", true, d.on(keys::photoUseBackgroundImage), kPhotoBackground,
+                     keys::photoFont, keys::photoTextColour, keys::photoFontSize)};
     },
     [](const Declarations &d) -> QStringList {
-        const QString fill = d.background(key("PhotoPage", "fontTitleBGcolor"));
-        if (!d.on(key("PhotoPage", "UsebgimPP")))
+        const QString fill = d.background(keys::photoTitleBackgroundColour);
+        if (!d.on(keys::photoUseBackgroundImage))
             return {rule(".titlePP", {d.border(kPhotoTitleBorder), fill, photoTitleFont(d)})};
-        if (d.on(key("PhotoPage", "WTitleBGPP")))
+        if (d.on(keys::photoTitleWithBackground))
             return {rule(".titlePP", {fill, photoTitleFont(d)})};
         return {rule(".titlePP", {photoTitleFont(d)})};
     },
     [](const Declarations &d) -> QStringList {
-        const QString align = d.alignment(key("PhotoPage", "PPAlignLD"));
-        const QString fill = d.background(key("PhotoPage", "bgcolorLD"));
-        const QString pad = d.padding(key("PhotoPage", "PPPaddingLD"));
-        if (!d.on(key("PhotoPage", "UsebgimPP")))
+        const QString align = d.alignment(keys::longDescriptionAlignment);
+        const QString fill = d.background(keys::longDescriptionBackgroundColour);
+        const QString pad = d.padding(keys::longDescriptionPadding);
+        if (!d.on(keys::photoUseBackgroundImage))
             return {rule(".longPP", {align, fill, longFont(d), d.border(kLongBorder), pad})};
-        if (d.on(key("PhotoPage", "WLDBackGrPP")))
+        if (d.on(keys::longDescriptionWithBackground))
             return {rule(".longPP", {fill, align, longFont(d), d.border(kLongBorder), pad})};
         return {rule(".longPP", {align, longFont(d), pad})};
     },
     [](const Declarations &d) -> QStringList {
-        const QString align = d.alignment(key("PhotoPage", "EXIFAlign"));
-        const QString pad = d.padding(key("PhotoPage", "EXIFTextPadding"));
-        if (!d.on(key("PhotoPage", "UsebgimPP")) || d.exifBackground)
-            return {rule(".EXIFPP", {align, d.background(key("PhotoPage", "EXIFBGColor")), exifFont(d),
+        const QString align = d.alignment(keys::exifAlignment);
+        const QString pad = d.padding(keys::exifPadding);
+        if (!d.on(keys::photoUseBackgroundImage) || d.exifBackground)
+            return {rule(".EXIFPP", {align, d.background(keys::exifBackgroundColour), exifFont(d),
                                      d.border(kExifBorder), pad})};
         return {rule(".EXIFPP", {align, exifFont(d), pad})};
     },
     [](const Declarations &d) -> QStringList {
         return {QStringLiteral(".recl{font-size:8pt;font-family:\"Courier New\",Verdana,Arial,Sans-Serif}"),
-                rule(".foto", {d.verticalPadding(key("PhotoPage", "PPTitlePadding")),
-                               d.alignment(key("PhotoPage", "PhotoPosition"))}),
+                rule(".foto", {d.verticalPadding(keys::photoPadding),
+                               d.alignment(keys::photoAlignment)}),
                 QStringLiteral(".centreer{text-align:center}"), QStringLiteral(".links{text-align:left}"),
                 QStringLiteral(".rechts{text-align:right}"),
-                rule(".navPagesB", {d.barAlignment(key("MainPage", "TPNavPagesHPos")),
-                                    d.bottomPadding(key("MainPage", "TPNavPagesPadding"))}),
-                rule(".navPagesT", {d.barAlignment(key("MainPage", "TPNavPagesHPos")),
-                                    d.topPadding(key("MainPage", "TPNavPagesPadding"))})};
+                rule(".navPagesB", {d.barAlignment(keys::pageNavigationAlignment),
+                                    d.bottomPadding(keys::pageNavigationPadding)}),
+                rule(".navPagesT", {d.barAlignment(keys::pageNavigationAlignment),
+                                    d.topPadding(keys::pageNavigationPadding)})};
     },
     [](const Declarations &d) -> QStringList {
-        if (!d.on(key("PhotoPage", "PPThumbNavigation")))
+        if (!d.on(keys::thumbnailStrip))
             return {};
         return {QStringLiteral(".tdThumbNav{background-color:transparent;padding-left:20px;padding-right:20px;"
                                "padding-top:5px;padding-bottom:5px;vertical-align:middle}")};
     },
     [](const Declarations &d) -> QStringList {
-        const QString align = d.barAlignment(key("PhotoPage", "navposh"));
-        const StyleKey pad = key("PhotoPage", "PPNavPaddinge");
-        if (d.on(key("PhotoPage", "navim")))
+        const QString align = d.barAlignment(keys::navigationAlignment);
+        const StyleKey pad = keys::navigationPadding;
+        if (d.on(keys::navigationButtons))
             return {rule(".navIMGT", {align, d.topPadding(pad)}), rule(".navIMGB", {align, d.bottomPadding(pad)})};
-        const QString font = joined({d.fontFamily(key("PhotoPage", "ppnavfont")),
-                                     d.fontSize(key("PhotoPage", "ppnavfontsize")), align});
+        const QString font = joined({d.fontFamily(keys::navigationFont),
+                                     d.fontSize(keys::navigationFontSize), align});
         return {rule(".navTextT", {font, d.topPadding(pad)}), rule(".navTextB", {font, d.bottomPadding(pad)})};
     },
 };
@@ -416,10 +411,10 @@ QStringList finished(const QStringList &rules, bool formatted)
 int PageGenerator::indexTableWidth() const
 {
     const StyleSettings &s = m_project.style;
-    const int columns = std::max(1, s.integer(key("MainPage", "col")));
-    const int border = s.integer(key("MainPage", "TPTBorderW2"));
-    const int cell = 2 * s.integer(key("MainPage", "spaceThumb")) + m_thumbnails.maxWidth + 3 * border + 2;
-    return columns * cell + (columns + 1) * s.integer(key("MainPage", "TPSpBThumb")) + 40;
+    const int columns = std::max(1, s.integer(keys::indexColumns));
+    const int border = s.integer(keys::cellBorderWidth);
+    const int cell = 2 * s.integer(keys::thumbnailSpaceAround) + m_thumbnails.maxWidth + 3 * border + 2;
+    return columns * cell + (columns + 1) * s.integer(keys::thumbnailSpaceBetween) + 40;
 }
 
 int PageGenerator::stripWidth() const
@@ -433,7 +428,7 @@ int PageGenerator::stripWidth() const
 QStringList PageGenerator::phoneRules() const
 {
     const Declarations d(m_project.style, m_thumbnails, m_settings.exifBackground);
-    const QString margin = QString::number(d.number(key("MainPage", "TPSpBThumb")) / 2);
+    const QString margin = QString::number(d.number(keys::thumbnailSpaceBetween) / 2);
     const QString height = d.length(d.space2() + m_thumbnails.maxHeight);
     return {QStringLiteral("img{max-width:100%;height:auto}"), QStringLiteral(".shortCell{display:none}"),
             QStringLiteral("@media (max-width:") + QString::number(indexTableWidth()) +
@@ -456,13 +451,13 @@ StylesheetText PageGenerator::stylesheet() const
     for (const RuleBuilder build : kRules)
         rules << build(d);
     QString error;
-    if (d.on(key("MainPage", "UsebgimTC"))) {
-        const QString image = m_project.style.text(key("MainPage", "ImTC"));
+    if (d.on(keys::cellUseBackgroundImage)) {
+        const QString image = m_project.style.text(keys::cellBackgroundImage);
         if (const auto size = PictureFileSize(image)) {
             const QString head = QStringLiteral(".tdThumbIm{background-image: url(") + CssUrlName(FileNameOf(image)) +
                                  QStringLiteral(");width:") + d.length(size->width()) + QStringLiteral(";height:") +
                                  d.length(size->height());
-            rules << (d.on(key("MainPage", "cbWithBorderImageTC")) ? head + u';' + d.border(kCellBorder) + u'}'
+            rules << (d.on(keys::cellImageWithBorder) ? head + u';' + d.border(kCellBorder) + u'}'
                                                                      : head + u'}');
         } else {
             error = QStringLiteral("Cannot read the thumbnail background image:\r\n") + image;

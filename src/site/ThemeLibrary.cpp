@@ -110,7 +110,7 @@ bool ThemeLibrary::chooseTheme(AlbumProject &project, const QString &name, const
         return false;
     }
     m_settings.themeListText = name;
-    project.style.setText(styleKey("MainPage", "themefile"), path);
+    project.style.setText(keys::themeFile, path);
     m_changed = false;
     project.loading = true;
     ReadThemeFile(project.style, path, rules);

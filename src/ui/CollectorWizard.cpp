@@ -129,7 +129,7 @@ QWidget *CollectorWizard::buildSettingsPage()
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(button("...", this, [this] {
-        const QString start = m_folderPath.isEmpty() ? m_session.project().style.text(styleKey("Options", "aMap"))
+        const QString start = m_folderPath.isEmpty() ? m_session.project().style.text(keys::albumFolder)
                                                      : m_folderPath;
         const QString folder = m_prompts.chooseFolder(QStringLiteral("Select Folder for your Album Collector File"), start);
         if (!folder.isEmpty())
@@ -392,7 +392,7 @@ void CollectorWizard::openCollectFile(const QString &path)
         return;
     }
     fill(*read);
-    m_session.project().style.setText(styleKey("Options", "iColl"), NormalizeFolder(read->folderLabel));
+    m_session.project().style.setText(keys::collectorFolder, NormalizeFolder(read->folderLabel));
     setCollectFile(path);
     if (read->folderLabel.isEmpty())
         return;
@@ -419,7 +419,7 @@ bool CollectorWizard::saveCollectFile(const QString &path)
 void CollectorWizard::setFolder(const QString &folder)
 {
     showFolder(folder);
-    m_session.project().style.setText(styleKey("Options", "iColl"), NormalizeFolder(folder));
+    m_session.project().style.setText(keys::collectorFolder, NormalizeFolder(folder));
 }
 
 void CollectorWizard::correctPath(const QString &path)

@@ -741,9 +741,9 @@ void MainWindow::connectWorkspace()
     // Each item shows which way its next sort goes.
     QMenu *sortMenu = findChild<QMenu *>(QStringLiteral("MenuSort"));
     connect(sortMenu, &QMenu::aboutToShow, this, [this] {
-        constexpr std::pair<const char *, StyleKey> toggles[] = {{"SortbyName1", styleKey("Options", "NameSortAZ")},
-                                                                 {"SortbyDate1", styleKey("Options", "DateSortAZ")},
-                                                                 {"SortbySize1", styleKey("Options", "SizeSortAZ")}};
+        constexpr std::pair<const char *, StyleKey> toggles[] = {{"SortbyName1", keys::sortNameAscending},
+                                                                 {"SortbyDate1", keys::sortDateAscending},
+                                                                 {"SortbySize1", keys::sortSizeAscending}};
         for (const auto &[item, toggle] : toggles) {
             const bool ascending = m_session.project().style.flag(toggle);
             findChild<QAction *>(QLatin1String(item))
@@ -773,7 +773,7 @@ void MainWindow::connectWorkspace()
     });
     // A new effect or amount is shown on the current picture at once.
     connect(m_settingsPages, &SettingsPages::valueChanged, this, [this](int row) {
-        if (row == styleKey("Options", "effect").index || row == styleKey("Options", "amount").index)
+        if (row == StyleKey(keys::thumbnailEffect).index || row == StyleKey(keys::thumbnailEffectAmount).index)
             findChild<QAction *>(QStringLiteral("PreviewEffect1"))->trigger();
     });
 }
@@ -823,12 +823,12 @@ void MainWindow::previewAlbum()
         m_codeViews->showStylesheet(stylesheet->text);
         if (preview)
             m_preview->showAlbum();
-        m_codeViews->showPages(HtmlViewLines(pages, project.style.flag(styleKey("Framed", "cbframedalbum"))));
+        m_codeViews->showPages(HtmlViewLines(pages, project.style.flag(keys::framedAlbum)));
     } else if (preview) {
         m_preview->showEmptyPage();
     }
-    m_codeViews->showOwnFirstPage(project.style.text(styleKey("Framed", "ohtmlf")),
-                                  open && project.style.flag(styleKey("Framed", "useofp")));
+    m_codeViews->showOwnFirstPage(project.style.text(keys::ownPageFile),
+                                  open && project.style.flag(keys::useOwnPage));
 }
 
 void MainWindow::applyPreferences(const PreferenceChanges &changes)
@@ -848,7 +848,7 @@ void MainWindow::showCollectorPage(const QString &path)
 void MainWindow::viewAlbum(const BrowserChoice &browser)
 {
     const StyleSettings &style = m_session.project().style;
-    ViewAlbum(style.text(styleKey("Options", "aMap")), style.text(styleKey("Options", "iname")), browser,
+    ViewAlbum(style.text(keys::albumFolder), style.text(keys::indexFileName), browser,
               m_session.prompts(), *m_launcher);
 }
 
@@ -907,7 +907,7 @@ void MainWindow::openFtpWindow()
 {
     const AlbumProject &project = m_session.project();
     FtpWindow ftp(m_session.folders().settingsFile, project.state.path(),
-                  project.style.text(styleKey("Options", "aMap")), m_session.settings().recentProjects, m_prompts, this);
+                  project.style.text(keys::albumFolder), m_session.settings().recentProjects, m_prompts, this);
     ftp.exec();
 }
 
@@ -962,10 +962,10 @@ WindowFacts MainWindow::gatherFacts() const
     facts.previewEffects = m_session.settings().lpreveff;
     facts.toolbarVisible = m_toolBar->isVisibleTo(this);
     facts.recentProjects = m_lifecycle.recentMenuEnabled();
-    facts.indexBackground = chosenImage(style.text(styleKey("MainPage", "ImTP")));
-    facts.cellBackground = chosenImage(style.text(styleKey("MainPage", "ImTC")));
-    facts.photoBackground = chosenImage(style.text(styleKey("PhotoPage", "ImPP")));
-    facts.longDescriptions = style.flag(styleKey("PhotoPage", "addLD"));
+    facts.indexBackground = chosenImage(style.text(keys::indexBackgroundImage));
+    facts.cellBackground = chosenImage(style.text(keys::cellBackgroundImage));
+    facts.photoBackground = chosenImage(style.text(keys::photoBackgroundImage));
+    facts.longDescriptions = style.flag(keys::addLongDescriptions);
     return facts;
 }
 
@@ -982,7 +982,7 @@ void MainWindow::updateActions()
     if (wasBusy)
         refreshCaption();
     const AlbumProject &project = m_session.project();
-    m_codeViews->setSaveShown(project.state.isOpen() && project.style.flag(styleKey("Framed", "useofp")));
+    m_codeViews->setSaveShown(project.state.isOpen() && project.style.flag(keys::useOwnPage));
     m_infoPanel->setText(project.images.empty()
                              ? QStringLiteral("no thumbnails in project")
                              : QString::number(project.images.size()) + QStringLiteral(" thumbs in project ") +

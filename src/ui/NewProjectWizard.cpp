@@ -217,7 +217,7 @@ QWidget *NewProjectWizard::buildSettingsPage()
     m_filter = named(new QComboBox, "cbStretchFilter");
     for (const char *name : kResamplingFilter)
         m_filter->addItem(QLatin1String(name));
-    m_filter->setCurrentIndex(style.integer(styleKey("Options", "cbStretchFilter")));
+    m_filter->setCurrentIndex(style.integer(keys::resamplingFilter));
     form->addRow(QStringLiteral("Stretch - Resample Filter:"), m_filter);
     m_onlyGreater = named(new QCheckBox(QStringLiteral("Resize only the greater Images to the smaller desired size")),
                           "cbOnlyGreaterImg");
@@ -226,7 +226,7 @@ QWidget *NewProjectWizard::buildSettingsPage()
     m_ratio = named(new QComboBox, "rgRatioImages");
     for (const char *name : kImageRatio)
         m_ratio->addItem(QLatin1String(name));
-    m_ratio->setCurrentIndex(style.integer(styleKey("Options", "rgRatioImages")));
+    m_ratio->setCurrentIndex(style.integer(keys::imageRatio));
     form->addRow(QStringLiteral(" Ratio "), m_ratio);
     layout->addWidget(group, 1);
     return page;

@@ -265,7 +265,7 @@ QWidget *PreferencesDialog::buildGeneral()
     }
     m_lengthUnit = new QComboBox;
     m_lengthUnit->setObjectName(QStringLiteral("cLengthUnit"));
-    const StyleKey unitKey = styleKey("MainPage", "cLengthUnit");
+    const StyleKey unitKey = keys::lengthUnit;
     for (const auto &[text, unit] : kLengthUnits) {
         m_lengthUnit->addItem(QLatin1String(text), QLatin1String(unit));
         if (m_session.project().style.text(unitKey) == QLatin1String(unit))

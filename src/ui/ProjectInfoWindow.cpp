@@ -94,9 +94,9 @@ ProjectInfoWindow::ProjectInfoWindow(ProgramSession &session, ProgramLauncher &l
         {"Program Folder:", folders.programFolder},
         {"Data Folder:", folders.dataFolder},
         {"Project Folder:", FolderOf(project.state.path())},
-        {"Album Folder:", values.text(styleKey("Options", "aMap"))},
-        {"Thumbnail Folder:", values.text(styleKey("Options", "tMap"))},
-        {"Images Folder:", values.text(styleKey("Options", "iMap"))},
+        {"Album Folder:", values.text(keys::albumFolder)},
+        {"Thumbnail Folder:", values.text(keys::thumbnailsFolder)},
+        {"Images Folder:", values.text(keys::imagesFolder)},
     };
     auto *folderGroup = new QGroupBox(QStringLiteral(" Folders "));
     folderGroup->setObjectName(QStringLiteral("GroupBoxFolders"));

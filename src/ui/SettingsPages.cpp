@@ -135,12 +135,12 @@ struct Dependency {
     Condition condition;
 };
 constexpr Dependency kDependencies[] = {
-    {styleKey("MainPage", "UsebgimTP"), styleKey("MainPage", "ImTP"), Condition::PathChosen},
-    {styleKey("MainPage", "UsebgimTC"), styleKey("MainPage", "ImTC"), Condition::PathChosen},
-    {styleKey("PhotoPage", "UsebgimPP"), styleKey("PhotoPage", "ImPP"), Condition::PathChosen},
-    {styleKey("Options", "EXIFipvLongDesc"), styleKey("PhotoPage", "addLD"), Condition::FlagOn},
-    {styleKey("Options", "amount"), styleKey("Options", "effect"), Condition::EffectTakesAmount},
-    {styleKey("PhotoPage", "PPNavButSet"), styleKey("PhotoPage", "navim"), Condition::FlagOn},
+    {keys::indexUseBackgroundImage, keys::indexBackgroundImage, Condition::PathChosen},
+    {keys::cellUseBackgroundImage, keys::cellBackgroundImage, Condition::PathChosen},
+    {keys::photoUseBackgroundImage, keys::photoBackgroundImage, Condition::PathChosen},
+    {keys::exifInsteadOfLongDescription, keys::addLongDescriptions, Condition::FlagOn},
+    {keys::thumbnailEffectAmount, keys::thumbnailEffect, Condition::EffectTakesAmount},
+    {keys::navigationButtonSet, keys::navigationButtons, Condition::FlagOn},
 };
 
 bool holds(const StyleSettings &style, const Dependency &dependency)
@@ -479,7 +479,7 @@ void SettingsPages::setText(const PageRowInfo &row, const QString &text)
 void SettingsPages::edited(const PageRowInfo &row)
 {
     // Switching to or from a framed album rewrites the album at once and saves it.
-    if (row.key == styleKey("Framed", "cbframedalbum") && m_session.project().state.isOpen() &&
+    if (row.key == keys::framedAlbum && m_session.project().state.isOpen() &&
         !m_session.project().loading && !m_session.project().images.empty()) {
         m_lifecycle.createAllPages();
         m_lifecycle.save();
@@ -503,7 +503,7 @@ void SettingsPages::choosePath(const PageRowInfo &row)
     request.filters = picture ? kPictureFilters : kHtmlFilters;
     request.defaultSuffix = picture ? QString() : QStringLiteral("html");
     const QString current = m_session.project().style.text(row.key);
-    request.folder = isPathChosen(current) ? FolderOf(current) : m_session.project().style.text(styleKey("Options", "aMap"));
+    request.folder = isPathChosen(current) ? FolderOf(current) : m_session.project().style.text(keys::albumFolder);
     const QString file = ChooseFiles(m_session.prompts(), m_session.folders().settingsFile, request, {}).files.value(0);
     if (file.isEmpty())
         return;
@@ -540,7 +540,7 @@ void SettingsPages::updateNavigationPreview()
         return;
     const StyleSettings &style = m_session.project().style;
     qDeleteAll(m_navigationPreview->findChildren<QLabel *>(Qt::FindDirectChildrenOnly));
-    const int set = style.integer(styleKey("PhotoPage", "PPNavButSet"));
+    const int set = style.integer(keys::navigationButtonSet);
     if (set < 0)
         return;
     for (const QString &name : NavigationButtons::ofSet(set).copyOrder()) {
@@ -549,7 +549,7 @@ void SettingsPages::updateNavigationPreview()
         image->setToolTip(name);
         m_navigationPreview->layout()->addWidget(image);
     }
-    m_navigationPreview->setEnabled(style.flag(styleKey("PhotoPage", "PPNavAdd")) && style.flag(styleKey("PhotoPage", "navim")));
+    m_navigationPreview->setEnabled(style.flag(keys::addNavigation) && style.flag(keys::navigationButtons));
 }
 
 QWidget *SettingsPages::control(StyleKey key) const
@@ -600,7 +600,7 @@ QWidget *SettingsPages::buildExtraCode()
         if (m_filling)
             return;
         m_session.project().extraLines = edit->toPlainText().split(u'\n');
-        m_lifecycle.noteEdit(styleKey("Extra", "add"));
+        m_lifecycle.noteEdit(keys::addExtraCode);
     });
     m_extraCode = edit;
     return box;

@@ -32,7 +32,7 @@ constexpr char kNoName[] = "     ";
 
 StyleKey ColumnsKey()
 {
-    return styleKey("Options", "col_count");
+    return keys::workspaceColumns;
 }
 
 }
@@ -85,7 +85,7 @@ CellGeometry ThumbnailGrid::geometryNow() const
 {
     const AlbumProject &project = m_session.project();
     const ProgramSettings &settings = m_session.settings();
-    return CellGeometry{project.style.integer(styleKey("Options", "maxwi")), project.style.integer(styleKey("Options", "maxhe")),
+    return CellGeometry{project.style.integer(keys::largestThumbnailWidth), project.style.integer(keys::largestThumbnailHeight),
                         std::clamp(settings.space, 0, kMaxSpacing), settings.label};
 }
 
@@ -329,7 +329,7 @@ void ThumbnailGrid::scrollIntoView(int index)
 void ThumbnailGrid::afterReorder(int current)
 {
     verticalScrollBar()->setValue(0);
-    m_session.project().style.setText(styleKey("Options", "SortedBy"), QLatin1String(kNoName));
+    m_session.project().style.setText(keys::sortedBy, QLatin1String(kNoName));
     fillList();
     selectOnly(current);
     m_lastClicked = current;
@@ -624,7 +624,7 @@ QString ThumbnailGrid::tipOf(int index) const
     const Cell *cell = cellOf(index);
     if (!cell || !cell->found)
         return QStringLiteral("not found");
-    if (!m_session.project().style.flag(styleKey("Options", "hthumb")))
+    if (!m_session.project().style.flag(keys::thumbnailInfoPopup))
         return {};
     const AlbumProject &project = m_session.project();
     const ImageEntry &entry = project.images[std::size_t(index)];
@@ -645,7 +645,7 @@ bool ThumbnailGrid::viewportEvent(QEvent *event)
         QString tip;
         if (index >= 0 && thumbnailRect(index).contains(scrolled(point))) {
             tip = tipOf(index);
-        } else if (index >= 0 && geometryNow().nameLabel && m_session.project().style.flag(styleKey("Options", "hthumb"))) {
+        } else if (index >= 0 && geometryNow().nameLabel && m_session.project().style.flag(keys::thumbnailInfoPopup)) {
             tip = cellOf(index)->labelTip;
             tip.replace(u'\r', u'\n');
         }

@@ -20,9 +20,9 @@ protected:
         QDir().mkpath(album + "thumbs");
         QDir().mkpath(album + "images");
         kelmo::AlbumProject project;
-        project.style.setText(kelmo::styleKey("Options", "aMap"), album);
-        project.style.setText(kelmo::styleKey("Options", "tMap"), album + "thumbs/");
-        project.style.setText(kelmo::styleKey("Options", "iMap"), album + "images/");
+        project.style.setText(kelmo::keys::albumFolder, album);
+        project.style.setText(kelmo::keys::thumbnailsFolder, album + "thumbs/");
+        project.style.setText(kelmo::keys::imagesFolder, album + "images/");
         return project;
     }
 };

@@ -22,8 +22,8 @@ protected:
         writePicture(path("photos/a.jpg"), 320, 240);
         writePicture(path("photos/b.jpg"), 240, 320);
         AlbumProject project = albumProject();
-        project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
-        project.style.setInteger(styleKey("Options", "MaxPHotoSize"), 200);
+        project.style.setFlag(keys::resizeImages, true);
+        project.style.setInteger(keys::imageMaxSize, 200);
         for (const char *name : {"a.jpg", "b.jpg"})
             project.images.push_back(project.entryFor(path(QStringLiteral("photos/") + name)));
         ASSERT_TRUE(WriteProject(project, projectFile()).ok());

@@ -18,7 +18,7 @@ protected:
         writePicture(path("photos/a.jpg"), 64, 48);
         writePicture(path("background.jpg"), 8, 8);
         AlbumProject project = albumProject();
-        project.style.setInteger(styleKey("MainPage", "col"), 3);
+        project.style.setInteger(keys::indexColumns, 3);
         project.images.push_back(project.entryFor(path("photos/a.jpg")));
         project.images.back().webImageName = QStringLiteral("a.jpg");
         ASSERT_TRUE(WriteProject(project, projectFile()).ok());

@@ -41,9 +41,9 @@ protected:
         const QString folder = path(QStringLiteral("albums/") + name + u'/');
         QDir().mkpath(folder + QStringLiteral("thumbs"));
         QDir().mkpath(folder + QStringLiteral("images"));
-        album.style.setText(kelmo::styleKey("Options", "aMap"), folder);
-        album.style.setText(kelmo::styleKey("Options", "tMap"), folder + QStringLiteral("thumbs/"));
-        album.style.setText(kelmo::styleKey("Options", "iMap"), folder + QStringLiteral("images/"));
+        album.style.setText(kelmo::keys::albumFolder, folder);
+        album.style.setText(kelmo::keys::thumbnailsFolder, folder + QStringLiteral("thumbs/"));
+        album.style.setText(kelmo::keys::imagesFolder, folder + QStringLiteral("images/"));
         for (const QString &picture : pictures) {
             kelmo::ImageEntry entry = album.entryFor(path(QStringLiteral("photos/") + picture));
             entry.webImageName = picture;

@@ -35,16 +35,16 @@ void writePicture(const QString &path, int width, int height)
 void setUpAlbum(AlbumProject &project, const QString &folder)
 {
     StyleSettings &style = project.style;
-    style.setText(styleKey("Options", "aMap"), folder);
-    style.setText(styleKey("Options", "tMap"), folder + "thumbs/");
-    style.setText(styleKey("Options", "iMap"), folder + "images/");
-    style.setInteger(styleKey("Options", "nwidth"), 110);
-    style.setInteger(styleKey("Options", "ratio"), 2);
-    style.setText(styleKey("Options", "pre"), "th_");
-    style.setFlag(styleKey("Options", "SetPhotoSize"), true);
-    style.setInteger(styleKey("Options", "MaxPHotoSize"), 800);
-    style.setInteger(styleKey("Options", "rgRatioImages"), 2);
-    style.setFlag(styleKey("Options", "cbOnlyGreaterImg"), true);
+    style.setText(keys::albumFolder, folder);
+    style.setText(keys::thumbnailsFolder, folder + "thumbs/");
+    style.setText(keys::imagesFolder, folder + "images/");
+    style.setInteger(keys::thumbnailMaxSize, 110);
+    style.setInteger(keys::thumbnailRatio, 2);
+    style.setText(keys::thumbnailPrefix, "th_");
+    style.setFlag(keys::resizeImages, true);
+    style.setInteger(keys::imageMaxSize, 800);
+    style.setInteger(keys::imageRatio, 2);
+    style.setFlag(keys::resizeOnlyLarger, true);
     QDir().mkpath(folder + "images");
     QDir().mkpath(folder + "thumbs");
 }

@@ -106,9 +106,9 @@ TEST_F(CreateAllTest, OneDecodeGivesTheFilesTheSeparateCommandsGive)
     } cases[] = {{false, 800, true, true}, {true, 110, true, true}, {true, 800, false, true}, {true, 100, true, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "photo size " << c.photoSize << ", web size " << c.webSize);
-        project.style.setFlag(styleKey("Options", "SetPhotoSize"), c.photoSize);
-        project.style.setInteger(styleKey("Options", "MaxPHotoSize"), c.webSize);
-        project.style.setFlag(styleKey("Options", "GetExEXIFData"), c.webSize == 100);
+        project.style.setFlag(keys::resizeImages, c.photoSize);
+        project.style.setInteger(keys::imageMaxSize, c.webSize);
+        project.style.setFlag(keys::extendedExif, c.webSize == 100);
 
         ImageCommands separate(project, prompts, path("data/"));
         separate.createThumbnails();
@@ -141,7 +141,7 @@ TEST_F(CreateAllTest, OneDecodeGivesTheFilesTheSeparateCommandsGive)
             EXPECT_EQ(entry.exifText, expected.exifText);
             EXPECT_FALSE(entry.exifText.isEmpty());
         }
-        for (const StyleKey key : {styleKey("Options", "maxwi"), styleKey("Options", "maxhe")})
+        for (const StyleKey key : {keys::largestThumbnailWidth, keys::largestThumbnailHeight})
             EXPECT_EQ(project.style.integer(key), bySeparate.style.integer(key));
     }
 }
@@ -177,13 +177,13 @@ TEST_F(CreateAllTest, ARerunRemakesOnlyWhatChanged)
 
     // A thumbnail setting: the thumbnails only.
     before = identities();
-    project.style.setInteger(styleKey("Options", "effect"), 1);
+    project.style.setInteger(keys::thumbnailEffect, 1);
     createAll();
     EXPECT_EQ(remade(before), (QStringList{"th_small.jpg", "th_tall.jpg", "th_wide.jpg"}));
 
     // A web image setting: the web images, and the thumbnails decoded at their scale with them.
     before = identities();
-    project.style.setInteger(styleKey("Options", "UDCompressie"), 40);
+    project.style.setInteger(keys::imageQuality, 40);
     createAll();
     EXPECT_EQ(remade(before), all);
 
@@ -204,7 +204,7 @@ TEST_F(CreateAllTest, ARerunRemakesOnlyWhatChanged)
 TEST_F(CreateAllTest, CopiesOldRecordsAndStaleWebImages)
 {
     // Photo size off: the web images are copies of the originals, skipped like the others.
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    project.style.setFlag(keys::resizeImages, false);
     createAll();
     EXPECT_EQ(readBytes(album + "images/wide.jpg"), readBytes(path("photos/wide.jpg")));
     EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("1600"));

@@ -15,9 +15,9 @@ protected:
     {
         TempDirTest::SetUp();
         writePicture(path("photos/a.jpg"), 200, 150);
-        project.style.setText(styleKey("Options", "aMap"), path("album/"));
-        project.style.setText(styleKey("Options", "tMap"), path("album/thumbs/"));
-        project.style.setText(styleKey("Options", "iMap"), path("album/images/"));
+        project.style.setText(keys::albumFolder, path("album/"));
+        project.style.setText(keys::thumbnailsFolder, path("album/thumbs/"));
+        project.style.setText(keys::imagesFolder, path("album/images/"));
         project.images.push_back(project.entryFor(path("photos/a.jpg")));
     }
     AlbumProject project;
@@ -26,16 +26,16 @@ protected:
 TEST_F(EffectPreviewTest, ShowsTheCompressedPictureWithTheEffect)
 {
     const imaging::Size size{80, 60};
-    project.style.setInteger(styleKey("Options", "effect"), 0);
+    project.style.setInteger(keys::thumbnailEffect, 0);
     const imaging::Bitmap plain = PreviewEffectImage(project, 0, size);
     ASSERT_EQ(plain.size(), size);
-    project.style.setInteger(styleKey("Options", "effect"), 4); // Invert
+    project.style.setInteger(keys::thumbnailEffect, 4); // Invert
     const imaging::Bitmap inverted = PreviewEffectImage(project, 0, size);
     ASSERT_EQ(inverted.size(), size);
     for (std::size_t i = 0; i < plain.pixels.size(); i += 97)
         EXPECT_EQ(int(inverted.pixels[i]), 255 - plain.pixels[i]) << i;
 
-    project.style.setFlag(styleKey("Options", "l2000"), true);
+    project.style.setFlag(keys::jpeg2000, true);
     EXPECT_EQ(PreviewEffectImage(project, 0, size).size(), size);
 
     writeBytes(path("photos/a.jpg"), "gone bad");
@@ -45,14 +45,14 @@ TEST_F(EffectPreviewTest, ShowsTheCompressedPictureWithTheEffect)
 
 TEST_F(EffectPreviewTest, ClosingGoesBackToTheSavedEffect)
 {
-    project.style.setInteger(styleKey("Options", "effect"), 9);
-    project.style.setInteger(styleKey("Options", "amount"), 7);
+    project.style.setInteger(keys::thumbnailEffect, 9);
+    project.style.setInteger(keys::thumbnailEffectAmount, 7);
     ASSERT_TRUE(WriteProject(project, path("p.dps")).ok());
-    project.style.setInteger(styleKey("Options", "effect"), 2);
-    project.style.setInteger(styleKey("Options", "amount"), 20);
+    project.style.setInteger(keys::thumbnailEffect, 2);
+    project.style.setInteger(keys::thumbnailEffectAmount, 20);
     project.state.setModified(true);
     RestoreSavedEffect(project);
-    EXPECT_EQ(project.style.integer(styleKey("Options", "effect")), 9);
-    EXPECT_EQ(project.style.integer(styleKey("Options", "amount")), 7);
+    EXPECT_EQ(project.style.integer(keys::thumbnailEffect), 9);
+    EXPECT_EQ(project.style.integer(keys::thumbnailEffectAmount), 7);
     EXPECT_FALSE(project.state.isModified());
 }

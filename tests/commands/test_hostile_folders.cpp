@@ -66,11 +66,11 @@ protected:
         for (const char *folder : {layout.album, layout.thumbs, layout.images})
             fillWithUserFiles(path(QLatin1String(folder)) + u'/');
         AlbumProject project;
-        project.style.setText(styleKey("Options", "aMap"), path(QLatin1String(layout.album)) + u'/');
-        project.style.setText(styleKey("Options", "tMap"), path(QLatin1String(layout.thumbs)) + u'/');
-        project.style.setText(styleKey("Options", "iMap"), path(QLatin1String(layout.images)) + u'/');
-        project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
-        project.style.setInteger(styleKey("Options", "MaxPHotoSize"), 200);
+        project.style.setText(keys::albumFolder, path(QLatin1String(layout.album)) + u'/');
+        project.style.setText(keys::thumbnailsFolder, path(QLatin1String(layout.thumbs)) + u'/');
+        project.style.setText(keys::imagesFolder, path(QLatin1String(layout.images)) + u'/');
+        project.style.setFlag(keys::resizeImages, true);
+        project.style.setInteger(keys::imageMaxSize, 200);
         for (const char *name : {"a.jpg", "b.jpg"})
             project.images.push_back(project.entryFor(photos + QLatin1String(name)));
         if (layout.prepare)
@@ -95,16 +95,16 @@ TEST_F(HostileFoldersTest, EveryVerbLeavesWhatKelmoDidNotWrite)
          },
          {"create-all", "resize-images", "update"}},
         {"thumbnails folder is the photo folder, no prefix", "photos", "album", "photos", "album/images",
-         [](const QString &, AlbumProject &p) { p.style.setText(styleKey("Options", "pre"), QString()); },
+         [](const QString &, AlbumProject &p) { p.style.setText(keys::thumbnailPrefix, QString()); },
          {"create-all", "create-thumbnails", "update"}},
         {"background images inside the album folder", "photos", "album", "album/thumbs", "album/images",
          [](const QString &root, AlbumProject &p) {
              writePicture(root + "album/bg.jpg", 40, 40);
              writePicture(root + "album/cells.jpg", 30, 30);
-             p.style.setFlag(styleKey("MainPage", "UsebgimTP"), true);
-             p.style.setText(styleKey("MainPage", "ImTP"), root + "album/bg.jpg");
-             p.style.setFlag(styleKey("PhotoPage", "UsebgimPP"), true);
-             p.style.setText(styleKey("PhotoPage", "ImPP"), root + "album/cells.jpg");
+             p.style.setFlag(keys::indexUseBackgroundImage, true);
+             p.style.setText(keys::indexBackgroundImage, root + "album/bg.jpg");
+             p.style.setFlag(keys::photoUseBackgroundImage, true);
+             p.style.setText(keys::photoBackgroundImage, root + "album/cells.jpg");
          },
          {}},
         {"links to originals", "photos", "album", "album/thumbs", "album/images",

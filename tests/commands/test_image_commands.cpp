@@ -17,12 +17,12 @@ protected:
     {
         TempDirTest::SetUp();
         album = path("album/");
-        project.style.setText(styleKey("Options", "aMap"), album);
-        project.style.setText(styleKey("Options", "tMap"), album + "thumbs/");
-        project.style.setText(styleKey("Options", "iMap"), album + "images/");
-        project.style.setInteger(styleKey("Options", "nwidth"), 110);
-        project.style.setInteger(styleKey("Options", "ratio"), 2);
-        project.style.setText(styleKey("Options", "pre"), "  th_ ");
+        project.style.setText(keys::albumFolder, album);
+        project.style.setText(keys::thumbnailsFolder, album + "thumbs/");
+        project.style.setText(keys::imagesFolder, album + "images/");
+        project.style.setInteger(keys::thumbnailMaxSize, 110);
+        project.style.setInteger(keys::thumbnailRatio, 2);
+        project.style.setText(keys::thumbnailPrefix, "  th_ ");
         QDir().mkpath(album + "images");
         QDir().mkpath(album + "thumbs");
     }
@@ -59,7 +59,7 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndKeepsFailedPicture
     for (const auto &p : pictures)
         addPicture(path(QStringLiteral("photos/") + p.name));
     project.images.insert(project.images.begin() + 2, project.entryFor(path("photos/broken.jpg")));
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    project.style.setFlag(keys::resizeImages, false);
     int saves = 0;
     ImageCommands commands(project, prompts, path("data/"));
     commands.autoSave = [&] { ++saves; };
@@ -97,8 +97,8 @@ TEST_F(ImageCommandsTest, RebuildRefusesWithoutPicturesOrAlbumAndAsksForTheFolde
 
     writePicture(path("photos/a.jpg"), 40, 30);
     addPicture(path("photos/a.jpg"));
-    project.style.setText(styleKey("Options", "tMap"), album + "new/thumbs/");
-    project.style.setText(styleKey("Options", "iMap"), album + "new/images/");
+    project.style.setText(keys::thumbnailsFolder, album + "new/thumbs/");
+    project.style.setText(keys::imagesFolder, album + "new/images/");
     prompts.answers.enqueue(Answer::No);
     EXPECT_FALSE(commands.rebuildThumbnails());
     EXPECT_EQ(prompts.shown.last().text, "Thumbs map:\r\n" + album + "new/thumbs/\r\ndoes not exist, creat it?");
@@ -109,7 +109,7 @@ TEST_F(ImageCommandsTest, RebuildRefusesWithoutPicturesOrAlbumAndAsksForTheFolde
     EXPECT_TRUE(QFile::exists(album + "new/thumbs/th_a.jpg"));
     EXPECT_TRUE(QDir(album + "new/images").exists());
 
-    project.style.setText(styleKey("Options", "aMap"), QString());
+    project.style.setText(keys::albumFolder, QString());
     EXPECT_FALSE(commands.rebuildThumbnails());
     EXPECT_EQ(prompts.shown.last().text, QStringLiteral("Please select an album folder for your project"));
 }
@@ -118,29 +118,29 @@ TEST_F(ImageCommandsTest, WebImagesFollowTheSizeRulesAndNames)
 {
     writePicture(path("photos/big.ppm"), 1000, 600);
     addPicture(path("photos/big.ppm"));
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
-    project.style.setInteger(styleKey("Options", "MaxPHotoSize"), 800);
-    project.style.setInteger(styleKey("Options", "rgRatioImages"), 0);
-    project.style.setFlag(styleKey("Options", "cbOnlyGreaterImg"), true);
+    project.style.setFlag(keys::resizeImages, true);
+    project.style.setInteger(keys::imageMaxSize, 800);
+    project.style.setInteger(keys::imageRatio, 0);
+    project.style.setFlag(keys::resizeOnlyLarger, true);
     ImageCommands commands(project, prompts, path("data/"));
 
     ASSERT_TRUE(commands.makeWebImage(0));
     EXPECT_EQ(project.images[0].webImageName, QStringLiteral("big.jpg"));
     EXPECT_EQ(sizeOf(album + "images/big.jpg"), (imaging::Size{1000, 600})) << "600 is not greater than 800";
 
-    project.style.setFlag(styleKey("Options", "cbOnlyGreaterImg"), false);
+    project.style.setFlag(keys::resizeOnlyLarger, false);
     ASSERT_TRUE(commands.makeWebImage(0));
     EXPECT_EQ(sizeOf(album + "images/big.jpg"), (imaging::Size{800, 480}));
     EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("800"));
     EXPECT_EQ(project.images[0].descriptorLine.height(), QStringLiteral("480"));
     EXPECT_EQ(prompts.statusTexts.last(), QStringLiteral("#0 big.jpg"));
 
-    project.style.setFlag(styleKey("Options", "l2000"), true);
+    project.style.setFlag(keys::jpeg2000, true);
     ASSERT_TRUE(commands.makeWebImage(0));
     EXPECT_EQ(project.images[0].webImageName, QStringLiteral("big.jp2"));
     EXPECT_EQ(prompts.statusTexts.last(), "#0 " + album + "images/big.jp2");
 
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    project.style.setFlag(keys::resizeImages, false);
     EXPECT_FALSE(commands.makeWebImage(0));
 }
 
@@ -156,7 +156,7 @@ TEST_F(ImageCommandsTest, ResizeWithoutPhotoSizeCopiesOriginalsAndSparesOriginal
     ASSERT_TRUE(earlier.store().ok());
     addPicture(path("photos/p.ppm"));
     addPicture(album + "images/kept.jpg");
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    project.style.setFlag(keys::resizeImages, false);
     ImageCommands commands(project, prompts, path("data/"));
 
     commands.resizeImages();
@@ -177,7 +177,7 @@ TEST_F(ImageCommandsTest, AddingSkipsKnownDoubledAndUnreadableFiles)
     writePicture(path("photos/second.jpg"), 60, 80);
     writeBytes(path("photos/bad.jpg"), "garbage");
     addPicture(path("photos/first.jpg"));
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
+    project.style.setFlag(keys::resizeImages, true);
     int pageRuns = 0;
     ImageCommands commands(project, prompts, path("data/"));
     commands.createAllPages = [&] { ++pageRuns; };
@@ -203,8 +203,8 @@ TEST_F(ImageCommandsTest, AddingSkipsKnownDoubledAndUnreadableFiles)
 
 TEST_F(ImageCommandsTest, ManyPicturesKeepTheirOwnDataThroughTheWorkers)
 {
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
-    project.style.setInteger(styleKey("Options", "MaxPHotoSize"), 1000);
+    project.style.setFlag(keys::resizeImages, true);
+    project.style.setInteger(keys::imageMaxSize, 1000);
     for (int i = 0; i < 24; ++i) {
         const QString file = path(QStringLiteral("photos/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
         writePicture(file, 40 + i, 30 + 2 * i);
@@ -217,7 +217,7 @@ TEST_F(ImageCommandsTest, ManyPicturesKeepTheirOwnDataThroughTheWorkers)
         EXPECT_EQ(project.images[std::size_t(i)].descriptorLine.height(), QString::number(30 + 2 * i));
     }
     ASSERT_TRUE(commands.rebuildThumbnails());
-    EXPECT_EQ(project.style.integer(styleKey("Options", "maxwi")), 110);
+    EXPECT_EQ(project.style.integer(keys::largestThumbnailWidth), 110);
 }
 
 TEST_F(ImageCommandsTest, SelectingReplacesThePicturesAndTheLimitRefusesHugeOnes)
@@ -242,7 +242,7 @@ TEST_F(ImageCommandsTest, SelectingReplacesThePicturesAndTheLimitRefusesHugeOnes
 
 TEST_F(ImageCommandsTest, AddingRefusesNamesThatCannotBeKeptOrWouldShareOutputs)
 {
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    project.style.setFlag(keys::resizeImages, false);
     for (const char *name : {"photos/beach.jpg", "photos/Beach.jpg", "photos/same.jpg", "photos/same.ppm",
                              "other/beach.jpg", "photos/two\nlines.jpg"})
         writePicture(path(QString::fromUtf8(name)), 40, 30);
@@ -277,7 +277,7 @@ TEST_F(ImageCommandsTest, AddingRefusesNamesThatCannotBeKeptOrWouldShareOutputs)
 
 TEST_F(ImageCommandsTest, OutputsThatCannotBeWrittenKeepThePicturesAndSayWhy)
 {
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
+    project.style.setFlag(keys::resizeImages, true);
     for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
         writePicture(path(QStringLiteral("photos/") + name), 64, 48);
         addPicture(path(QStringLiteral("photos/") + name));
@@ -310,8 +310,8 @@ TEST_F(ImageCommandsTest, OutputsThatCannotBeWrittenKeepThePicturesAndSayWhy)
 
 TEST_F(ImageCommandsTest, WebImagesAndThumbnailsNeverLandOnOriginals)
 {
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
-    project.style.setInteger(styleKey("Options", "MaxPHotoSize"), 20);
+    project.style.setFlag(keys::resizeImages, true);
+    project.style.setInteger(keys::imageMaxSize, 20);
     // The images folder is the photo folder; one thumbnail name is a link to another original.
     writePicture(album + "images/a.jpg", 64, 48);
     writePicture(path("photos/b.jpg"), 64, 48);
@@ -332,7 +332,7 @@ TEST_F(ImageCommandsTest, WebImagesAndThumbnailsNeverLandOnOriginals)
     EXPECT_TRUE(QFile::exists(album + "images/b.jpg"));
 
     // Without web-size copies the original in the images folder is its own web image.
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    project.style.setFlag(keys::resizeImages, false);
     commands.resizeImages();
     EXPECT_TRUE(commands.failures().isEmpty());
     EXPECT_EQ(project.images[0].webImageName, QStringLiteral("a.jpg"));

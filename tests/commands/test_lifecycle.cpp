@@ -34,7 +34,7 @@ TEST_F(LifecycleTest, ProjectStatesFollowOpenEditSaveAndClose)
     EXPECT_EQ(ModifiedPanelText(project().state), QStringLiteral(" "));
     EXPECT_EQ(project().state.caption(), QStringLiteral("Kelmo 3.4 trip.dps"));
 
-    EXPECT_TRUE(lifecycle->noteEdit(styleKey("MainPage", "title")));
+    EXPECT_TRUE(lifecycle->noteEdit(keys::indexTitle));
     EXPECT_EQ(StateIconOf(project().state), StateIcon::Modified);
     EXPECT_EQ(ModifiedPanelText(project().state), QStringLiteral("Modified"));
     EXPECT_TRUE(session->projectState().isModified());
@@ -42,7 +42,7 @@ TEST_F(LifecycleTest, ProjectStatesFollowOpenEditSaveAndClose)
     ASSERT_TRUE(lifecycle->save());
     EXPECT_FALSE(project().state.isModified());
 
-    lifecycle->noteEdit(styleKey("MainPage", "col"));
+    lifecycle->noteEdit(keys::indexColumns);
     prompts.answers.enqueue(Answer::No);
     lifecycle->close();
     EXPECT_EQ(prompts.texts(), QStringList({"Save changes to current project"}));
@@ -62,7 +62,7 @@ TEST_F(LifecycleTest, ModifiedProjectIsOfferedForSavingBeforeALoadReplacesIt)
     for (const Answer answer : {Answer::No, Answer::Yes}) {
         ASSERT_TRUE(lifecycle->load(trip));
         const QString title = answer == Answer::Yes ? QStringLiteral("Saved title") : QStringLiteral("Dropped title");
-        project().style.setText(styleKey("MainPage", "title"), title);
+        project().style.setText(keys::indexTitle, title);
         lifecycle->markModified();
         prompts.shown.clear();
         prompts.answers.enqueue(answer);
@@ -92,13 +92,13 @@ TEST_F(LifecycleTest, EditsFollowTheirModifiedRule)
         bool themeChanged;
     };
     const Case cases[] = {
-        {styleKey("MainPage", "title"), false, false, false, false},
-        {styleKey("MainPage", "title"), true, false, true, false},
-        {styleKey("Options", "compr"), true, false, true, false},
-        {styleKey("MainPage", "bgcolor"), false, false, true, true},
-        {styleKey("MainPage", "bgcolor"), true, true, false, false},
-        {styleKey("Framed", "menupos"), false, false, true, false},
-        {styleKey("Options", "maxwi"), true, false, false, false},
+        {keys::indexTitle, false, false, false, false},
+        {keys::indexTitle, true, false, true, false},
+        {keys::thumbnailQuality, true, false, true, false},
+        {keys::indexBackgroundColour, false, false, true, true},
+        {keys::indexBackgroundColour, true, true, false, false},
+        {keys::menuSide, false, false, true, false},
+        {keys::largestThumbnailWidth, true, false, false, false},
     };
     for (const Case &c : cases) {
         project().images.clear();
@@ -268,8 +268,8 @@ TEST_F(LifecycleTest, StartReopensTheLastProjectAndTheCommandLineNeedsADpsFile)
 TEST_F(LifecycleTest, OpeningAProjectAppliesItsThemeOverItsValues)
 {
     StyleSettings theme;
-    theme.setText(styleKey("MainPage", "bgcolor"), QStringLiteral("#224466"));
-    theme.setText(styleKey("MainPage", "title"), QStringLiteral("theme title"));
+    theme.setText(keys::indexBackgroundColour, QStringLiteral("#224466"));
+    theme.setText(keys::indexTitle, QStringLiteral("theme title"));
     const QString themeFile = folders().dataFolder + QStringLiteral("Deep.dtf");
     ASSERT_TRUE(WriteThemeFile(theme, themeFile).ok());
     const QString file = makeProject(QStringLiteral("trip"));
@@ -281,8 +281,8 @@ TEST_F(LifecycleTest, OpeningAProjectAppliesItsThemeOverItsValues)
         ini.writeString(QStringLiteral("MainPage"), QStringLiteral("title"), QStringLiteral("own title"));
     }
     ASSERT_TRUE(lifecycle->openRecent(file));
-    EXPECT_EQ(project().style.text(styleKey("MainPage", "bgcolor")), QStringLiteral("#224466"));
-    EXPECT_EQ(project().style.text(styleKey("MainPage", "title")), QStringLiteral("own title"));
+    EXPECT_EQ(project().style.text(keys::indexBackgroundColour), QStringLiteral("#224466"));
+    EXPECT_EQ(project().style.text(keys::indexTitle), QStringLiteral("own title"));
     EXPECT_EQ(lifecycle->themes().chooserText(), QStringLiteral("Deep"));
     EXPECT_FALSE(project().state.isModified());
     EXPECT_FALSE(lifecycle->themes().themeChanged());

@@ -40,9 +40,9 @@ protected:
         const QString folder = path(QStringLiteral("albums/") + name + u'/');
         QDir().mkpath(folder + QStringLiteral("thumbs"));
         QDir().mkpath(folder + QStringLiteral("images"));
-        album.style.setText(styleKey("Options", "aMap"), folder);
-        album.style.setText(styleKey("Options", "tMap"), folder + QStringLiteral("thumbs/"));
-        album.style.setText(styleKey("Options", "iMap"), folder + QStringLiteral("images/"));
+        album.style.setText(keys::albumFolder, folder);
+        album.style.setText(keys::thumbnailsFolder, folder + QStringLiteral("thumbs/"));
+        album.style.setText(keys::imagesFolder, folder + QStringLiteral("images/"));
         for (const char *picture : {"a.jpg", "b.jpg", "c.jpg"}) {
             ImageEntry entry = album.entryFor(path(QStringLiteral("photos/") + QLatin1String(picture)));
             entry.webImageName = QLatin1String(picture);

@@ -106,7 +106,7 @@ TEST_F(ScreenPicturesTest, UprightPicturesAndTheirSizesEverywhere)
 
     // Photo size off: the original is published as it is, and browsers stand it up by its tag,
     // so the page gives the upright size; every path that copies says so.
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    project.style.setFlag(keys::resizeImages, false);
     createAll();
     EXPECT_EQ(readBytes(album + "images/turned.jpg"), readBytes(path("photos/turned.jpg")));
     EXPECT_EQ(pageSize(0), QStringLiteral("1200x1600"));
@@ -121,7 +121,7 @@ TEST_F(ScreenPicturesTest, UprightPicturesAndTheirSizesEverywhere)
 
 TEST_F(ScreenPicturesTest, CopiedOriginalsLeaveTheirLocationHome)
 {
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
+    project.style.setFlag(keys::resizeImages, false);
     const QByteArray original = readBytes(path("photos/turned.jpg"));
     ASSERT_GT(gpsTags(path("photos/turned.jpg")), 0);
 
@@ -150,7 +150,7 @@ TEST_F(ScreenPicturesTest, CopiedOriginalsLeaveTheirLocationHome)
     EXPECT_EQ(readBytes(path("photos/turned.jpg")), original) << "the original keeps its location";
 
     // Resized web images carry no metadata at all, whatever the switch.
-    project.style.setFlag(styleKey("Options", "SetPhotoSize"), true);
+    project.style.setFlag(keys::resizeImages, true);
     createAll();
     EXPECT_EQ(gpsTags(album + "images/turned.jpg"), 0);
 }

@@ -57,7 +57,7 @@ TEST(WizardPictures, ChosenFilesJoinOnceAndSortOrAppend)
 TEST_F(LifecycleTest, FinishBuildsTheWholeProject)
 {
     StyleSettings theme;
-    theme.setText(styleKey("MainPage", "bgcolor"), QStringLiteral("#335577"));
+    theme.setText(keys::indexBackgroundColour, QStringLiteral("#335577"));
     ASSERT_TRUE(WriteThemeFile(theme, folders().dataFolder + QStringLiteral("Harbour.dtf")).ok());
     WizardChoices choices;
     choices.projectName = QStringLiteral(" Summer ");
@@ -103,14 +103,14 @@ TEST(WizardLanguage, SystemLocaleGivesTheTag)
 
 TEST_F(LifecycleTest, FinishKeepsTheCopyrightWithoutAComposedOne)
 {
-    const QString before = project().style.text(styleKey("MainPage", "copyr"));
+    const QString before = project().style.text(keys::copyright);
     WizardChoices choices;
     choices.projectName = QStringLiteral("x");
     choices.albumFolder = path("web/x");
     choices.albumTitle = QStringLiteral("X");
     choices.pictures = {path("photos/a.jpg")};
     ASSERT_TRUE(lifecycle->finishWizard(choices, QString()));
-    EXPECT_EQ(project().style.text(styleKey("MainPage", "copyr")), before);
+    EXPECT_EQ(project().style.text(keys::copyright), before);
 }
 
 TEST_F(LifecycleTest, FinishRefusesMissingPicturesAndNamesOutsideTheProjectsFolder)
@@ -146,5 +146,5 @@ TEST_F(LifecycleTest, NewProjectSetsUpFoldersPicturesAndFile)
     EXPECT_EQ(project().shortDescription(1), QStringLiteral("b"));
     EXPECT_TRUE(QFileInfo(path("fresh/thumbs/th_a.jpg")).isFile());
     EXPECT_TRUE(QFileInfo(path("fresh/images/b.jpg")).isFile());
-    EXPECT_EQ(project().style.text(styleKey("Screens", "lang")), LanguageTagOf(QLocale::system()));
+    EXPECT_EQ(project().style.text(keys::pageLanguage), LanguageTagOf(QLocale::system()));
 }

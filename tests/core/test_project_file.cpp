@@ -81,20 +81,20 @@ protected:
 TEST_F(ProjectFileTest, WrittenProjectLoadsToTheSameState)
 {
     AlbumProject written;
-    written.style.setText(styleKey("Options", "aMap"), album());
-    written.style.setText(styleKey("Options", "tMap"), album() + QStringLiteral("thumbs/"));
-    written.style.setText(styleKey("Options", "iColl"), path(QStringLiteral("collect/")));
-    written.style.setInteger(styleKey("Options", "nwidth"), 240);
-    written.style.setFlag(styleKey("Options", "SetPhotoSize"), false);
-    written.style.setText(styleKey("Options", "SortedBy"), QStringLiteral("Sorted by Name"));
-    written.style.setText(styleKey("MainPage", "bgcolor"), QStringLiteral("#102030"));
-    written.style.setText(styleKey("MainPage", "title"), QStringLiteral("Ærø, 東京 & <b>more</b>"));
-    written.style.setText(styleKey("MainPage", "ImTC"), picture(QStringLiteral("cell.png")));
-    written.style.setInteger(styleKey("MainPage", "PosImTP"), -1);
-    written.style.setText(styleKey("PhotoPage", "font"), QStringLiteral("DejaVu Sans"));
-    written.style.setInteger(styleKey("PhotoPage", "PPNavButSet"), 2);
-    written.style.setFlag(styleKey("Common", "useCR"), false);
-    written.style.setInteger(styleKey("Extra", "rbPosExtra"), 0);
+    written.style.setText(keys::albumFolder, album());
+    written.style.setText(keys::thumbnailsFolder, album() + QStringLiteral("thumbs/"));
+    written.style.setText(keys::collectorFolder, path(QStringLiteral("collect/")));
+    written.style.setInteger(keys::thumbnailMaxSize, 240);
+    written.style.setFlag(keys::resizeImages, false);
+    written.style.setText(keys::sortedBy, QStringLiteral("Sorted by Name"));
+    written.style.setText(keys::indexBackgroundColour, QStringLiteral("#102030"));
+    written.style.setText(keys::indexTitle, QStringLiteral("Ærø, 東京 & <b>more</b>"));
+    written.style.setText(keys::cellBackgroundImage, picture(QStringLiteral("cell.png")));
+    written.style.setInteger(keys::indexBackgroundPosition, -1);
+    written.style.setText(keys::photoFont, QStringLiteral("DejaVu Sans"));
+    written.style.setInteger(keys::navigationButtonSet, 2);
+    written.style.setFlag(keys::copyrightOnAllPages, false);
+    written.style.setInteger(keys::extraCodePlace, 0);
     written.extraLines = {QStringLiteral("<p>one</p>"), QString(), QStringLiteral("three")};
     for (const QString &name : {QStringLiteral("b.jpg"), QStringLiteral("a b.png"), QStringLiteral("c.JPG")}) {
         ImageEntry entry;
@@ -135,10 +135,10 @@ TEST_F(ProjectFileTest, WrittenProjectLoadsToTheSameState)
 TEST_F(ProjectFileTest, FileWrittenFromScratchHasTheFixedLayout)
 {
     AlbumProject written;
-    written.style.setText(styleKey("Options", "aMap"), QStringLiteral("/albums/summer/"));
-    written.style.setText(styleKey("Options", "tMap"), QStringLiteral("/albums/summer/thumbs/"));
-    written.style.setText(styleKey("Options", "iMap"), QStringLiteral("/albums/summer/images/"));
-    written.style.setText(styleKey("Options", "iColl"), QStringLiteral("/albums/summer/"));
+    written.style.setText(keys::albumFolder, QStringLiteral("/albums/summer/"));
+    written.style.setText(keys::thumbnailsFolder, QStringLiteral("/albums/summer/thumbs/"));
+    written.style.setText(keys::imagesFolder, QStringLiteral("/albums/summer/images/"));
+    written.style.setText(keys::collectorFolder, QStringLiteral("/albums/summer/"));
     written.extraLines = {QStringLiteral("<p>hello</p>")};
     for (int i = 0; i < 2; ++i) {
         ImageEntry entry;
@@ -171,7 +171,7 @@ TEST_F(ProjectFileTest, SaveWritesTheFileAfreshAndTheSameBytesEveryTime)
                                        "[Thumbs]\r\nCount=1\r\nThumb0=") + pictureA + QStringLiteral("\r\nThumb5=/gone.jpg\r\n"
                                        "[Options]\r\naMap=/second/\r\n");
     ASSERT_TRUE(load(old).loaded);
-    EXPECT_EQ(project.style.integer(styleKey("MainPage", "col")), 7) << "the first of repeated keys counts";
+    EXPECT_EQ(project.style.integer(keys::indexColumns), 7) << "the first of repeated keys counts";
     project.images[0].webImageName = QStringLiteral("new0.jpg");
     ASSERT_TRUE(WriteProject(project, projectFile()).ok());
 
@@ -201,7 +201,7 @@ TEST_F(ProjectFileTest, EveryEncodingLoadsTheSameValues)
                                      QStringLiteral("[MainPage]\r\ntitle=Ærø 東京\r\nbgcolor=#a0b0c0\r\n"));
     ASSERT_TRUE(load(text).loaded);
     const AlbumProject reference = project;
-    ASSERT_EQ(reference.style.text(styleKey("MainPage", "title")), QStringLiteral("Ærø 東京"));
+    ASSERT_EQ(reference.style.text(keys::indexTitle), QStringLiteral("Ærø 東京"));
 
     QStringEncoder latin1(QStringEncoder::Latin1);
     const QString latinText = projectText({picture(QStringLiteral("é.jpg"))}, QStringLiteral("[MainPage]\r\ntitle=Ærø\r\nbgcolor=#a0b0c0\r\n"));
@@ -219,8 +219,8 @@ TEST_F(ProjectFileTest, EveryEncodingLoadsTheSameValues)
     for (const auto &c : cases) {
         project = AlbumProject();
         ASSERT_TRUE(load(c.bytes).loaded) << c.name;
-        EXPECT_EQ(project.style.text(styleKey("MainPage", "title")), c.title) << c.name;
-        EXPECT_EQ(project.style.text(styleKey("MainPage", "bgcolor")), QStringLiteral("#A0B0C0")) << c.name;
+        EXPECT_EQ(project.style.text(keys::indexTitle), c.title) << c.name;
+        EXPECT_EQ(project.style.text(keys::indexBackgroundColour), QStringLiteral("#A0B0C0")) << c.name;
         EXPECT_EQ(project.images, reference.images) << c.name;
     }
 }

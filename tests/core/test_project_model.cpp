@@ -117,11 +117,11 @@ TEST(AlbumProject, ClearEmptiesTheAlbumButKeepsValues)
     AlbumProject project = projectWithPictures(2);
     project.state.set(QStringLiteral("/albums/a.dps"), true);
     project.extraLines = {QStringLiteral("<p>x</p>")};
-    project.style.setText(styleKey("Options", "aMap"), QStringLiteral("/albums/a/"));
-    project.style.setText(styleKey("MainPage", "ImTP"), QStringLiteral("/albums/bg.jpg"));
-    project.style.setText(styleKey("PhotoPage", "bgcolor"), QStringLiteral("#123456"));
-    project.style.setInteger(styleKey("Options", "nwidth"), 300);
-    project.style.setText(styleKey("Options", "iname"), QStringLiteral("start.html"));
+    project.style.setText(keys::albumFolder, QStringLiteral("/albums/a/"));
+    project.style.setText(keys::indexBackgroundImage, QStringLiteral("/albums/bg.jpg"));
+    project.style.setText(keys::photoBackgroundColour, QStringLiteral("#123456"));
+    project.style.setInteger(keys::thumbnailMaxSize, 300);
+    project.style.setText(keys::indexFileName, QStringLiteral("start.html"));
 
     project.Clear();
 
@@ -129,22 +129,22 @@ TEST(AlbumProject, ClearEmptiesTheAlbumButKeepsValues)
     EXPECT_FALSE(project.state.isModified());
     EXPECT_TRUE(project.images.empty());
     EXPECT_TRUE(project.extraLines.isEmpty());
-    for (const StyleKey key : {styleKey("Options", "aMap"), styleKey("Options", "tMap"), styleKey("Options", "iMap")})
+    for (const StyleKey key : {keys::albumFolder, keys::thumbnailsFolder, keys::imagesFolder})
         EXPECT_EQ(project.style.text(key), QString());
-    for (const StyleKey key : {styleKey("MainPage", "ImTP"), styleKey("MainPage", "ImTC"), styleKey("PhotoPage", "ImPP")})
+    for (const StyleKey key : {keys::indexBackgroundImage, keys::cellBackgroundImage, keys::photoBackgroundImage})
         EXPECT_EQ(project.style.text(key), QStringLiteral("[none]"));
-    EXPECT_EQ(project.style.text(styleKey("PhotoPage", "bgcolor")), QStringLiteral("#123456"));
-    EXPECT_EQ(project.style.integer(styleKey("Options", "nwidth")), 300);
-    EXPECT_EQ(project.style.text(styleKey("Options", "iname")), QStringLiteral("start.html"));
+    EXPECT_EQ(project.style.text(keys::photoBackgroundColour), QStringLiteral("#123456"));
+    EXPECT_EQ(project.style.integer(keys::thumbnailMaxSize), 300);
+    EXPECT_EQ(project.style.text(keys::indexFileName), QStringLiteral("start.html"));
 }
 
 TEST(AlbumProject, ThumbnailPathFollowsFolderPrefixAndFormat)
 {
     AlbumProject project;
-    project.style.setText(styleKey("Options", "tMap"), QStringLiteral("/album/thumbs/"));
-    project.style.setText(styleKey("Options", "pre"), QStringLiteral(" th_ "));
+    project.style.setText(keys::thumbnailsFolder, QStringLiteral("/album/thumbs/"));
+    project.style.setText(keys::thumbnailPrefix, QStringLiteral(" th_ "));
     EXPECT_EQ(project.thumbnailPathFor(QStringLiteral("/pics/IMG 1.large.png")), QStringLiteral("/album/thumbs/th_IMG 1.large.jpg"));
-    project.style.setFlag(styleKey("Options", "l2000"), true);
+    project.style.setFlag(keys::jpeg2000, true);
     EXPECT_EQ(project.thumbnailPathFor(QStringLiteral("/pics/a.jpg")), QStringLiteral("/album/thumbs/th_a.jp2"));
 }
 
@@ -152,7 +152,7 @@ TEST(AlbumProject, ThumbnailPathFollowsFolderPrefixAndFormat)
 TEST(AlbumProject, NewPictureIsNamedAfterItsFileAtItsPosition)
 {
     AlbumProject project;
-    project.style.setText(styleKey("Options", "tMap"), QStringLiteral("/album/thumbs/"));
+    project.style.setText(keys::thumbnailsFolder, QStringLiteral("/album/thumbs/"));
     const ImageEntry entry = project.newPicture(QStringLiteral("/pics/ Say \"cheese\", all.jpg"), 3);
     EXPECT_EQ(entry.fileName, QStringLiteral(" Say \"cheese\", all.jpg"));
     EXPECT_EQ(entry.thumbnailPath, project.thumbnailPathFor(entry.originalPath));
@@ -165,14 +165,14 @@ TEST(AlbumProject, NewPictureIsNamedAfterItsFileAtItsPosition)
 TEST(StyleSettings, StartsFromTheStartColumnAndTheSettingsFile)
 {
     StyleSettings style;
-    EXPECT_EQ(style.integer(styleKey("MainPage", "col")), 4);
-    EXPECT_EQ(style.integer(styleKey("MainPage", "fsize")), 12) << "an empty start cell means the default";
-    EXPECT_EQ(style.text(styleKey("MainPage", "bgcolor")), QStringLiteral("#C0C0C0"));
-    EXPECT_EQ(style.integer(styleKey("PhotoPage", "PPNavButSet")), -1);
-    EXPECT_EQ(style.text(styleKey("Framed", "hpname")), QStringLiteral("vervang"));
-    EXPECT_TRUE(style.text(styleKey("MainPage", "copyr")).startsWith(QStringLiteral("Your Name 2005<br>")));
-    EXPECT_EQ(style.text(styleKey("MainPage", "linkVcolr")), QStringLiteral("#800080"));
-    EXPECT_EQ(style.text(styleKey("Scrollbar2", "arrow")), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(style.integer(keys::indexColumns), 4);
+    EXPECT_EQ(style.integer(keys::indexFontSize), 12) << "an empty start cell means the default";
+    EXPECT_EQ(style.text(keys::indexBackgroundColour), QStringLiteral("#C0C0C0"));
+    EXPECT_EQ(style.integer(keys::navigationButtonSet), -1);
+    EXPECT_EQ(style.text(keys::ownPageLinkText), QStringLiteral("vervang"));
+    EXPECT_TRUE(style.text(keys::copyright).startsWith(QStringLiteral("Your Name 2005<br>")));
+    EXPECT_EQ(style.text(keys::linkVisitedColour), QStringLiteral("#800080"));
+    EXPECT_EQ(style.text(keys::photoScrollbarArrow), QStringLiteral("#FFFFFF"));
 
     ProgramSettings settings;
     ASSERT_FALSE(settings.startStyleValues.isEmpty());
@@ -181,10 +181,10 @@ TEST(StyleSettings, StartsFromTheStartColumnAndTheSettingsFile)
     settings.startStyleValues.append({QStringLiteral("Options"), QStringLiteral("cLengthUnit"), QStringLiteral("em")});
     settings.startStyleValues.append({QStringLiteral("MainPage"), QStringLiteral("cLengthUnit"), QStringLiteral("em")});
     style.applyStartValues(settings.startStyleValues, ValueRules{});
-    EXPECT_EQ(style.integer(styleKey("MainPage", "titlealign")), 2);
-    EXPECT_EQ(style.integer(styleKey("PhotoPage", "PPAlignLD")), -1) << "an index naming no entry selects none";
-    EXPECT_EQ(style.integer(styleKey("MainPage", "LSBorder")), 0);
-    EXPECT_EQ(style.text(styleKey("MainPage", "cLengthUnit")), QStringLiteral("em"));
+    EXPECT_EQ(style.integer(keys::indexTitleAlignment), 2);
+    EXPECT_EQ(style.integer(keys::longDescriptionAlignment), -1) << "an index naming no entry selects none";
+    EXPECT_EQ(style.integer(keys::cellBorderStyle), 0);
+    EXPECT_EQ(style.text(keys::lengthUnit), QStringLiteral("em"));
 }
 
 // The table is data typed by hand; these catch the slips a loop over it would silently carry.
@@ -227,6 +227,6 @@ TEST(StyleRegistry, RowsAreConsistent)
     }
     for (int p = 0; p < themePositions.size(); ++p)
         EXPECT_TRUE(themePositions.contains(p)) << "theme position " << p << " is missing";
-    EXPECT_EQ(FindStyleKey(QStringLiteral("Mainpage"), QStringLiteral("fsize")), std::optional(styleKey("MainPage", "fsize")));
+    EXPECT_EQ(FindStyleKey(QStringLiteral("Mainpage"), QStringLiteral("fsize")), std::optional(keys::indexFontSize));
     EXPECT_FALSE(FindStyleKey(QStringLiteral("MainPage"), QStringLiteral("nosuchkey")).has_value());
 }

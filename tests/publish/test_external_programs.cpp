@@ -191,9 +191,9 @@ protected:
     {
         TempDirTest::SetUp();
         QDir().mkpath(path(QStringLiteral("album/images")));
-        style.setText(styleKey("Options", "aMap"), path(QStringLiteral("album/")));
-        style.setText(styleKey("Options", "iMap"), path(QStringLiteral("album/images/")));
-        style.setText(styleKey("Options", "iname"), QStringLiteral("start.html"));
+        style.setText(keys::albumFolder, path(QStringLiteral("album/")));
+        style.setText(keys::imagesFolder, path(QStringLiteral("album/images/")));
+        style.setText(keys::indexFileName, QStringLiteral("start.html"));
         pages = PreviewPages::of(style);
         writeBytes(pages.index, "<html>\r\n<frameset>\r\n");
         writeBytes(pages.menu, "<body class=\"bodyTP\">\r\n");

@@ -65,24 +65,24 @@ TEST(CreateThemeColours, ThumbnailPagesFollowTheWorkedExamples)
     };
     const Case cases[] = {
         {"#FFFFFF", 0,
-         {{styleKey("MainPage", "bgcolor"), "#FFFFFF"},
-          {styleKey("MainPage", "fontcolor"), "#A5A5A5"},
-          {styleKey("MainPage", "TPTBColor"), "#F5F5F5"},
-          {styleKey("MainPage", "colorThumb"), "#F0F0F0"},
-          {styleKey("MainPage", "colorborder"), "#EBEBEB"}}},
+         {{keys::indexBackgroundColour, "#FFFFFF"},
+          {keys::indexTextColour, "#A5A5A5"},
+          {keys::indexTitleBorderColour, "#F5F5F5"},
+          {keys::thumbnailCellColour, "#F0F0F0"},
+          {keys::cellBorderColour, "#EBEBEB"}}},
         {"#000000", 50,
-         {{styleKey("MainPage", "bgcolor"), "#323232"},
-          {styleKey("MainPage", "fontcolor"), "#5A5A5A"},
-          {styleKey("MainPage", "colorborder"), "#464646"},
-          {styleKey("Framed", "BGcolor"), "#3C3C3C"}}},
-        {"#FFFF00", 0, {{styleKey("MainPage", "fontcolor"), "#FFFF5A"}}},
+         {{keys::indexBackgroundColour, "#323232"},
+          {keys::indexTextColour, "#5A5A5A"},
+          {keys::cellBorderColour, "#464646"},
+          {keys::menuTitleBackgroundColour, "#3C3C3C"}}},
+        {"#FFFF00", 0, {{keys::indexTextColour, "#FFFF5A"}}},
     };
     for (const Case &c : cases) {
         StyleSettings style;
         CreateThemeColours(style, ColourPages::ThumbnailPages, QLatin1String(c.base), c.offset);
         for (const auto &[key, colour] : c.expected)
             EXPECT_EQ(style.text(key), QLatin1String(colour)) << c.base << " " << key.info().key;
-        EXPECT_EQ(style.text(styleKey("PhotoPage", "bgcolor")), StyleSettings().text(styleKey("PhotoPage", "bgcolor")));
+        EXPECT_EQ(style.text(keys::photoBackgroundColour), StyleSettings().text(keys::photoBackgroundColour));
     }
 }
 
@@ -90,12 +90,12 @@ TEST(CreateThemeColours, PhotoPagesShiftTheirOwnColours)
 {
     StyleSettings style;
     CreateThemeColours(style, ColourPages::PhotoPages, QStringLiteral("#808080"), -20);
-    EXPECT_EQ(style.text(styleKey("PhotoPage", "bgcolor")), QStringLiteral("#6C6C6C"));
-    EXPECT_EQ(style.text(styleKey("PhotoPage", "fontcolor")), QStringLiteral("#262626"));
-    EXPECT_EQ(style.text(styleKey("PhotoPage", "PPTBColor")), QStringLiteral("#444444"));
-    EXPECT_EQ(style.text(styleKey("PhotoPage", "fontcolorLD")), QStringLiteral("#121212"));
-    EXPECT_EQ(style.text(styleKey("PhotoPage", "EXIFBGColor")), QStringLiteral("#676767"));
-    EXPECT_EQ(style.text(styleKey("MainPage", "bgcolor")), StyleSettings().text(styleKey("MainPage", "bgcolor")));
+    EXPECT_EQ(style.text(keys::photoBackgroundColour), QStringLiteral("#6C6C6C"));
+    EXPECT_EQ(style.text(keys::photoTextColour), QStringLiteral("#262626"));
+    EXPECT_EQ(style.text(keys::photoTitleBorderColour), QStringLiteral("#444444"));
+    EXPECT_EQ(style.text(keys::longDescriptionTextColour), QStringLiteral("#121212"));
+    EXPECT_EQ(style.text(keys::exifBackgroundColour), QStringLiteral("#676767"));
+    EXPECT_EQ(style.text(keys::indexBackgroundColour), StyleSettings().text(keys::indexBackgroundColour));
 }
 
 TEST_F(ScrollbarTest, CreateNewColoursDerivesTheActiveSetFromTheBase)
@@ -178,16 +178,16 @@ TEST_F(ScrollbarTest, CreateThemeIncludesTheScrollbarOfItsPagesWhenAsked)
     settings.BaseColorPP = 0x00000080; // red 128
     settings.TrackBarPP = 10;
     CreateTheme(style, ColourPages::PhotoPages, settings, editor);
-    EXPECT_EQ(style.text(styleKey("PhotoPage", "bgcolor")), QStringLiteral("#8A0A0A"));
+    EXPECT_EQ(style.text(keys::photoBackgroundColour), QStringLiteral("#8A0A0A"));
     EXPECT_EQ(editor.page(), 1);
     EXPECT_EQ(editor.baseColour, QStringLiteral("#8A0A0A"));
-    EXPECT_EQ(style.text(styleKey("Scrollbar2", "face")), QStringLiteral("#8A0A0A"));
+    EXPECT_EQ(style.text(keys::photoScrollbarFace), QStringLiteral("#8A0A0A"));
     EXPECT_EQ(setColours(style, Section::Scrollbar1), setColours(StyleSettings(), Section::Scrollbar1));
 
     settings.CrNewColInclTPTB = false;
     const QStringList before = setColours(style, Section::Scrollbar1);
     CreateTheme(style, ColourPages::ThumbnailPages, settings, editor);
-    EXPECT_EQ(style.text(styleKey("MainPage", "bgcolor")), QStringLiteral("#800000"));
+    EXPECT_EQ(style.text(keys::indexBackgroundColour), QStringLiteral("#800000"));
     EXPECT_EQ(setColours(style, Section::Scrollbar1), before);
     EXPECT_EQ(editor.page(), 1);
 }

@@ -36,15 +36,15 @@ class ThemeFileTest : public TempDirTest {};
 TEST_F(ThemeFileTest, WrittenThemeReadsBackEveryThemeValueAndNothingElse)
 {
     StyleSettings source;
-    source.setInteger(styleKey("MainPage", "TPBoxLine"), 5);
-    source.setInteger(styleKey("MainPage", "fsize"), 17);
-    source.setText(styleKey("MainPage", "fontTP"), QStringLiteral("Verdana"));
-    source.setText(styleKey("MainPage", "FontColorShortDes"), QStringLiteral("#102030"));
-    source.setText(styleKey("MainPage", "linkVcolr"), QStringLiteral("#405060"));
-    source.setInteger(styleKey("Framed", "menupos"), 1);
-    source.setInteger(styleKey("PhotoPage", "uScrBars"), 1);
-    source.setText(styleKey("Scrollbar2", "3dcolor"), QStringLiteral("#ABCDEF"));
-    source.setText(styleKey("MainPage", "title"), QStringLiteral("not a theme value"));
+    source.setInteger(keys::cellBorderSides, 5);
+    source.setInteger(keys::indexFontSize, 17);
+    source.setText(keys::indexFont, QStringLiteral("Verdana"));
+    source.setText(keys::shortDescriptionColour, QStringLiteral("#102030"));
+    source.setText(keys::linkVisitedColour, QStringLiteral("#405060"));
+    source.setInteger(keys::menuSide, 1);
+    source.setInteger(keys::colouredScrollbars, 1);
+    source.setText(keys::photoScrollbarLight, QStringLiteral("#ABCDEF"));
+    source.setText(keys::indexTitle, QStringLiteral("not a theme value"));
     const QString file = path("t.dtf");
     ASSERT_TRUE(WriteThemeFile(source, file).ok());
 
@@ -56,7 +56,7 @@ TEST_F(ThemeFileTest, WrittenThemeReadsBackEveryThemeValueAndNothingElse)
             EXPECT_EQ(target.storedText(key), source.storedText(key)) << kStyleKeys[i].key;
         }
     }
-    EXPECT_EQ(target.text(styleKey("MainPage", "title")), StyleSettings().text(styleKey("MainPage", "title")));
+    EXPECT_EQ(target.text(keys::indexTitle), StyleSettings().text(keys::indexTitle));
 }
 
 TEST_F(ThemeFileTest, NewFileHasItsSectionsInOrderAndColoursAfterTheOtherKeys)
@@ -96,18 +96,18 @@ TEST_F(ThemeFileTest, AThemeOfOneColourGivesReadDefaultsAndLeavesTheOtherColours
     const QString file = path("one.dtf");
     writeBytes(file, "[PhotoPage]\r\nEXIFBGColor=#ffff00\r\n");
     StyleSettings style = markedColours();
-    style.setInteger(styleKey("MainPage", "TPBoxLine"), 3);
-    style.setInteger(styleKey("PhotoPage", "PPTitlePadding"), 99);
-    style.setText(styleKey("Framed", "fontTitle"), QStringLiteral("Verdana"));
+    style.setInteger(keys::cellBorderSides, 3);
+    style.setInteger(keys::photoPadding, 99);
+    style.setText(keys::menuTitleFont, QStringLiteral("Verdana"));
     ReadThemeFile(style, file, rulesWithFonts({QStringLiteral("Arial"), QStringLiteral("Verdana")}));
 
-    EXPECT_EQ(style.integer(styleKey("MainPage", "TPBoxLine")), 15);
-    EXPECT_EQ(style.integer(styleKey("PhotoPage", "PPTitlePadding")), 10);
-    EXPECT_EQ(style.integer(styleKey("MainPage", "fontTitlesize")), 10);
-    EXPECT_EQ(style.text(styleKey("Framed", "fontTitle")), QStringLiteral("Arial"));
-    EXPECT_EQ(style.text(styleKey("PhotoPage", "EXIFBGColor")), QStringLiteral("#FFFF00"));
-    EXPECT_EQ(style.text(styleKey("PhotoPage", "EXIFFontColor")), QStringLiteral("#000000"));
-    EXPECT_EQ(style.text(styleKey("PhotoPage", "EXIFBorderColor")), QStringLiteral("#008000"));
+    EXPECT_EQ(style.integer(keys::cellBorderSides), 15);
+    EXPECT_EQ(style.integer(keys::photoPadding), 10);
+    EXPECT_EQ(style.integer(keys::indexTitleFontSize), 10);
+    EXPECT_EQ(style.text(keys::menuTitleFont), QStringLiteral("Arial"));
+    EXPECT_EQ(style.text(keys::exifBackgroundColour), QStringLiteral("#FFFF00"));
+    EXPECT_EQ(style.text(keys::exifTextColour), QStringLiteral("#000000"));
+    EXPECT_EQ(style.text(keys::exifBorderColour), QStringLiteral("#008000"));
     const QStringList greys = {"#000000", "#C0C0C0", "#D4D0C8", "#808080", "#000000", "#FFFFFF", "#C0C0C0"};
     const QStringList parts = {"arrow", "face", "track", "shadow", "dshadow", "highlight", "3dcolor"};
     for (const char *set : {"Scrollbar1", "Scrollbar2"}) {
@@ -128,12 +128,12 @@ TEST_F(ThemeFileTest, AThemeOfOneColourGivesReadDefaultsAndLeavesTheOtherColours
 TEST_F(ThemeFileTest, AMissingFileChangesOnlyTheDefaultedColours)
 {
     StyleSettings style = markedColours();
-    style.setInteger(styleKey("MainPage", "TPBoxLine"), 3);
+    style.setInteger(keys::cellBorderSides, 3);
     ReadThemeFile(style, path("missing.dtf"), ValueRules());
-    EXPECT_EQ(style.integer(styleKey("MainPage", "TPBoxLine")), 3);
-    EXPECT_EQ(style.text(styleKey("PhotoPage", "EXIFBorderColor")), QStringLiteral("#008000"));
-    EXPECT_EQ(style.text(styleKey("Scrollbar1", "face")), QStringLiteral("#C0C0C0"));
-    EXPECT_EQ(style.text(styleKey("MainPage", "bgcolor")), kMarker);
+    EXPECT_EQ(style.integer(keys::cellBorderSides), 3);
+    EXPECT_EQ(style.text(keys::exifBorderColour), QStringLiteral("#008000"));
+    EXPECT_EQ(style.text(keys::indexScrollbarFace), QStringLiteral("#C0C0C0"));
+    EXPECT_EQ(style.text(keys::indexBackgroundColour), kMarker);
 }
 
 TEST_F(ThemeFileTest, ValuesAreReadByTheirRules)
@@ -144,16 +144,16 @@ TEST_F(ThemeFileTest, ValuesAreReadByTheirRules)
         const char *expected;
     };
     const Case cases[] = {
-        {"bgcolor=#abcdef", styleKey("MainPage", "bgcolor"), "#ABCDEF"},
-        {"bgcolor=red", styleKey("MainPage", "bgcolor"), "#123456"},
-        {"bgcolor=", styleKey("MainPage", "bgcolor"), "#000000"},
-        {"bgcolor=#12", styleKey("MainPage", "bgcolor"), "#123456"},
-        {"fontTP=Comic Nope", styleKey("MainPage", "fontTP"), "Arial"},
-        {"fontTP=verdana", styleKey("MainPage", "fontTP"), "verdana"},
-        {"spaceThumb=many", styleKey("MainPage", "spaceThumb"), "25"},
-        {"spaceThumb=500", styleKey("MainPage", "spaceThumb"), "100"},
-        {"titlealign=7", styleKey("MainPage", "titlealign"), "-1"},
-        {"TPPositionShortDes=9", styleKey("MainPage", "TPPositionShortDes"), "1"},
+        {"bgcolor=#abcdef", keys::indexBackgroundColour, "#ABCDEF"},
+        {"bgcolor=red", keys::indexBackgroundColour, "#123456"},
+        {"bgcolor=", keys::indexBackgroundColour, "#000000"},
+        {"bgcolor=#12", keys::indexBackgroundColour, "#123456"},
+        {"fontTP=Comic Nope", keys::indexFont, "Arial"},
+        {"fontTP=verdana", keys::indexFont, "verdana"},
+        {"spaceThumb=many", keys::thumbnailSpaceAround, "25"},
+        {"spaceThumb=500", keys::thumbnailSpaceAround, "100"},
+        {"titlealign=7", keys::indexTitleAlignment, "-1"},
+        {"TPPositionShortDes=9", keys::shortDescriptionPlace, "1"},
     };
     for (const Case &c : cases) {
         const QString file = path("case.dtf");
@@ -192,6 +192,6 @@ TEST_F(ThemeFileTest, ShippedThemesAreInstalledAndHoldEveryThemeKey)
         }
         StyleSettings style = markedColours();
         ReadThemeFile(style, ThemeFilePath(dataFolder, name), ValueRules());
-        EXPECT_NE(style.text(styleKey("MainPage", "bgcolor")), kMarker) << name.toStdString();
+        EXPECT_NE(style.text(keys::indexBackgroundColour), kMarker) << name.toStdString();
     }
 }

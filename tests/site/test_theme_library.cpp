@@ -25,7 +25,7 @@ protected:
     void makeTheme(const QString &name, const QString &bgcolor)
     {
         StyleSettings style;
-        style.setText(styleKey("MainPage", "bgcolor"), bgcolor);
+        style.setText(keys::indexBackgroundColour, bgcolor);
         ASSERT_TRUE(WriteThemeFile(style, themeFile(name)).ok());
     }
     QStringList filesOutsideData() const
@@ -80,8 +80,8 @@ TEST_F(ThemeLibraryTest, ChoosingAThemeReadsItRemembersItsFileAndMarksTheProject
     makeTheme(QStringLiteral("Dusk"), QStringLiteral("#223344"));
     themes.setThemeChanged(true);
     ASSERT_TRUE(themes.chooseTheme(project, QStringLiteral("Dusk"), ValueRules()));
-    EXPECT_EQ(project.style.text(styleKey("MainPage", "bgcolor")), QStringLiteral("#223344"));
-    EXPECT_EQ(project.style.text(styleKey("MainPage", "themefile")), themeFile(QStringLiteral("Dusk")));
+    EXPECT_EQ(project.style.text(keys::indexBackgroundColour), QStringLiteral("#223344"));
+    EXPECT_EQ(project.style.text(keys::themeFile), themeFile(QStringLiteral("Dusk")));
     EXPECT_EQ(themes.chooserText(), QStringLiteral("Dusk"));
     EXPECT_FALSE(themes.themeChanged());
     EXPECT_TRUE(project.state.isModified());
@@ -183,8 +183,8 @@ TEST_F(ThemeLibraryTest, LoadThemeReadsTheChosenFileAsAnEdit)
     makeTheme(QStringLiteral("Dusk"), QStringLiteral("#223344"));
     prompts.fileChoices.enqueue({{themeFile(QStringLiteral("Dusk"))}, 0});
     ASSERT_TRUE(themes.loadTheme(project, ValueRules()));
-    EXPECT_EQ(project.style.text(styleKey("MainPage", "bgcolor")), QStringLiteral("#223344"));
-    EXPECT_EQ(project.style.text(styleKey("MainPage", "themefile")), QStringLiteral("[none]"));
+    EXPECT_EQ(project.style.text(keys::indexBackgroundColour), QStringLiteral("#223344"));
+    EXPECT_EQ(project.style.text(keys::themeFile), QStringLiteral("[none]"));
     EXPECT_TRUE(themes.themeChanged());
     EXPECT_TRUE(project.state.isModified());
 }

@@ -187,7 +187,7 @@ TEST_F(CollectorWizardTest, DialogsRememberTheirFoldersAndTypesAndTheFolderGoesT
     const QString projects = session->folders().projectsFolder;
     RememberFilterIndex(settingsFile, QStringLiteral("fiop"), 1);
     RememberFilterIndex(settingsFile, QStringLiteral("ficol"), 2);
-    const StyleKey collectorFolder = styleKey("Options", "iColl");
+    const StyleKey collectorFolder = keys::collectorFolder;
     CollectorWizard wizard(*session, prompts);
 
     const QString folder = path(QStringLiteral("www/col"));

@@ -633,7 +633,7 @@ TEST_F(MainWindowTest, ThePagesShowTheProjectAfterOpeningChoosingAThemeAndClosin
     auto window = openWindow(*session);
     auto *pages = window->findChild<SettingsPages *>();
     ASSERT_TRUE(pages);
-    auto *size = qobject_cast<QSpinBox *>(pages->control(styleKey("Options", "MaxPHotoSize")));
+    auto *size = qobject_cast<QSpinBox *>(pages->control(keys::imageMaxSize));
     ASSERT_TRUE(size);
     ASSERT_NE(size->value(), 640);
 
@@ -651,13 +651,13 @@ TEST_F(MainWindowTest, ThePagesShowTheProjectAfterOpeningChoosingAThemeAndClosin
     emit chooser->activated(wide);
     EXPECT_TRUE(window->isRunning()) << "choosing a theme writes the pages off the window's thread";
     ASSERT_TRUE(finished.wait(60000));
-    EXPECT_EQ(qobject_cast<QSpinBox *>(pages->control(styleKey("MainPage", "spaceThumb")))->value(), 33);
+    EXPECT_EQ(qobject_cast<QSpinBox *>(pages->control(keys::thumbnailSpaceAround))->value(), 33);
     EXPECT_TRUE(session->projectState().isModified());
 
     session->projectState().setModified(false);
     window->action(QStringLiteral("ActionCloseProject"))->trigger();
     EXPECT_FALSE(session->projectState().isOpen());
-    EXPECT_EQ(size->value(), session->project().style.integer(styleKey("Options", "MaxPHotoSize")));
+    EXPECT_EQ(size->value(), session->project().style.integer(keys::imageMaxSize));
 }
 
 // The window holds the project's lock while the project is open; a project another run holds is
@@ -755,8 +755,8 @@ TEST_F(MainWindowTest, TheCodeViewsShowTheAlbumAndEmptyWhenTheProjectCloses)
 
     const QString own = path(QStringLiteral("own page.html"));
     writeBytes(own, "<html>\r\nmine</html>");
-    session->project().style.setText(styleKey("Framed", "ohtmlf"), own);
-    session->project().style.setFlag(styleKey("Framed", "useofp"), true);
+    session->project().style.setText(keys::ownPageFile, own);
+    session->project().style.setFlag(keys::useOwnPage, true);
     window->previewAlbum();
     window->updateActions();
     EXPECT_EQ(code->view(CodeViews::FirstPage)->toPlainText(), QStringLiteral("<html>\nmine</html>"));

@@ -99,7 +99,7 @@ TEST_F(PreferencesTest, ProgramListsKeepOneRowPerFileNameAndDropMissingPrograms)
 TEST_F(PreferencesTest, CancelKeepsTheSettingsAndOkTakesThemOver)
 {
     const ProgramSettings before = session->settings();
-    const StyleKey unit = styleKey("MainPage", "cLengthUnit");
+    const StyleKey unit = keys::lengthUnit;
     {
         PreferencesDialog dialog(*session, prompts);
         EXPECT_EQ(dialog.objectName(), QStringLiteral("TPref_Form"));

@@ -83,9 +83,9 @@ protected:
         const QString folder = path(QStringLiteral("albums/trip/"));
         QDir().mkpath(folder + QStringLiteral("thumbs"));
         QDir().mkpath(folder + QStringLiteral("images"));
-        album.style.setText(styleKey("Options", "aMap"), folder);
-        album.style.setText(styleKey("Options", "tMap"), folder + QStringLiteral("thumbs/"));
-        album.style.setText(styleKey("Options", "iMap"), folder + QStringLiteral("images/"));
+        album.style.setText(keys::albumFolder, folder);
+        album.style.setText(keys::thumbnailsFolder, folder + QStringLiteral("thumbs/"));
+        album.style.setText(keys::imagesFolder, folder + QStringLiteral("images/"));
         for (const char *name : {"a.jpg", "b.jpg"}) {
             ImageEntry entry = album.entryFor(path(QStringLiteral("photos/") + QLatin1String(name)));
             entry.webImageName = QLatin1String(name);
@@ -160,19 +160,19 @@ TEST_F(SettingsPagesTest, TodaysScreensHaveAPageOfTheirOwn)
 
     // A switch reaches the project, and a project's value reaches the switch.
     openAlbum();
-    controlOf<QCheckBox>(*pages, styleKey("Screens", "hiDpi"))->click();
-    EXPECT_TRUE(style().flag(styleKey("Screens", "hiDpi")));
+    controlOf<QCheckBox>(*pages, keys::highDensityImages)->click();
+    EXPECT_TRUE(style().flag(keys::highDensityImages));
     EXPECT_TRUE(project().state.isModified());
-    style().setFlag(styleKey("Screens", "upright"), true);
+    style().setFlag(keys::uprightPictures, true);
     pages->refreshFromProject();
-    EXPECT_TRUE(controlOf<QCheckBox>(*pages, styleKey("Screens", "upright"))->isChecked());
+    EXPECT_TRUE(controlOf<QCheckBox>(*pages, keys::uprightPictures)->isChecked());
 }
 
 TEST_F(SettingsPagesTest, ControlsOfEveryKindSurviveSaveAndLoad)
 {
     const QString file = openAlbum();
     const QString picture = path("photos/a.jpg");
-    auto *fonts = controlOf<QFontComboBox>(*pages, styleKey("MainPage", "fontTP"));
+    auto *fonts = controlOf<QFontComboBox>(*pages, keys::indexFont);
     ASSERT_GT(fonts->count(), 0);
     const QString family = fonts->itemText(fonts->count() - 1);
 
@@ -195,15 +195,15 @@ TEST_F(SettingsPagesTest, ControlsOfEveryKindSurviveSaveAndLoad)
                 on << side->text();
         return on.join(u',');
     };
-    const StyleKey width = styleKey("Options", "nwidth");
-    const StyleKey addTitle = styleKey("MainPage", "TPAddTitle");
-    const StyleKey ratio = styleKey("Options", "ratio");
-    const StyleKey filter = styleKey("Options", "cbStretchFilter");
-    const StyleKey background = styleKey("MainPage", "bgcolor");
-    const StyleKey font = styleKey("MainPage", "fontTP");
-    const StyleKey image = styleKey("MainPage", "ImTP");
-    const StyleKey title = styleKey("PhotoPage", "title");
-    const StyleKey titleSides = styleKey("MainPage", "TPTitleBorderLines");
+    const StyleKey width = keys::thumbnailMaxSize;
+    const StyleKey addTitle = keys::indexAddTitle;
+    const StyleKey ratio = keys::thumbnailRatio;
+    const StyleKey filter = keys::resamplingFilter;
+    const StyleKey background = keys::indexBackgroundColour;
+    const StyleKey font = keys::indexFont;
+    const StyleKey image = keys::indexBackgroundImage;
+    const StyleKey title = keys::photoTitle;
+    const StyleKey titleSides = keys::indexTitleBorderSides;
     const Case cases[] = {
         {width, [&] { spin(width)->setValue(235); }, [&] { return QString::number(spin(width)->value()); }, "235"},
         {addTitle, [&] { check(addTitle)->click(); }, [&] { return QString::number(check(addTitle)->isChecked()); }, "0"},
@@ -264,11 +264,11 @@ TEST_F(SettingsPagesTest, EditsFollowTheirRowsModifiedRule)
         return [this, key] { pages->control(key)->findChild<QToolButton *>(QStringLiteral("Clear"))->click(); };
     };
     const Case cases[] = {
-        {"with pictures", styleKey("MainPage", "TPAddTitle"), toggle(styleKey("MainPage", "TPAddTitle")), false, true, false},
-        {"with pictures, no page view", styleKey("Options", "effect"), choose(styleKey("Options", "effect"), 4), false, true, false},
-        {"theme value", styleKey("MainPage", "TPTBStyle"), choose(styleKey("MainPage", "TPTBStyle"), 6), true, true, true},
-        {"always", styleKey("MainPage", "ImTC"), clearImage(styleKey("MainPage", "ImTC")), true, true, false},
-        {"none", styleKey("Options", "cbStretchFilter"), choose(styleKey("Options", "cbStretchFilter"), 1), false, false, false},
+        {"with pictures", keys::indexAddTitle, toggle(keys::indexAddTitle), false, true, false},
+        {"with pictures, no page view", keys::thumbnailEffect, choose(keys::thumbnailEffect, 4), false, true, false},
+        {"theme value", keys::indexTitleBorderStyle, choose(keys::indexTitleBorderStyle, 6), true, true, true},
+        {"always", keys::cellBackgroundImage, clearImage(keys::cellBackgroundImage), true, true, false},
+        {"none", keys::resamplingFilter, choose(keys::resamplingFilter, 1), false, false, false},
     };
     for (const bool pictures : {false, true}) {
         if (pictures)
@@ -313,9 +313,9 @@ TEST_F(SettingsPagesTest, ChosenThemeFillsThePagesWithoutCountingAsEdits)
 {
     openAlbum();
     StyleSettings themed;
-    themed.setText(styleKey("MainPage", "bgcolor"), QStringLiteral("#ABCDEF"));
-    themed.setInteger(styleKey("MainPage", "fontTitlesize"), 33);
-    themed.setInteger(styleKey("PhotoPage", "PPLDBStyle"), 5);
+    themed.setText(keys::indexBackgroundColour, QStringLiteral("#ABCDEF"));
+    themed.setInteger(keys::indexTitleFontSize, 33);
+    themed.setInteger(keys::longDescriptionBorderStyle, 5);
     themed.setText(ScrollbarKey(Section::Scrollbar2, "track"), QStringLiteral("#102030"));
     ASSERT_TRUE(WriteThemeFile(themed, ThemeFilePath(session->folders().dataFolder, QStringLiteral("dusk"))).ok());
     pages->findChild<QAction *>(QStringLiteral("ActionGetAllThemes"))->trigger();
@@ -325,9 +325,9 @@ TEST_F(SettingsPagesTest, ChosenThemeFillsThePagesWithoutCountingAsEdits)
     lifecycle->themes().setThemeChanged(true);
     emit chooser->activated(index);
 
-    EXPECT_EQ(controlOf<ColourButton>(*pages, styleKey("MainPage", "bgcolor"))->colour(), QStringLiteral("#ABCDEF"));
-    EXPECT_EQ(controlOf<QSpinBox>(*pages, styleKey("MainPage", "fontTitlesize"))->value(), 33);
-    EXPECT_EQ(controlOf<QComboBox>(*pages, styleKey("PhotoPage", "PPLDBStyle"))->currentText(), QStringLiteral("double"));
+    EXPECT_EQ(controlOf<ColourButton>(*pages, keys::indexBackgroundColour)->colour(), QStringLiteral("#ABCDEF"));
+    EXPECT_EQ(controlOf<QSpinBox>(*pages, keys::indexTitleFontSize)->value(), 33);
+    EXPECT_EQ(controlOf<QComboBox>(*pages, keys::longDescriptionBorderStyle)->currentText(), QStringLiteral("double"));
     EXPECT_EQ(controlOf<ColourButton>(*pages, ScrollbarKey(Section::Scrollbar2, "track"))->colour(), QStringLiteral("#102030"));
     EXPECT_EQ(chooser->currentText(), QStringLiteral("dusk"));
     EXPECT_FALSE(lifecycle->themes().themeChanged()) << "choosing a theme clears the flag and filling sets nothing";
@@ -336,7 +336,7 @@ TEST_F(SettingsPagesTest, ChosenThemeFillsThePagesWithoutCountingAsEdits)
 TEST_F(SettingsPagesTest, ColourMenuCopiesAndPastesColourText)
 {
     openAlbum();
-    auto *button = controlOf<ColourButton>(*pages, styleKey("PhotoPage", "EXIFBGColor"));
+    auto *button = controlOf<ColourButton>(*pages, keys::exifBackgroundColour);
     button->chooseColour(QStringLiteral("#C0FFEE"));
     QApplication::clipboard()->clear();
     const QStringList captions = triggerColourMenu(button, QStringLiteral("Copy Color to Clipboard"));
@@ -347,7 +347,7 @@ TEST_F(SettingsPagesTest, ColourMenuCopiesAndPastesColourText)
     QApplication::clipboard()->setText(QStringLiteral("#00ff80"));
     triggerColourMenu(button, QStringLiteral("Paste Color from Clipboard"));
     EXPECT_EQ(button->colour(), QStringLiteral("#00FF80"));
-    EXPECT_EQ(style().text(styleKey("PhotoPage", "EXIFBGColor")), QStringLiteral("#00FF80"));
+    EXPECT_EQ(style().text(keys::exifBackgroundColour), QStringLiteral("#00FF80"));
     EXPECT_TRUE(project().state.isModified());
 
     for (const QString &notAColour : {QString(), QStringLiteral("navy")}) {
@@ -362,8 +362,8 @@ TEST_F(SettingsPagesTest, ColourMenuCopiesAndPastesColourText)
 TEST_F(SettingsPagesTest, BackgroundImageMustBeAPictureAndDependentControlsFollow)
 {
     openAlbum();
-    const StyleKey image = styleKey("MainPage", "ImTP");
-    QWidget *use = pages->control(styleKey("MainPage", "UsebgimTP"));
+    const StyleKey image = keys::indexBackgroundImage;
+    QWidget *use = pages->control(keys::indexUseBackgroundImage);
     EXPECT_FALSE(use->isEnabled()) << "no image chosen";
 
     const QString fake = path("photos/notes.jpg");
@@ -380,15 +380,15 @@ TEST_F(SettingsPagesTest, BackgroundImageMustBeAPictureAndDependentControlsFollo
     EXPECT_EQ(style().text(image), path("photos/b.jpg"));
     EXPECT_TRUE(use->isEnabled());
 
-    auto *effect = controlOf<QComboBox>(*pages, styleKey("Options", "effect"));
-    QWidget *amount = pages->control(styleKey("Options", "amount"));
+    auto *effect = controlOf<QComboBox>(*pages, keys::thumbnailEffect);
+    QWidget *amount = pages->control(keys::thumbnailEffectAmount);
     effect->setCurrentIndex(1); // "Grey" takes no amount
     EXPECT_FALSE(amount->isEnabled());
     effect->setCurrentIndex(5); // "Mosaic *"
     EXPECT_TRUE(amount->isEnabled());
 
-    auto *longDescription = controlOf<QCheckBox>(*pages, styleKey("PhotoPage", "addLD"));
-    QWidget *instead = pages->control(styleKey("Options", "EXIFipvLongDesc"));
+    auto *longDescription = controlOf<QCheckBox>(*pages, keys::addLongDescriptions);
+    QWidget *instead = pages->control(keys::exifInsteadOfLongDescription);
     longDescription->setChecked(false);
     EXPECT_FALSE(instead->isEnabled());
     longDescription->setChecked(true);
@@ -453,12 +453,12 @@ TEST_F(SettingsPagesTest, FramedSwitchWritesTheAlbumAndSavesTheProject)
 {
     const QString file = openAlbum();
     const QString frameset = path("albums/trip/index.html");
-    auto *framed = controlOf<QCheckBox>(*pages, styleKey("Framed", "cbframedalbum"));
+    auto *framed = controlOf<QCheckBox>(*pages, keys::framedAlbum);
     framed->click();
     EXPECT_FALSE(project().state.isModified());
     EXPECT_TRUE(readBytes(frameset).contains("<frameset"));
     ASSERT_TRUE(lifecycle->load(file));
-    EXPECT_TRUE(style().flag(styleKey("Framed", "cbframedalbum"))) << "the switch was saved";
+    EXPECT_TRUE(style().flag(keys::framedAlbum)) << "the switch was saved";
 
     framed->click();
     EXPECT_FALSE(readBytes(frameset).contains("<frameset"));

@@ -113,7 +113,7 @@ TEST(PictureOrder, SizeKeysArePaddedAndNamesCompareByCase)
     EXPECT_EQ(project.images[0].fileName, QStringLiteral("a.jpg"));
     SortPictures(project, SortKey::Name, QStringLiteral("yyyy-mm-dd"));
     EXPECT_EQ(project.images[0].fileName, QStringLiteral("B.jpg")) << "upper case sorts first";
-    EXPECT_EQ(project.style.text(styleKey("Options", "SortedBy")), QStringLiteral("[name]"));
+    EXPECT_EQ(project.style.text(keys::sortedBy), QStringLiteral("[name]"));
 }
 
 class WorkspaceTest : public TempDirTest {
@@ -264,7 +264,7 @@ TEST_F(WorkspaceTest, DraggingMovesAPictureOnlyOnceFarEnoughAndOnlyOntoAnother)
     EXPECT_EQ(fileNames(), (QStringList{before[1], before[2], before[3], before[0], before[4], before[5]}));
     EXPECT_EQ(grid->selectedPictures(), QList<int>({3}));
     EXPECT_EQ(list.item(3)->text(), before[0]);
-    EXPECT_EQ(project().style.text(styleKey("Options", "SortedBy")), QStringLiteral("     "));
+    EXPECT_EQ(project().style.text(keys::sortedBy), QStringLiteral("     "));
 }
 
 TEST_F(WorkspaceTest, MovingUpAndDownStopsAtTheEnds)
@@ -301,7 +301,7 @@ TEST_F(WorkspaceTest, SortingTwiceByTheSameKeyReversesTheOrder)
     keys = SortKeys(project(), SortKey::Size, session->settings().cLVdf);
     std::reverse(sorted.begin(), sorted.end());
     EXPECT_EQ(keys, sorted);
-    EXPECT_EQ(project().style.text(styleKey("Options", "SortedBy")), QStringLiteral("[size]"));
+    EXPECT_EQ(project().style.text(keys::sortedBy), QStringLiteral("[size]"));
     EXPECT_EQ(list.item(0)->text(), project().images[0].fileName);
     EXPECT_TRUE(project().state.isModified());
 }
@@ -314,7 +314,7 @@ TEST_F(WorkspaceTest, DeletingKeepsEveryPictureItsOwnDataAndDeletesOnlyWhatKelmo
         project().images[std::size_t(i)].exifText = QStringLiteral("exif %1").arg(i);
     }
     const std::vector<ImageEntry> before = project().images;
-    const QString imagesFolder = project().style.text(styleKey("Options", "iMap"));
+    const QString imagesFolder = project().style.text(keys::imagesFolder);
     // The web image of picture 5 was replaced by the user's own file: it must stay.
     const QString usersFile = imagesFolder + before[4].webImageName;
     ASSERT_TRUE(QFileInfo::exists(usersFile));
@@ -396,9 +396,9 @@ TEST_F(WorkspaceTest, ReplaceAddAndUndoFillEveryPicturesDescription)
     DescriptionPanel panel(*session, *lifecycle);
     panel.showPicture(0);
     StyleSettings &style = project().style;
-    style.setInteger(styleKey("MainPage", "WhichEXIFData"), 9);
-    style.setText(styleKey("MainPage", "Pre_Edit"), QStringLiteral("Photo "));
-    style.setFlag(styleKey("MainPage", "cbWithPrefSuf"), true);
+    style.setInteger(keys::exifChoice, 9);
+    style.setText(keys::insertedPrefix, QStringLiteral("Photo "));
+    style.setFlag(keys::insertWithPrefixAndSuffix, true);
     auto *undo = panel.findChild<QPushButton *>(QStringLiteral("BtnUndoShortDes"));
     EXPECT_FALSE(undo->isEnabled());
     panel.findChild<QPushButton *>(QStringLiteral("BtnReplaceEXIF"))->click();
@@ -413,8 +413,8 @@ TEST_F(WorkspaceTest, ReplaceAddAndUndoFillEveryPicturesDescription)
 TEST_F(WorkspaceTest, EffectPreviewCloseRestoresTheSavedEffectWithoutTheModifiedMark)
 {
     openProject(2);
-    const StyleKey effect = styleKey("Options", "effect");
-    const StyleKey amount = styleKey("Options", "amount");
+    const StyleKey effect = keys::thumbnailEffect;
+    const StyleKey amount = keys::thumbnailEffectAmount;
     const int savedEffect = project().style.integer(effect);
     const int savedAmount = project().style.integer(amount);
     EffectPreviewWindow preview(*session);
