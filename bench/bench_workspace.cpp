@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     }
     std::printf("%d pictures, %d columns\n", pictures, grid.columns());
     std::printf("build: %lld ms first, %lld ms again\n", static_cast<long long>(firstBuild), static_cast<long long>(secondBuild));
-    std::printf("scroll: %d steps, %.2f ms average, %.2f ms longest repaint\n", steps,
-                steps ? double(total) / steps / 1e6 : 0.0, double(longest) / 1e6);
+    std::printf("scroll: %d steps, %.2f ms average, %.2f ms longest repaint\n", steps, steps ? double(total) / steps / 1e6 : 0.0,
+                double(longest) / 1e6);
     return 0;
 }

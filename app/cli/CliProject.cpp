@@ -71,4 +71,3 @@ bool CliAlbum::open(const QString &path)
     project.Clear();
     return false;
 }
-

@@ -39,8 +39,8 @@ int VerbCollect(CliContext &context)
     }
     QString page;
     QString error;
-    if (!WriteCollectorPage(*collection, CollectorSiteValues::from(style, site),
-                            context.session.folders().projectsFolder, &page, &error)) {
+    if (!WriteCollectorPage(*collection, CollectorSiteValues::from(style, site), context.session.folders().projectsFolder, &page,
+                            &error)) {
         std::fprintf(stderr, "error: %s\n", error.toLocal8Bit().constData());
         return 1;
     }

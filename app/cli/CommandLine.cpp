@@ -16,7 +16,8 @@ const QString kHelp = QStringLiteral("help");
 const Verb *findVerb(const QString &name)
 {
     const auto verbs = AllVerbs();
-    const auto found = std::find_if(verbs.begin(), verbs.end(), [&](const Verb &verb) { return name == QLatin1String(verb.name); });
+    const auto found =
+        std::find_if(verbs.begin(), verbs.end(), [&](const Verb &verb) { return name == QLatin1String(verb.name); });
     return found == verbs.end() ? nullptr : &*found;
 }
 
@@ -36,8 +37,10 @@ CommandLine unknownVerb(const QString &name)
     for (const Verb &verb : AllVerbs())
         names.append(QString::fromLatin1(verb.name));
     const QStringList near = NearestNames(name, names);
-    return usageError(nullptr, QStringLiteral("unknown verb \"%1\"").arg(name) +
-                                   (near.isEmpty() ? QString() : QStringLiteral("; did you mean ") + near.join(QStringLiteral(", ")) + u'?'));
+    return usageError(
+        nullptr,
+        QStringLiteral("unknown verb \"%1\"").arg(name) +
+            (near.isEmpty() ? QString() : QStringLiteral("; did you mean ") + near.join(QStringLiteral(", ")) + u'?'));
 }
 
 void addOptions(QCommandLineParser &parser, const Verb &verb)
@@ -45,7 +48,8 @@ void addOptions(QCommandLineParser &parser, const Verb &verb)
     parser.addOption(QCommandLineOption({QStringLiteral("h"), kHelp}, QStringLiteral("Shows this help.")));
     for (const VerbOption &option : verb.options) {
         const QString name = QString::fromLatin1(option.name);
-        const QString description = QString::fromUtf8(option.description) + (option.required ? QStringLiteral(" Required.") : QString());
+        const QString description =
+            QString::fromUtf8(option.description) + (option.required ? QStringLiteral(" Required.") : QString());
         parser.addOption(option.valueName ? QCommandLineOption(name, description, QString::fromLatin1(option.valueName))
                                           : QCommandLineOption(name, description));
     }
@@ -76,7 +80,7 @@ QString verbHelp(const Verb &verb)
     // The parser's own usage line names the executable's path; ours names the verb.
     const QString parserText = parser.helpText();
     return QStringLiteral("Usage: ") + usageLine(verb) + QStringLiteral("\n\n") + QString::fromUtf8(verb.summary) +
-           QStringLiteral("\n\n") + parserText.mid(parserText.indexOf(QLatin1String("Options:"))).trimmed();
+        QStringLiteral("\n\n") + parserText.mid(parserText.indexOf(QLatin1String("Options:"))).trimmed();
 }
 
 QString programHelp()
@@ -91,7 +95,7 @@ QString programHelp()
         width = std::max(width, qsizetype(qstrlen(verb.name)));
     for (const Verb &verb : AllVerbs())
         text += QStringLiteral("  ") + QString::fromLatin1(verb.name).leftJustified(width) + QStringLiteral("  ") +
-                QString::fromUtf8(verb.summary) + u'\n';
+            QString::fromUtf8(verb.summary) + u'\n';
     text += QStringLiteral("\nOptions may stand before or after the arguments; \"--\" ends them. Every verb takes\n"
                            "--help; \"kelmo-cli help VERB\" shows the same.\n"
                            "Messages go to stderr. Exit status: 0 success; 1 failure, also when a picture failed or\n"
@@ -157,8 +161,9 @@ CommandLine ReadCommandLine(const QStringList &arguments)
     }
     line.args = parser.positionalArguments();
     if (line.args.size() < verb->minArgs || line.args.size() > verb->maxArgs) {
-        return usageError(verb, verb->maxArgs == 0 ? QStringLiteral("%1 takes no arguments").arg(QLatin1String(verb->name))
-                                                   : QStringLiteral("usage: ") + usageLine(*verb));
+        return usageError(verb,
+                          verb->maxArgs == 0 ? QStringLiteral("%1 takes no arguments").arg(QLatin1String(verb->name))
+                                             : QStringLiteral("usage: ") + usageLine(*verb));
     }
     line.action = CommandLine::Action::Run;
     return line;

@@ -32,8 +32,8 @@ QString absoluteFolder(CliContext &context, const QString &option, const QString
     }
     const QString absolute = QFileInfo(given).absoluteFilePath();
     if (QDir::isRelativePath(given))
-        context.prompts.message(MessageKind::Information,
-                                QStringLiteral("--%1 %2 is taken as %3").arg(option, given, absolute), Buttons::Ok);
+        context.prompts.message(MessageKind::Information, QStringLiteral("--%1 %2 is taken as %3").arg(option, given, absolute),
+                                Buttons::Ok);
     return absolute;
 }
 

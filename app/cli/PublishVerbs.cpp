@@ -118,10 +118,11 @@ int VerbPublish(CliContext &context)
             printLine(stdout, QStringLiteral("upload ") + file);
         for (const QString &file : plan.remove)
             printLine(stdout, QStringLiteral("delete ") + file);
-        printLine(stdout, QStringLiteral("%1 to upload, %2 unchanged, %3 to delete")
-                              .arg(plan.upload.size())
-                              .arg(plan.unchanged.size())
-                              .arg(plan.remove.size()));
+        printLine(stdout,
+                  QStringLiteral("%1 to upload, %2 unchanged, %3 to delete")
+                      .arg(plan.upload.size())
+                      .arg(plan.unchanged.size())
+                      .arg(plan.remove.size()));
         return 0;
     }
 

@@ -69,20 +69,14 @@ QString expectedValue(const StyleKeyInfo &info, const ValueRules &rules)
             choices.append(QStringLiteral("%1 (%2)").arg(i).arg(QLatin1String(info.entries[i])));
         return QStringLiteral("one of ") + choices.join(QStringLiteral(", "));
     }
-    case ValueType::Boolean:
-        return QStringLiteral("1 or 0");
-    case ValueType::Colour:
-        return QStringLiteral("a colour #RRGGBB");
-    case ValueType::Font:
-        return QStringLiteral("an installed font family");
-    case ValueType::Folder:
-        return QStringLiteral("an existing folder");
-    case ValueType::FilePath:
-        return QStringLiteral("an existing file or ") + QLatin1String(kNone);
+    case ValueType::Boolean: return QStringLiteral("1 or 0");
+    case ValueType::Colour: return QStringLiteral("a colour #RRGGBB");
+    case ValueType::Font: return QStringLiteral("an installed font family");
+    case ValueType::Folder: return QStringLiteral("an existing folder");
+    case ValueType::FilePath: return QStringLiteral("an existing file or ") + QLatin1String(kNone);
     case ValueType::Text:
     case ValueType::LowerText:
-    case ValueType::ProjectPath:
-        break;
+    case ValueType::ProjectPath: break;
     }
     return QStringLiteral("one line of text");
 }
@@ -153,9 +147,10 @@ void leaveThemeForSetValues(CliAlbum &album, const StyleSettings &before)
         return;
     for (int i = 0; i < kStyleKeyCount; ++i) {
         if (kStyleKeys[i].themeKey && before.storedText(StyleKey{i}) != album.project.style.storedText(StyleKey{i})) {
-            album.context.prompts.inform(QStringLiteral("The project keeps the values set and no longer follows the theme \"%1\"; "
-                                                        "apply-theme gives it back")
-                                             .arg(album.lifecycle.themes().chooserText()));
+            album.context.prompts.inform(
+                QStringLiteral("The project keeps the values set and no longer follows the theme \"%1\"; "
+                               "apply-theme gives it back")
+                    .arg(album.lifecycle.themes().chooserText()));
             album.project.style.setText(themeFile, QString::fromLatin1(kNone));
             album.lifecycle.themes().setChooserText(QString());
             return;
@@ -205,8 +200,9 @@ int VerbSet(CliContext &context)
     bool allTaken = true;
     for (const Assignment &assignment : *assignments) {
         if (!applyGiven(style, assignment.key, assignment.value, album.rules)) {
-            context.prompts.error(QStringLiteral("\"%1\" is refused: %2 takes %3")
-                                      .arg(assignment.text, nameOf(assignment.key), expectedValue(assignment.key.info(), album.rules)));
+            context.prompts.error(
+                QStringLiteral("\"%1\" is refused: %2 takes %3")
+                    .arg(assignment.text, nameOf(assignment.key), expectedValue(assignment.key.info(), album.rules)));
             allTaken = false;
         }
     }

@@ -38,5 +38,6 @@ int VerbCreatePages(CliContext &context)
 int VerbCreateAll(CliContext &context)
 {
     return runSiteCommand(context, SiteCommand::All,
-                          context.options.contains(QStringLiteral("full")) ? PictureRebuild::Everything : PictureRebuild::Changed);
+                          context.options.contains(QStringLiteral("full")) ? PictureRebuild::Everything
+                                                                           : PictureRebuild::Changed);
 }

@@ -45,9 +45,9 @@ public:
     void progressEnd() override;
     void progressCount(int done, int total) override;
     void albumFileDone(AlbumFile kind, bool written) override;
-    void status(const QString &) override {}
-    void pumpEvents() override {}
-    void setBusy(bool) override {}
+    void status(const QString &) override { }
+    void pumpEvents() override { }
+    void setBusy(bool) override { }
 
 private:
     void print(const QString &line);

@@ -7,7 +7,8 @@ constexpr VerbOption kDropMissing{"drop-missing", nullptr,
 constexpr VerbOption kForce{"force", nullptr, "Replace what is in the way instead of refusing."};
 
 constexpr VerbOption kProjectOptions[] = {kDropMissing};
-constexpr VerbOption kCreateAllOptions[] = {kDropMissing, {"full", nullptr, "Remake every thumbnail and web image, also those up to date."}};
+constexpr VerbOption kCreateAllOptions[] = {kDropMissing,
+                                            {"full", nullptr, "Remake every thumbnail and web image, also those up to date."}};
 constexpr VerbOption kSaveAsOptions[] = {kDropMissing, kForce};
 constexpr VerbOption kNewOptions[] = {
     {"photos", "DIR", "The folder whose pictures make the album.", true},
@@ -47,8 +48,8 @@ constexpr Verb kVerbs[] = {
     {"create-pages", "PROJECT.dps", 1, 1, kProjectOptions, "Writes the stylesheet and every page.", VerbCreatePages},
     {"create-html", "PROJECT.dps", 1, 1, kProjectOptions, "Writes every page but the stylesheet.", VerbCreateHtml},
     {"create-css", "PROJECT.dps", 1, 1, kProjectOptions, "Writes the stylesheet.", VerbCreateCss},
-    {"create-thumbnails", "PROJECT.dps", 1, 1, kProjectOptions,
-     "Makes every thumbnail again and reads the EXIF texts again.", VerbCreateThumbnails},
+    {"create-thumbnails", "PROJECT.dps", 1, 1, kProjectOptions, "Makes every thumbnail again and reads the EXIF texts again.",
+     VerbCreateThumbnails},
     {"resize-images", "PROJECT.dps", 1, 1, kProjectOptions, "Makes every web image again.", VerbResizeImages},
     {"update", "PROJECT.dps", 1, 1, kProjectOptions, "Makes web images, thumbnails and pages again.", VerbUpdate},
     {"add-images", "PROJECT.dps FILE...", 2, kAnyNumber, kProjectOptions,
@@ -63,15 +64,19 @@ constexpr Verb kVerbs[] = {
     {"save-theme", "PROJECT.dps NAME", 2, 2, kProjectOptions, "Saves the project's look as a theme.", VerbSaveTheme},
     {"apply-theme", "PROJECT.dps NAME", 2, 2, kProjectOptions,
      "Gives the project an installed theme (letter case ignored), writes the pages and saves.", VerbApplyTheme},
-    {"set-image-path", "PROJECT.dps NEWFOLDER", 2, 2, {},
-     "Points the project's pictures to the folder they were moved to.", VerbSetImagePath},
+    {"set-image-path",
+     "PROJECT.dps NEWFOLDER",
+     2,
+     2,
+     {},
+     "Points the project's pictures to the folder they were moved to.",
+     VerbSetImagePath},
     {"account", "add NAME | list | delete NAME", 1, 2, kAccountOptions,
      "Adds, lists or deletes the FTP accounts the FTP window uses (passwords are never shown).", VerbAccount},
     {"publish", "PROJECT.dps", 1, 1, kPublishOptions,
-     "Uploads the album folder to the account's remote folder: only new and changed files, pages last.",
-     VerbPublish},
-    {"collect", "FILE.col", 1, 1, kCollectOptions,
-     "Writes the collector page of a collect file into its collector folder.", VerbCollect},
+     "Uploads the album folder to the account's remote folder: only new and changed files, pages last.", VerbPublish},
+    {"collect", "FILE.col", 1, 1, kCollectOptions, "Writes the collector page of a collect file into its collector folder.",
+     VerbCollect},
 };
 
 }

@@ -16,7 +16,8 @@ namespace {
 
 int usageError(const CommandLine &line)
 {
-    std::fprintf(stderr, "kelmo-cli: %s\n%s\n", line.text.toLocal8Bit().constData(), HelpHint(line.verb).toLocal8Bit().constData());
+    std::fprintf(stderr, "kelmo-cli: %s\n%s\n", line.text.toLocal8Bit().constData(),
+                 HelpHint(line.verb).toLocal8Bit().constData());
     return 2;
 }
 
@@ -29,13 +30,9 @@ int main(int argc, char **argv)
     const CommandLine line = ReadCommandLine(app.arguments());
     switch (line.action) {
     case CommandLine::Action::Help:
-    case CommandLine::Action::Version:
-        std::printf("%s\n", line.text.toLocal8Bit().constData());
-        return 0;
-    case CommandLine::Action::UsageError:
-        return usageError(line);
-    case CommandLine::Action::Run:
-        break;
+    case CommandLine::Action::Version: std::printf("%s\n", line.text.toLocal8Bit().constData()); return 0;
+    case CommandLine::Action::UsageError: return usageError(line);
+    case CommandLine::Action::Run: break;
     }
 
     QElapsedTimer clock;

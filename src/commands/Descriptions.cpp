@@ -17,7 +17,7 @@ bool readsExif(ExifChoice item)
 {
     using enum ExifChoice;
     return item == PhotoDate || item == CameraModel || item == CameraMake || item == MakerNote || item == Comments ||
-           item == JpegComment || item == PhotoTitle || item == PhotoDescription;
+        item == JpegComment || item == PhotoTitle || item == PhotoDescription;
 }
 
 bool mayStore(const AlbumProject &project, const QString &text, Prompts &prompts, StoreOutcome &outcome)
@@ -139,9 +139,15 @@ InsertSources InsertSources::system()
     sources.today = locale.toString(QDate::currentDate(), QLocale::ShortFormat);
     sources.readExif = [](const QString &path) {
         const imaging::ExifFields fields = imaging::ReadExifFields(std::filesystem::path(QFile::encodeName(path).toStdString()));
-        return Exif{fields.hasExif, fromUtf8(fields.photoDate), fromUtf8(fields.model), fromUtf8(fields.make),
-                    fromUtf8(fields.makerNote), fromUtf8(fields.userComment), fromUtf8(fields.jpegComment),
-                    fromUtf8(fields.title), fromUtf8(fields.description)};
+        return Exif{fields.hasExif,
+                    fromUtf8(fields.photoDate),
+                    fromUtf8(fields.model),
+                    fromUtf8(fields.make),
+                    fromUtf8(fields.makerNote),
+                    fromUtf8(fields.userComment),
+                    fromUtf8(fields.jpegComment),
+                    fromUtf8(fields.title),
+                    fromUtf8(fields.description)};
     };
     return sources;
 }

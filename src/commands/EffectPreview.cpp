@@ -22,16 +22,15 @@ imaging::Bitmap PreviewEffectImage(const AlbumProject &project, int index, imagi
     try {
         imaging::ImagingContext context;
         const std::filesystem::path original(project.images[std::size_t(index)].originalPath.toStdU16String());
-        const imaging::DecodedPicture loaded =
-            imaging::LoadUprightPicture(context, original, style.flag(keys::uprightPictures),
-                                        [previewSize](imaging::Size) { return previewSize; });
+        const imaging::DecodedPicture loaded = imaging::LoadUprightPicture(context, original, style.flag(keys::uprightPictures),
+                                                                           [previewSize](imaging::Size) { return previewSize; });
         const imaging::Bitmap resampled = imaging::ResampleBitmap(loaded.bitmap, previewSize.width, previewSize.height,
                                                                   imaging::kResampleFilters[imaging::kLanczos3]);
         // Through memory rather than a temporary file: the same codec, nothing left behind.
         imaging::Bitmap preview;
         if (style.flag(keys::jpeg2000)) {
-            const imaging::Bytes coded = imaging::EncodeJpeg2000(resampled, imaging::Jpeg2000Container::Jp2,
-                                                                 imaging::Jpeg2000RateText(quality));
+            const imaging::Bytes coded =
+                imaging::EncodeJpeg2000(resampled, imaging::Jpeg2000Container::Jp2, imaging::Jpeg2000RateText(quality));
             preview = imaging::DecodeJpeg2000(coded, context.options().pixelLimit);
         } else {
             const imaging::Bytes coded = imaging::EncodeJpeg(context, resampled, quality);
@@ -51,9 +50,10 @@ void RestoreSavedEffect(AlbumProject &project)
         const Utf16IniFile file(project.state.path());
         for (const StyleKey key : {keys::thumbnailEffectAmount, keys::thumbnailEffect}) {
             const QString name = QLatin1String(key.info().key);
-            project.style.applyStored(key, file.hasKey(QStringLiteral("Options"), name)
-                                               ? std::optional<QString>(file.readString(QStringLiteral("Options"), name, QString()))
-                                               : std::nullopt,
+            project.style.applyStored(key,
+                                      file.hasKey(QStringLiteral("Options"), name)
+                                          ? std::optional<QString>(file.readString(QStringLiteral("Options"), name, QString()))
+                                          : std::nullopt,
                                       ValueRules{});
         }
     }

@@ -8,8 +8,8 @@
 #include "imaging/ExifText.h"
 #include "imaging/FileIO.h"
 #include "imaging/Orientation.h"
-#include "imaging/PublishedCopy.h"
 #include "imaging/PictureJobs.h"
+#include "imaging/PublishedCopy.h"
 #include "imaging/WorkerPool.h"
 #include "site/CleanupGuard.h"
 #include "site/PagePieces.h"
@@ -63,8 +63,9 @@ PictureOutcome readSize(imaging::ImagingContext &context, const fs::path &origin
 {
     PictureOutcome outcome;
     try {
-        outcome.original =
-            imaging::LoadUprightPicture(context, original, upright, [](imaging::Size) { return imaging::Size{1, 1}; }).original;
+        outcome.original = imaging::LoadUprightPicture(context, original, upright, [](imaging::Size) {
+                               return imaging::Size{1, 1};
+                           }).original;
     } catch (const std::exception &error) {
         outcome.failure = error.what();
     }
@@ -109,7 +110,7 @@ MadeFrom madeFrom(MadeFrom original, const QByteArray &settings, const PictureOu
 bool upToDate(const MadeFrom &recorded, const MadeFrom &original, const QByteArray &settings)
 {
     return recorded.known() && original.known() && recorded.originalSize == original.originalSize &&
-           recorded.originalModified == original.originalModified && recorded.settings == settings;
+        recorded.originalModified == original.originalModified && recorded.settings == settings;
 }
 
 QByteArray digestOf(const QStringList &parts)
@@ -124,8 +125,8 @@ const QString kPictureWork = QStringLiteral("pictures 1");
 
 const QStringList &PictureMasks()
 {
-    static const QStringList masks = QStringLiteral("*.jpg;*.jpeg;*.jpe;*.png;*.pnm;*.pgm;*.ppm;*.pcx;*.bmp;*.jp2;*.jpc;*.tif;*.tiff")
-                                         .split(u';');
+    static const QStringList masks =
+        QStringLiteral("*.jpg;*.jpeg;*.jpe;*.png;*.pnm;*.pgm;*.ppm;*.pcx;*.bmp;*.jp2;*.jpc;*.tif;*.tiff").split(u';');
     return masks;
 }
 
@@ -175,7 +176,7 @@ bool ImageCommands::uprightOn() const
 }
 
 std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool withProgress, const Output &kind,
-                                            const OutputFor &outputFor, const FileMaker &make, const FileMade &madeFile)
+                                           const OutputFor &outputFor, const FileMaker &make, const FileMade &madeFile)
 {
     const CleanupGuard guard(m_project, m_dataFolder);
     std::vector<std::size_t> jobs;
@@ -199,8 +200,7 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
     WrittenFiles written(fromPath(outputs.front().parent_path()));
     PictureReport warnings;
     pool().run(
-        jobs.size(),
-        [&](imaging::ImagingContext &context, std::size_t j) { return make(context, originals[j], outputs[j]); },
+        jobs.size(), [&](imaging::ImagingContext &context, std::size_t j) { return make(context, originals[j], outputs[j]); },
         [&](std::size_t j, PictureOutcome &outcome) {
             const int index = indexes[jobs[j]];
             m_prompts.pumpEvents();
@@ -268,8 +268,7 @@ void ImageCommands::reportFailures(bool leftOut)
 {
     if (m_failures.isEmpty())
         return;
-    m_prompts.error(QStringLiteral("the following images are not processed, because an error occured:\r\n") +
-                    m_failures.lines() +
+    m_prompts.error(QStringLiteral("the following images are not processed, because an error occured:\r\n") + m_failures.lines() +
                     (leftOut ? QStringLiteral("\r\nThey were not added to the project.") : QString()));
 }
 
@@ -301,7 +300,7 @@ imaging::WebImageSettings ImageCommands::webImageSettings() const
     // The JPEG 2000 rate follows the thumbnail quality, as it always has.
     settings.output = {style.integer(keys::imageQuality),
                        style.flag(keys::jpeg2000) ? imaging::Jpeg2000RateText(style.integer(keys::thumbnailQuality))
-                                                                : std::string()};
+                                                  : std::string()};
     settings.upright = uprightOn();
     return settings;
 }
@@ -322,8 +321,8 @@ QByteArray ImageCommands::webImageDigest() const
     if (!photoSizeOn())
         return digestOf(QStringList{kPictureWork, QStringLiteral("copy")} + switchesOn({keys::stripGps}));
     const imaging::WebImageSettings web = webImageSettings();
-    return digestOf(QStringList{kPictureWork, QStringLiteral("web"), QString::number(web.maxSize), QString::number(int(web.ratio)),
-                                QString::number(web.onlyGreater), QString::number(web.filter),
+    return digestOf(QStringList{kPictureWork, QStringLiteral("web"), QString::number(web.maxSize),
+                                QString::number(int(web.ratio)), QString::number(web.onlyGreater), QString::number(web.filter),
                                 QString::number(web.output.jpegQuality), QString::fromStdString(web.output.jpeg2000Options)} +
                     switchesOn({keys::uprightPictures, keys::highDensityImages}));
 }
@@ -382,11 +381,12 @@ std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes,
         });
     if (hiDpiOn()) {
         const imaging::ThumbnailSettings doubled = imaging::DoubleSize(settings);
-        makeDoubles(indexes, kind, outputFor,
-                    [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
-                        return imaging::MakeThumbnailFile(context, original, output, doubled);
-                    },
-                    made);
+        makeDoubles(
+            indexes, kind, outputFor,
+            [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
+                return imaging::MakeThumbnailFile(context, original, output, doubled);
+            },
+            made);
     }
     for (const bool written : made)
         m_prompts.albumFileDone(AlbumFile::Thumbnail, written);
@@ -486,8 +486,8 @@ QStringList ImageCommands::admit(const QStringList &files)
         else if (file.contains(QChar::ReplacementCharacter) || !file.isValidUtf16())
             fail(file, QStringLiteral("the name is not valid UTF-8"));
         else if (outputs.contains(output(file)))
-            fail(file, QStringLiteral("its thumbnail and web image would take the names of those of ") +
-                           outputs.value(output(file)));
+            fail(file,
+                 QStringLiteral("its thumbnail and web image would take the names of those of ") + outputs.value(output(file)));
         else {
             known.insert(key(file));
             outputs.insert(output(file), file);
@@ -563,11 +563,12 @@ std::vector<bool> ImageCommands::makeWebImages(const std::vector<int> &indexes, 
         [&](int index, const fs::path &output, const PictureOutcome &outcome) { webImageMade(index, output, outcome.written); });
     if (hiDpiOn()) {
         const imaging::WebImageSettings doubled = imaging::DoubleSize(settings);
-        makeDoubles(indexes, kind, outputFor,
-                    [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
-                        return imaging::MakeWebImageFile(context, original, output, doubled);
-                    },
-                    made);
+        makeDoubles(
+            indexes, kind, outputFor,
+            [&](imaging::ImagingContext &context, const fs::path &original, const fs::path &output) {
+                return imaging::MakeWebImageFile(context, original, output, doubled);
+            },
+            made);
     }
     for (const bool written : made)
         m_prompts.albumFileDone(AlbumFile::WebImage, written);
@@ -632,7 +633,7 @@ void ImageCommands::resizeImages()
         const bool upright = uprightOn();
         WrittenFiles written(imagesFolder());
         // An original that cannot be read ends the run.
-        struct Stop {};
+        struct Stop { };
         try {
             pool().run(
                 all.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k], upright); },
@@ -724,7 +725,8 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
             if (!doubles || step == Step::Refused)
                 return step;
             const fs::path doubled = imaging::DoubleSizeFileName(target);
-            const Step doubleStep = stepFor(doubled, record.madeFrom(fromPath(doubled.filename()), kind), source, settings, original);
+            const Step doubleStep =
+                stepFor(doubled, record.madeFrom(fromPath(doubled.filename()), kind), source, settings, original);
             return doubleStep == Step::Keep ? step : doubleStep;
         };
         for (std::size_t i = 0; i < count; ++i) {
@@ -734,12 +736,13 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
             plan.source = originalNow(plan.original);
             plan.thumbnail = FsPath(m_project.thumbnailPathFor(entry.originalPath));
             plan.webImage = FsPath(imagesFolder()) /
-                            (photoSize ? imaging::WebImageFileName(plan.original, jpeg2000) : FsPath(entry.fileName));
+                (photoSize ? imaging::WebImageFileName(plan.original, jpeg2000) : FsPath(entry.fileName));
             plan.thumbnailFrom = thumbnailsRecord.madeFrom(fromPath(plan.thumbnail.filename()), WrittenKind::Thumbnail);
             plan.webImageFrom = imagesRecord.madeFrom(fromPath(plan.webImage.filename()), WrittenKind::WebImage);
-            plan.thumbnailStep = withDouble(
-                stepFor(plan.thumbnail, plan.thumbnailFrom, plan.source, thumbnailSettingsDigest, entry.originalPath),
-                plan.thumbnail, thumbnailsRecord, WrittenKind::Thumbnail, plan.source, thumbnailSettingsDigest, entry.originalPath);
+            plan.thumbnailStep =
+                withDouble(stepFor(plan.thumbnail, plan.thumbnailFrom, plan.source, thumbnailSettingsDigest, entry.originalPath),
+                           plan.thumbnail, thumbnailsRecord, WrittenKind::Thumbnail, plan.source, thumbnailSettingsDigest,
+                           entry.originalPath);
             std::error_code code;
             // With the images folder being the photo folder the original is its own web image.
             plan.ownWebImage = !photoSize && fs::equivalent(plan.original, plan.webImage, code);
@@ -747,8 +750,8 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                 plan.webImageStep = Step::Keep;
             else if (photoSize)
                 plan.webImageStep = withDouble(
-                    stepFor(plan.webImage, plan.webImageFrom, plan.source, webSettingsDigest, entry.originalPath),
-                    plan.webImage, imagesRecord, WrittenKind::WebImage, plan.source, webSettingsDigest, entry.originalPath);
+                    stepFor(plan.webImage, plan.webImageFrom, plan.source, webSettingsDigest, entry.originalPath), plan.webImage,
+                    imagesRecord, WrittenKind::WebImage, plan.source, webSettingsDigest, entry.originalPath);
             else
                 plan.webImageStep = stepFor(plan.webImage, plan.webImageFrom, plan.source, webSettingsDigest, entry.originalPath);
             if (plan.webImageStep == Step::Keep) {
@@ -807,8 +810,9 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                     warnings.add(entry.originalPath, QString::fromStdString(warning));
                 const bool decoded = plan.thumbnailStep == Step::Make || (photoSize && plan.webImageStep == Step::Make);
                 // The original's size: from this decode, else from the record of the thumbnail kept.
-                const imaging::Size originalSize =
-                    decoded ? thumbnail.original : imaging::Size{plan.thumbnailFrom.originalWidth, plan.thumbnailFrom.originalHeight};
+                const imaging::Size originalSize = decoded
+                    ? thumbnail.original
+                    : imaging::Size{plan.thumbnailFrom.originalWidth, plan.thumbnailFrom.originalHeight};
 
                 if (plan.thumbnailStep == Step::Make) {
                     m_prompts.albumFileDone(AlbumFile::Thumbnail, thumbnail.ok());
@@ -818,8 +822,8 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                                              madeFrom(plan.source, thumbnailSettingsDigest, thumbnail));
                         thumbnailMade(index, plan.thumbnail, thumbnail.original, thumbnail.written);
                         if (doubles)
-                            recordDouble(thumbnailsRecord, WrittenKind::Thumbnail, plan.thumbnail, plan,
-                                         thumbnailSettingsDigest, result.files.thumbnailDouble);
+                            recordDouble(thumbnailsRecord, WrittenKind::Thumbnail, plan.thumbnail, plan, thumbnailSettingsDigest,
+                                         result.files.thumbnailDouble);
                     } else {
                         fail(entry.originalPath, QString::fromStdString(thumbnail.failure));
                     }
@@ -898,7 +902,8 @@ bool ImageCommands::transformOriginal(int index, imaging::JpegTransform transfor
         imaging::ImagingContext::Options options;
         options.pixelLimit = pixelLimit;
         imaging::ImagingContext context(options);
-        const std::string failure = imaging::TransformJpegFile(context, FsPath(m_project.images[std::size_t(index)].originalPath), transform);
+        const std::string failure =
+            imaging::TransformJpegFile(context, FsPath(m_project.images[std::size_t(index)].originalPath), transform);
         if (!failure.empty()) {
             m_prompts.error(QString::fromStdString(failure));
             return false;

@@ -4,8 +4,8 @@
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 #include "core/WrittenFiles.h"
-#include "site/PagePieces.h"
 #include "site/CleanupGuard.h"
+#include "site/PagePieces.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -62,12 +62,8 @@ QStringList SortKeys(const AlbumProject &project, SortKey key, const QString &da
     QStringList keys;
     for (const ImageEntry &entry : project.images) {
         switch (key) {
-        case SortKey::Name:
-            keys << entry.fileName;
-            break;
-        case SortKey::Date:
-            keys << OriginalDateText(entry.originalPath, dateFormat);
-            break;
+        case SortKey::Name: keys << entry.fileName; break;
+        case SortKey::Date: keys << OriginalDateText(entry.originalPath, dateFormat); break;
         case SortKey::Size:
             keys << QString::number(QFileInfo::exists(entry.originalPath) ? FileSizeOf(entry.originalPath) : -1);
             break;

@@ -23,7 +23,11 @@ namespace kelmo {
 // The busy flag for the length of a command.
 class BusyFlag {
 public:
-    explicit BusyFlag(ProjectLifecycle &lifecycle) : m_lifecycle(lifecycle) { ++m_lifecycle.m_busy; }
+    explicit BusyFlag(ProjectLifecycle &lifecycle)
+        : m_lifecycle(lifecycle)
+    {
+        ++m_lifecycle.m_busy;
+    }
     ~BusyFlag() { --m_lifecycle.m_busy; }
     BusyFlag(const BusyFlag &) = delete;
     BusyFlag &operator=(const BusyFlag &) = delete;
@@ -40,8 +44,8 @@ const QString kImagesFolderError = QStringLiteral("Cannot create Images Folder:\
 const QString kNotEmpty = QStringLiteral("Folder is NOT empty,\r\nare you sure to use this Folder?");
 const QString kSaveQuestion = QStringLiteral("Save changes to current project");
 
-const QStringList kProjectFilters = {QStringLiteral("Kelmo Project Files (*.dps)"),
-                                     QStringLiteral("Backup Files (*.bak)"), QStringLiteral("All Files (*)")};
+const QStringList kProjectFilters = {QStringLiteral("Kelmo Project Files (*.dps)"), QStringLiteral("Backup Files (*.bak)"),
+                                     QStringLiteral("All Files (*)")};
 const QStringList kSaveProjectFilters = {QStringLiteral("Kelmo Projects Files (*.dps)"), QStringLiteral("All Files (*)")};
 
 QString folderOption(const AlbumProject &project, const char *key)
@@ -180,8 +184,7 @@ bool ProjectLifecycle::load(const QString &path)
 
 void ProjectLifecycle::askToSave()
 {
-    if (!m_project.images.empty() &&
-        m_prompts.message(MessageKind::Confirmation, kSaveQuestion, Buttons::YesNo) == Answer::Yes)
+    if (!m_project.images.empty() && m_prompts.message(MessageKind::Confirmation, kSaveQuestion, Buttons::YesNo) == Answer::Yes)
         save();
 }
 
@@ -337,8 +340,8 @@ bool ProjectLifecycle::deleteProject()
     const QString projectFile = m_project.state.path();
     const QString albumFolder = folderOption(m_project, "aMap");
     const QString question = QStringLiteral("Are you sure to delete project: ") + FileNameOf(projectFile) +
-                             QStringLiteral("\rwith\rall Thumbs in: ") + albumFolder + QStringLiteral("\rand\rall Images in: ") +
-                             folderOption(m_project, "iMap");
+        QStringLiteral("\rwith\rall Thumbs in: ") + albumFolder + QStringLiteral("\rand\rall Images in: ") +
+        folderOption(m_project, "iMap");
     if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
         return false;
 
@@ -427,7 +430,7 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
         return false;
     }
     const QString question = QStringLiteral("Project to Correct: ") + file + QStringLiteral("\r\nOld Path: ") + oldPath +
-                             QStringLiteral("\r\nNew Path: ") + newPath + QStringLiteral("\r\n\r\nContinue?\r\n\r\n");
+        QStringLiteral("\r\nNew Path: ") + newPath + QStringLiteral("\r\n\r\nContinue?\r\n\r\n");
     if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
         return false;
     if (m_project.state.isOpen())
@@ -459,13 +462,12 @@ DropResult ProjectLifecycle::drop(const QStringList &paths)
     switch (DroppedItemOf(paths)) {
     case DroppedItem::Folder:
         return m_prompts.message(MessageKind::Confirmation, QStringLiteral("OK, start a new Project?"), Buttons::OkCancel) ==
-                       Answer::Ok
-                   ? DropResult::StartWizard
-                   : DropResult::Declined;
+                Answer::Ok
+            ? DropResult::StartWizard
+            : DropResult::Declined;
     case DroppedItem::ProjectFile:
         return load(QFileInfo(paths.front()).absoluteFilePath()) ? DropResult::Opened : DropResult::NotOpened;
-    case DroppedItem::Nothing:
-        break;
+    case DroppedItem::Nothing: break;
     }
     return DropResult::Ignored;
 }
@@ -475,19 +477,15 @@ bool ProjectLifecycle::noteEdit(StyleKey key)
     if (m_project.loading)
         return false;
     switch (key.info().modified) {
-    case ModifiedRule::None:
-        return false;
+    case ModifiedRule::None: return false;
     case ModifiedRule::WithPictures:
     case ModifiedRule::WithPicturesNoPageView:
         if (m_project.images.empty())
             return false;
         m_project.state.setModified(true);
         return key.info().modified == ModifiedRule::WithPictures;
-    case ModifiedRule::ThemeValue:
-        m_themes.setThemeChanged(true);
-        break;
-    case ModifiedRule::Always:
-        break;
+    case ModifiedRule::ThemeValue: m_themes.setThemeChanged(true); break;
+    case ModifiedRule::Always: break;
     }
     markModified();
     return false;
@@ -596,8 +594,7 @@ bool ProjectLifecycle::newProject()
                                                       IsFolder(current) ? current : QString());
         if (chosen.isEmpty() || !albumFolderAllowed(chosen))
             return false;
-        if (holdsFiles(chosen) &&
-            m_prompts.message(MessageKind::Warning, kNotEmpty, Buttons::YesNo) != Answer::Yes)
+        if (holdsFiles(chosen) && m_prompts.message(MessageKind::Warning, kNotEmpty, Buttons::YesNo) != Answer::Yes)
             return false;
 
         m_project.Clear();
@@ -662,11 +659,16 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
 
     StyleSettings &style = m_project.style;
     const std::pair<StyleKey, int> values[] = {
-        {keys::imageMaxSize, choices.maxSize}, {keys::imageQuality, choices.quality},
-        {keys::resizeImages, choices.limitSize}, {keys::resamplingFilter, choices.filter},
-        {keys::resizeOnlyLarger, choices.onlyGreater}, {keys::imageRatio, choices.ratio},
-        {keys::addShortDescriptions, choices.addShort}, {keys::addLongDescriptions, choices.addLong},
-        {keys::addExif, choices.addExif}, {keys::copyrightOnAllPages, choices.copyright},
+        {keys::imageMaxSize, choices.maxSize},
+        {keys::imageQuality, choices.quality},
+        {keys::resizeImages, choices.limitSize},
+        {keys::resamplingFilter, choices.filter},
+        {keys::resizeOnlyLarger, choices.onlyGreater},
+        {keys::imageRatio, choices.ratio},
+        {keys::addShortDescriptions, choices.addShort},
+        {keys::addLongDescriptions, choices.addLong},
+        {keys::addExif, choices.addExif},
+        {keys::copyrightOnAllPages, choices.copyright},
         {keys::addExtraCode, choices.addExtra},
     };
     for (const auto &[key, value] : values)

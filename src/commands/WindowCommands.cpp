@@ -37,8 +37,8 @@ bool RunSiteCommand(ProjectLifecycle &lifecycle, ProgramSession &session, SiteCo
     const ThumbnailSizes thumbnails = MeasureThumbnails(project);
     const SiteRun run(project, thumbnails, session.settings(), session.folders().dataFolder, session.prompts());
     const SiteResult result = command == SiteCommand::Stylesheet
-                                  ? CreateStylesheet(run)
-                                  : CreateAllPages(run, {.busyLoading = project.loading, .htmlOnly = command == SiteCommand::Html});
+        ? CreateStylesheet(run)
+        : CreateAllPages(run, {.busyLoading = project.loading, .htmlOnly = command == SiteCommand::Html});
     if (command == SiteCommand::All) {
         lifecycle.autoSave();
         picturesOk = picturesOk && !project.state.isModified();

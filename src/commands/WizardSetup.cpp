@@ -62,7 +62,7 @@ QString ComposeCopyright(const QString &name, const QString &email)
     if (name.isEmpty() || email.isEmpty())
         return {};
     return QStringLiteral("Copyright ") + name + QStringLiteral("<br><a href=\"mailto:") + email +
-           QStringLiteral("\">mail to: ") + name + QStringLiteral("</a>");
+        QStringLiteral("\">mail to: ") + name + QStringLiteral("</a>");
 }
 
 void WizardPictureList::addSorted(const QStringList &files)

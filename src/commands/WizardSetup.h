@@ -20,7 +20,7 @@ struct WizardDefaults {
     bool copyright = true;
     bool addExtra = true;
     QString pictureFolder; // "PMap"
-    QString albumFolder;   // "AMap"
+    QString albumFolder; // "AMap"
 
     // A missing file or key gives the defaults above.
     static WizardDefaults read(const QString &path);

@@ -48,8 +48,8 @@ QString DescriptionRecord::longDescription() const
 DescriptionRecord DescriptionRecord::compose(int position, const QString &shortText, const QString &heldLongText,
                                              const QString &width, const QString &height)
 {
-    return {QString::number(position) + u',' + quoted(shortText) + u',' + quoted(heldLongText) + u',' +
-            TrimText(width) + u',' + TrimText(height)};
+    return {QString::number(position) + u',' + quoted(shortText) + u',' + quoted(heldLongText) + u',' + TrimText(width) + u',' +
+            TrimText(height)};
 }
 
 ImageEntry AlbumProject::entryFor(const QString &originalPath) const
@@ -64,15 +64,16 @@ ImageEntry AlbumProject::entryFor(const QString &originalPath) const
 ImageEntry AlbumProject::newPicture(const QString &originalPath, int position) const
 {
     ImageEntry entry = entryFor(originalPath);
-    entry.descriptorLine = DescriptionRecord::compose(position, NameWithoutExtension(entry.fileName), QString(), QString(), QString());
+    entry.descriptorLine =
+        DescriptionRecord::compose(position, NameWithoutExtension(entry.fileName), QString(), QString(), QString());
     return entry;
 }
 
 QString AlbumProject::thumbnailPathFor(const QString &originalPath) const
 {
     const QString extension = style.flag(keys::jpeg2000) ? QStringLiteral(".jp2") : QStringLiteral(".jpg");
-    return style.text(keys::thumbnailsFolder) + TrimText(style.text(keys::thumbnailPrefix)) +
-           NameWithoutExtension(originalPath) + extension;
+    return style.text(keys::thumbnailsFolder) + TrimText(style.text(keys::thumbnailPrefix)) + NameWithoutExtension(originalPath) +
+        extension;
 }
 
 void AlbumProject::MovePicture(int from, int to)
@@ -148,8 +149,8 @@ void AlbumProject::setWebImageSize(int index, int width, int height)
     rebuildLine(index, line.shortDescription(), line.field(2), QString::number(width), QString::number(height));
 }
 
-void AlbumProject::rebuildLine(int index, const QString &shortText, const QString &heldLongText,
-                               const QString &width, const QString &height)
+void AlbumProject::rebuildLine(int index, const QString &shortText, const QString &heldLongText, const QString &width,
+                               const QString &height)
 {
     images[std::size_t(index)].descriptorLine = DescriptionRecord::compose(index, shortText, heldLongText, width, height);
 }

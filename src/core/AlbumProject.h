@@ -25,8 +25,8 @@ struct DescriptionRecord {
 
     // The line for the held texts (long description with "<br>"); a double quote inside a text is
     // doubled so that the line still splits into its five fields.
-    static DescriptionRecord compose(int position, const QString &shortText, const QString &heldLongText,
-                                     const QString &width, const QString &height);
+    static DescriptionRecord compose(int position, const QString &shortText, const QString &heldLongText, const QString &width,
+                                     const QString &height);
 
     friend bool operator==(const DescriptionRecord &, const DescriptionRecord &) = default;
 };

@@ -12,8 +12,7 @@
 // splitter never writes CSV: callers compose their lines themselves.
 namespace kelmo {
 
-template <typename Text>
-class CsvSplitter {
+template <typename Text> class CsvSplitter {
 public:
     using Char = std::remove_cvref_t<decltype(Text().at(0))>;
 

@@ -1,7 +1,7 @@
 #include "core/FileUtils.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -123,8 +123,7 @@ QString FileSizeText(qint64 size, const QLocale &locale)
             continue;
         if (unit.decimals == 0)
             return locale.toString(size) + QLatin1String(unit.suffix);
-        return locale.toString(roundToFiveDigits(double(size) / unit.divisor), 'f', unit.decimals)
-            + QLatin1String(unit.suffix);
+        return locale.toString(roundToFiveDigits(double(size) / unit.divisor), 'f', unit.decimals) + QLatin1String(unit.suffix);
     }
     return {};
 }
@@ -145,7 +144,8 @@ FileResult MakeFolders(const QString &path)
     fs::create_directories(FsPath(path), code);
     if (!code && IsFolder(path))
         return FileResult::success();
-    return FileResult::failure(code ? QString::fromStdString(code.message()) : QStringLiteral("a file of that name is in the way"));
+    return FileResult::failure(code ? QString::fromStdString(code.message())
+                                    : QStringLiteral("a file of that name is in the way"));
 }
 
 FileResult CopyFileOver(const QString &source, const QString &target)

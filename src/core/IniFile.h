@@ -24,7 +24,7 @@ class LineIniFile {
 public:
     enum class Flavor {
         Unicode, // stored as UTF-16LE with BOM; Unicode case folding; values returned as stored
-        Ansi,    // stored as 8-bit text without BOM; ASCII case folding; one enclosing quote pair stripped
+        Ansi, // stored as 8-bit text without BOM; ASCII case folding; one enclosing quote pair stripped
     };
 
     LineIniFile(const QString &path, Flavor flavor);
@@ -94,13 +94,19 @@ private:
 // The project files, wizard defaults and collect files.
 class Utf16IniFile : public LineIniFile {
 public:
-    explicit Utf16IniFile(const QString &path) : LineIniFile(path, Flavor::Unicode) {}
+    explicit Utf16IniFile(const QString &path)
+        : LineIniFile(path, Flavor::Unicode)
+    {
+    }
 };
 
 // The 8-bit sibling for the settings file and the marker file.
 class AnsiIniFile : public LineIniFile {
 public:
-    explicit AnsiIniFile(const QString &path) : LineIniFile(path, Flavor::Ansi) {}
+    explicit AnsiIniFile(const QString &path)
+        : LineIniFile(path, Flavor::Ansi)
+    {
+    }
 };
 
 // Decodes file bytes by their byte-order mark (see LineIniFile).

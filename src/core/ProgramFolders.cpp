@@ -104,7 +104,8 @@ QString PortableMarkerPath(const QString &programFolder)
 
 bool ReadPortableMarker(const QString &programFolder)
 {
-    return AnsiIniFile(PortableMarkerPath(programFolder)).readInteger(QStringLiteral("Options"), QStringLiteral("Portable"), 0) != 0;
+    return AnsiIniFile(PortableMarkerPath(programFolder)).readInteger(QStringLiteral("Options"), QStringLiteral("Portable"), 0) !=
+        0;
 }
 
 void WritePortableMarker(const QString &programFolder, bool portable)
@@ -130,8 +131,9 @@ bool SettleFolders(ProgramFolders &folders, const FolderSources &sources, Prompt
     }
     if (!folders.portable) {
         if (sources.userDataFolder.isEmpty()) {
-            prompts.error(QStringLiteral("Your computer does not support\r\na per-user data folder, so %1 cannot keep its settings.")
-                              .arg(QLatin1String(kProgramName)));
+            prompts.error(
+                QStringLiteral("Your computer does not support\r\na per-user data folder, so %1 cannot keep its settings.")
+                    .arg(QLatin1String(kProgramName)));
             return false;
         }
         folders.baseFolder = NormalizeFolder(sources.userDataFolder);

@@ -20,21 +20,21 @@ struct NamedColor {
 
 // The sixteen named colours of the colour pickers, plus the names the defaults use.
 constexpr NamedColor kNamedColors[] = {
-    {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
-    {"clNavy", 0x800000},  {"clPurple", 0x800080}, {"clTeal", 0x808000},  {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},   {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},  {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
+    {"clBlack", 0x000000},  {"clMaroon", 0x000080},  {"clGreen", 0x008000}, {"clOlive", 0x008080},
+    {"clNavy", 0x800000},   {"clPurple", 0x800080},  {"clTeal", 0x808000},  {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},     {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},   {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
 };
 
-using Field = std::variant<int ProgramSettings::*, bool ProgramSettings::*, QString ProgramSettings::*,
-                           UiColor ProgramSettings::*>;
+using Field =
+    std::variant<int ProgramSettings::*, bool ProgramSettings::*, QString ProgramSettings::*, UiColor ProgramSettings::*>;
 
 enum Flag : unsigned {
     None = 0,
-    Quoted = 1,         // written enclosed in double quotes
-    WriteOnly = 2,      // not read at start
+    Quoted = 1, // written enclosed in double quotes
+    WriteOnly = 2, // not read at start
     NormalStateOnly = 4, // written only while the window is in its normal state
-    AfterRecent = 8,    // written after the recent projects
+    AfterRecent = 8, // written after the recent projects
 };
 
 struct SettingRow {
@@ -44,7 +44,11 @@ struct SettingRow {
     unsigned flags = None;
 };
 
-#define ROW(section, name, ...) SettingRow{section, #name, &ProgramSettings::name, __VA_ARGS__}
+#define ROW(section, name, ...)                                                                                                  \
+    SettingRow                                                                                                                   \
+    {                                                                                                                            \
+        section, #name, &ProgramSettings::name, __VA_ARGS__                                                                      \
+    }
 
 // The main window's keys in the order they are written.
 const SettingRow kRows[] = {
@@ -299,7 +303,8 @@ void ReadMainSettings(ProgramSettings &settings, const QString &settingsFile)
     }
 
     settings.recentProjects.clear();
-    const int recentCount = std::clamp(ini.readInteger(kRecent, QStringLiteral("Count"), 0), 0, ProgramSettings::kMaxRecentProjects);
+    const int recentCount =
+        std::clamp(ini.readInteger(kRecent, QStringLiteral("Count"), 0), 0, ProgramSettings::kMaxRecentProjects);
     for (int i = 0; i < recentCount; ++i)
         settings.recentProjects.append(ini.readString(kRecent, u'F' + QString::number(i), QString()));
 

@@ -124,7 +124,7 @@ bool isPlainFileName(const QString &name)
 bool isIndexPageName(const QString &name)
 {
     return isPlainFileName(name) &&
-           ((name.endsWith(QLatin1String(".html")) && name.size() > 5) || (name.endsWith(QLatin1String(".htm")) && name.size() > 4));
+        ((name.endsWith(QLatin1String(".html")) && name.size() > 5) || (name.endsWith(QLatin1String(".htm")) && name.size() > 4));
 }
 
 // What a list of refused or missing things looks like in a message: the first ten, then the count.
@@ -267,7 +267,7 @@ void writeExtraLines(Utf16IniFile &ini, const AlbumProject &project)
 bool anyFolderExists(const StyleSettings &style)
 {
     return IsFolder(style.text(keys::albumFolder)) || IsFolder(style.text(keys::thumbnailsFolder)) ||
-           IsFolder(style.text(keys::imagesFolder));
+        IsFolder(style.text(keys::imagesFolder));
 }
 
 }
@@ -340,13 +340,13 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
                 prompts.inform(QStringLiteral("Not found: %1 original images").arg(result.missingOriginals.size()) + missingList);
             project.lastPictureFolder = FolderOf(project.images.front().originalPath);
             result.loaded = true;
-            result.webImagesOutdated = !ini.hasKey(QString::fromLatin1(kWebImageNames.section),
-                                                   QString::fromLatin1(kWebImageNames.prefix) + u'0');
+            result.webImagesOutdated =
+                !ini.hasKey(QString::fromLatin1(kWebImageNames.section), QString::fromLatin1(kWebImageNames.prefix) + u'0');
         }
     }
     if (!refused.isEmpty()) {
-        prompts.warn(QStringLiteral("These names in the project file are not plain file names and were not used:\r\n") +
-                     path + QStringLiteral("\r\n") + firstTen(refused));
+        prompts.warn(QStringLiteral("These names in the project file are not plain file names and were not used:\r\n") + path +
+                     QStringLiteral("\r\n") + firstTen(refused));
         // Pictures whose web-image name was refused get theirs again.
         result.webImagesOutdated = result.loaded;
     }

@@ -32,8 +32,8 @@ struct LoadResult {
 LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRules &rules, Prompts &prompts);
 
 // Writes the project to path afresh, in one atomic store: nothing of what the file held before is
-// kept. A failure gives "Cannot save project", the path and the reason. A read-only file is not made writable. Success leaves the project (path, not modified);
-// failure leaves the file as it was and the project modified.
+// kept. A failure gives "Cannot save project", the path and the reason. A read-only file is not made writable. Success leaves the
+// project (path, not modified); failure leaves the file as it was and the project modified.
 FileResult WriteProject(AlbumProject &project, const QString &path);
 
 // The extra code of a project whose file holds none (its count is below 1). A project being set

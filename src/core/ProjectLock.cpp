@@ -33,9 +33,7 @@ bool ProjectLock::acquire(std::chrono::milliseconds wait)
     case QLockFile::PermissionError:
         m_reason = QStringLiteral("Cannot lock the project: no permission to create\r\n") + lockFile;
         break;
-    default:
-        m_reason = QStringLiteral("Cannot lock the project:\r\n") + lockFile;
-        break;
+    default: m_reason = QStringLiteral("Cannot lock the project:\r\n") + lockFile; break;
     }
     return false;
 }

@@ -50,9 +50,9 @@ public:
     virtual void progressEnd() = 0;
     // The items behind the bar's position, for displays that show them ("37/200"); the bar itself
     // keeps the position progressStep gives.
-    virtual void progressCount(int /*done*/, int /*total*/) {}
+    virtual void progressCount(int /*done*/, int /*total*/) { }
     // One album file written, or one that failed; the window shows nothing for it.
-    virtual void albumFileDone(AlbumFile /*kind*/, bool /*written*/) {}
+    virtual void albumFileDone(AlbumFile /*kind*/, bool /*written*/) { }
     // The information line of the status bar.
     virtual void status(const QString &text) = 0;
     // Lets the window repaint during work on its own thread.
@@ -69,7 +69,11 @@ public:
 // Shows the busy cursor for a scope.
 class BusyScope {
 public:
-    explicit BusyScope(Prompts &prompts) : m_prompts(prompts) { m_prompts.setBusy(true); }
+    explicit BusyScope(Prompts &prompts)
+        : m_prompts(prompts)
+    {
+        m_prompts.setBusy(true);
+    }
     ~BusyScope() { m_prompts.setBusy(false); }
     BusyScope(const BusyScope &) = delete;
     BusyScope &operator=(const BusyScope &) = delete;

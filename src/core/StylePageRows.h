@@ -21,27 +21,22 @@ enum class ControlKind : unsigned char {
     DropDown,
     Colour,
     Font,
-    Picture,  // a picture file with a small preview
+    Picture, // a picture file with a small preview
     HtmlFile, // the own first page
     Text,
-    Sides,    // a line set: Top, Left, Right, Bottom and a fifth box
+    Sides, // a line set: Top, Left, Right, Bottom and a fifth box
 };
 
 // The control a row's type and list call for.
 constexpr ControlKind ControlKindOf(const StyleKeyInfo &info)
 {
     switch (info.type) {
-    case ValueType::Boolean:
-        return ControlKind::CheckBox;
-    case ValueType::Colour:
-        return ControlKind::Colour;
-    case ValueType::Font:
-        return ControlKind::Font;
-    case ValueType::FilePath:
-        return ControlKind::Picture;
+    case ValueType::Boolean: return ControlKind::CheckBox;
+    case ValueType::Colour: return ControlKind::Colour;
+    case ValueType::Font: return ControlKind::Font;
+    case ValueType::FilePath: return ControlKind::Picture;
     case ValueType::Text:
-    case ValueType::LowerText:
-        return ControlKind::Text;
+    case ValueType::LowerText: return ControlKind::Text;
     case ValueType::Integer:
         if (info.hasRange())
             return ControlKind::SpinBox;
@@ -51,8 +46,7 @@ constexpr ControlKind ControlKindOf(const StyleKeyInfo &info)
             return ControlKind::DropDown;
         return ControlKind::Sides;
     case ValueType::Folder:
-    case ValueType::ProjectPath:
-        break;
+    case ValueType::ProjectPath: break;
     }
     return ControlKind::None;
 }
@@ -63,16 +57,36 @@ struct PageRowInfo {
     const char *group = "";
     const char *caption = "";
     ControlKind kind = ControlKind::None;
-    int step = 1;            // spin boxes
+    int step = 1; // spin boxes
     const char *name = nullptr; // objectName; nullptr: the key
     const char *fifthSide = "All";
 
     constexpr const char *controlName() const { return name ? name : key.info().key; }
 
-    constexpr PageRowInfo named(const char *n) const { auto r = *this; r.name = n; return r; }
-    constexpr PageRowInfo stepping(int s) const { auto r = *this; r.step = s; return r; }
-    constexpr PageRowInfo htmlFile() const { auto r = *this; r.kind = ControlKind::HtmlFile; return r; }
-    constexpr PageRowInfo fifth(const char *caption) const { auto r = *this; r.fifthSide = caption; return r; }
+    constexpr PageRowInfo named(const char *n) const
+    {
+        auto r = *this;
+        r.name = n;
+        return r;
+    }
+    constexpr PageRowInfo stepping(int s) const
+    {
+        auto r = *this;
+        r.step = s;
+        return r;
+    }
+    constexpr PageRowInfo htmlFile() const
+    {
+        auto r = *this;
+        r.kind = ControlKind::HtmlFile;
+        return r;
+    }
+    constexpr PageRowInfo fifth(const char *caption) const
+    {
+        auto r = *this;
+        r.fifthSide = caption;
+        return r;
+    }
 };
 
 namespace page_rows {
@@ -357,7 +371,10 @@ inline constexpr PageRowInfo kPageRows[] = {
     hidden(keys::lengthUnit),
 };
 
-constexpr bool sameText(const char *a, const char *b) { return std::string_view(a) == std::string_view(b); }
+constexpr bool sameText(const char *a, const char *b)
+{
+    return std::string_view(a) == std::string_view(b);
+}
 
 // Every registry row once; every shown row on a page, with a control, a caption and a name no
 // other control of its page has.
@@ -367,8 +384,9 @@ consteval bool pageRowsAreComplete()
         return false;
     for (std::size_t i = 0; i < std::size(kPageRows); ++i) {
         const PageRowInfo &row = kPageRows[i];
-        if (row.page != kNoPage && (row.page < 0 || row.page >= kSettingsPageCount || row.kind == ControlKind::None ||
-                                    sameText(row.caption, "") || row.step < 1))
+        if (row.page != kNoPage &&
+            (row.page < 0 || row.page >= kSettingsPageCount || row.kind == ControlKind::None || sameText(row.caption, "") ||
+             row.step < 1))
             return false;
         for (std::size_t j = i + 1; j < std::size(kPageRows); ++j) {
             const PageRowInfo &other = kPageRows[j];

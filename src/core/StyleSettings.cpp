@@ -22,13 +22,10 @@ int limited(const StyleKeyInfo &info, int value, const ValueRules &rules)
         return std::clamp(value, info.minimum, info.maximum);
     const int entries = info.listKind == ListKind::NavigationSets ? rules.navigationSetCount : int(info.entries.size());
     switch (info.listKind) {
-    case ListKind::None:
-        return value;
+    case ListKind::None: return value;
     case ListKind::DropDown:
-    case ListKind::NavigationSets:
-        return value >= 0 && value < entries ? value : -1;
-    case ListKind::OptionButtons:
-        return value < 0 ? -1 : std::min(value, entries - 1);
+    case ListKind::NavigationSets: return value >= 0 && value < entries ? value : -1;
+    case ListKind::OptionButtons: return value < 0 ? -1 : std::min(value, entries - 1);
     }
     return value;
 }
@@ -79,27 +76,16 @@ void StyleSettings::applyStored(StyleKey key, const std::optional<QString> &stor
         value = TrimText(*stored);
     } else {
         switch (info.defaultKind) {
-        case DefaultKind::Value:
-            value = QString::fromUtf8(info.text);
-            break;
-        case DefaultKind::Unchanged:
-            return;
-        case DefaultKind::DataFolder:
-            value = rules.dataFolder;
-            break;
-        case DefaultKind::AlbumFolder:
-            value = text(keys::albumFolder);
-            break;
+        case DefaultKind::Value: value = QString::fromUtf8(info.text); break;
+        case DefaultKind::Unchanged: return;
+        case DefaultKind::DataFolder: value = rules.dataFolder; break;
+        case DefaultKind::AlbumFolder: value = text(keys::albumFolder); break;
         }
     }
 
     switch (info.type) {
-    case ValueType::Text:
-        setText(key, value);
-        break;
-    case ValueType::LowerText:
-        setText(key, value.toLower());
-        break;
+    case ValueType::Text: setText(key, value); break;
+    case ValueType::LowerText: setText(key, value.toLower()); break;
     case ValueType::Colour:
         if (const auto colour = ReadColourText(value))
             setText(key, *colour);
@@ -108,16 +94,13 @@ void StyleSettings::applyStored(StyleKey key, const std::optional<QString> &stor
         if (!rules.isFontInstalled || rules.isFontInstalled(value))
             setText(key, value);
         break;
-    case ValueType::Folder:
-        setText(key, NormalizeFolder(value));
-        break;
+    case ValueType::Folder: setText(key, NormalizeFolder(value)); break;
     case ValueType::FilePath:
         setText(key, value == QLatin1String(kNone) || FileSizeOf(value) < 0 ? QString::fromLatin1(kNone) : value);
         break;
     case ValueType::ProjectPath:
     case ValueType::Integer:
-    case ValueType::Boolean:
-        break;
+    case ValueType::Boolean: break;
     }
 }
 

@@ -30,11 +30,14 @@ struct ValueRules {
 std::optional<QString> ReadColourText(const QString &text);
 
 // A row whose list is the labels of Choice; any other row does not compile.
-template <typename Choice>
-struct ChoiceKey {
+template <typename Choice> struct ChoiceKey {
     StyleKey key;
-    consteval ChoiceKey(keys::Name name) : ChoiceKey(StyleKey(name)) {}
-    consteval ChoiceKey(StyleKey row) : key(row)
+    consteval ChoiceKey(keys::Name name)
+        : ChoiceKey(StyleKey(name))
+    {
+    }
+    consteval ChoiceKey(StyleKey row)
+        : key(row)
     {
         if (row.info().entries.data() != kChoiceLabels<Choice>.data())
             throw "the row does not list this choice";
@@ -51,8 +54,10 @@ public:
     void setInteger(StyleKey key, int value) { m_numbers[std::size_t(key.index)] = value; }
     void setFlag(StyleKey key, bool value) { setInteger(key, value ? 1 : 0); }
     // A list row's entry; an index that names no entry (-1) matches no enumerator.
-    template <typename Choice>
-    Choice choice(ChoiceKey<std::type_identity_t<Choice>> key) const { return Choice(integer(key.key)); }
+    template <typename Choice> Choice choice(ChoiceKey<std::type_identity_t<Choice>> key) const
+    {
+        return Choice(integer(key.key));
+    }
 
     // The other rows.
     const QString &text(StyleKey key) const { return m_texts[std::size_t(key.index)]; }

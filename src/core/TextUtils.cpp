@@ -13,8 +13,7 @@ bool isSeparator(QChar c)
 #endif
 }
 
-template <typename Text>
-Text replaceEvery(const Text &text, const Text &search, const Text &replacement)
+template <typename Text> Text replaceEvery(const Text &text, const Text &search, const Text &replacement)
 {
     if (search.isEmpty())
         return text;

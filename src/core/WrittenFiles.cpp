@@ -24,8 +24,9 @@ MadeFrom parseMadeFrom(const QByteArray &field)
     if (parts.size() != 7)
         return {};
     bool ok[6] = {};
-    MadeFrom from{parts[0].toLongLong(&ok[0]), parts[1].toLongLong(&ok[1]), parts[2], parts[3].toInt(&ok[2]),
-                  parts[4].toInt(&ok[3]), parts[5].toInt(&ok[4]), parts[6].toInt(&ok[5])};
+    MadeFrom from{parts[0].toLongLong(&ok[0]), parts[1].toLongLong(&ok[1]), parts[2],
+                  parts[3].toInt(&ok[2]),      parts[4].toInt(&ok[3]),      parts[5].toInt(&ok[4]),
+                  parts[6].toInt(&ok[5])};
     return std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) && !from.settings.isEmpty() ? from : MadeFrom{};
 }
 
@@ -46,7 +47,8 @@ const char *const kKindNames[] = {"thumbnail", "web-image", "site-image"};
 
 const QString WrittenFiles::kFileName = QStringLiteral(".kelmo-written");
 
-WrittenFiles::WrittenFiles(const QString &folder) : m_folder(NormalizeFolder(folder))
+WrittenFiles::WrittenFiles(const QString &folder)
+    : m_folder(NormalizeFolder(folder))
 {
     QFile file(m_folder + kFileName);
     if (m_folder.isEmpty() || !file.open(QIODevice::ReadOnly))
@@ -61,8 +63,9 @@ WrittenFiles::WrittenFiles(const QString &folder) : m_folder(NormalizeFolder(fol
         const qint64 modified = fields[2].toLongLong(&timeOk);
         const QString name = QString::fromUtf8(fields[3]);
         if (kind != std::end(kKindNames) && sizeOk && timeOk && !name.isEmpty())
-            m_files.insert(name, {WrittenKind(kind - std::begin(kKindNames)), size, modified,
-                                  fields.size() == 5 ? parseMadeFrom(fields[4]) : MadeFrom{}});
+            m_files.insert(name,
+                           {WrittenKind(kind - std::begin(kKindNames)), size, modified,
+                            fields.size() == 5 ? parseMadeFrom(fields[4]) : MadeFrom{}});
     }
 }
 
@@ -127,8 +130,8 @@ FileResult WrittenFiles::store()
     QByteArray text = QByteArray(kHeader) + '\n';
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
         text += QByteArray(kKindNames[int(it->kind)]) + '\t' + QByteArray::number(it->size) + '\t' +
-                QByteArray::number(it->modified) + '\t' + it.key().toUtf8() +
-                (it->from.known() ? '\t' + madeFromField(it->from) : QByteArray()) + '\n';
+            QByteArray::number(it->modified) + '\t' + it.key().toUtf8() +
+            (it->from.known() ? '\t' + madeFromField(it->from) : QByteArray()) + '\n';
     }
     FileResult replaced = ReplaceFile(m_folder + kFileName, text);
     if (replaced.ok())

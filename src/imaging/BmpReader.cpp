@@ -14,8 +14,13 @@ using Palette = std::array<std::array<std::uint8_t, 3>, 256>;
 class MaskedChannel {
 public:
     explicit MaskedChannel(std::uint32_t mask)
-        : mask_(mask), shift_(mask ? std::countr_zero(mask) : 0), max_(mask ? (mask >> shift_) : 0) {}
-    std::uint8_t operator()(std::uint32_t value) const {
+        : mask_(mask)
+        , shift_(mask ? std::countr_zero(mask) : 0)
+        , max_(mask ? (mask >> shift_) : 0)
+    {
+    }
+    std::uint8_t operator()(std::uint32_t value) const
+    {
         if (max_ == 0)
             return 0;
         const std::uint64_t field = (value & mask_) >> shift_;
@@ -30,7 +35,7 @@ private:
 
 struct Header {
     std::int64_t width = 0;
-    std::int64_t height = 0;  // always positive; topDown says which way rows run
+    std::int64_t height = 0; // always positive; topDown says which way rows run
     bool topDown = false;
     int bitsPerPixel = 0;
     std::uint32_t compression = Rgb;
@@ -41,7 +46,8 @@ struct Header {
     std::size_t pixelOffset = 0;
 };
 
-Header ReadHeader(ByteReader& in) {
+Header ReadHeader(ByteReader &in)
+{
     if (in.size() < 2 || in.u8() != 'B' || in.u8() != 'M')
         throw ImageError("not a BMP file");
     Header h;
@@ -65,7 +71,7 @@ Header ReadHeader(ByteReader& in) {
         in.skip(4);
         const bool fieldsFollow = h.compression == BitFields || h.compression == AlphaBitFields;
         if (infoSize >= 52 || fieldsFollow)
-            for (auto& mask : h.masks)
+            for (auto &mask : h.masks)
                 mask = in.u32le();
         if (infoSize == 40 && h.compression == AlphaBitFields)
             in.skip(4);
@@ -83,14 +89,13 @@ Header ReadHeader(ByteReader& in) {
     if (h.width <= 0 || h.height <= 0)
         in.fail("picture has no pixels");
     const bool rle = h.compression == Rle8 || h.compression == Rle4;
-    const bool valid = (h.compression == Rgb && (h.bitsPerPixel == 1 || h.bitsPerPixel == 4 || h.bitsPerPixel == 8 ||
-                                                 h.bitsPerPixel == 16 || h.bitsPerPixel == 24 || h.bitsPerPixel == 32)) ||
-                       (h.compression == Rle8 && h.bitsPerPixel == 8) || (h.compression == Rle4 && h.bitsPerPixel == 4) ||
-                       ((h.compression == BitFields || h.compression == AlphaBitFields) &&
-                        (h.bitsPerPixel == 16 || h.bitsPerPixel == 32));
+    const bool valid = (h.compression == Rgb &&
+                        (h.bitsPerPixel == 1 || h.bitsPerPixel == 4 || h.bitsPerPixel == 8 || h.bitsPerPixel == 16 ||
+                         h.bitsPerPixel == 24 || h.bitsPerPixel == 32)) ||
+        (h.compression == Rle8 && h.bitsPerPixel == 8) || (h.compression == Rle4 && h.bitsPerPixel == 4) ||
+        ((h.compression == BitFields || h.compression == AlphaBitFields) && (h.bitsPerPixel == 16 || h.bitsPerPixel == 32));
     if (!valid)
-        in.fail("unsupported kind: " + std::to_string(h.bitsPerPixel) + " bits, compression " +
-                std::to_string(h.compression));
+        in.fail("unsupported kind: " + std::to_string(h.bitsPerPixel) + " bits, compression " + std::to_string(h.compression));
     if (rle && h.topDown)
         in.fail("compressed pictures cannot run top-down");
     if (h.compression == Rgb && h.bitsPerPixel == 16)
@@ -101,7 +106,8 @@ Header ReadHeader(ByteReader& in) {
 }
 
 // Entries beyond the file or beyond 256 are ignored; indices that reach past the palette read black.
-Palette ReadPalette(ByteReader& in, const Header& h) {
+Palette ReadPalette(ByteReader &in, const Header &h)
+{
     Palette palette{};
     if (h.bitsPerPixel > 8)
         return palette;
@@ -121,51 +127,53 @@ Palette ReadPalette(ByteReader& in, const Header& h) {
 
 class PixelSink {
 public:
-    PixelSink(Bitmap& bitmap, bool topDown) : bitmap_(bitmap), topDown_(topDown) {}
+    PixelSink(Bitmap &bitmap, bool topDown)
+        : bitmap_(bitmap)
+        , topDown_(topDown)
+    {
+    }
     // Rows count in file order; pixels outside the picture are dropped.
-    void put(std::int64_t x, std::int64_t fileRow, const std::array<std::uint8_t, 3>& rgb) {
+    void put(std::int64_t x, std::int64_t fileRow, const std::array<std::uint8_t, 3> &rgb)
+    {
         if (x < 0 || x >= bitmap_.width || fileRow < 0 || fileRow >= bitmap_.height)
             return;
         const int y = topDown_ ? static_cast<int>(fileRow) : bitmap_.height - 1 - static_cast<int>(fileRow);
-        std::uint8_t* p = bitmap_.at(static_cast<int>(x), y);
+        std::uint8_t *p = bitmap_.at(static_cast<int>(x), y);
         p[0] = rgb[0];
         p[1] = rgb[1];
         p[2] = rgb[2];
     }
 
 private:
-    Bitmap& bitmap_;
+    Bitmap &bitmap_;
     bool topDown_;
 };
 
-void ReadUncompressed(ByteReader& in, const Header& h, const Palette& palette, PixelSink& sink) {
+void ReadUncompressed(ByteReader &in, const Header &h, const Palette &palette, PixelSink &sink)
+{
     const std::uint64_t stride = ((static_cast<std::uint64_t>(h.width) * h.bitsPerPixel + 31) / 32) * 4;
-    const std::array<MaskedChannel, 3> channels{MaskedChannel(h.masks[0]), MaskedChannel(h.masks[1]),
-                                                MaskedChannel(h.masks[2])};
+    const std::array<MaskedChannel, 3> channels{MaskedChannel(h.masks[0]), MaskedChannel(h.masks[1]), MaskedChannel(h.masks[2])};
     for (std::int64_t row = 0; row < h.height; ++row) {
         const ByteView line = in.bytes(stride);
         for (std::int64_t x = 0; x < h.width; ++x) {
             switch (h.bitsPerPixel) {
-                case 1:
-                case 4:
-                case 8: {
-                    const std::uint64_t bit = static_cast<std::uint64_t>(x) * h.bitsPerPixel;
-                    const int shift = 8 - h.bitsPerPixel - static_cast<int>(bit % 8);
-                    const int index = (line[bit / 8] >> shift) & ((1 << h.bitsPerPixel) - 1);
-                    sink.put(x, row, palette[index]);
-                    break;
-                }
-                case 24:
-                    sink.put(x, row, {line[x * 3 + 2], line[x * 3 + 1], line[x * 3]});
-                    break;
-                default: {
-                    const std::size_t at = static_cast<std::size_t>(x) * (h.bitsPerPixel / 8);
-                    std::uint32_t value = line[at] | (line[at + 1] << 8);
-                    if (h.bitsPerPixel == 32)
-                        value |= (static_cast<std::uint32_t>(line[at + 2]) << 16) |
-                                 (static_cast<std::uint32_t>(line[at + 3]) << 24);
-                    sink.put(x, row, {channels[0](value), channels[1](value), channels[2](value)});
-                }
+            case 1:
+            case 4:
+            case 8: {
+                const std::uint64_t bit = static_cast<std::uint64_t>(x) * h.bitsPerPixel;
+                const int shift = 8 - h.bitsPerPixel - static_cast<int>(bit % 8);
+                const int index = (line[bit / 8] >> shift) & ((1 << h.bitsPerPixel) - 1);
+                sink.put(x, row, palette[index]);
+                break;
+            }
+            case 24: sink.put(x, row, {line[x * 3 + 2], line[x * 3 + 1], line[x * 3]}); break;
+            default: {
+                const std::size_t at = static_cast<std::size_t>(x) * (h.bitsPerPixel / 8);
+                std::uint32_t value = line[at] | (line[at + 1] << 8);
+                if (h.bitsPerPixel == 32)
+                    value |= (static_cast<std::uint32_t>(line[at + 2]) << 16) | (static_cast<std::uint32_t>(line[at + 3]) << 24);
+                sink.put(x, row, {channels[0](value), channels[1](value), channels[2](value)});
+            }
             }
         }
     }
@@ -173,7 +181,8 @@ void ReadUncompressed(ByteReader& in, const Header& h, const Palette& palette, P
 
 // Runs and literals may overrun a row or the picture in hostile files; such pixels are dropped.
 // A file that ends before the end-of-picture code is truncated.
-void ReadRunLength(ByteReader& in, const Header& h, const Palette& palette, PixelSink& sink) {
+void ReadRunLength(ByteReader &in, const Header &h, const Palette &palette, PixelSink &sink)
+{
     const bool fourBit = h.compression == Rle4;
     auto pixelOf = [&](std::uint8_t value, std::int64_t i) {
         return fourBit ? ((i % 2 == 0) ? (value >> 4) : (value & 0x0F)) : value;
@@ -205,9 +214,10 @@ void ReadRunLength(ByteReader& in, const Header& h, const Palette& palette, Pixe
     }
 }
 
-}  // namespace
+} // namespace
 
-Bitmap DecodeBmp(ByteView data, std::uint64_t pixelLimit) {
+Bitmap DecodeBmp(ByteView data, std::uint64_t pixelLimit)
+{
     ByteReader in(data, "BMP");
     const Header h = ReadHeader(in);
     CheckPictureSize(static_cast<std::uint64_t>(h.width), static_cast<std::uint64_t>(h.height), pixelLimit);
@@ -222,13 +232,13 @@ Bitmap DecodeBmp(ByteView data, std::uint64_t pixelLimit) {
     if (!rle && stride * h.height > pixelBytes)
         in.truncated();
     if (rle && pixelBytes * 255 / 2 < static_cast<std::uint64_t>(h.width) * h.height)
-        in.fail(std::to_string(pixelBytes) + " bytes of run-length data cannot fill a picture of " +
-                std::to_string(h.width) + " x " + std::to_string(h.height) + " pixels");
+        in.fail(std::to_string(pixelBytes) + " bytes of run-length data cannot fill a picture of " + std::to_string(h.width) +
+                " x " + std::to_string(h.height) + " pixels");
     Bitmap bitmap(static_cast<int>(h.width), static_cast<int>(h.height));
     PixelSink sink(bitmap, h.topDown);
     in.seek(h.pixelOffset);
     if (rle) {
-        std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), std::uint8_t{0});  // skipped pixels read black
+        std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), std::uint8_t{0}); // skipped pixels read black
         ReadRunLength(in, h, palette, sink);
     } else {
         ReadUncompressed(in, h, palette, sink);
@@ -236,4 +246,4 @@ Bitmap DecodeBmp(ByteView data, std::uint64_t pixelLimit) {
     return bitmap;
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -5,7 +5,8 @@
 
 namespace kelmo::imaging {
 
-int BoxReduction(const ImagingContext& context, Size original, const TargetSizeRule& targetFor) {
+int BoxReduction(const ImagingContext &context, Size original, const TargetSizeRule &targetFor)
+{
     if (!targetFor || !context.options().reducedDecoding)
         return 1;
     const Size target = targetFor(original);
@@ -16,15 +17,17 @@ int BoxReduction(const ImagingContext& context, Size original, const TargetSizeR
     return std::clamp(std::min(original.width / (2 * target.width), original.height / (2 * target.height)), 1, kLargest);
 }
 
-BoxReducer::BoxReducer(ImagingContext& context, Size original, int factor)
-    : original_(original),
-      factor_(factor),
-      result_(context.takeBitmap((original.width + factor - 1) / factor, (original.height + factor - 1) / factor)) {
+BoxReducer::BoxReducer(ImagingContext &context, Size original, int factor)
+    : original_(original)
+    , factor_(factor)
+    , result_(context.takeBitmap((original.width + factor - 1) / factor, (original.height + factor - 1) / factor))
+{
     if (factor_ > 1)
         sums_.assign(static_cast<std::size_t>(result_.width) * 3, 0);
 }
 
-void BoxReducer::addRow(const std::uint8_t* rgb) {
+void BoxReducer::addRow(const std::uint8_t *rgb)
+{
     if (row_ >= original_.height)
         return;
     if (factor_ == 1) {
@@ -42,7 +45,7 @@ void BoxReducer::addRow(const std::uint8_t* rgb) {
     if (row_ % factor_ != 0 && row_ != original_.height)
         return;
     const std::uint32_t rows = static_cast<std::uint32_t>(row_ % factor_ == 0 ? factor_ : row_ % factor_);
-    std::uint8_t* out = result_.row((row_ - 1) / factor_);
+    std::uint8_t *out = result_.row((row_ - 1) / factor_);
     for (int x = 0; x < result_.width; ++x) {
         const std::uint32_t columns = static_cast<std::uint32_t>(std::min(factor_, original_.width - x * factor_));
         const std::uint32_t count = rows * columns;
@@ -52,4 +55,4 @@ void BoxReducer::addRow(const std::uint8_t* rgb) {
     std::fill(sums_.begin(), sums_.end(), 0u);
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -2,8 +2,8 @@
 
 #include "Exiv2Setup.h"
 
-#include <memory>
 #include <exiv2/exiv2.hpp>
+#include <memory>
 
 #include <chrono>
 #include <ctime>
@@ -16,14 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNoExif = "No EXIF Data available";
+constexpr const char *kNoExif = "No EXIF Data available";
 constexpr std::size_t kLongestValue = 200;
 
-bool ContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool ContinuationByte(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
 
 // Camera strings are mostly ASCII, sometimes Latin-1 or junk. Valid UTF-8 passes; other bytes are
 // read as Latin-1; control characters become spaces, line breaks become "<br>", NULs end nothing.
-std::string CleanText(std::string_view raw) {
+std::string CleanText(std::string_view raw)
+{
     std::string out;
     for (std::size_t i = 0; i < raw.size();) {
         const auto c = static_cast<unsigned char>(raw[i]);
@@ -50,14 +54,16 @@ std::string CleanText(std::string_view raw) {
 }
 
 // Captions are shown on one line: their line breaks become spaces.
-std::string OneLine(std::string raw) {
-    for (char& c : raw)
+std::string OneLine(std::string raw)
+{
+    for (char &c : raw)
         if (c == '\n' || c == '\r')
             c = ' ';
     return CleanText(raw);
 }
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(std::string text)
+{
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     while (!text.empty() && blank(text.back()))
         text.pop_back();
@@ -68,7 +74,8 @@ std::string Trimmed(std::string text) {
 }
 
 // Binary tags print as long lists of numbers; those are cut short to keep the text readable.
-std::string Shortened(std::string text) {
+std::string Shortened(std::string text)
+{
     if (text.size() <= kLongestValue)
         return text;
     std::size_t cut = kLongestValue;
@@ -79,48 +86,53 @@ std::string Shortened(std::string text) {
 
 class ExifReader {
 public:
-    explicit ExifReader(const fs::path& path) {
+    explicit ExifReader(const fs::path &path)
+    {
         PrepareExiv2();
         image_.reset(Exiv2::ImageFactory::open(path.string(), false).release());
         image_->readMetadata();
     }
     // The file's bytes already in memory: the same reading without opening the file again.
-    explicit ExifReader(std::span<const std::uint8_t> bytes) {
+    explicit ExifReader(std::span<const std::uint8_t> bytes)
+    {
         PrepareExiv2();
         image_.reset(Exiv2::ImageFactory::open(bytes.data(), bytes.size()).release());
         image_->readMetadata();
     }
 
-    const Exiv2::ExifData& data() const { return image_->exifData(); }
-    const Exiv2::Image& image() const { return *image_; }
+    const Exiv2::ExifData &data() const { return image_->exifData(); }
+    const Exiv2::Image &image() const { return *image_; }
 
     // A value the reader cannot format counts as missing rather than spoiling the whole text.
-    std::optional<std::string> print(const char* key) const {
-        const auto& exif = image_->exifData();
+    std::optional<std::string> print(const char *key) const
+    {
+        const auto &exif = image_->exifData();
         const auto found = exif.findKey(Exiv2::ExifKey(key));
         if (found == exif.end())
             return std::nullopt;
         try {
             return Trimmed(CleanText(found->print(&exif)));
-        } catch (const std::exception&) {
+        } catch (const std::exception &) {
             return std::nullopt;
         }
     }
 
-    std::string text(const char* key) const { return print(key).value_or(""); }
+    std::string text(const char *key) const { return print(key).value_or(""); }
 
-    std::string userComment() const {
-        const auto& exif = image_->exifData();
+    std::string userComment() const
+    {
+        const auto &exif = image_->exifData();
         const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.UserComment"));
         if (found == exif.end())
             return {};
-        if (const auto* comment = dynamic_cast<const Exiv2::CommentValue*>(&found->value()))
+        if (const auto *comment = dynamic_cast<const Exiv2::CommentValue *>(&found->value()))
             return Trimmed(CleanText(comment->comment()));
         return Trimmed(CleanText(found->toString()));
     }
 
-    std::string makerNote() const {
-        const auto& exif = image_->exifData();
+    std::string makerNote() const
+    {
+        const auto &exif = image_->exifData();
         const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
         if (found == exif.end())
             return {};
@@ -135,12 +147,13 @@ public:
 
     // An XMP language alternative gives its default language, else its first; other XMP values
     // and IPTC strings give their text.
-    std::string caption(const char* xmpKey, const char* iptcKey) const {
-        const auto& xmp = image_->xmpData();
+    std::string caption(const char *xmpKey, const char *iptcKey) const
+    {
+        const auto &xmp = image_->xmpData();
         const auto found = xmp.findKey(Exiv2::XmpKey(xmpKey));
         std::string text;
         if (found != xmp.end()) {
-            if (const auto* alternatives = dynamic_cast<const Exiv2::LangAltValue*>(&found->value())) {
+            if (const auto *alternatives = dynamic_cast<const Exiv2::LangAltValue *>(&found->value())) {
                 const auto chosen = alternatives->value_.find("x-default");
                 if (chosen != alternatives->value_.end())
                     text = chosen->second;
@@ -153,7 +166,7 @@ public:
         text = Trimmed(OneLine(text));
         if (!text.empty())
             return text;
-        const auto& iptc = image_->iptcData();
+        const auto &iptc = image_->iptcData();
         const auto headline = iptc.findKey(Exiv2::IptcKey(iptcKey));
         return headline == iptc.end() ? std::string() : Trimmed(OneLine(headline->toString()));
     }
@@ -162,11 +175,13 @@ private:
     std::unique_ptr<Exiv2::Image> image_;
 };
 
-bool IsUnknownFileType(const Exiv2::AnyError& error) {
+bool IsUnknownFileType(const Exiv2::AnyError &error)
+{
     return error.code() == Exiv2::kerFileContainsUnknownImageType || error.code() == Exiv2::kerMemoryContainsUnknownImageType;
 }
 
-std::string FileDate(const fs::path& path) {
+std::string FileDate(const fs::path &path)
+{
     std::error_code failed;
     const auto written = fs::last_write_time(path, failed);
     if (failed)
@@ -183,7 +198,8 @@ std::string FileDate(const fs::path& path) {
     return text;
 }
 
-std::string Summary(const ExifReader& reader, const fs::path& path) {
+std::string Summary(const ExifReader &reader, const fs::path &path)
+{
     std::error_code failed;
     const std::uintmax_t bytes = fs::file_size(path, failed);
     std::vector<std::string> lines{
@@ -192,44 +208,44 @@ std::string Summary(const ExifReader& reader, const fs::path& path) {
         "File Date: " + FileDate(path),
         "Photo Date: " + reader.print("Exif.Photo.DateTimeOriginal").value_or(reader.text("Exif.Image.DateTime")),
         "Make (Model): " + reader.text("Exif.Image.Make") + " (" + reader.text("Exif.Image.Model") + ")",
-        "Dimensions: " + std::to_string(reader.image().pixelWidth()) + " x " +
-            std::to_string(reader.image().pixelHeight()),
+        "Dimensions: " + std::to_string(reader.image().pixelWidth()) + " x " + std::to_string(reader.image().pixelHeight()),
     };
     const auto exposure = reader.print("Exif.Photo.ExposureTime");
     const auto shown = exposure ? exposure : reader.print("Exif.Photo.ShutterSpeedValue");
     if (shown)
         lines.push_back("Exposure Time: " + *shown);
-    const std::pair<const char*, const char*> optional[] = {
+    const std::pair<const char *, const char *> optional[] = {
         {"Focal Length: ", "Exif.Photo.FocalLength"},
         {"Focal Length (35mm): ", "Exif.Photo.FocalLengthIn35mmFilm"},
         {"FNumber: ", "Exif.Photo.FNumber"},
         {"ISO: ", "Exif.Photo.ISOSpeedRatings"},
     };
-    for (const auto& [label, key] : optional)
+    for (const auto &[label, key] : optional)
         if (const auto value = reader.print(key))
             lines.push_back(label + *value);
-    const auto& exif = reader.data();
+    const auto &exif = reader.data();
     const auto flash = exif.findKey(Exiv2::ExifKey("Exif.Photo.Flash"));
     const bool fired = flash != exif.end() && flash->count() > 0 && (flash->toLong() & 1);
     lines.push_back(std::string("Flash: ") + (fired ? "Yes" : "No"));
 
     std::string text;
-    for (const std::string& line : lines)
+    for (const std::string &line : lines)
         text += (text.empty() ? "" : "<br>") + line;
     return text;
 }
 
 // Maker-note groups are left out: they run to hundreds of undocumented entries per camera.
-std::string Listing(const ExifReader& reader) {
+std::string Listing(const ExifReader &reader)
+{
     std::string text;
-    const auto& exif = reader.data();
-    for (const auto& datum : exif) {
+    const auto &exif = reader.data();
+    for (const auto &datum : exif) {
         if (Exiv2::ExifTags::isMakerGroup(datum.groupName()))
             continue;
         std::string value;
         try {
             value = datum.print(&exif);
-        } catch (const std::exception&) {
+        } catch (const std::exception &) {
             value = "?";
         }
         text += "<br>" + datum.tagName() + " = " + Shortened(Trimmed(CleanText(value)));
@@ -237,37 +253,42 @@ std::string Listing(const ExifReader& reader) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-template <typename Source>
-std::string ExifTextOf(const fs::path& path, const Source& source, bool extended) {
+template <typename Source> std::string ExifTextOf(const fs::path &path, const Source &source, bool extended)
+{
     try {
         const ExifReader reader(source);
         if (reader.data().empty())
             return kNoExif;
         return extended ? Listing(reader) : Summary(reader, path);
-    } catch (const Exiv2::AnyError& error) {
+    } catch (const Exiv2::AnyError &error) {
         if (IsUnknownFileType(error))
             return kNoExif;
         return "File Name: " + CleanText(path.filename().string()) + "<br>Exif Error: " + Trimmed(CleanText(error.what()));
-    } catch (const std::exception& error) {
+    } catch (const std::exception &error) {
         return "File Name: " + CleanText(path.filename().string()) + "<br>Exif Error: " + Trimmed(CleanText(error.what()));
     } catch (...) {
         return "File Name: " + CleanText(path.filename().string()) + "<br>Exif Error: unknown error";
     }
 }
 
-}  // namespace
+} // namespace
 
-std::string ReadExifText(const fs::path& path, bool extended) { return ExifTextOf(path, path, extended); }
+std::string ReadExifText(const fs::path &path, bool extended)
+{
+    return ExifTextOf(path, path, extended);
+}
 
-std::string ReadExifText(const fs::path& path, std::span<const std::uint8_t> bytes, bool extended) {
+std::string ReadExifText(const fs::path &path, std::span<const std::uint8_t> bytes, bool extended)
+{
     return ExifTextOf(path, bytes, extended);
 }
 
-ExifFields ReadExifFields(const fs::path& path) {
+ExifFields ReadExifFields(const fs::path &path)
+{
     ExifFields fields;
     try {
         const ExifReader reader(path);
@@ -288,10 +309,11 @@ ExifFields ReadExifFields(const fs::path& path) {
     return fields;
 }
 
-int ReadOrientation(std::span<const std::uint8_t> bytes) {
+int ReadOrientation(std::span<const std::uint8_t> bytes)
+{
     try {
         const ExifReader reader(bytes);
-        const auto& exif = reader.data();
+        const auto &exif = reader.data();
         const auto found = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
         if (found == exif.end() || found->count() == 0)
             return 1;
@@ -302,4 +324,4 @@ int ReadOrientation(std::span<const std::uint8_t> bytes) {
     }
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

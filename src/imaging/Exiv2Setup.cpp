@@ -9,18 +9,20 @@ namespace {
 
 std::mutex xmpMutex;
 
-void LockXmp(void*, bool lock) {
+void LockXmp(void *, bool lock)
+{
     if (lock)
         xmpMutex.lock();
     else
         xmpMutex.unlock();
 }
 
-}  // namespace
+} // namespace
 
 // Exiv2's XMP toolkit needs one initialisation with a lock before threads use it; its log is muted
 // so that broken files do not print to the terminal.
-void PrepareExiv2() {
+void PrepareExiv2()
+{
     static std::once_flag once;
     std::call_once(once, [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
@@ -28,9 +30,10 @@ void PrepareExiv2() {
     });
 }
 
-Bytes WriteMetadataBack(Exiv2::Image& image) {
+Bytes WriteMetadataBack(Exiv2::Image &image)
+{
     image.writeMetadata();
-    Exiv2::BasicIo& io = image.io();
+    Exiv2::BasicIo &io = image.io();
     if (io.open() != 0)
         throw ImageError("cannot read the rewritten picture back");
     Bytes out(io.size());
@@ -41,4 +44,4 @@ Bytes WriteMetadataBack(Exiv2::Image& image) {
     return out;
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

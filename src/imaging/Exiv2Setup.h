@@ -13,6 +13,6 @@ void PrepareExiv2();
 
 // Writes the image's changed metadata into its in-memory file and gives the whole file back.
 // Throws ImageError, or Exiv2's error when the metadata cannot be written.
-Bytes WriteMetadataBack(Exiv2::Image& image);
+Bytes WriteMetadataBack(Exiv2::Image &image);
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -13,13 +13,17 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+    void operator()(std::FILE *file) const { std::fclose(file); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason()
+{
+    return std::strerror(errno);
+}
 
-FilePtr Open(const fs::path& path, const char* mode) {
+FilePtr Open(const fs::path &path, const char *mode)
+{
 #ifdef _WIN32
     const std::wstring wideMode(mode, mode + std::strlen(mode));
     return FilePtr(_wfopen(path.c_str(), wideMode.c_str()));
@@ -29,7 +33,8 @@ FilePtr Open(const fs::path& path, const char* mode) {
 }
 
 // A name nobody else uses in the target's folder; "x" makes the open fail rather than reuse one.
-FilePtr CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
+FilePtr CreateTemporaryBeside(const fs::path &target, fs::path &temporary)
+{
     static std::atomic<unsigned> counter{0};
     std::random_device seed;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -43,9 +48,10 @@ FilePtr CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
     throw ImageError("cannot write to the folder of " + target.string() + ": " + Reason());
 }
 
-}  // namespace
+} // namespace
 
-Bytes ReadFileBytes(const fs::path& path, Bytes buffer) {
+Bytes ReadFileBytes(const fs::path &path, Bytes buffer)
+{
     FilePtr file = Open(path, "rb");
     if (!file)
         throw ImageError("cannot open " + path.string() + ": " + Reason());
@@ -65,7 +71,8 @@ Bytes ReadFileBytes(const fs::path& path, Bytes buffer) {
     return buffer;
 }
 
-void ReplaceFile(const fs::path& path, ByteView bytes) {
+void ReplaceFile(const fs::path &path, ByteView bytes)
+{
     fs::path temporary;
     FilePtr file = CreateTemporaryBeside(path, temporary);
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
@@ -87,4 +94,4 @@ void ReplaceFile(const fs::path& path, ByteView bytes) {
     }
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

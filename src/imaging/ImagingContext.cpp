@@ -10,7 +10,8 @@ namespace {
 // A picture's work needs a handful of buffers at once; more spares would only hold memory.
 constexpr std::size_t kMostSpares = 8;
 
-void* MakeHandle(void*& slot, tjhandle (*init)()) {
+void *MakeHandle(void *&slot, tjhandle (*init)())
+{
     if (!slot) {
         slot = init();
         if (!slot)
@@ -19,25 +20,36 @@ void* MakeHandle(void*& slot, tjhandle (*init)()) {
     return slot;
 }
 
-}  // namespace
+} // namespace
 
-ImagingContext::~ImagingContext() {
-    for (void* handle : {decoder_, encoder_, transformer_})
+ImagingContext::~ImagingContext()
+{
+    for (void *handle : {decoder_, encoder_, transformer_})
         if (handle)
             tjDestroy(handle);
 }
 
-void* ImagingContext::jpegDecoder() { return MakeHandle(decoder_, tjInitDecompress); }
-void* ImagingContext::jpegEncoder() { return MakeHandle(encoder_, tjInitCompress); }
-void* ImagingContext::jpegTransformer() { return MakeHandle(transformer_, tjInitTransform); }
+void *ImagingContext::jpegDecoder()
+{
+    return MakeHandle(decoder_, tjInitDecompress);
+}
+void *ImagingContext::jpegEncoder()
+{
+    return MakeHandle(encoder_, tjInitCompress);
+}
+void *ImagingContext::jpegTransformer()
+{
+    return MakeHandle(transformer_, tjInitTransform);
+}
 
 // The smallest spare that holds size bytes, else the largest; it is emptied first so that
 // growing it copies nothing.
-Bytes ImagingContext::takeBuffer(std::size_t size) {
+Bytes ImagingContext::takeBuffer(std::size_t size)
+{
     Bytes buffer;
     if (!spare_.empty()) {
-        const auto fits = [size](const Bytes& b) { return b.capacity() >= size; };
-        const auto better = [&](const Bytes& a, const Bytes& b) {
+        const auto fits = [size](const Bytes &b) { return b.capacity() >= size; };
+        const auto better = [&](const Bytes &a, const Bytes &b) {
             if (fits(a) != fits(b))
                 return fits(a);
             return fits(a) ? a.capacity() < b.capacity() : a.capacity() > b.capacity();
@@ -51,7 +63,8 @@ Bytes ImagingContext::takeBuffer(std::size_t size) {
     return buffer;
 }
 
-Bitmap ImagingContext::takeBitmap(int width, int height) {
+Bitmap ImagingContext::takeBitmap(int width, int height)
+{
     Bitmap bitmap;
     bitmap.width = width;
     bitmap.height = height;
@@ -59,14 +72,15 @@ Bitmap ImagingContext::takeBitmap(int width, int height) {
     return bitmap;
 }
 
-void ImagingContext::recycle(Bytes&& buffer) {
+void ImagingContext::recycle(Bytes &&buffer)
+{
     if (buffer.capacity() == 0)
         return;
     spare_.push_back(std::move(buffer));
     buffer = {};
     if (spare_.size() > kMostSpares)
         spare_.erase(std::min_element(spare_.begin(), spare_.end(),
-                                      [](const Bytes& a, const Bytes& b) { return a.capacity() < b.capacity(); }));
+                                      [](const Bytes &a, const Bytes &b) { return a.capacity() < b.capacity(); }));
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

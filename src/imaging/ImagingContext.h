@@ -20,33 +20,39 @@ public:
         bool reducedDecoding = true;
     };
 
-    ImagingContext() : ImagingContext(Options{}) {}
-    explicit ImagingContext(Options options) : options_(options) {}
+    ImagingContext()
+        : ImagingContext(Options{})
+    {
+    }
+    explicit ImagingContext(Options options)
+        : options_(options)
+    {
+    }
     ~ImagingContext();
-    ImagingContext(const ImagingContext&) = delete;
-    ImagingContext& operator=(const ImagingContext&) = delete;
+    ImagingContext(const ImagingContext &) = delete;
+    ImagingContext &operator=(const ImagingContext &) = delete;
 
-    const Options& options() const { return options_; }
+    const Options &options() const { return options_; }
 
     // TurboJPEG handles, made on first use.
-    void* jpegDecoder();
-    void* jpegEncoder();
-    void* jpegTransformer();
+    void *jpegDecoder();
+    void *jpegEncoder();
+    void *jpegTransformer();
 
     // Big buffers go back here when a picture is done and come out again for the next one, so
     // their memory stays mapped instead of faulting in afresh page by page. A buffer taken is
     // size bytes long with undefined contents; one never given back is simply not reused.
     Bytes takeBuffer(std::size_t size);
     Bitmap takeBitmap(int width, int height);
-    void recycle(Bytes&& buffer);
-    void recycle(Bitmap&& bitmap) { recycle(std::move(bitmap.pixels)); }
+    void recycle(Bytes &&buffer);
+    void recycle(Bitmap &&bitmap) { recycle(std::move(bitmap.pixels)); }
 
 private:
     Options options_;
     std::vector<Bytes> spare_;
-    void* decoder_ = nullptr;
-    void* encoder_ = nullptr;
-    void* transformer_ = nullptr;
+    void *decoder_ = nullptr;
+    void *encoder_ = nullptr;
+    void *transformer_ = nullptr;
 };
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -13,14 +13,15 @@ namespace {
 // OpenJPEG streams over a byte vector; writing may seek back to fill in box lengths.
 struct MemoryStream {
     ByteView input;
-    Bytes* output = nullptr;
+    Bytes *output = nullptr;
     std::uint64_t position = 0;
 
     std::uint64_t size() const { return output ? output->size() : input.size(); }
 };
 
-OPJ_SIZE_T StreamRead(void* buffer, OPJ_SIZE_T count, void* user) {
-    auto* stream = static_cast<MemoryStream*>(user);
+OPJ_SIZE_T StreamRead(void *buffer, OPJ_SIZE_T count, void *user)
+{
+    auto *stream = static_cast<MemoryStream *>(user);
     if (stream->position >= stream->input.size())
         return static_cast<OPJ_SIZE_T>(-1);
     const std::uint64_t n = std::min<std::uint64_t>(count, stream->input.size() - stream->position);
@@ -29,9 +30,10 @@ OPJ_SIZE_T StreamRead(void* buffer, OPJ_SIZE_T count, void* user) {
     return n;
 }
 
-OPJ_SIZE_T StreamWrite(void* buffer, OPJ_SIZE_T count, void* user) {
-    auto* stream = static_cast<MemoryStream*>(user);
-    Bytes& out = *stream->output;
+OPJ_SIZE_T StreamWrite(void *buffer, OPJ_SIZE_T count, void *user)
+{
+    auto *stream = static_cast<MemoryStream *>(user);
+    Bytes &out = *stream->output;
     if (out.size() < stream->position + count)
         out.resize(stream->position + count);
     std::memcpy(out.data() + stream->position, buffer, count);
@@ -39,8 +41,9 @@ OPJ_SIZE_T StreamWrite(void* buffer, OPJ_SIZE_T count, void* user) {
     return count;
 }
 
-OPJ_OFF_T StreamSkip(OPJ_OFF_T count, void* user) {
-    auto* stream = static_cast<MemoryStream*>(user);
+OPJ_OFF_T StreamSkip(OPJ_OFF_T count, void *user)
+{
+    auto *stream = static_cast<MemoryStream *>(user);
     const std::int64_t target = static_cast<std::int64_t>(stream->position) + count;
     if (target < 0 || (!stream->output && static_cast<std::uint64_t>(target) > stream->size()))
         return -1;
@@ -48,8 +51,9 @@ OPJ_OFF_T StreamSkip(OPJ_OFF_T count, void* user) {
     return count;
 }
 
-OPJ_BOOL StreamSeek(OPJ_OFF_T position, void* user) {
-    auto* stream = static_cast<MemoryStream*>(user);
+OPJ_BOOL StreamSeek(OPJ_OFF_T position, void *user)
+{
+    auto *stream = static_cast<MemoryStream *>(user);
     if (position < 0 || (!stream->output && static_cast<std::uint64_t>(position) > stream->size()))
         return OPJ_FALSE;
     stream->position = static_cast<std::uint64_t>(position);
@@ -57,19 +61,20 @@ OPJ_BOOL StreamSeek(OPJ_OFF_T position, void* user) {
 }
 
 struct StreamDeleter {
-    void operator()(opj_stream_t* s) const { opj_stream_destroy(s); }
+    void operator()(opj_stream_t *s) const { opj_stream_destroy(s); }
 };
 struct CodecDeleter {
-    void operator()(opj_codec_t* c) const { opj_destroy_codec(c); }
+    void operator()(opj_codec_t *c) const { opj_destroy_codec(c); }
 };
 struct ImageDeleter {
-    void operator()(opj_image_t* i) const { opj_image_destroy(i); }
+    void operator()(opj_image_t *i) const { opj_image_destroy(i); }
 };
 using StreamPtr = std::unique_ptr<opj_stream_t, StreamDeleter>;
 using CodecPtr = std::unique_ptr<opj_codec_t, CodecDeleter>;
 using ImagePtr = std::unique_ptr<opj_image_t, ImageDeleter>;
 
-StreamPtr MakeStream(MemoryStream& memory, bool input) {
+StreamPtr MakeStream(MemoryStream &memory, bool input)
+{
     StreamPtr stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, input ? OPJ_TRUE : OPJ_FALSE));
     if (!stream)
         throw ImageError("out of memory for the JPEG 2000 stream");
@@ -86,17 +91,21 @@ StreamPtr MakeStream(MemoryStream& memory, bool input) {
 }
 
 // Keeps the first error OpenJPEG reports, for the failure reason; warnings stay quiet.
-void KeepFirstMessage(const char* message, void* user) {
-    auto* text = static_cast<std::string*>(user);
+void KeepFirstMessage(const char *message, void *user)
+{
+    auto *text = static_cast<std::string *>(user);
     if (text->empty()) {
         *text = message;
         while (!text->empty() && (text->back() == '\n' || text->back() == ' '))
             text->pop_back();
     }
 }
-void Ignore(const char*, void*) {}
+void Ignore(const char *, void *)
+{
+}
 
-CodecPtr MakeCodec(opj_codec_t* codec, std::string& error) {
+CodecPtr MakeCodec(opj_codec_t *codec, std::string &error)
+{
     if (!codec)
         throw ImageError("cannot start the JPEG 2000 library");
     opj_set_error_handler(codec, KeepFirstMessage, &error);
@@ -105,11 +114,13 @@ CodecPtr MakeCodec(opj_codec_t* codec, std::string& error) {
     return CodecPtr(codec);
 }
 
-bool StartsWith(ByteView data, std::initializer_list<std::uint8_t> prefix) {
+bool StartsWith(ByteView data, std::initializer_list<std::uint8_t> prefix)
+{
     return data.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), data.begin());
 }
 
-std::uint8_t ToByte(const opj_image_comp_t& comp, std::int64_t value) {
+std::uint8_t ToByte(const opj_image_comp_t &comp, std::int64_t value)
+{
     if (comp.sgnd && comp.prec > 0)
         value += std::int64_t{1} << (comp.prec - 1);
     if (comp.prec > 8)
@@ -120,13 +131,14 @@ std::uint8_t ToByte(const opj_image_comp_t& comp, std::int64_t value) {
 }
 
 // The rate text's fraction of the raw size; 0 means lossless.
-float CompressionRatio(const std::string& options) {
+float CompressionRatio(const std::string &options)
+{
     if (options.empty())
         return 0;
     constexpr std::string_view kRate = "rate=";
     double rate = 0;
-    const char* first = options.data() + kRate.size();
-    const char* last = options.data() + options.size();
+    const char *first = options.data() + kRate.size();
+    const char *last = options.data() + options.size();
     const bool named = options.starts_with(kRate);
     const auto parsed = named ? std::from_chars(first, last, rate) : std::from_chars_result{first, std::errc::invalid_argument};
     if (!named || parsed.ec != std::errc() || parsed.ptr != last || !(rate > 0))
@@ -134,9 +146,10 @@ float CompressionRatio(const std::string& options) {
     return rate >= 1 ? 0 : static_cast<float>(1 / rate);
 }
 
-}  // namespace
+} // namespace
 
-Bitmap DecodeJpeg2000(ByteView data, std::uint64_t pixelLimit) {
+Bitmap DecodeJpeg2000(ByteView data, std::uint64_t pixelLimit)
+{
     OPJ_CODEC_FORMAT format;
     if (StartsWith(data, {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A}))
         format = OPJ_CODEC_JP2;
@@ -153,7 +166,7 @@ Bitmap DecodeJpeg2000(ByteView data, std::uint64_t pixelLimit) {
         throw ImageError("cannot start the JPEG 2000 decoder (" + error + ")");
     MemoryStream memory{data, nullptr, 0};
     StreamPtr stream = MakeStream(memory, true);
-    opj_image_t* raw = nullptr;
+    opj_image_t *raw = nullptr;
     const bool headerRead = opj_read_header(stream.get(), codec.get(), &raw);
     ImagePtr image(raw);
     if (!headerRead || !image)
@@ -167,17 +180,17 @@ Bitmap DecodeJpeg2000(ByteView data, std::uint64_t pixelLimit) {
     const int width = static_cast<int>(image->x1 - image->x0), height = static_cast<int>(image->y1 - image->y0);
     const bool colour = image->numcomps >= 3;
     for (unsigned c = 0; c < (colour ? 3u : 1u); ++c) {
-        const opj_image_comp_t& comp = image->comps[c];
+        const opj_image_comp_t &comp = image->comps[c];
         if (!comp.data || comp.w == 0 || comp.h == 0 || comp.dx == 0 || comp.dy == 0)
             throw ImageError("damaged JPEG 2000 file (component without pixels)");
     }
     Bitmap bitmap(width, height);
     for (int y = 0; y < height; ++y) {
-        std::uint8_t* out = bitmap.row(y);
+        std::uint8_t *out = bitmap.row(y);
         for (int x = 0; x < width; ++x) {
             for (int c = 0; c < 3; ++c) {
                 // Subsampled components are stretched back to the picture grid.
-                const opj_image_comp_t& comp = image->comps[colour ? c : 0];
+                const opj_image_comp_t &comp = image->comps[colour ? c : 0];
                 const std::uint32_t cx = std::min<std::uint32_t>(x / comp.dx, comp.w - 1);
                 const std::uint32_t cy = std::min<std::uint32_t>(y / comp.dy, comp.h - 1);
                 *out++ = ToByte(comp, comp.data[static_cast<std::size_t>(cy) * comp.w + cx]);
@@ -187,14 +200,15 @@ Bitmap DecodeJpeg2000(ByteView data, std::uint64_t pixelLimit) {
     return bitmap;
 }
 
-Bytes EncodeJpeg2000(const Bitmap& bitmap, Jpeg2000Container container, const std::string& options) {
+Bytes EncodeJpeg2000(const Bitmap &bitmap, Jpeg2000Container container, const std::string &options)
+{
     if (bitmap.empty())
         throw ImageError("cannot write a picture without pixels");
     const float ratio = CompressionRatio(options);
 
     opj_image_cmptparm_t components[3];
     std::memset(components, 0, sizeof components);
-    for (auto& component : components) {
+    for (auto &component : components) {
         component.dx = component.dy = 1;
         component.w = static_cast<OPJ_UINT32>(bitmap.width);
         component.h = static_cast<OPJ_UINT32>(bitmap.height);
@@ -223,8 +237,7 @@ Bytes EncodeJpeg2000(const Bitmap& bitmap, Jpeg2000Container container, const st
     parameters.numresolution = levels;
 
     std::string error;
-    CodecPtr codec = MakeCodec(
-        opj_create_compress(container == Jpeg2000Container::Jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K), error);
+    CodecPtr codec = MakeCodec(opj_create_compress(container == Jpeg2000Container::Jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K), error);
     if (!opj_setup_encoder(codec.get(), &parameters, image.get()))
         throw ImageError("cannot start the JPEG 2000 encoder (" + error + ")");
     Bytes out;
@@ -237,4 +250,4 @@ Bytes EncodeJpeg2000(const Bitmap& bitmap, Jpeg2000Container container, const st
     return out;
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -7,10 +7,14 @@
 namespace kelmo::imaging {
 namespace {
 
-std::string LibraryMessage(tjhandle handle) { return tjGetErrorStr2(handle); }
+std::string LibraryMessage(tjhandle handle)
+{
+    return tjGetErrorStr2(handle);
+}
 
 // The strongest DCT reduction that still leaves twice the target along both axes; 1 when none does.
-int ReductionFor(Size original, Size target) {
+int ReductionFor(Size original, Size target)
+{
     for (int denominator : {8, 4, 2}) {
         const long long w = (original.width + denominator - 1) / denominator;
         const long long h = (original.height + denominator - 1) / denominator;
@@ -20,10 +24,14 @@ int ReductionFor(Size original, Size target) {
     return 1;
 }
 
-bool IsCmyk(int colorspace) { return colorspace == TJCS_CMYK || colorspace == TJCS_YCCK; }
+bool IsCmyk(int colorspace)
+{
+    return colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+}
 
 // libjpeg hands CMYK over inverted, as Adobe writes it, so full ink reads as 0.
-void CmykToRgb(const Bytes& cmyk, Bitmap& bitmap) {
+void CmykToRgb(const Bytes &cmyk, Bitmap &bitmap)
+{
     const std::size_t count = static_cast<std::size_t>(bitmap.width) * bitmap.height;
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned k = cmyk[i * 4 + 3];
@@ -32,24 +40,25 @@ void CmykToRgb(const Bytes& cmyk, Bitmap& bitmap) {
     }
 }
 
-}  // namespace
+} // namespace
 
-std::string JpegWarning(void* handle, const std::string& failure) {
+std::string JpegWarning(void *handle, const std::string &failure)
+{
     const std::string message = LibraryMessage(handle);
     if (tjGetErrorCode(handle) != TJERR_WARNING)
         throw ImageError(failure + " (" + message + ")");
     return message;
 }
 
-DecodedPicture DecodeJpeg(ImagingContext& context, ByteView data, const TargetSizeRule& targetFor) {
+DecodedPicture DecodeJpeg(ImagingContext &context, ByteView data, const TargetSizeRule &targetFor)
+{
     tjhandle handle = context.jpegDecoder();
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(handle, data.data(), static_cast<unsigned long>(data.size()), &width, &height,
-                            &subsampling, &colorspace) != 0 ||
+    if (tjDecompressHeader3(handle, data.data(), static_cast<unsigned long>(data.size()), &width, &height, &subsampling,
+                            &colorspace) != 0 ||
         width <= 0 || height <= 0)
         throw ImageError("not a readable JPEG file (" + LibraryMessage(handle) + ")");
-    CheckPictureSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
-                     context.options().pixelLimit);
+    CheckPictureSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), context.options().pixelLimit);
 
     DecodedPicture result;
     result.original = {width, height};
@@ -62,7 +71,7 @@ DecodedPicture DecodeJpeg(ImagingContext& context, ByteView data, const TargetSi
     Bytes cmykPixels;
     if (cmyk)
         cmykPixels = context.takeBuffer(static_cast<std::size_t>(result.bitmap.width) * result.bitmap.height * 4);
-    std::uint8_t* out = cmyk ? cmykPixels.data() : result.bitmap.pixels.data();
+    std::uint8_t *out = cmyk ? cmykPixels.data() : result.bitmap.pixels.data();
     // Like other viewers, a file that ends early or holds damaged data is shown as far as it
     // decodes (the rest comes out grey), with the library's warning passed on.
     if (tjDecompress2(handle, data.data(), static_cast<unsigned long>(data.size()), out, result.bitmap.width, 0,
@@ -75,18 +84,19 @@ DecodedPicture DecodeJpeg(ImagingContext& context, ByteView data, const TargetSi
     return result;
 }
 
-Bytes EncodeJpeg(ImagingContext& context, const Bitmap& bitmap, int quality) {
+Bytes EncodeJpeg(ImagingContext &context, const Bitmap &bitmap, int quality)
+{
     if (bitmap.empty())
         throw ImageError("cannot write a picture without pixels");
     tjhandle handle = context.jpegEncoder();
     Bytes out = context.takeBuffer(tjBufSize(bitmap.width, bitmap.height, TJSAMP_420));
-    unsigned char* buffer = out.data();
+    unsigned char *buffer = out.data();
     unsigned long size = static_cast<unsigned long>(out.size());
-    if (tjCompress2(handle, bitmap.pixels.data(), bitmap.width, 0, bitmap.height, TJPF_RGB, &buffer, &size,
-                    TJSAMP_420, std::clamp(quality, 1, 100), TJFLAG_NOREALLOC) != 0)
+    if (tjCompress2(handle, bitmap.pixels.data(), bitmap.width, 0, bitmap.height, TJPF_RGB, &buffer, &size, TJSAMP_420,
+                    std::clamp(quality, 1, 100), TJFLAG_NOREALLOC) != 0)
         throw ImageError("cannot encode the JPEG picture (" + LibraryMessage(handle) + ")");
     out.resize(size);
     return out;
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

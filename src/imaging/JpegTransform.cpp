@@ -19,7 +19,7 @@ namespace {
 struct TransformRule {
     JpegTransform transform;
     int operation;
-    bool movesColumns;  // the left and right edges change places, else the top and bottom
+    bool movesColumns; // the left and right edges change places, else the top and bottom
     bool swapsSides;
 };
 
@@ -30,8 +30,9 @@ constexpr std::array kRules{
     TransformRule{JpegTransform::FlipVertical, TJXOP_VFLIP, false, false},
 };
 
-const TransformRule& RuleFor(JpegTransform transform) {
-    for (const TransformRule& rule : kRules)
+const TransformRule &RuleFor(JpegTransform transform)
+{
+    for (const TransformRule &rule : kRules)
         if (rule.transform == transform)
             return rule;
     throw ImageError("unknown transform");
@@ -41,10 +42,11 @@ const TransformRule& RuleFor(JpegTransform transform) {
 constexpr std::array kDamageWarnings{"Premature end", "premature end", "bad Huffman", "bad arithmetic", "instead of RST"};
 
 struct TjFree {
-    void operator()(unsigned char* buffer) const { tjFree(buffer); }
+    void operator()(unsigned char *buffer) const { tjFree(buffer); }
 };
 
-void CheckWholeBlocks(tjhandle handle, ByteView jpeg, const TransformRule& rule) {
+void CheckWholeBlocks(tjhandle handle, ByteView jpeg, const TransformRule &rule)
+{
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), &width, &height, &subsampling,
                             &colorspace) != 0)
@@ -60,17 +62,18 @@ void CheckWholeBlocks(tjhandle handle, ByteView jpeg, const TransformRule& rule)
                          " edge could only be cut off or left where it is; a lossless transform is not possible");
 }
 
-Bitmap Transformed(const Bitmap& in, JpegTransform transform) {
+Bitmap Transformed(const Bitmap &in, JpegTransform transform)
+{
     const bool swap = RuleFor(transform).swapsSides;
     Bitmap out(swap ? in.height : in.width, swap ? in.width : in.height);
     for (int y = 0; y < in.height; ++y)
         for (int x = 0; x < in.width; ++x) {
             int tx = x, ty = y;
             switch (transform) {
-                case JpegTransform::Rotate90: tx = in.height - 1 - y, ty = x; break;
-                case JpegTransform::Rotate270: tx = y, ty = in.width - 1 - x; break;
-                case JpegTransform::FlipHorizontal: tx = in.width - 1 - x; break;
-                case JpegTransform::FlipVertical: ty = in.height - 1 - y; break;
+            case JpegTransform::Rotate90: tx = in.height - 1 - y, ty = x; break;
+            case JpegTransform::Rotate270: tx = y, ty = in.width - 1 - x; break;
+            case JpegTransform::FlipHorizontal: tx = in.width - 1 - x; break;
+            case JpegTransform::FlipVertical: ty = in.height - 1 - y; break;
             }
             std::copy_n(in.at(x, y), 3, out.at(tx, ty));
         }
@@ -79,7 +82,8 @@ Bitmap Transformed(const Bitmap& in, JpegTransform transform) {
 
 // The EXIF preview turns with the picture. It is small and only a preview, so it is decoded and
 // encoded again; one that cannot be decoded is removed rather than left showing the old way up.
-void TransformPreview(ImagingContext& context, Exiv2::ExifData& exif, JpegTransform transform) {
+void TransformPreview(ImagingContext &context, Exiv2::ExifData &exif, JpegTransform transform)
+{
     const Exiv2::ExifThumbC reader(exif);
     const Exiv2::DataBuf preview = reader.copy();
     if (preview.size_ == 0)
@@ -92,7 +96,7 @@ void TransformPreview(ImagingContext& context, Exiv2::ExifData& exif, JpegTransf
         const Bytes encoded = EncodeJpeg(context, Transformed(decoded.bitmap, transform), 90);
         context.recycle(std::move(decoded.bitmap));
         writer.setJpegThumbnail(encoded.data(), static_cast<long>(encoded.size()));
-    } catch (const ImageError&) {
+    } catch (const ImageError &) {
         writer.erase();
     }
 }
@@ -100,15 +104,16 @@ void TransformPreview(ImagingContext& context, Exiv2::ExifData& exif, JpegTransf
 // The pixels now stand the right way up: the orientation tag says so, the pixel sizes in the EXIF
 // data follow a quarter turn, and the preview turns too. Everything else is kept. The file is left
 // byte for byte as the transform wrote it when none of this applies.
-Bytes UpdateMetadata(ImagingContext& context, Bytes jpeg, JpegTransform transform) {
+Bytes UpdateMetadata(ImagingContext &context, Bytes jpeg, JpegTransform transform)
+{
     PrepareExiv2();
     try {
         std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(jpeg.data(), static_cast<long>(jpeg.size())).release());
         image->readMetadata();
-        Exiv2::ExifData& exif = image->exifData();
-        Exiv2::XmpData& xmp = image->xmpData();
+        Exiv2::ExifData &exif = image->exifData();
+        Exiv2::XmpData &xmp = image->xmpData();
         bool changed = false;
-        for (const char* key : {"Exif.Image.Orientation", "Exif.Thumbnail.Orientation"}) {
+        for (const char *key : {"Exif.Image.Orientation", "Exif.Thumbnail.Orientation"}) {
             const auto found = exif.findKey(Exiv2::ExifKey(key));
             if (found != exif.end() && found->toLong() != 1) {
                 *found = std::uint16_t{1};
@@ -137,27 +142,28 @@ Bytes UpdateMetadata(ImagingContext& context, Bytes jpeg, JpegTransform transfor
         if (!changed)
             return jpeg;
         return WriteMetadataBack(*image);
-    } catch (const Exiv2::AnyError& error) {
+    } catch (const Exiv2::AnyError &error) {
         throw ImageError(std::string("its EXIF data cannot be updated (") + error.what() + ")");
     }
 }
 
-}  // namespace
+} // namespace
 
-Bytes TransformJpeg(ImagingContext& context, ByteView jpeg, JpegTransform transform) {
-    const TransformRule& rule = RuleFor(transform);
+Bytes TransformJpeg(ImagingContext &context, ByteView jpeg, JpegTransform transform)
+{
+    const TransformRule &rule = RuleFor(transform);
     tjhandle handle = context.jpegTransformer();
     CheckWholeBlocks(handle, jpeg, rule);
     tjtransform how{};
     how.op = rule.operation;
     how.options = TJXOPT_PERFECT;
-    unsigned char* raw = nullptr;
+    unsigned char *raw = nullptr;
     unsigned long size = 0;
     const int status = tjTransform(handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), 1, &raw, &size, &how, 0);
     std::unique_ptr<unsigned char, TjFree> buffer(raw);
     if (status != 0) {
         const std::string warning = JpegWarning(handle, "cannot transform the JPEG file");
-        for (const char* damage : kDamageWarnings)
+        for (const char *damage : kDamageWarnings)
             if (warning.find(damage) != std::string::npos)
                 throw ImageError("its JPEG data is damaged (" + warning + ")");
     }
@@ -166,22 +172,23 @@ Bytes TransformJpeg(ImagingContext& context, ByteView jpeg, JpegTransform transf
     return UpdateMetadata(context, Bytes(buffer.get(), buffer.get() + size), transform);
 }
 
-std::string TransformJpegFile(ImagingContext& context, const std::filesystem::path& path, JpegTransform transform) {
+std::string TransformJpegFile(ImagingContext &context, const std::filesystem::path &path, JpegTransform transform)
+{
     try {
         const Bytes original = ReadFileBytes(path);
         Bytes transformed;
         try {
             transformed = TransformJpeg(context, original, transform);
-        } catch (const ImageError& error) {
+        } catch (const ImageError &error) {
             return "cannot transform " + path.string() + ", it was left as it was: " + error.what();
         }
         ReplaceFile(path, transformed);
         return {};
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return "not enough memory to transform " + path.string();
-    } catch (const std::exception& error) {
+    } catch (const std::exception &error) {
         return error.what();
     }
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

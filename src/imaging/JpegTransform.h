@@ -15,11 +15,11 @@ enum class JpegTransform { Rotate90, Rotate270, FlipHorizontal, FlipVertical };
 // preview turns too; comments and all other markers and tags are kept. A picture whose side that
 // changes place is not a whole number of JPEG blocks (8 or 16 pixels) is refused: its part-block
 // could only be cut off or left unmoved. Throws ImageError with the reason.
-Bytes TransformJpeg(ImagingContext& context, ByteView jpeg, JpegTransform transform);
+Bytes TransformJpeg(ImagingContext &context, ByteView jpeg, JpegTransform transform);
 
 // Transforms the file in place through a temporary file and a rename; the original keeps its
 // permissions and stays untouched on any failure. Returns the failure, naming the file and the
 // reason; empty on success.
-std::string TransformJpegFile(ImagingContext& context, const std::filesystem::path& path, JpegTransform transform);
+std::string TransformJpegFile(ImagingContext &context, const std::filesystem::path &path, JpegTransform transform);
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -9,30 +9,50 @@ namespace kelmo::imaging {
 
 namespace {
 
-bool LiesOnItsSide(int orientation) { return orientation >= 5 && orientation <= 8; }
+bool LiesOnItsSide(int orientation)
+{
+    return orientation >= 5 && orientation <= 8;
+}
 
-}  // namespace
+} // namespace
 
-Size UprightSize(Size size, int orientation) {
+Size UprightSize(Size size, int orientation)
+{
     return LiesOnItsSide(orientation) ? Size{size.height, size.width} : size;
 }
 
-Bitmap UprightBitmap(ImagingContext& context, const Bitmap& bitmap, int orientation) {
+Bitmap UprightBitmap(ImagingContext &context, const Bitmap &bitmap, int orientation)
+{
     const int w = bitmap.width, h = bitmap.height;
     const Size upright = UprightSize(bitmap.size(), orientation);
     Bitmap result = context.takeBitmap(upright.width, upright.height);
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* from = bitmap.row(y);
+        const std::uint8_t *from = bitmap.row(y);
         for (int x = 0; x < w; ++x, from += 3) {
             int tx = x, ty = y;
             switch (orientation) {
             case 2: tx = w - 1 - x; break;
-            case 3: tx = w - 1 - x; ty = h - 1 - y; break;
+            case 3:
+                tx = w - 1 - x;
+                ty = h - 1 - y;
+                break;
             case 4: ty = h - 1 - y; break;
-            case 5: tx = y; ty = x; break;
-            case 6: tx = h - 1 - y; ty = x; break;
-            case 7: tx = h - 1 - y; ty = w - 1 - x; break;
-            case 8: tx = y; ty = w - 1 - x; break;
+            case 5:
+                tx = y;
+                ty = x;
+                break;
+            case 6:
+                tx = h - 1 - y;
+                ty = x;
+                break;
+            case 7:
+                tx = h - 1 - y;
+                ty = w - 1 - x;
+                break;
+            case 8:
+                tx = y;
+                ty = w - 1 - x;
+                break;
             default: break;
             }
             std::memcpy(result.at(tx, ty), from, 3);
@@ -41,9 +61,10 @@ Bitmap UprightBitmap(ImagingContext& context, const Bitmap& bitmap, int orientat
     return result;
 }
 
-DecodedPicture LoadUprightPicture(ImagingContext& context, const std::filesystem::path& path, bool upright,
-                                  const TargetSizeRule& targetFor, const std::function<void(ByteView)>& inspect) {
-    const PictureFormat* format = FindPictureFormat(path);
+DecodedPicture LoadUprightPicture(ImagingContext &context, const std::filesystem::path &path, bool upright,
+                                  const TargetSizeRule &targetFor, const std::function<void(ByteView)> &inspect)
+{
+    const PictureFormat *format = FindPictureFormat(path);
     if (!upright || !format || format->read != DecodeJpeg)
         return LoadPicture(context, path, targetFor, inspect);
     int orientation = kUprightOrientation;
@@ -55,9 +76,7 @@ DecodedPicture LoadUprightPicture(ImagingContext& context, const std::filesystem
     // The decoder sees the stored picture; the caller's rule speaks of the upright one.
     TargetSizeRule storedTarget;
     if (targetFor)
-        storedTarget = [&](Size stored) {
-            return UprightSize(targetFor(UprightSize(stored, orientation)), orientation);
-        };
+        storedTarget = [&](Size stored) { return UprightSize(targetFor(UprightSize(stored, orientation)), orientation); };
     DecodedPicture picture = LoadPicture(context, path, storedTarget, readTag);
     if (orientation != kUprightOrientation) {
         Bitmap turned = UprightBitmap(context, picture.bitmap, orientation);
@@ -68,4 +87,4 @@ DecodedPicture LoadUprightPicture(ImagingContext& context, const std::filesystem
     return picture;
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

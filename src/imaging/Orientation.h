@@ -16,13 +16,12 @@ inline constexpr int kUprightOrientation = 1;
 Size UprightSize(Size size, int orientation);
 
 // The bitmap turned and mirrored as its orientation says; 1 and unknown values give a copy.
-Bitmap UprightBitmap(ImagingContext& context, const Bitmap& bitmap, int orientation);
+Bitmap UprightBitmap(ImagingContext &context, const Bitmap &bitmap, int orientation);
 
 // As LoadPicture; with upright, a JPEG's EXIF orientation is applied to the decoded (already
 // reduced) bitmap, and targetFor and original speak of the upright picture. Other kinds stand as
 // their readers give them (TIFF applies its own tag).
-DecodedPicture LoadUprightPicture(ImagingContext& context, const std::filesystem::path& path, bool upright,
-                                  const TargetSizeRule& targetFor = {},
-                                  const std::function<void(ByteView)>& inspect = {});
+DecodedPicture LoadUprightPicture(ImagingContext &context, const std::filesystem::path &path, bool upright,
+                                  const TargetSizeRule &targetFor = {}, const std::function<void(ByteView)> &inspect = {});
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

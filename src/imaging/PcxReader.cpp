@@ -7,10 +7,11 @@ namespace kelmo::imaging {
 namespace {
 
 constexpr std::size_t kHeaderSize = 128;
-constexpr std::size_t kPaletteSize = 769;  // marker byte 12, then 256 RGB entries
+constexpr std::size_t kPaletteSize = 769; // marker byte 12, then 256 RGB entries
 
 // Decodes the run-length stream into planes × bytesPerLine bytes per row; a run may cross rows.
-std::vector<std::uint8_t> Unpack(ByteReader& in, std::size_t end, std::size_t total, bool compressed) {
+std::vector<std::uint8_t> Unpack(ByteReader &in, std::size_t end, std::size_t total, bool compressed)
+{
     std::vector<std::uint8_t> out;
     out.reserve(total);
     while (out.size() < total) {
@@ -30,9 +31,10 @@ std::vector<std::uint8_t> Unpack(ByteReader& in, std::size_t end, std::size_t to
     return out;
 }
 
-}  // namespace
+} // namespace
 
-Bitmap DecodePcx(ByteView data, std::uint64_t pixelLimit) {
+Bitmap DecodePcx(ByteView data, std::uint64_t pixelLimit)
+{
     ByteReader in(data, "PCX");
     if (data.size() < kHeaderSize || data[0] != 0x0A)
         throw ImageError("not a PCX file");
@@ -49,8 +51,7 @@ Bitmap DecodePcx(ByteView data, std::uint64_t pixelLimit) {
     const bool paletted = bitsPerPixel == 8 && planes == 1;
     const bool trueColour = bitsPerPixel == 8 && (planes == 3 || planes == 4);
     if (!paletted && !trueColour)
-        in.fail("unsupported kind: " + std::to_string(bitsPerPixel) + " bits in " + std::to_string(planes) +
-                " planes");
+        in.fail("unsupported kind: " + std::to_string(bitsPerPixel) + " bits in " + std::to_string(planes) + " planes");
     if (encoding > 1)
         in.fail("unknown encoding " + std::to_string(encoding));
     CheckPictureSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), pixelLimit);
@@ -74,17 +75,16 @@ Bitmap DecodePcx(ByteView data, std::uint64_t pixelLimit) {
     in.seek(kHeaderSize);
     const std::size_t lineBytes = bytesPerLine * planes;
     if (static_cast<std::uint64_t>(height) > (dataEnd - kHeaderSize + 1) * 64 / lineBytes + 1)
-        in.truncated();  // cannot hold enough runs; checked before reserving memory
-    const std::vector<std::uint8_t> packed =
-        Unpack(in, dataEnd, lineBytes * static_cast<std::size_t>(height), encoding == 1);
+        in.truncated(); // cannot hold enough runs; checked before reserving memory
+    const std::vector<std::uint8_t> packed = Unpack(in, dataEnd, lineBytes * static_cast<std::size_t>(height), encoding == 1);
 
     Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
     for (int y = 0; y < bitmap.height; ++y) {
-        const std::uint8_t* line = packed.data() + static_cast<std::size_t>(y) * lineBytes;
-        std::uint8_t* out = bitmap.row(y);
+        const std::uint8_t *line = packed.data() + static_cast<std::size_t>(y) * lineBytes;
+        std::uint8_t *out = bitmap.row(y);
         for (int x = 0; x < bitmap.width; ++x, out += 3) {
             if (paletted) {
-                const std::uint8_t* colour = &palette[line[x] * 3];
+                const std::uint8_t *colour = &palette[line[x] * 3];
                 out[0] = colour[0], out[1] = colour[1], out[2] = colour[2];
             } else {
                 out[0] = line[x], out[1] = line[bytesPerLine + x], out[2] = line[2 * bytesPerLine + x];
@@ -94,4 +94,4 @@ Bitmap DecodePcx(ByteView data, std::uint64_t pixelLimit) {
     return bitmap;
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

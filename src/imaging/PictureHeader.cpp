@@ -18,35 +18,40 @@ namespace {
 
 constexpr std::size_t kHeadSize = 4096;
 
-std::optional<Size> sizeIfPositive(std::int64_t width, std::int64_t height) {
+std::optional<Size> sizeIfPositive(std::int64_t width, std::int64_t height)
+{
     constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
     if (width <= 0 || height <= 0 || width > most || height > most)
         return std::nullopt;
     return Size{static_cast<int>(width), static_cast<int>(height)};
 }
 
-bool startsWith(ByteView bytes, std::string_view prefix) {
+bool startsWith(ByteView bytes, std::string_view prefix)
+{
     return bytes.size() >= prefix.size() && std::memcmp(bytes.data(), prefix.data(), prefix.size()) == 0;
 }
 
-std::uint32_t u32be(ByteReader& reader) {
+std::uint32_t u32be(ByteReader &reader)
+{
     const std::uint32_t high = reader.u16be();
     return (high << 16) | reader.u16be();
 }
 
 // Up to count bytes from offset; fewer at the end of the file, none when it cannot be read there.
-std::size_t readAt(std::ifstream& file, std::uint64_t offset, std::uint8_t* into, std::size_t count) {
+std::size_t readAt(std::ifstream &file, std::uint64_t offset, std::uint8_t *into, std::size_t count)
+{
     file.clear();
     file.seekg(static_cast<std::streamoff>(offset));
     if (!file)
         return 0;
-    file.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
+    file.read(reinterpret_cast<char *>(into), static_cast<std::streamsize>(count));
     return static_cast<std::size_t>(file.gcount());
 }
 
 // Walks the marker segments up to the first frame header; the EXIF block in front of it can be
 // tens of kilobytes, so segments are skipped by seeking, not read.
-std::optional<Size> jpegSize(std::ifstream& file) {
+std::optional<Size> jpegSize(std::ifstream &file)
+{
     std::uint64_t at = 2;
     for (;;) {
         std::array<std::uint8_t, 4> marker{};
@@ -82,7 +87,8 @@ std::optional<Size> jpegSize(std::ifstream& file) {
     }
 }
 
-std::optional<Size> codestreamSize(ByteView head, std::size_t at) {
+std::optional<Size> codestreamSize(ByteView head, std::size_t at)
+{
     // SIZ follows SOC: marker, length, capabilities, then the grid's extent and offset.
     if (head.size() < at + 26)
         return std::nullopt;
@@ -95,7 +101,8 @@ std::optional<Size> codestreamSize(ByteView head, std::size_t at) {
     return sizeIfPositive(right - left, bottom - top);
 }
 
-std::optional<Size> jp2Size(ByteView head) {
+std::optional<Size> jp2Size(ByteView head)
+{
     std::size_t at = 0;
     std::size_t end = head.size();
     ByteReader boxes(head, "JPEG 2000");
@@ -123,7 +130,8 @@ std::optional<Size> jp2Size(ByteView head) {
     return std::nullopt;
 }
 
-std::optional<Size> bmpSize(ByteView head) {
+std::optional<Size> bmpSize(ByteView head)
+{
     ByteReader info(head, "BMP");
     info.seek(14);
     if (info.u32le() == 12) {
@@ -135,19 +143,21 @@ std::optional<Size> bmpSize(ByteView head) {
     return sizeIfPositive(width, height < 0 ? -std::int64_t(height) : height);
 }
 
-std::optional<Size> decodedSize(const std::filesystem::path& path) {
+std::optional<Size> decodedSize(const std::filesystem::path &path)
+{
     try {
         ImagingContext context;
         const DecodedPicture picture = LoadPicture(context, path);
         return sizeIfPositive(picture.original.width, picture.original.height);
-    } catch (const std::exception&) {
+    } catch (const std::exception &) {
         return std::nullopt;
     }
 }
 
-}  // namespace
+} // namespace
 
-std::optional<Size> PictureFileSize(const std::filesystem::path& path) {
+std::optional<Size> PictureFileSize(const std::filesystem::path &path)
+{
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::nullopt;
@@ -175,11 +185,11 @@ std::optional<Size> PictureFileSize(const std::filesystem::path& path) {
             return jp2Size(head);
         if (startsWith(head, "\xFF\x4F\xFF\x51"))
             return codestreamSize(head, 0);
-    } catch (const ImageError&) {
+    } catch (const ImageError &) {
         return std::nullopt;
     }
     file.close();
     return decodedSize(path);
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -16,15 +16,15 @@ namespace {
 // Resamples the decoded picture to target, finishes it and writes it to output; the outcome
 // gets the written size or the reason it failed.
 template <typename Finish>
-void WriteResampled(ImagingContext& context, const DecodedPicture& picture, Size target, const ResampleFilter& filter,
-                    const WriteOptions& options, const Finish& finish, const std::filesystem::path& output,
-                    PictureOutcome& outcome) {
+void WriteResampled(ImagingContext &context, const DecodedPicture &picture, Size target, const ResampleFilter &filter,
+                    const WriteOptions &options, const Finish &finish, const std::filesystem::path &output,
+                    PictureOutcome &outcome)
+{
     try {
         if (target.width <= 0 || target.height <= 0)
             throw ImageError("a picture of " + std::to_string(picture.original.width) + " x " +
-                             std::to_string(picture.original.height) + " pixels would be " +
-                             std::to_string(target.width) + " x " + std::to_string(target.height) +
-                             " pixels at this size setting");
+                             std::to_string(picture.original.height) + " pixels would be " + std::to_string(target.width) +
+                             " x " + std::to_string(target.height) + " pixels at this size setting");
         CheckPictureSize(static_cast<std::uint64_t>(target.width), static_cast<std::uint64_t>(target.height),
                          context.options().pixelLimit);
         Bitmap result = ResampleBitmap(context, picture.bitmap, target.width, target.height, filter);
@@ -34,86 +34,97 @@ void WriteResampled(ImagingContext& context, const DecodedPicture& picture, Size
         outcome.warning = picture.warning;
         outcome.written = target;
         outcome.fileSize = std::filesystem::file_size(output);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         outcome.failure = "not enough memory for this picture";
-    } catch (const std::exception& error) {
+    } catch (const std::exception &error) {
         outcome.failure = error.what();
     }
 }
 
 // Loads the original for sizeFor, or gives every outcome the reason it could not be loaded.
-std::optional<DecodedPicture> Load(ImagingContext& context, const std::filesystem::path& original, bool upright,
-                                   const TargetSizeRule& sizeFor, const std::function<void(ByteView)>& inspect,
-                                   std::initializer_list<PictureOutcome*> outcomes) {
+std::optional<DecodedPicture> Load(ImagingContext &context, const std::filesystem::path &original, bool upright,
+                                   const TargetSizeRule &sizeFor, const std::function<void(ByteView)> &inspect,
+                                   std::initializer_list<PictureOutcome *> outcomes)
+{
     std::string failure;
     try {
         DecodedPicture picture = LoadUprightPicture(context, original, upright, sizeFor, inspect);
-        for (PictureOutcome* outcome : outcomes)
+        for (PictureOutcome *outcome : outcomes)
             outcome->original = picture.original;
         return picture;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         failure = "not enough memory for this picture";
-    } catch (const std::exception& error) {
+    } catch (const std::exception &error) {
         failure = error.what();
     }
-    for (PictureOutcome* outcome : outcomes)
+    for (PictureOutcome *outcome : outcomes)
         outcome->failure = failure;
     return std::nullopt;
 }
 
-void NoFinish(Bitmap&) {}
+void NoFinish(Bitmap &)
+{
+}
 
-Size ThumbnailSizeFor(Size original, const ThumbnailSettings& settings) {
+Size ThumbnailSizeFor(Size original, const ThumbnailSettings &settings)
+{
     return ThumbnailSize(original, settings.maxSize, settings.ratio);
 }
 
-Size WebImageSizeFor(Size original, const WebImageSettings& settings) {
+Size WebImageSizeFor(Size original, const WebImageSettings &settings)
+{
     return WebImageSize(original, settings.maxSize, settings.ratio, settings.onlyGreater);
 }
 
-const ResampleFilter& WebImageFilter(const WebImageSettings& settings) {
+const ResampleFilter &WebImageFilter(const WebImageSettings &settings)
+{
     return kResampleFilters[std::clamp(settings.filter, 0, static_cast<int>(kResampleFilters.size()) - 1)];
 }
 
-}  // namespace
+} // namespace
 
-ThumbnailSettings DoubleSize(ThumbnailSettings settings) {
+ThumbnailSettings DoubleSize(ThumbnailSettings settings)
+{
     settings.maxSize *= 2;
     return settings;
 }
 
-WebImageSettings DoubleSize(WebImageSettings settings) {
+WebImageSettings DoubleSize(WebImageSettings settings)
+{
     settings.maxSize *= 2;
     return settings;
 }
 
-PictureOutcome MakeThumbnailFile(ImagingContext& context, const std::filesystem::path& original,
-                                 const std::filesystem::path& output, const ThumbnailSettings& settings) {
+PictureOutcome MakeThumbnailFile(ImagingContext &context, const std::filesystem::path &original,
+                                 const std::filesystem::path &output, const ThumbnailSettings &settings)
+{
     PictureOutcome outcome;
     const auto sizeFor = [&](Size size) { return ThumbnailSizeFor(size, settings); };
     if (auto picture = Load(context, original, settings.upright, sizeFor, {}, {&outcome})) {
-        WriteResampled(context, *picture, sizeFor(picture->original), kResampleFilters[kLanczos3], settings.output,
-                       [&](Bitmap& thumbnail) { ApplyThumbnailEffect(thumbnail, settings.effect, settings.amount); },
-                       output, outcome);
+        WriteResampled(
+            context, *picture, sizeFor(picture->original), kResampleFilters[kLanczos3], settings.output,
+            [&](Bitmap &thumbnail) { ApplyThumbnailEffect(thumbnail, settings.effect, settings.amount); }, output, outcome);
         context.recycle(std::move(picture->bitmap));
     }
     return outcome;
 }
 
-PictureOutcome MakeWebImageFile(ImagingContext& context, const std::filesystem::path& original,
-                                const std::filesystem::path& output, const WebImageSettings& settings) {
+PictureOutcome MakeWebImageFile(ImagingContext &context, const std::filesystem::path &original,
+                                const std::filesystem::path &output, const WebImageSettings &settings)
+{
     PictureOutcome outcome;
     const auto sizeFor = [&](Size size) { return WebImageSizeFor(size, settings); };
     if (auto picture = Load(context, original, settings.upright, sizeFor, {}, {&outcome})) {
-        WriteResampled(context, *picture, sizeFor(picture->original), WebImageFilter(settings), settings.output,
-                       NoFinish, output, outcome);
+        WriteResampled(context, *picture, sizeFor(picture->original), WebImageFilter(settings), settings.output, NoFinish, output,
+                       outcome);
         context.recycle(std::move(picture->bitmap));
     }
     return outcome;
 }
 
-AlbumPictureOutcome MakeAlbumPictureFiles(ImagingContext& context, const std::filesystem::path& original,
-                                          const AlbumPictureJob& job) {
+AlbumPictureOutcome MakeAlbumPictureFiles(ImagingContext &context, const std::filesystem::path &original,
+                                          const AlbumPictureJob &job)
+{
     AlbumPictureOutcome outcome;
     const bool thumbnail = !job.thumbnail.empty(), webImage = !job.webImage.empty();
     const ThumbnailSettings thumbnailSettings = job.doubleSize ? DoubleSize(job.thumbnailSettings) : job.thumbnailSettings;
@@ -134,17 +145,16 @@ AlbumPictureOutcome MakeAlbumPictureFiles(ImagingContext& context, const std::fi
     };
     if (auto picture = Load(context, original, job.thumbnailSettings.upright, sizeFor, readExif,
                             {&outcome.thumbnail, &outcome.webImage, &outcome.thumbnailDouble, &outcome.webImageDouble})) {
-        const auto writeWebImage = [&](const WebImageSettings& settings, const std::filesystem::path& output,
-                                       PictureOutcome& made) {
+        const auto writeWebImage = [&](const WebImageSettings &settings, const std::filesystem::path &output,
+                                       PictureOutcome &made) {
             WriteResampled(context, *picture, WebImageSizeFor(picture->original, settings), WebImageFilter(settings),
                            settings.output, NoFinish, output, made);
         };
-        const auto writeThumbnail = [&](const ThumbnailSettings& settings, const std::filesystem::path& output,
-                                        PictureOutcome& made) {
-            WriteResampled(context, *picture, ThumbnailSizeFor(picture->original, settings), kResampleFilters[kLanczos3],
-                           settings.output,
-                           [&](Bitmap& result) { ApplyThumbnailEffect(result, settings.effect, settings.amount); },
-                           output, made);
+        const auto writeThumbnail = [&](const ThumbnailSettings &settings, const std::filesystem::path &output,
+                                        PictureOutcome &made) {
+            WriteResampled(
+                context, *picture, ThumbnailSizeFor(picture->original, settings), kResampleFilters[kLanczos3], settings.output,
+                [&](Bitmap &result) { ApplyThumbnailEffect(result, settings.effect, settings.amount); }, output, made);
         };
         if (webImage) {
             writeWebImage(job.webImageSettings, job.webImage, outcome.webImage);
@@ -164,4 +174,4 @@ AlbumPictureOutcome MakeAlbumPictureFiles(ImagingContext& context, const std::fi
     return outcome;
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -14,24 +14,24 @@ namespace kelmo::imaging {
 struct ThumbnailSettings {
     int maxSize = 110;
     SizeRatio ratio = SizeRatio::LongerSideIsMaxSize;
-    int effect = 0;  // index into kThumbnailEffects
+    int effect = 0; // index into kThumbnailEffects
     int amount = 1;
     WriteOptions output{65, {}};
-    bool upright = false;  // follow the original's EXIF orientation (see LoadUprightPicture)
+    bool upright = false; // follow the original's EXIF orientation (see LoadUprightPicture)
 };
 
 struct WebImageSettings {
     int maxSize = 800;
     SizeRatio ratio = SizeRatio::LongerSideIsMaxSize;
     bool onlyGreater = true;
-    int filter = kLanczos3;  // index into kResampleFilters
+    int filter = kLanczos3; // index into kResampleFilters
     WriteOptions output{65, {}};
     bool upright = false;
 };
 
 // What making one picture's file gave: on failure only the reason (and the original's size if it
-// was read); on success the original's real size (upright when the settings follow the orientation), the written size and the file's byte count, and
-// a warning when the original was damaged but still usable.
+// was read); on success the original's real size (upright when the settings follow the orientation), the written size and the
+// file's byte count, and a warning when the original was damaged but still usable.
 struct PictureOutcome {
     std::string failure;
     std::string warning;
@@ -44,13 +44,13 @@ struct PictureOutcome {
 // Loads the original (reduced JPEG decoding where the target allows), resamples it with
 // Lanczos3, applies the effect and writes the thumbnail in the format of the output's extension.
 // Never throws for a bad picture or an unwritable file: the reason is in the outcome.
-PictureOutcome MakeThumbnailFile(ImagingContext& context, const std::filesystem::path& original,
-                                 const std::filesystem::path& output, const ThumbnailSettings& settings);
+PictureOutcome MakeThumbnailFile(ImagingContext &context, const std::filesystem::path &original,
+                                 const std::filesystem::path &output, const ThumbnailSettings &settings);
 
 // As MakeThumbnailFile for the web-size image: the chosen filter, no effect; a picture kept at
 // its own size still passes the filter at scale 1 and is re-encoded.
-PictureOutcome MakeWebImageFile(ImagingContext& context, const std::filesystem::path& original,
-                                const std::filesystem::path& output, const WebImageSettings& settings);
+PictureOutcome MakeWebImageFile(ImagingContext &context, const std::filesystem::path &original,
+                                const std::filesystem::path &output, const WebImageSettings &settings);
 
 // One original's thumbnail and web image from a single decode, at the scale the larger of the two
 // needs, and its EXIF text from the same bytes. An empty output path leaves that output out. The
@@ -83,7 +83,7 @@ WebImageSettings DoubleSize(WebImageSettings settings);
 
 // The web image equals MakeWebImageFile's. The thumbnail equals MakeThumbnailFile's when its decode
 // scale is the same (no web image, or one small enough); otherwise it is resampled from a finer decode.
-AlbumPictureOutcome MakeAlbumPictureFiles(ImagingContext& context, const std::filesystem::path& original,
-                                          const AlbumPictureJob& job);
+AlbumPictureOutcome MakeAlbumPictureFiles(ImagingContext &context, const std::filesystem::path &original,
+                                          const AlbumPictureJob &job);
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

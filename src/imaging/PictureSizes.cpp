@@ -9,19 +9,21 @@ namespace {
 
 // The ratio is formed first in extended precision, then scaled; nearbyint rounds halves to even.
 // A very narrow picture would round to no pixels at all; it keeps one.
-int ScaledSide(int maxSize, int side, int otherSide) {
+int ScaledSide(int maxSize, int side, int otherSide)
+{
     const long double ratio = static_cast<long double>(side) / static_cast<long double>(otherSide);
     const long double value = std::nearbyint(static_cast<long double>(maxSize) * ratio);
     return static_cast<int>(std::clamp<long double>(value, 1, std::numeric_limits<int>::max()));
 }
 
-}  // namespace
+} // namespace
 
-Size ThumbnailSize(Size original, int maxSize, SizeRatio ratio) {
+Size ThumbnailSize(Size original, int maxSize, SizeRatio ratio)
+{
     if (original.width <= 0 || original.height <= 0)
         return {0, 0};
-    const bool byWidth = ratio == SizeRatio::WidthIsMaxSize ||
-                         (ratio == SizeRatio::LongerSideIsMaxSize && original.height < original.width);
+    const bool byWidth =
+        ratio == SizeRatio::WidthIsMaxSize || (ratio == SizeRatio::LongerSideIsMaxSize && original.height < original.width);
     if (ratio == SizeRatio::SquareOfMaxSize)
         return {maxSize, maxSize};
     if (byWidth)
@@ -29,24 +31,28 @@ Size ThumbnailSize(Size original, int maxSize, SizeRatio ratio) {
     return {ScaledSide(maxSize, original.width, original.height), maxSize};
 }
 
-Size WebImageSize(Size original, int maxSize, SizeRatio ratio, bool onlyGreater) {
+Size WebImageSize(Size original, int maxSize, SizeRatio ratio, bool onlyGreater)
+{
     if (onlyGreater && !(original.width > maxSize && original.height > maxSize))
         return original;
     return ThumbnailSize(original, maxSize, ratio);
 }
 
-std::string Jpeg2000RateText(int quality) {
+std::string Jpeg2000RateText(int quality)
+{
     quality = std::clamp(quality, 1, 100);
     if (quality == 100)
         return "rate=1";
     return (quality < 10 ? "rate=0.0" : "rate=0.") + std::to_string(quality);
 }
 
-std::filesystem::path WebImageFileName(const std::filesystem::path& original, bool jpeg2000) {
+std::filesystem::path WebImageFileName(const std::filesystem::path &original, bool jpeg2000)
+{
     return original.filename().replace_extension(jpeg2000 ? ".jp2" : ".jpg");
 }
 
-std::filesystem::path ThumbnailFileName(const std::filesystem::path& original, std::string_view prefix, bool jpeg2000) {
+std::filesystem::path ThumbnailFileName(const std::filesystem::path &original, std::string_view prefix, bool jpeg2000)
+{
     const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     while (!prefix.empty() && isBlank(prefix.front()))
         prefix.remove_prefix(1);
@@ -55,11 +61,12 @@ std::filesystem::path ThumbnailFileName(const std::filesystem::path& original, s
     return std::filesystem::path(std::string(prefix)) += WebImageFileName(original, jpeg2000);
 }
 
-std::filesystem::path DoubleSizeFileName(const std::filesystem::path& output) {
+std::filesystem::path DoubleSizeFileName(const std::filesystem::path &output)
+{
     std::filesystem::path name = output.stem();
     name += "@2x";
     name += output.extension();
     return output.parent_path() / name;
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

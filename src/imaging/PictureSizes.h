@@ -12,8 +12,8 @@ namespace kelmo::imaging {
 enum class SizeRatio {
     WidthIsMaxSize = 0,
     HeightIsMaxSize = 1,
-    LongerSideIsMaxSize = 2,  // the height when the picture is square
-    SquareOfMaxSize = 3,      // aspect not kept
+    LongerSideIsMaxSize = 2, // the height when the picture is square
+    SquareOfMaxSize = 3, // aspect not kept
 };
 
 // The thumbnail size of an original: the other side is maxSize × (side ratio), rounded to the
@@ -28,10 +28,10 @@ std::string Jpeg2000RateText(int quality);
 
 // Output names: the original's file name with its extension replaced by .jpg (or .jp2), the
 // thumbnail's behind the prefix with surrounding spaces and control characters trimmed.
-std::filesystem::path ThumbnailFileName(const std::filesystem::path& original, std::string_view prefix, bool jpeg2000);
-std::filesystem::path WebImageFileName(const std::filesystem::path& original, bool jpeg2000);
+std::filesystem::path ThumbnailFileName(const std::filesystem::path &original, std::string_view prefix, bool jpeg2000);
+std::filesystem::path WebImageFileName(const std::filesystem::path &original, bool jpeg2000);
 // The file at twice the size for high-density screens, beside the one it doubles: "@2x" before
 // the extension ("IMG_1.jpg" gives "IMG_1@2x.jpg"), the folder kept.
-std::filesystem::path DoubleSizeFileName(const std::filesystem::path& output);
+std::filesystem::path DoubleSizeFileName(const std::filesystem::path &output);
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -29,26 +29,32 @@ struct PngReader {
 
     explicit PngReader(ByteView data);
     ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
-    PngReader(const PngReader&) = delete;
-    PngReader& operator=(const PngReader&) = delete;
+    PngReader(const PngReader &) = delete;
+    PngReader &operator=(const PngReader &) = delete;
 };
 
-void OnError(png_structp png, png_const_charp message) {
-    static_cast<PngReader*>(png_get_error_ptr(png))->error = message;
+void OnError(png_structp png, png_const_charp message)
+{
+    static_cast<PngReader *>(png_get_error_ptr(png))->error = message;
     png_longjmp(png, 1);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
+void OnWarning(png_structp, png_const_charp)
+{
+}
 
-void ReadData(png_structp png, png_bytep out, png_size_t count) {
-    auto* source = static_cast<MemorySource*>(png_get_io_ptr(png));
+void ReadData(png_structp png, png_bytep out, png_size_t count)
+{
+    auto *source = static_cast<MemorySource *>(png_get_io_ptr(png));
     if (count > source->data.size() - source->position)
         png_error(png, "file is truncated");
     std::copy_n(source->data.data() + source->position, count, out);
     source->position += count;
 }
 
-PngReader::PngReader(ByteView data) : source{data, 0} {
+PngReader::PngReader(ByteView data)
+    : source{data, 0}
+{
     png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning);
     if (png)
         info = png_create_info_struct(png);
@@ -60,7 +66,8 @@ PngReader::PngReader(ByteView data) : source{data, 0} {
 // Reads the header and asks for 8-bit RGB rows: palettes and grey expanded, 16 bits scaled down,
 // gamma brought to the screen's, and alpha dropped rather than blended. Returns the pass count, 0
 // on error; fileRowBytes is a row's size as the file stores it.
-int ReadHeader(PngReader& reader, std::uint64_t& fileRowBytes) {
+int ReadHeader(PngReader &reader, std::uint64_t &fileRowBytes)
+{
     if (setjmp(png_jmpbuf(reader.png)))
         return 0;
     png_read_info(reader.png, reader.info);
@@ -77,7 +84,8 @@ int ReadHeader(PngReader& reader, std::uint64_t& fileRowBytes) {
     return passes;
 }
 
-bool ReadRows(PngReader& reader, std::uint8_t* row, BoxReducer& reducer, png_uint_32 height) {
+bool ReadRows(PngReader &reader, std::uint8_t *row, BoxReducer &reducer, png_uint_32 height)
+{
     if (setjmp(png_jmpbuf(reader.png)))
         return false;
     for (png_uint_32 y = 0; y < height; ++y) {
@@ -87,7 +95,8 @@ bool ReadRows(PngReader& reader, std::uint8_t* row, BoxReducer& reducer, png_uin
     return true;
 }
 
-bool ReadImage(PngReader& reader, png_bytepp rows) {
+bool ReadImage(PngReader &reader, png_bytepp rows)
+{
     if (setjmp(png_jmpbuf(reader.png)))
         return false;
     png_read_image(reader.png, rows);
@@ -95,7 +104,8 @@ bool ReadImage(PngReader& reader, png_bytepp rows) {
 }
 
 // The bytes of all IDAT chunks, counting only what the file really holds.
-std::uint64_t CompressedBytes(ByteView data) {
+std::uint64_t CompressedBytes(ByteView data)
+{
     std::uint64_t total = 0;
     for (std::size_t at = 8; at + 8 <= data.size();) {
         const std::uint64_t length = (std::uint64_t{data[at]} << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
@@ -110,9 +120,10 @@ std::uint64_t CompressedBytes(ByteView data) {
     return total;
 }
 
-}  // namespace
+} // namespace
 
-DecodedPicture DecodePng(ImagingContext& context, ByteView data, const TargetSizeRule& targetFor) {
+DecodedPicture DecodePng(ImagingContext &context, ByteView data, const TargetSizeRule &targetFor)
+{
     PngReader reader(data);
     std::uint64_t fileRowBytes = 0;
     const int passes = ReadHeader(reader, fileRowBytes);
@@ -156,4 +167,4 @@ DecodedPicture DecodePng(ImagingContext& context, ByteView data, const TargetSiz
     return result;
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

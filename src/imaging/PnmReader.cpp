@@ -7,9 +7,13 @@ namespace {
 
 class PnmParser {
 public:
-    explicit PnmParser(ByteView data) : in_(data, "PNM") {}
+    explicit PnmParser(ByteView data)
+        : in_(data, "PNM")
+    {
+    }
 
-    Bitmap read(std::uint64_t pixelLimit) {
+    Bitmap read(std::uint64_t pixelLimit)
+    {
         if (in_.size() < 2 || in_.u8() != 'P')
             throw ImageError("not a PNM file");
         const int kind = in_.u8() - '0';
@@ -33,7 +37,7 @@ public:
         Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
         for (int y = 0; y < bitmap.height; ++y) {
             for (int x = 0; x < bitmap.width; ++x) {
-                std::uint8_t* out = bitmap.at(x, y);
+                std::uint8_t *out = bitmap.at(x, y);
                 if (kind == 4) {
                     const std::uint8_t byte = in_.peek();
                     const bool black = (byte >> (7 - x % 8)) & 1;
@@ -54,12 +58,12 @@ public:
     }
 
 private:
-    void skipSpaceAndComments() {
+    void skipSpaceAndComments()
+    {
         while (true) {
             const std::uint8_t c = in_.peek();
             if (c == '#') {
-                while (in_.u8() != '\n') {
-                }
+                while (in_.u8() != '\n') { }
             } else if (std::isspace(c)) {
                 in_.skip(1);
             } else {
@@ -68,7 +72,8 @@ private:
         }
     }
 
-    std::uint64_t number() {
+    std::uint64_t number()
+    {
         skipSpaceAndComments();
         if (!std::isdigit(in_.peek()))
             in_.fail("a number was expected");
@@ -82,7 +87,8 @@ private:
     }
 
     // Plain bitmaps may run their digits together without spaces.
-    bool bitDigit() {
+    bool bitDigit()
+    {
         skipSpaceAndComments();
         const std::uint8_t c = in_.u8();
         if (c != '0' && c != '1')
@@ -91,7 +97,8 @@ private:
     }
 
     // Values above the maximum are taken as the maximum.
-    std::uint8_t sample(bool ascii) {
+    std::uint8_t sample(bool ascii)
+    {
         std::uint64_t value;
         if (ascii)
             value = number();
@@ -105,8 +112,11 @@ private:
     std::uint64_t maxValue_ = 255;
 };
 
-}  // namespace
+} // namespace
 
-Bitmap DecodePnm(ByteView data, std::uint64_t pixelLimit) { return PnmParser(data).read(pixelLimit); }
+Bitmap DecodePnm(ByteView data, std::uint64_t pixelLimit)
+{
+    return PnmParser(data).read(pixelLimit);
+}
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -11,8 +11,8 @@ namespace kelmo::imaging {
 
 namespace {
 
-template <typename Data>
-bool EraseWhere(Data& data, std::string_view prefix) {
+template <typename Data> bool EraseWhere(Data &data, std::string_view prefix)
+{
     bool erased = false;
     for (auto it = data.begin(); it != data.end();) {
         if (std::string_view(it->key()).starts_with(prefix)) {
@@ -25,9 +25,10 @@ bool EraseWhere(Data& data, std::string_view prefix) {
     return erased;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<Bytes> WithoutGps(ByteView file) {
+std::optional<Bytes> WithoutGps(ByteView file)
+{
     PrepareExiv2();
     try {
         std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size())).release());
@@ -37,11 +38,11 @@ std::optional<Bytes> WithoutGps(ByteView file) {
         if (!exif && !xmp)
             return std::nullopt;
         return WriteMetadataBack(*image);
-    } catch (const Exiv2::AnyError& error) {
+    } catch (const Exiv2::AnyError &error) {
         if (error.code() == Exiv2::kerMemoryContainsUnknownImageType)
             return std::nullopt;
         throw ImageError(std::string("its GPS position could not be removed (") + error.what() + ")");
     }
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -12,4 +12,4 @@ namespace kelmo::imaging {
 // back, so a location is never published by mistake.
 std::optional<Bytes> WithoutGps(ByteView file);
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -9,19 +9,25 @@
 namespace kelmo::imaging {
 namespace {
 
-float Box(float x) { return (x > -0.5f && x <= 0.5f) ? 1.0f : 0.0f; }
+float Box(float x)
+{
+    return (x > -0.5f && x <= 0.5f) ? 1.0f : 0.0f;
+}
 
-float Triangle(float x) {
+float Triangle(float x)
+{
     const float a = std::fabs(x);
     return a < 1.0f ? 1.0f - a : 0.0f;
 }
 
-float Hermite(float x) {
+float Hermite(float x)
+{
     const float a = std::fabs(x);
     return a < 1.0f ? 2.0f * a * a * a - 3.0f * a * a + 1.0f : 0.0f;
 }
 
-float Bell(float x) {
+float Bell(float x)
+{
     const float a = std::fabs(x);
     if (a < 0.5f)
         return 0.75f - a * a;
@@ -30,7 +36,8 @@ float Bell(float x) {
     return 0.0f;
 }
 
-float Spline(float x) {
+float Spline(float x)
+{
     const float a = std::fabs(x);
     if (a < 1.0f)
         return 0.5f * a * a * a - a * a + 2.0f / 3.0f;
@@ -39,19 +46,22 @@ float Spline(float x) {
     return 0.0f;
 }
 
-float Sinc(float x) {
+float Sinc(float x)
+{
     if (x == 0.0f)
         return 1.0f;
     const float t = std::numbers::pi_v<float> * x;
     return std::sin(t) / t;
 }
 
-float Lanczos3(float x) {
+float Lanczos3(float x)
+{
     const float a = std::fabs(x);
     return a < 3.0f ? Sinc(a) * Sinc(a / 3.0f) : 0.0f;
 }
 
-float Mitchell(float x) {
+float Mitchell(float x)
+{
     const float a = std::fabs(x);
     if (a < 1.0f)
         return (7.0f * a * a * a - 12.0f * a * a + 16.0f / 3.0f) / 6.0f;
@@ -66,9 +76,14 @@ float Mitchell(float x) {
 // by 256 and read as unsigned.
 class Divider {
 public:
-    explicit Divider(int divisor) : divisor_(divisor), reciprocal_(divisor ? 1.0 / divisor : 0.0) {}
+    explicit Divider(int divisor)
+        : divisor_(divisor)
+        , reciprocal_(divisor ? 1.0 / divisor : 0.0)
+    {
+    }
     int divisor() const { return divisor_; }
-    std::int64_t operator()(int n) const {
+    std::int64_t operator()(int n) const
+    {
         if (divisor_ == 0)
             return static_cast<std::uint32_t>(n) >> 8;
         int q = static_cast<int>(n * reciprocal_);
@@ -86,15 +101,22 @@ private:
     double reciprocal_;
 };
 
-std::uint8_t Clamped(std::int64_t value) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(value, 0, 255)); }
+std::uint8_t Clamped(std::int64_t value)
+{
+    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(value, 0, 255));
+}
 
 // The quotient n / divisor held within 0..255, for 0 < divisor < 2^16. A negative sum always
 // gives 0 and a sum of 256 divisors or more 255, so only sums in between are divided: their
 // single-precision quotient is off by at most one, which one exact integer step corrects. No
 // branches, so loops over it vectorise.
-bool HasQuickQuotient(int divisor) { return divisor > 0 && divisor < (1 << 16); }
+bool HasQuickQuotient(int divisor)
+{
+    return divisor > 0 && divisor < (1 << 16);
+}
 
-std::uint8_t QuickQuotient(int sum, int divisor, float reciprocal) {
+std::uint8_t QuickQuotient(int sum, int divisor, float reciprocal)
+{
     const int n = std::min(std::max(sum, 0), 256 * divisor);
     int q = static_cast<int>(static_cast<float>(n) * reciprocal);
     const int rest = n - q * divisor;
@@ -108,7 +130,8 @@ std::uint8_t QuickQuotient(int sum, int divisor, float reciprocal) {
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void AddWeighted(int* __restrict sums, const std::uint8_t* __restrict in, std::int16_t weight, std::size_t count) {
+void AddWeighted(int* __restrict sums, const std::uint8_t* __restrict in, std::int16_t weight, std::size_t count)
+{
     for (std::size_t i = 0; i < count; ++i)
         sums[i] += static_cast<std::int16_t>(in[i]) * weight;
 }
@@ -117,13 +140,15 @@ void AddWeighted(int* __restrict sums, const std::uint8_t* __restrict in, std::i
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void DivideQuickly(const int* __restrict sums, std::uint8_t* __restrict out, std::size_t count, int divisor) {
+void DivideQuickly(const int* __restrict sums, std::uint8_t* __restrict out, std::size_t count, int divisor)
+{
     const float reciprocal = 1.0f / static_cast<float>(divisor);
     for (std::size_t i = 0; i < count; ++i)
         out[i] = QuickQuotient(sums[i], divisor, reciprocal);
 }
 
-void DivideClamped(const int* sums, std::uint8_t* out, std::size_t count, const Divider& divide) {
+void DivideClamped(const int *sums, std::uint8_t *out, std::size_t count, const Divider &divide)
+{
     if (HasQuickQuotient(divide.divisor()))
         return DivideQuickly(sums, out, count, divide.divisor());
     for (std::size_t i = 0; i < count; ++i)
@@ -133,16 +158,17 @@ void DivideClamped(const int* sums, std::uint8_t* out, std::size_t count, const 
 // For each target pixel along one axis, the run of source positions it reads (before mirroring)
 // and their integer weights. Zero weights inside a run are kept: they add nothing.
 struct Contributors {
-    std::vector<long long> start;  // source position of target pixel t's first weight
-    std::vector<int> first;        // its weights are weight[first[t]] .. weight[first[t + 1] - 1]
+    std::vector<long long> start; // source position of target pixel t's first weight
+    std::vector<int> first; // its weights are weight[first[t]] .. weight[first[t + 1] - 1]
     std::vector<std::int16_t> weight;
-    std::vector<Divider> divide;   // by the target pixel's weight sum
+    std::vector<Divider> divide; // by the target pixel's weight sum
     int count(int t) const { return first[t + 1] - first[t]; }
 };
 
 // Mirrors once at each edge; when the kernel reaches further than the picture is long the
 // mirrored index can still fall outside, so it is clamped as well.
-int SourceIndex(long long j, int sourceSize) {
+int SourceIndex(long long j, int sourceSize)
+{
     long long mirrored = j < 0 ? -j : (j >= sourceSize ? 2LL * sourceSize - j - 1 : j);
     return static_cast<int>(std::clamp<long long>(mirrored, 0, sourceSize - 1));
 }
@@ -150,10 +176,11 @@ int SourceIndex(long long j, int sourceSize) {
 // Scales and centres are single precision; differences and products of them are taken exactly
 // (in double) before the kernel argument is rounded to single precision, and the weight is
 // rounded from the exact product, with halves to even by the default rounding mode.
-Contributors MakeContributors(int sourceSize, int targetSize, const ResampleFilter& filter) {
+Contributors MakeContributors(int sourceSize, int targetSize, const ResampleFilter &filter)
+{
     const float scale = (sourceSize == 1 || targetSize == 1)
-                            ? static_cast<float>(targetSize) / static_cast<float>(sourceSize)
-                            : static_cast<float>(targetSize - 1) / static_cast<float>(sourceSize - 1);
+        ? static_cast<float>(targetSize) / static_cast<float>(sourceSize)
+        : static_cast<float>(targetSize - 1) / static_cast<float>(sourceSize - 1);
     const bool reducing = scale < 1.0f;
     const float reach = reducing ? filter.support / scale : filter.support;
     const double weightScale = reducing ? static_cast<double>(scale) * 256.0 : 256.0;
@@ -201,13 +228,14 @@ struct Runs {
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void SumRuns(const std::array<Bytes, 3>& planes, const Runs& runs, int* __restrict sums) {
+void SumRuns(const std::array<Bytes, 3>& planes, const Runs& runs, int* __restrict sums)
+{
     const std::size_t targets = runs.offset.size();
     for (std::size_t t = 0; t < targets; ++t) {
-        const std::uint8_t* __restrict r = planes[0].data() + runs.offset[t];
-        const std::uint8_t* __restrict g = planes[1].data() + runs.offset[t];
-        const std::uint8_t* __restrict b = planes[2].data() + runs.offset[t];
-        const std::int16_t* __restrict w = runs.weights.data() + static_cast<std::size_t>(runs.firstBlock[t]) * kBlock;
+        const std::uint8_t *__restrict r = planes[0].data() + runs.offset[t];
+        const std::uint8_t *__restrict g = planes[1].data() + runs.offset[t];
+        const std::uint8_t *__restrict b = planes[2].data() + runs.offset[t];
+        const std::int16_t *__restrict w = runs.weights.data() + static_cast<std::size_t>(runs.firstBlock[t]) * kBlock;
         const std::size_t count = static_cast<std::size_t>(runs.firstBlock[t + 1] - runs.firstBlock[t]) * kBlock;
         int sum[3] = {};
         for (std::size_t i = 0; i < count; ++i) {
@@ -224,7 +252,8 @@ void SumRuns(const std::array<Bytes, 3>& planes, const Runs& runs, int* __restri
 __attribute__((target_clones("avx2", "default")))
 #endif
 void DivideEach(const int* __restrict sums, const int* __restrict divisors, const float* __restrict reciprocals,
-                std::uint8_t* __restrict out, std::size_t count) {
+                std::uint8_t* __restrict out, std::size_t count)
+{
     for (std::size_t i = 0; i < count; ++i)
         out[i] = QuickQuotient(sums[i], divisors[i], reciprocals[i]);
 }
@@ -233,7 +262,8 @@ void DivideEach(const int* __restrict sums, const int* __restrict divisors, cons
 __attribute__((target_clones("avx2", "default")))
 #endif
 void Deinterleave(const std::uint8_t* __restrict rgb, std::uint8_t* __restrict red, std::uint8_t* __restrict green,
-                  std::uint8_t* __restrict blue, std::size_t count) {
+                  std::uint8_t* __restrict blue, std::size_t count)
+{
     for (std::size_t i = 0; i < count; ++i) {
         red[i] = rgb[i * 3];
         green[i] = rgb[i * 3 + 1];
@@ -246,7 +276,9 @@ void Deinterleave(const std::uint8_t* __restrict rgb, std::uint8_t* __restrict r
 // target pixel reads one contiguous run of each plane and the sums vectorise.
 class RowResampler {
 public:
-    RowResampler(int sourceWidth, const Contributors& columns) : columns_(columns) {
+    RowResampler(int sourceWidth, const Contributors &columns)
+        : columns_(columns)
+    {
         const int targets = static_cast<int>(columns.start.size());
         long long lowest = 0, highest = sourceWidth;
         for (int t = 0; t < targets; ++t) {
@@ -258,7 +290,7 @@ public:
         }
         for (long long j = lowest; j < highest; ++j)
             sourceOf_.push_back(SourceIndex(j, sourceWidth));
-        for (Bytes& plane : planes_)
+        for (Bytes &plane : planes_)
             plane.resize(sourceOf_.size());
         interior_ = static_cast<std::size_t>(-lowest);
         sourceWidth_ = static_cast<std::size_t>(sourceWidth);
@@ -266,7 +298,7 @@ public:
         for (int t = 0; t < targets; ++t) {
             runs_.offset.push_back(static_cast<std::size_t>(std::max(columns.start[t] - lowest, 0LL)));
             runs_.firstBlock.push_back(static_cast<int>(runs_.weights.size() / kBlock));
-            const std::int16_t* from = columns.weight.data() + columns.first[t];
+            const std::int16_t *from = columns.weight.data() + columns.first[t];
             runs_.weights.insert(runs_.weights.end(), from, from + columns.count(t));
             runs_.weights.resize((runs_.weights.size() + kBlock - 1) / kBlock * kBlock, 0);
             const int divisor = columns.divide[t].divisor();
@@ -280,7 +312,8 @@ public:
         sums_.resize(divisors_.size());
     }
 
-    void resample(const std::uint8_t* in, std::uint8_t* out) {
+    void resample(const std::uint8_t *in, std::uint8_t *out)
+    {
         split(in);
         SumRuns(planes_, runs_, sums_.data());
         if (quick_) {
@@ -292,10 +325,11 @@ public:
     }
 
 private:
-    void split(const std::uint8_t* in) {
-        std::uint8_t* red = planes_[0].data();
-        std::uint8_t* green = planes_[1].data();
-        std::uint8_t* blue = planes_[2].data();
+    void split(const std::uint8_t *in)
+    {
+        std::uint8_t *red = planes_[0].data();
+        std::uint8_t *green = planes_[1].data();
+        std::uint8_t *blue = planes_[2].data();
         Deinterleave(in, red + interior_, green + interior_, blue + interior_, sourceWidth_);
         const auto copy = [&](std::size_t to, std::size_t from) {
             red[to] = in[from * 3];
@@ -308,18 +342,18 @@ private:
             copy(i, static_cast<std::size_t>(sourceOf_[i]));
     }
 
-    const Contributors& columns_;
-    std::vector<int> sourceOf_;  // plane position → source column; the interior is the row itself
+    const Contributors &columns_;
+    std::vector<int> sourceOf_; // plane position → source column; the interior is the row itself
     std::size_t interior_ = 0, sourceWidth_ = 0;
     std::array<Bytes, 3> planes_;
     Runs runs_;
     bool quick_ = true;
-    std::vector<int> divisors_;  // per value, as are the two below
+    std::vector<int> divisors_; // per value, as are the two below
     std::vector<float> reciprocals_;
     std::vector<int> sums_;
 };
 
-}  // namespace
+} // namespace
 
 const std::array<ResampleFilter, 7> kResampleFilters{{
     {"Box", Box, 0.5f},
@@ -331,8 +365,9 @@ const std::array<ResampleFilter, 7> kResampleFilters{{
     {"Mitchell", Mitchell, 2.0f},
 }};
 
-Bitmap ResampleBitmap(ImagingContext& context, const Bitmap& source, int targetWidth, int targetHeight,
-                      const ResampleFilter& filter) {
+Bitmap ResampleBitmap(ImagingContext &context, const Bitmap &source, int targetWidth, int targetHeight,
+                      const ResampleFilter &filter)
+{
     Bitmap target = context.takeBitmap(std::max(targetWidth, 0), std::max(targetHeight, 0));
     if (source.empty() || target.empty()) {
         std::fill(target.pixels.begin(), target.pixels.end(), std::uint8_t{0});
@@ -359,7 +394,7 @@ Bitmap ResampleBitmap(ImagingContext& context, const Bitmap& source, int targetW
     std::vector<int> held(static_cast<std::size_t>(depth), -1);
     const auto rowAcross = [&](int index) {
         const std::size_t slot = static_cast<std::size_t>(index % depth);
-        std::uint8_t* row = ring.data() + slot * rowValues;
+        std::uint8_t *row = ring.data() + slot * rowValues;
         if (held[slot] != index) {
             across.resample(source.row(index), row);
             held[slot] = index;
@@ -370,7 +405,7 @@ Bitmap ResampleBitmap(ImagingContext& context, const Bitmap& source, int targetW
     std::vector<int> sums(rowValues);
     for (int y = 0; y < target.height; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
-        const std::int16_t* weight = rows.weight.data() + rows.first[y];
+        const std::int16_t *weight = rows.weight.data() + rows.first[y];
         for (int k = 0; k < rows.count(y); ++k)
             AddWeighted(sums.data(), rowAcross(SourceIndex(rows.start[y] + k, source.height)), weight[k], rowValues);
         DivideClamped(sums.data(), target.row(y), rowValues, rows.divide[y]);
@@ -379,9 +414,10 @@ Bitmap ResampleBitmap(ImagingContext& context, const Bitmap& source, int targetW
     return target;
 }
 
-Bitmap ResampleBitmap(const Bitmap& source, int targetWidth, int targetHeight, const ResampleFilter& filter) {
+Bitmap ResampleBitmap(const Bitmap &source, int targetWidth, int targetHeight, const ResampleFilter &filter)
+{
     ImagingContext context;
     return ResampleBitmap(context, source, targetWidth, targetHeight, filter);
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -22,9 +22,9 @@ inline constexpr int kLanczos3 = 5;
 // Scales source to targetWidth × targetHeight with integer weights (kernel × 256, halves to even),
 // mirrored edges and an 8-bit intermediate row pass; the result is fully determined by the inputs.
 // An empty source or target leaves the target black. Working buffers come from the context.
-Bitmap ResampleBitmap(ImagingContext& context, const Bitmap& source, int targetWidth, int targetHeight,
-                      const ResampleFilter& filter);
+Bitmap ResampleBitmap(ImagingContext &context, const Bitmap &source, int targetWidth, int targetHeight,
+                      const ResampleFilter &filter);
 // The same for a single picture, with buffers of its own.
-Bitmap ResampleBitmap(const Bitmap& source, int targetWidth, int targetHeight, const ResampleFilter& filter);
+Bitmap ResampleBitmap(const Bitmap &source, int targetWidth, int targetHeight, const ResampleFilter &filter);
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

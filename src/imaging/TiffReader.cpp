@@ -3,9 +3,9 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -19,8 +19,9 @@ struct MemoryFile {
     std::string error;
 };
 
-tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size) {
-    auto* file = static_cast<MemoryFile*>(handle);
+tmsize_t ReadProc(thandle_t handle, void *buffer, tmsize_t size)
+{
+    auto *file = static_cast<MemoryFile *>(handle);
     if (size < 0 || file->position >= file->data.size())
         return 0;
     const std::uint64_t count = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), file->data.size() - file->position);
@@ -29,10 +30,14 @@ tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size) {
     return static_cast<tmsize_t>(count);
 }
 
-tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return -1; }
+tmsize_t WriteProc(thandle_t, void *, tmsize_t)
+{
+    return -1;
+}
 
-toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
-    auto* file = static_cast<MemoryFile*>(handle);
+toff_t SeekProc(thandle_t handle, toff_t offset, int whence)
+{
+    auto *file = static_cast<MemoryFile *>(handle);
     std::uint64_t base = 0;
     if (whence == SEEK_CUR)
         base = file->position;
@@ -42,13 +47,25 @@ toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
     return file->position;
 }
 
-int CloseProc(thandle_t) { return 0; }
-toff_t SizeProc(thandle_t handle) { return static_cast<MemoryFile*>(handle)->data.size(); }
-int MapProc(thandle_t, void**, toff_t*) { return 0; }
-void UnmapProc(thandle_t, void*, toff_t) {}
+int CloseProc(thandle_t)
+{
+    return 0;
+}
+toff_t SizeProc(thandle_t handle)
+{
+    return static_cast<MemoryFile *>(handle)->data.size();
+}
+int MapProc(thandle_t, void **, toff_t *)
+{
+    return 0;
+}
+void UnmapProc(thandle_t, void *, toff_t)
+{
+}
 
-int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
-    auto* file = static_cast<MemoryFile*>(user);
+int OnError(TIFF *, void *user, const char *, const char *format, va_list args)
+{
+    auto *file = static_cast<MemoryFile *>(user);
     if (file->error.empty()) {
         char text[512];
         std::vsnprintf(text, sizeof text, format, args);
@@ -57,29 +74,34 @@ int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
     return 1;
 }
 
-int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int OnWarning(TIFF *, void *, const char *, const char *, va_list)
+{
+    return 1;
+}
 
 struct TiffCloser {
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+    void operator()(TIFF *tiff) const { TIFFClose(tiff); }
 };
 struct OptionsFreer {
-    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+    void operator()(TIFFOpenOptions *options) const { TIFFOpenOptionsFree(options); }
 };
 
 // How far each compression can at most expand its data; others get a generous bound.
-std::uint64_t LargestRatio(std::uint16_t compression) {
+std::uint64_t LargestRatio(std::uint16_t compression)
+{
     switch (compression) {
-        case COMPRESSION_NONE: return 1;
-        case COMPRESSION_PACKBITS: return 64;
-        case COMPRESSION_ADOBE_DEFLATE:
-        case COMPRESSION_DEFLATE: return 1032;
-        case COMPRESSION_LZW: return 4096;
-        default: return 1 << 16;
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032;
+    case COMPRESSION_LZW: return 4096;
+    default: return 1 << 16;
     }
 }
 
 // The strip or tile data the file really holds: byte counts are cut at the end of the file.
-std::uint64_t StoredBytes(TIFF* tiff, ByteView data) {
+std::uint64_t StoredBytes(TIFF *tiff, ByteView data)
+{
     const std::uint32_t count = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
     std::uint64_t total = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -91,7 +113,8 @@ std::uint64_t StoredBytes(TIFF* tiff, ByteView data) {
     return total;
 }
 
-void CheckDataCanFill(TIFF* tiff, ByteView data, std::uint32_t width, std::uint32_t height) {
+void CheckDataCanFill(TIFF *tiff, ByteView data, std::uint32_t width, std::uint32_t height)
+{
     std::uint16_t samples = 1, bits = 1, compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
@@ -103,15 +126,19 @@ void CheckDataCanFill(TIFF* tiff, ByteView data, std::uint32_t width, std::uint3
                          std::to_string(width) + " x " + std::to_string(height) + " pixels)");
 }
 
-std::string Told(const std::string& error) { return error.empty() ? "the library gave no reason" : error; }
+std::string Told(const std::string &error)
+{
+    return error.empty() ? "the library gave no reason" : error;
+}
 
 struct RgbaImageEnd {
-    void operator()(TIFFRGBAImage* image) const { TIFFRGBAImageEnd(image); }
+    void operator()(TIFFRGBAImage *image) const { TIFFRGBAImageEnd(image); }
 };
 
 // Read in bands of whole strips or tiles, so that only the reduced picture is held whole. Other
 // row orders than top-down are rare and read in one band.
-void ReadRgbaBands(TIFF* tiff, const MemoryFile& file, Bytes& row, BoxReducer& reducer) {
+void ReadRgbaBands(TIFF *tiff, const MemoryFile &file, Bytes &row, BoxReducer &reducer)
+{
     char why[1024] = "";
     TIFFRGBAImage image;
     if (!TIFFRGBAImageOK(tiff, why) || !TIFFRGBAImageBegin(&image, tiff, 0, why))
@@ -136,7 +163,7 @@ void ReadRgbaBands(TIFF* tiff, const MemoryFile& file, Bytes& row, BoxReducer& r
         if (!TIFFRGBAImageGet(&image, raster.data(), width, rows))
             throw ImageError("damaged TIFF file (" + Told(file.error) + ")");
         for (std::uint32_t y = 0; y < rows; ++y) {
-            const std::uint32_t* in = raster.data() + static_cast<std::size_t>(y) * width;
+            const std::uint32_t *in = raster.data() + static_cast<std::size_t>(y) * width;
             for (std::uint32_t x = 0; x < width; ++x) {
                 row[x * 3] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
                 row[x * 3 + 1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
@@ -149,7 +176,8 @@ void ReadRgbaBands(TIFF* tiff, const MemoryFile& file, Bytes& row, BoxReducer& r
 
 // libtiff's RGBA reading takes 8-bit inks only; 16-bit CMYK with interleaved samples in strips,
 // as editors write it, is read row by row here.
-bool IsWideCmyk(TIFF* tiff) {
+bool IsWideCmyk(TIFF *tiff)
+{
     std::uint16_t photometric = 0, inkset = INKSET_CMYK, bits = 1, samples = 1, planar = PLANARCONFIG_CONTIG;
     TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkset);
@@ -157,11 +185,12 @@ bool IsWideCmyk(TIFF* tiff) {
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     return photometric == PHOTOMETRIC_SEPARATED && inkset == INKSET_CMYK && bits == 16 && samples >= 4 &&
-           planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tiff);
+        planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tiff);
 }
 
 // Ink 0 is bare paper: each channel is (1 - its ink) × (1 - black).
-void ReadWideCmyk(TIFF* tiff, const MemoryFile& file, Bytes& row, BoxReducer& reducer) {
+void ReadWideCmyk(TIFF *tiff, const MemoryFile &file, Bytes &row, BoxReducer &reducer)
+{
     std::uint32_t width = 0, height = 0;
     std::uint16_t samples = 4;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
@@ -173,7 +202,7 @@ void ReadWideCmyk(TIFF* tiff, const MemoryFile& file, Bytes& row, BoxReducer& re
         if (TIFFReadScanline(tiff, line.data(), y, 0) < 0)
             throw ImageError("damaged TIFF file (" + Told(file.error) + ")");
         for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint16_t* inks = line.data() + std::size_t{x} * samples;
+            const std::uint16_t *inks = line.data() + std::size_t{x} * samples;
             const std::uint32_t paper = 65535u - inks[3];
             for (int c = 0; c < 3; ++c)
                 row[x * 3 + c] = static_cast<std::uint8_t>((65535u - inks[c]) * paper / 65535u >> 8);
@@ -182,18 +211,20 @@ void ReadWideCmyk(TIFF* tiff, const MemoryFile& file, Bytes& row, BoxReducer& re
     }
 }
 
-}  // namespace
+} // namespace
 
-DecodedPicture DecodeTiff(ImagingContext& context, ByteView data, const TargetSizeRule& targetFor) {
+DecodedPicture DecodeTiff(ImagingContext &context, ByteView data, const TargetSizeRule &targetFor)
+{
     MemoryFile file{data, 0, {}};
     std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, &file);
     // Bounds libtiff's own buffers; the picture itself is bounded by the pixel limit below.
     const std::uint64_t pixelLimit = context.options().pixelLimit;
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(std::min<std::uint64_t>(pixelLimit * 8, 1ull << 32)));
-    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("picture", "rm", &file, ReadProc, WriteProc, SeekProc,
-                                                             CloseProc, SizeProc, MapProc, UnmapProc, options.get()));
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(),
+                                        static_cast<tmsize_t>(std::min<std::uint64_t>(pixelLimit * 8, 1ull << 32)));
+    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("picture", "rm", &file, ReadProc, WriteProc, SeekProc, CloseProc,
+                                                             SizeProc, MapProc, UnmapProc, options.get()));
     if (!tiff)
         throw ImageError("not a readable TIFF file (" + Told(file.error) + ")");
 
@@ -219,4 +250,4 @@ DecodedPicture DecodeTiff(ImagingContext& context, ByteView data, const TargetSi
     return result;
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

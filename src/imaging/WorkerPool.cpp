@@ -12,10 +12,13 @@
 namespace kelmo::imaging {
 
 WorkerPool::WorkerPool(unsigned threadCount, ImagingContext::Options options)
-    : threadCount_(threadCount ? threadCount : std::max(1u, std::thread::hardware_concurrency())),
-      options_(options) {}
+    : threadCount_(threadCount ? threadCount : std::max(1u, std::thread::hardware_concurrency()))
+    , options_(options)
+{
+}
 
-void WorkerPool::run(std::size_t count, const Job& job, const Delivery& deliver) const {
+void WorkerPool::run(std::size_t count, const Job &job, const Delivery &deliver) const
+{
     std::vector<std::optional<PictureOutcome>> outcomes(count);
     std::mutex mutex;
     std::condition_variable ready;
@@ -28,7 +31,7 @@ void WorkerPool::run(std::size_t count, const Job& job, const Delivery& deliver)
             PictureOutcome outcome;
             try {
                 outcome = job(context, index);
-            } catch (const std::exception& error) {
+            } catch (const std::exception &error) {
                 outcome.failure = error.what();
             } catch (...) {
                 outcome.failure = "unexpected error";
@@ -63,4 +66,4 @@ void WorkerPool::run(std::size_t count, const Job& job, const Delivery& deliver)
     }
 }
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -14,19 +14,19 @@ namespace kelmo::imaging {
 // remaining jobs are abandoned and the exception is rethrown after the threads have stopped.
 class WorkerPool {
 public:
-    using Job = std::function<PictureOutcome(ImagingContext& context, std::size_t index)>;
-    using Delivery = std::function<void(std::size_t index, PictureOutcome& outcome)>;
+    using Job = std::function<PictureOutcome(ImagingContext &context, std::size_t index)>;
+    using Delivery = std::function<void(std::size_t index, PictureOutcome &outcome)>;
 
     // threadCount 0 means one thread per processor core.
     explicit WorkerPool(unsigned threadCount = 0, ImagingContext::Options options = {});
 
     unsigned threadCount() const { return threadCount_; }
 
-    void run(std::size_t count, const Job& job, const Delivery& deliver) const;
+    void run(std::size_t count, const Job &job, const Delivery &deliver) const;
 
 private:
     unsigned threadCount_;
     ImagingContext::Options options_;
 };
 
-}  // namespace kelmo::imaging
+} // namespace kelmo::imaging

@@ -65,7 +65,7 @@ QString join(const QString &folder, const QString &name)
 bool isPlainRelative(const QString &path)
 {
     return !path.isEmpty() && QDir::cleanPath(path) == path && !path.startsWith(QLatin1Char('/')) &&
-           path != QLatin1String("..") && !path.startsWith(QLatin1String("../"));
+        path != QLatin1String("..") && !path.startsWith(QLatin1String("../"));
 }
 
 QStringList toList(const QJsonValue &value)
@@ -120,7 +120,7 @@ QString AlbumPublisher::manifestPath(const QString &projectFile, const QString &
     const QFileInfo project(projectFile);
     const QString account = QString::fromLatin1(QUrl::toPercentEncoding(accountName, QByteArray(), "/\\.:*?\"<>|"));
     return project.path() + QStringLiteral("/.") + project.completeBaseName() + QLatin1Char('.') + account +
-           QStringLiteral(".kelmo-publish");
+        QStringLiteral(".kelmo-publish");
 }
 
 void AlbumPublisher::loadManifest()
@@ -133,9 +133,9 @@ void AlbumPublisher::loadManifest()
         return;
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     const bool samePlace = root.value(QLatin1String("server")).toString() == m_target.server &&
-                           root.value(QLatin1String("port")).toInt() == m_target.port &&
-                           root.value(QLatin1String("user")).toString() == m_target.userName &&
-                           root.value(QLatin1String("remoteDir")).toString() == m_target.remoteDir;
+        root.value(QLatin1String("port")).toInt() == m_target.port &&
+        root.value(QLatin1String("user")).toString() == m_target.userName &&
+        root.value(QLatin1String("remoteDir")).toString() == m_target.remoteDir;
     if (!samePlace)
         return;
     const QJsonObject files = root.value(QLatin1String("files")).toObject();
@@ -175,7 +175,8 @@ void AlbumPublisher::scanAlbum()
         const QString path = it.next();
         const QString relative = album.relativeFilePath(path);
         const QStringList parts = relative.split(QLatin1Char('/'));
-        const bool hidden = std::any_of(parts.begin(), parts.end(), [](const QString &p) { return p.startsWith(QLatin1Char('.')); });
+        const bool hidden =
+            std::any_of(parts.begin(), parts.end(), [](const QString &p) { return p.startsWith(QLatin1Char('.')); });
         if (!hidden && !QFileInfo(path).isSymLink())
             m_album.insert(relative, contentHash(path));
     }
@@ -202,8 +203,7 @@ PublishPlan AlbumPublisher::plan()
     return plan;
 }
 
-bool AlbumPublisher::storeOne(FtpClient &client, const QString &root, const QString &file,
-                              const std::atomic<bool> *cancel)
+bool AlbumPublisher::storeOne(FtpClient &client, const QString &root, const QString &file, const std::atomic<bool> *cancel)
 {
     const QString finalPath = join(root, file);
     const QString temporary = join(join(root, parentOf(file)), temporaryPrefix() + QFileInfo(file).fileName());
@@ -227,8 +227,8 @@ PublishSummary AlbumPublisher::run(FtpClient &client, const std::atomic<bool> *c
         return summary;
     };
 
-    QString root = m_target.remoteDir.startsWith(QLatin1Char('/')) ? m_target.remoteDir
-                                                                   : join(client.loginDirectory(), m_target.remoteDir);
+    QString root =
+        m_target.remoteDir.startsWith(QLatin1Char('/')) ? m_target.remoteDir : join(client.loginDirectory(), m_target.remoteDir);
     QString made;
     for (const QString &part : root.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         made += QLatin1Char('/') + part;

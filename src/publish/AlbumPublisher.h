@@ -47,8 +47,7 @@ public:
         static Target ofAccount(const FtpAccount &account);
     };
 
-    AlbumPublisher(const QString &projectFile, const QString &albumFolder, const QString &accountName,
-                   const Target &target);
+    AlbumPublisher(const QString &projectFile, const QString &albumFolder, const QString &accountName, const Target &target);
 
     static QString manifestPath(const QString &projectFile, const QString &accountName);
     // The prefix of the temporary names under which files are stored before their rename.
@@ -70,10 +69,10 @@ private:
     QString m_albumFolder;
     QString m_manifestPath;
     Target m_target;
-    QHash<QString, QString> m_album;    // relative path -> content hash
+    QHash<QString, QString> m_album; // relative path -> content hash
     QHash<QString, QString> m_uploaded; // from the manifest
-    QStringList m_folders;              // remote folders made by an earlier publish
-    QStringList m_pending;              // temporary names of a run that stopped
+    QStringList m_folders; // remote folders made by an earlier publish
+    QStringList m_pending; // temporary names of a run that stopped
 };
 
 }

@@ -23,8 +23,7 @@ QString quoted(const QString &field)
 
 QString albumLine(const CollectedAlbum &album)
 {
-    return quoted(album.name) + u',' + quoted(album.path) + u',' + quoted(album.projectName) + u',' +
-           quoted(album.indexPage);
+    return quoted(album.name) + u',' + quoted(album.path) + u',' + quoted(album.projectName) + u',' + quoted(album.indexPage);
 }
 
 bool hasMarker(const Utf16IniFile &ini)

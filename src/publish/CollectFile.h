@@ -24,7 +24,7 @@ struct Collection {
     // The collector folder as the user sees it; the page is written there.
     QString folderLabel;
     int titleLook = 0; // 0 album title, 1 photo title
-    int pageLook = 0;  // 0 thumbnail page, 1 photo page
+    int pageLook = 0; // 0 thumbnail page, 1 photo page
     std::vector<CollectedAlbum> albums;
 
     // False (and nothing added) when an album of that name, letter case ignored, is already there.

@@ -43,23 +43,21 @@ QString albumCell(const CollectedAlbum &album, const QString &prefix, const QStr
     QString thumbnail;
     if (!firstPicture.isEmpty()) {
         const bool jpeg2000 = project.readBool(options, QStringLiteral("l2000"), false);
-        thumbnail = TrimText(project.readString(options, QStringLiteral("pre"), QString())) +
-                    NameWithoutExtension(firstPicture) +
-                    (jpeg2000 ? QStringLiteral(".jp2") : QStringLiteral(".jpg"));
+        thumbnail = TrimText(project.readString(options, QStringLiteral("pre"), QString())) + NameWithoutExtension(firstPicture) +
+            (jpeg2000 ? QStringLiteral(".jp2") : QStringLiteral(".jpg"));
     }
     const QString firstPage = project.readString(options, QStringLiteral("iname"), QString());
     const QString folder = prefix + linkPath(album.path, urlEncode);
     return QStringLiteral("<a href=\"") + folder + u'/' + UrlEncodedName(firstPage, urlEncode) +
-           QStringLiteral("\"><img src=\"") + folder + QStringLiteral("/thumbs/") +
-           UrlEncodedName(thumbnail, urlEncode) + QStringLiteral("\" border=\"0\"></a>");
+        QStringLiteral("\"><img src=\"") + folder + QStringLiteral("/thumbs/") + UrlEncodedName(thumbnail, urlEncode) +
+        QStringLiteral("\" border=\"0\"></a>");
 }
 
 }
 
 CollectorSiteValues CollectorSiteValues::from(const StyleSettings &project, const SiteSettings &site)
 {
-    return {project.integer(keys::indexColumns), project.flag(keys::copyrightOnAllPages),
-            project.text(keys::copyright), site};
+    return {project.integer(keys::indexColumns), project.flag(keys::copyrightOnAllPages), project.text(keys::copyright), site};
 }
 
 int CollectorPathParts(const QString &folderLabel)
@@ -71,8 +69,7 @@ int CollectorPathParts(const QString &folderLabel)
     return label.isEmpty() ? 0 : int(label.count(u'/')) + 1;
 }
 
-QStringList CollectorPageLines(const Collection &collection, const CollectorSiteValues &values,
-                               const QString &projectsFolder)
+QStringList CollectorPageLines(const Collection &collection, const CollectorSiteValues &values, const QString &projectsFolder)
 {
     const int parts = CollectorPathParts(collection.folderLabel);
     const QString albumPrefix = climb(parts - 1);
@@ -84,8 +81,9 @@ QStringList CollectorPageLines(const Collection &collection, const CollectorSite
          << QStringLiteral("</head>")
          << (collection.pageLook == 1 ? QStringLiteral("<body class=\"bodyPP\">") : QStringLiteral("<body class=\"bodyTP\">"));
     if (!collection.title.isEmpty()) {
-        page << (collection.titleLook == 1 ? QStringLiteral("<div class=\"titlePP\">") : QStringLiteral("<div class=\"titleTP\">")) +
-                    EncodeMarkup(collection.title) + QStringLiteral("</div>");
+        page << (collection.titleLook == 1 ? QStringLiteral("<div class=\"titlePP\">")
+                                           : QStringLiteral("<div class=\"titleTP\">")) +
+                EncodeMarkup(collection.title) + QStringLiteral("</div>");
     }
     page << QStringLiteral("<table align=\"center\" summary=\"\">");
     const std::size_t columns = std::size_t(std::max(1, values.columns));
@@ -95,7 +93,7 @@ QStringList CollectorPageLines(const Collection &collection, const CollectorSite
         page << QStringLiteral("<tr>");
         for (std::size_t k = first; k < end; ++k) {
             page << QStringLiteral("<td class=\"tdThumb\">") +
-                        albumCell(albums[k], albumPrefix, projectsFolder, values.site.urlEncode) + QStringLiteral("</td>");
+                    albumCell(albums[k], albumPrefix, projectsFolder, values.site.urlEncode) + QStringLiteral("</td>");
         }
         page << QStringLiteral("</tr>") << QStringLiteral("<tr>");
         for (std::size_t k = first; k < end; ++k)
@@ -111,8 +109,8 @@ QStringList CollectorPageLines(const Collection &collection, const CollectorSite
     return page;
 }
 
-bool WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values,
-                        const QString &projectsFolder, QString *pagePath, QString *error)
+bool WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values, const QString &projectsFolder,
+                        QString *pagePath, QString *error)
 {
     const auto refuse = [error](const QString &reason) {
         if (error)

@@ -27,12 +27,11 @@ int CollectorPathParts(const QString &folderLabel);
 
 // The page's lines; each album's thumbnail and first page are read from its project file, the
 // projects folder + its project name.
-QStringList CollectorPageLines(const Collection &collection, const CollectorSiteValues &values,
-                               const QString &projectsFolder);
+QStringList CollectorPageLines(const Collection &collection, const CollectorSiteValues &values, const QString &projectsFolder);
 
 // Writes the page into the collector folder (the label's folder) and gives its path. An existing
 // file is replaced only when Kelmo wrote it; otherwise, as on any failure, the reason in error.
-bool WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values,
-                        const QString &projectsFolder, QString *pagePath, QString *error);
+bool WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values, const QString &projectsFolder,
+                        QString *pagePath, QString *error);
 
 }

@@ -51,12 +51,9 @@ std::optional<int> number(const QString &text)
 QString SecurityWord(FtpSecurity security)
 {
     switch (security) {
-    case FtpSecurity::None:
-        return QStringLiteral("none");
-    case FtpSecurity::TlsIfOffered:
-        return QStringLiteral("try");
-    case FtpSecurity::TlsRequired:
-        return QStringLiteral("require");
+    case FtpSecurity::None: return QStringLiteral("none");
+    case FtpSecurity::TlsIfOffered: return QStringLiteral("try");
+    case FtpSecurity::TlsRequired: return QStringLiteral("require");
     }
     return QStringLiteral("try");
 }
@@ -78,8 +75,8 @@ const QStringList &FtpTransferModeNames()
 
 const QStringList &FtpServerTypeNames()
 {
-    static const QStringList names{QStringLiteral("Auto Detect"), QStringLiteral("Default "), QStringLiteral("UNIX "),
-                                   QStringLiteral("VM"),          QStringLiteral("VMVPS"),    QStringLiteral("VMSMultinet"),
+    static const QStringList names{QStringLiteral("Auto Detect"), QStringLiteral("Default "),   QStringLiteral("UNIX "),
+                                   QStringLiteral("VM"),          QStringLiteral("VMVPS"),      QStringLiteral("VMSMultinet"),
                                    QStringLiteral("VMSUcx "),     QStringLiteral("NetPresenz"), QStringLiteral("NetTerm"),
                                    QStringLiteral("NetWare")};
     return names;

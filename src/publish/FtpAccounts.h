@@ -24,7 +24,7 @@ struct FtpAccount {
     QString password;
     QString userName;
     int transferMode = 1; // 0 "Ascii", 1 "Binary"
-    int serverType = 0;   // index in FtpServerTypeNames()
+    int serverType = 0; // index in FtpServerTypeNames()
     QString port = QStringLiteral("21");
     bool passive = false;
     int proxyType = 0; // index in FtpProxyTypeNames()

@@ -25,17 +25,15 @@ bool isConnectionError(CURLcode code)
     case CURLE_FTP_WEIRD_SERVER_REPLY:
     case CURLE_FTP_ACCEPT_FAILED:
     case CURLE_FTP_ACCEPT_TIMEOUT:
-    case CURLE_PARTIAL_FILE:
-        return true;
-    default:
-        return false;
+    case CURLE_PARTIAL_FILE: return true;
+    default: return false;
     }
 }
 
 bool mayRetry(CURLcode code)
 {
     return code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT || code == CURLE_GOT_NOTHING ||
-           code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR;
+        code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR;
 }
 
 // Names go into command lines: a line break would start a command of the server's choosing.
@@ -62,12 +60,9 @@ std::optional<QString> replyPath(const QString &reply)
 curl_usessl sslLevel(FtpSecurity security)
 {
     switch (security) {
-    case FtpSecurity::None:
-        return CURLUSESSL_NONE;
-    case FtpSecurity::TlsIfOffered:
-        return CURLUSESSL_TRY;
-    case FtpSecurity::TlsRequired:
-        return CURLUSESSL_ALL;
+    case FtpSecurity::None: return CURLUSESSL_NONE;
+    case FtpSecurity::TlsIfOffered: return CURLUSESSL_TRY;
+    case FtpSecurity::TlsRequired: return CURLUSESSL_ALL;
     }
     return CURLUSESSL_TRY;
 }
@@ -85,10 +80,7 @@ struct FtpClient::Perform {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     // libcurl's detailed message when it left one (a certificate's fault, say), else its code's.
-    QString reason() const
-    {
-        return QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
-    }
+    QString reason() const { return QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result)); }
 };
 
 FtpLogin FtpLogin::fromAccount(const FtpAccount &account)
@@ -421,8 +413,7 @@ bool FtpClient::removeDirectory(const QString &name)
 
 bool FtpClient::rename(const QString &from, const QString &to)
 {
-    return quote({QStringLiteral("RNFR ") + absolutePath(from), QStringLiteral("RNTO ") + absolutePath(to)},
-                 Change::FileRenamed);
+    return quote({QStringLiteral("RNFR ") + absolutePath(from), QStringLiteral("RNTO ") + absolutePath(to)}, Change::FileRenamed);
 }
 
 bool FtpClient::storeFile(const QString &localPath, const QString &remoteName, const std::atomic<bool> *cancel)
@@ -514,17 +505,14 @@ int FtpClient::onDebug(CURL *, int type, char *data, size_t size, void *self)
             text = QStringLiteral("PASS ********");
         client->log(text);
         break;
-    case CURLINFO_HEADER_IN:
-        client->log(text);
-        break;
+    case CURLINFO_HEADER_IN: client->log(text); break;
     case CURLINFO_TEXT:
         // Only what tells about the connection's security.
         if (text.contains(QLatin1String("SSL")) || text.contains(QLatin1String("TLS")) ||
             text.contains(QLatin1String("certificate")))
             client->log(text);
         break;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }

@@ -30,7 +30,7 @@ struct FtpLogin {
     int serverType = 0;
     FtpSecurity security = FtpSecurity::TlsIfOffered;
     QString initialDirectory; // empty: the login folder
-    QString caFile;           // extra trusted certificates; empty: the system's store only
+    QString caFile; // extra trusted certificates; empty: the system's store only
 
     static FtpLogin fromAccount(const FtpAccount &account);
 };
@@ -46,7 +46,7 @@ class FtpClient {
 public:
     enum class Change { DirectoryChanged, DirectoryCreated, DirectoryDeleted, FileDeleted, FileStored, FileRenamed };
     // The info codes of the client's info event.
-    static constexpr int kInfoProgress = 7;      // bytes sent so far
+    static constexpr int kInfoProgress = 7; // bytes sent so far
     static constexpr int kInfoTransferSize = 12; // a transfer starts; its size in bytes
     // The need codes of the need-info event.
     static constexpr int kNeedServer = 1;

@@ -92,9 +92,8 @@ void FtpSession::publish(const QString &projectFile, const QString &albumFolder,
 {
     m_cancel = false;
     AlbumPublisher publisher(projectFile, albumFolder, accountName, target);
-    const PublishSummary summary = publisher.run(m_client, &m_cancel, [this](const QString &file, int, int) {
-        emit log(QStringLiteral("Publishing ") + file);
-    });
+    const PublishSummary summary = publisher.run(
+        m_client, &m_cancel, [this](const QString &file, int, int) { emit log(QStringLiteral("Publishing ") + file); });
     emit transfersDone();
     emit published(summary.text(), summary.failed == 0 && !summary.stopped);
     if (m_client.isConnected())

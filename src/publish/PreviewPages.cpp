@@ -44,9 +44,8 @@ QStringList TextFile::lines() const
 PreviewPages PreviewPages::of(const StyleSettings &style)
 {
     const QString album = style.text(keys::albumFolder);
-    return {album + style.text(keys::indexFileName),
-            style.text(keys::imagesFolder) + QStringLiteral("foto0.html"), album + QStringLiteral("menu.html"),
-            album + QStringLiteral("maincss.css")};
+    return {album + style.text(keys::indexFileName), style.text(keys::imagesFolder) + QStringLiteral("foto0.html"),
+            album + QStringLiteral("menu.html"), album + QStringLiteral("maincss.css")};
 }
 
 QStringList HtmlViewLines(const PreviewPages &pages, bool framed)
@@ -67,12 +66,19 @@ QStringList HtmlViewLines(const PreviewPages &pages, bool framed)
 QStringList EmptyPageLines()
 {
     return {
-        QStringLiteral("<html><head><title>Empty</title>"), QStringLiteral("<style type=\"text/css\">"),
-        QStringLiteral(".par{text-align:center}"), QStringLiteral("h1{color:silver}"), QStringLiteral("h2{color:black}"),
-        QStringLiteral("</style>"), QStringLiteral("</head>"), QStringLiteral("<body bgcolor=\"white\">"),
+        QStringLiteral("<html><head><title>Empty</title>"),
+        QStringLiteral("<style type=\"text/css\">"),
+        QStringLiteral(".par{text-align:center}"),
+        QStringLiteral("h1{color:silver}"),
+        QStringLiteral("h2{color:black}"),
+        QStringLiteral("</style>"),
+        QStringLiteral("</head>"),
+        QStringLiteral("<body bgcolor=\"white\">"),
         QStringLiteral("<div class=\"par\">"),
         QStringLiteral("<h1>You are using %1 %2</h1>").arg(QLatin1String(kProgramName), QLatin1String(kVersion)),
-        QStringLiteral("<h2>Create or open an Album file</h2>"), QStringLiteral("</div>"), QStringLiteral("</body></html>"),
+        QStringLiteral("<h2>Create or open an Album file</h2>"),
+        QStringLiteral("</div>"),
+        QStringLiteral("</body></html>"),
     };
 }
 

@@ -57,8 +57,8 @@ std::optional<RemoteEntry> parseUnix(const QString &line)
 // 01-05-24  12:34PM       <DIR>          folder / 01-05-2024  23:59  1234 file.txt
 std::optional<RemoteEntry> parseMsDos(const QString &line)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^(\\d{2}-\\d{2}-\\d{2,4})\\s+(\\d{1,2}:\\d{2}(?:\\s?[AaPp][Mm])?)\\s+(<DIR>|\\d[\\d,]*)\\s+(.+)$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{2}-\\d{2}-\\d{2,4})\\s+(\\d{1,2}:\\d{2}(?:\\s?[AaPp][Mm])?)\\s+(<DIR>|\\d[\\d,]*)\\s+(.+)$"));
     const auto m = re.match(line);
     if (!m.hasMatch())
         return std::nullopt;
@@ -74,9 +74,9 @@ std::optional<RemoteEntry> parseMsDos(const QString &line)
 // FILE.TXT;3   2/4   5-JAN-2024 12:34:56  [GROUP,OWNER]   (RWED,RWED,RE,)
 std::optional<RemoteEntry> parseVms(const QString &line)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^([^\\s;]+);\\d+\\s+(\\d+)(?:/\\d+)?\\s+(\\d{1,2}-[A-Za-z]{3}-\\d{4}\\s+\\d{1,2}:\\d{2}(?::\\d{2})?)"
-        "\\s+\\[([^\\]]*)\\](?:\\s+\\(([^)]*)\\))?"));
+    static const QRegularExpression re(
+        QStringLiteral("^([^\\s;]+);\\d+\\s+(\\d+)(?:/\\d+)?\\s+(\\d{1,2}-[A-Za-z]{3}-\\d{4}\\s+\\d{1,2}:\\d{2}(?::\\d{2})?)"
+                       "\\s+\\[([^\\]]*)\\](?:\\s+\\(([^)]*)\\))?"));
     const auto m = re.match(line);
     if (!m.hasMatch())
         return std::nullopt;
@@ -117,8 +117,8 @@ std::optional<RemoteEntry> parseNetWare(const QString &line)
 // drwxrwxr-x               folder        2 May 10  1996 network
 std::optional<RemoteEntry> parseNetPresenz(const QString &line)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^([-d])([-rwx]{9})\\s+(?:folder\\s+(\\d+)|(\\d+)\\s+(\\d+)\\s+(\\d+))\\s+" KELMO_UNIX_DATE " (.+)$"));
+    static const QRegularExpression re(
+        QStringLiteral("^([-d])([-rwx]{9})\\s+(?:folder\\s+(\\d+)|(\\d+)\\s+(\\d+)\\s+(\\d+))\\s+" KELMO_UNIX_DATE " (.+)$"));
     const auto m = re.match(line);
     if (!m.hasMatch())
         return std::nullopt;
@@ -160,8 +160,8 @@ ListingStyle ListingStyleForServerType(int serverType)
 {
     // Index in FtpServerTypeNames(); "Default " and the VM types are read by detection.
     static constexpr std::array<ListingStyle, 10> styles{
-        ListingStyle::AutoDetect, ListingStyle::AutoDetect, ListingStyle::Unix,       ListingStyle::AutoDetect,
-        ListingStyle::AutoDetect, ListingStyle::Vms,        ListingStyle::Vms,        ListingStyle::NetPresenz,
+        ListingStyle::AutoDetect, ListingStyle::AutoDetect, ListingStyle::Unix, ListingStyle::AutoDetect,
+        ListingStyle::AutoDetect, ListingStyle::Vms,        ListingStyle::Vms,  ListingStyle::NetPresenz,
         ListingStyle::NetTerm,    ListingStyle::NetWare};
     return serverType >= 0 && serverType < int(styles.size()) ? styles[serverType] : ListingStyle::AutoDetect;
 }
@@ -172,20 +172,13 @@ std::optional<RemoteEntry> ParseListLine(const QString &rawLine, ListingStyle st
     while (line.endsWith(QLatin1Char('\r')) || line.endsWith(QLatin1Char('\n')))
         line.chop(1);
     switch (style) {
-    case ListingStyle::Unix:
-        return parseUnix(line);
-    case ListingStyle::MsDos:
-        return parseMsDos(line);
-    case ListingStyle::Vms:
-        return parseVms(line);
-    case ListingStyle::NetWare:
-        return parseNetWare(line);
-    case ListingStyle::NetPresenz:
-        return parseNetPresenz(line);
-    case ListingStyle::NetTerm:
-        return parseNetTerm(line);
-    case ListingStyle::AutoDetect:
-        break;
+    case ListingStyle::Unix: return parseUnix(line);
+    case ListingStyle::MsDos: return parseMsDos(line);
+    case ListingStyle::Vms: return parseVms(line);
+    case ListingStyle::NetWare: return parseNetWare(line);
+    case ListingStyle::NetPresenz: return parseNetPresenz(line);
+    case ListingStyle::NetTerm: return parseNetTerm(line);
+    case ListingStyle::AutoDetect: break;
     }
     return parseAny(line);
 }

@@ -12,7 +12,7 @@ struct RemoteEntry {
     QString name;
     bool isFolder = false;
     qint64 size = -1; // -1 when the listing does not tell
-    QString type;     // "Folder", "File", "Link"
+    QString type; // "Folder", "File", "Link"
     QString modified; // as the server wrote it
     QString attributes;
     QString owner;

@@ -16,10 +16,9 @@ const QString kFrameLook = QStringLiteral("framespacing=\"0\" frameborder=\"no\"
 int PageGenerator::menuWidth() const
 {
     const StyleSettings &s = m_project.style;
-    return (2 * s.integer(keys::cellBorderWidth) + m_thumbnails.maxWidth +
-            2 * s.integer(keys::thumbnailSpaceAround)) *
-               s.integer(keys::menuColumns) +
-           25;
+    return (2 * s.integer(keys::cellBorderWidth) + m_thumbnails.maxWidth + 2 * s.integer(keys::thumbnailSpaceAround)) *
+        s.integer(keys::menuColumns) +
+        25;
 }
 
 QStringList PageGenerator::frameset() const
@@ -28,26 +27,24 @@ QStringList PageGenerator::frameset() const
     const QString width = QString::number(menuWidth());
     const bool menuLeft = s.choice<MenuSide>(keys::menuSide) != MenuSide::Right;
     const QString ownPage = urlName(m_ownPageName.trimmed());
-    const bool showOwnPage = m_ownPageName != QLatin1String(kNone) && s.flag(keys::useOwnPage) &&
-                             !m_ownPageName.isEmpty();
+    const bool showOwnPage = m_ownPageName != QLatin1String(kNone) && s.flag(keys::useOwnPage) && !m_ownPageName.isEmpty();
 
     QStringList page;
-    page << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\" \"%1\">")
-                .arg(QLatin1String(kFramesetDtd))
-         << HtmlStartTag(language()) + QStringLiteral("<head>");
+    page
+        << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\" \"%1\">").arg(QLatin1String(kFramesetDtd))
+        << HtmlStartTag(language()) + QStringLiteral("<head>");
     if (m_settings.addCharSet)
         page << CharSetLine(m_settings.charSet);
-    page << GeneratorLine() << QStringLiteral("<title>") + EncodeText(s.text(keys::indexTitle)) +
-                                   QStringLiteral("</title>")
+    page << GeneratorLine() << QStringLiteral("<title>") + EncodeText(s.text(keys::indexTitle)) + QStringLiteral("</title>")
          << QStringLiteral("</head>");
     page << (menuLeft ? QStringLiteral("<frameset cols=\"") + width + QStringLiteral(",*\" ")
                       : QStringLiteral("<frameset cols=\"*,") + width + QStringLiteral("\" ")) +
-                kFrameLook + u'>';
+            kFrameLook + u'>';
     const QString menu = QStringLiteral("<frame name=\"menu\" src=\"menu.html\" ") + kFrameLook +
-                         QStringLiteral(" scrolling=\"auto\" title=\"menu\">");
+        QStringLiteral(" scrolling=\"auto\" title=\"menu\">");
     const QString main = QStringLiteral("<frame name=\"main_screen\" src=\"") +
-                         (showOwnPage ? ownPage : QStringLiteral("./images/foto0.html")) + QStringLiteral("\" ") +
-                         kFrameLook + QStringLiteral(" scrolling=\"auto\" title=\"main_screen\">");
+        (showOwnPage ? ownPage : QStringLiteral("./images/foto0.html")) + QStringLiteral("\" ") + kFrameLook +
+        QStringLiteral(" scrolling=\"auto\" title=\"main_screen\">");
     if (menuLeft)
         page << menu << main;
     else
@@ -65,7 +62,7 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
     const bool descriptions = s.flag(keys::menuShortDescriptions);
     const auto descriptionPlace = s.choice<ShortDescriptionPlace>(keys::shortDescriptionPlace);
     const QString cellClass = s.flag(keys::cellUseBackgroundImage) ? QStringLiteral("<td class=\"tdThumbIm\">")
-                                                                      : QStringLiteral("<td class=\"tdThumb\">");
+                                                                   : QStringLiteral("<td class=\"tdThumb\">");
     const bool useOwnPage = s.flag(keys::useOwnPage);
 
     QStringList page = pageHead();
@@ -73,14 +70,11 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
          << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">") << QStringLiteral("</head>")
          << QStringLiteral("<body class=\"bodyTP\">");
     if (s.flag(keys::menuAddTitle))
-        page << QStringLiteral("<div class=\"titleMN\">") + EncodeMarkup(s.text(keys::menuTitle)) +
-                    QStringLiteral("</div><br>");
+        page << QStringLiteral("<div class=\"titleMN\">") + EncodeMarkup(s.text(keys::menuTitle)) + QStringLiteral("</div><br>");
     if (useOwnPage) {
-        const bool link = s.flag(keys::linkToOwnPage) && m_ownPageName != QLatin1String(kNone) &&
-                          !m_ownPageName.isEmpty();
+        const bool link = s.flag(keys::linkToOwnPage) && m_ownPageName != QLatin1String(kNone) && !m_ownPageName.isEmpty();
         const QString ownLink = link ? QStringLiteral("<a href=\"") + urlName(m_ownPageName.trimmed()) +
-                                           QStringLiteral("\" target=\"main_screen\">") +
-                                           s.text(keys::ownPageLinkText) + QStringLiteral("</a>")
+                QStringLiteral("\" target=\"main_screen\">") + s.text(keys::ownPageLinkText) + QStringLiteral("</a>")
                                      : QString();
         page << QStringLiteral("<center>") + ownLink + QStringLiteral("</center><br>");
     }
@@ -92,7 +86,7 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
         QString line = QStringLiteral("<tr>");
         for (int column = 0; column < columns && described < pictures; ++column, ++described)
             line += QStringLiteral("<td class=\"shortTP\">") + descriptionText(described, shortDescription(described)) +
-                    QStringLiteral("</td>");
+                QStringLiteral("</td>");
         page << line + QStringLiteral("</tr>");
     };
     const int rows = (pictures + columns - 1) / columns;

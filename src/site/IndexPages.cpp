@@ -41,7 +41,7 @@ QString PageGenerator::indexPageName(int page) const
 QString PageGenerator::pageBarButton(const QString &image, StyleKey label, const char *close) const
 {
     return QStringLiteral("<img src=\"./") + image + QStringLiteral("\" border=\"0\" alt=\"") +
-           AttributeValue(m_project.style.text(label)) + QLatin1String(close);
+        AttributeValue(m_project.style.text(label)) + QLatin1String(close);
 }
 
 // "Page #1" ... with the current page in italics, one a line.
@@ -70,14 +70,13 @@ QString PageGenerator::buttonPageBar(int p, int n) const
     const StyleKey nextLabel = keys::nextCaption;
     const StyleKey lastLabel = keys::lastCaption;
     const QString nextAndLast = linked(indexLink(p + 2), pageBarButton(images.next, nextLabel)) +
-                                linked(indexLink(n), pageBarButton(images.last, lastLabel));
+        linked(indexLink(n), pageBarButton(images.last, lastLabel));
     const QString first = linked(firstIndexLink(), pageBarButton(images.first, firstLabel));
     if (p == 0)
         return pageBarButton(images.firstdis, firstLabel) + nextAndLast;
     if (p < n - 1)
         return first + linked(indexLink(p), pageBarButton(images.previous, previousLabel, "\"/>")) + nextAndLast;
-    return first + linked(indexLink(p), pageBarButton(images.previous, previousLabel)) +
-           pageBarButton(images.lastdis, lastLabel);
+    return first + linked(indexLink(p), pageBarButton(images.previous, previousLabel)) + pageBarButton(images.lastdis, lastLabel);
 }
 
 // Page numbers in brackets, the previous arrow before the first and the next arrow after the last.
@@ -91,11 +90,10 @@ QString PageGenerator::bothPageBar(int p, int n) const
             bar += QStringLiteral("<i> ") + k + QStringLiteral(" </i>");
         else if (j == 0)
             bar += linked(indexLink(p), pageBarButton(images.previous, keys::previousCaption)) +
-                   linked(firstIndexLink(), QStringLiteral("&nbsp;&nbsp;[1]"));
+                linked(firstIndexLink(), QStringLiteral("&nbsp;&nbsp;[1]"));
         else if (j == n - 1)
             bar += linked(indexLink(j + 1), QStringLiteral(" [") + k + u']') +
-                   linked(indexLink(p + 2), QStringLiteral("&nbsp;&nbsp;") +
-                                                pageBarButton(images.next, keys::nextCaption));
+                linked(indexLink(p + 2), QStringLiteral("&nbsp;&nbsp;") + pageBarButton(images.next, keys::nextCaption));
         else
             bar += linked(indexLink(j + 1), QStringLiteral(" [") + k + u']');
     }
@@ -115,8 +113,8 @@ QString PageGenerator::pageNavigationBar(int p, int n, const QString &className)
     default: return {};
     }
     const QLatin1String element(style == PageNavigation::Both ? "p" : "div");
-    QString bar = QStringLiteral("<") + element + QStringLiteral(" class=\"") + className + QStringLiteral("\">") +
-                  parts + QStringLiteral("</") + element + u'>';
+    QString bar = QStringLiteral("<") + element + QStringLiteral(" class=\"") + className + QStringLiteral("\">") + parts +
+        QStringLiteral("</") + element + u'>';
     // Page 0 is reached by the index page name itself.
     return bar.replace(indexLink(1), urlName(m_project.style.text(keys::indexFileName)));
 }
@@ -161,7 +159,7 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
     QStringList page = pageHead();
     page << (p == 0 ? QStringLiteral("<title>") + title + QStringLiteral("</title>")
                     : QStringLiteral("<title>") + title + QStringLiteral(" #") + QString::number(p + 1) +
-                          QStringLiteral("</title>"));
+                     QStringLiteral("</title>"));
     page << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">") << QStringLiteral("</head>")
          << QStringLiteral("<body class=\"bodyTP\">");
     if (navigation == PageNavigation::Buttons && (barPlace == VerticalPlace::Top || barPlace == VerticalPlace::Both))
@@ -169,7 +167,7 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
     if (s.flag(keys::indexAddTitle)) {
         page << (p == 0 ? QStringLiteral("<div class=\"titleTP\">") + title + QStringLiteral("</div><br>")
                         : QStringLiteral("<div class=\"titleTP\">") + title + u' ' + QString::number(p + 1) +
-                              QStringLiteral(" # ") + QString::number(n) + QStringLiteral("</div><br>"));
+                         QStringLiteral(" # ") + QString::number(n) + QStringLiteral("</div><br>"));
     }
     if (extra && extraPlace == ExtraPlace::Start)
         page << extraDataBlock(false);
@@ -178,14 +176,14 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
          << QStringLiteral(" <tbody>");
 
     const QString cellClass = s.flag(keys::cellUseBackgroundImage) ? QStringLiteral("   <td class=\"tdThumbIm\">")
-                                                                      : QStringLiteral("   <td class=\"tdThumb\">");
+                                                                   : QStringLiteral("   <td class=\"tdThumb\">");
     int picture = first;
     int described = first;
     const auto descriptionRow = [&] {
         page << QStringLiteral("  <tr>");
         for (int column = 0; column < columns && described < pictures; ++column, ++described)
-            page << QStringLiteral("   <td class=\"shortTP\">") +
-                        descriptionText(described, shortDescription(described)) + QStringLiteral("</td>");
+            page << QStringLiteral("   <td class=\"shortTP\">") + descriptionText(described, shortDescription(described)) +
+                    QStringLiteral("</td>");
         page << QStringLiteral("  </tr>");
     };
     for (int row = 0; row < rows; ++row) {
@@ -193,8 +191,7 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
             descriptionRow();
         page << QStringLiteral("  <tr>");
         for (int column = 0; column < columns && picture < pictures; ++column, ++picture) {
-            page << cellClass + thumbnailCell(picture, row > 0) + cellCaption(picture, descriptions) +
-                        QStringLiteral("</td>");
+            page << cellClass + thumbnailCell(picture, row > 0) + cellCaption(picture, descriptions) + QStringLiteral("</td>");
             if (writePhoto)
                 writePhoto(picture);
         }

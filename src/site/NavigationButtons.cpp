@@ -16,5 +16,4 @@ QStringList NavigationButtons::copyOrder() const
     return {next, previous, home, first, last, lastdis, firstdis};
 }
 
-
 }

@@ -55,8 +55,7 @@ QString PageGenerator::language() const
 QString PageGenerator::pictureAltText(int picture) const
 {
     const QString description = shortDescription(picture);
-    const QString text =
-        descriptionIsName(picture, description) ? EncodeText(description) : PlainTextAttribute(description);
+    const QString text = descriptionIsName(picture, description) ? EncodeText(description) : PlainTextAttribute(description);
     return text.isEmpty() ? EncodeText(m_project.images[std::size_t(picture)].fileName) : text;
 }
 
@@ -65,7 +64,7 @@ QString PageGenerator::cellCaption(int picture, bool descriptions) const
     if (!descriptions || !phonePages())
         return {};
     return QStringLiteral("<div class=\"shortTP shortCell\">") + descriptionText(picture, shortDescription(picture)) +
-           QStringLiteral("</div>");
+        QStringLiteral("</div>");
 }
 
 bool PageGenerator::isFramed() const
@@ -102,8 +101,7 @@ QStringList PageGenerator::copyrightBlock(bool paragraphOnOneLine) const
     const QString copyright = EncodeMarkup(m_project.style.text(keys::copyright));
     const QStringList paragraph = {QStringLiteral("<p>"), copyright, QStringLiteral("</p>")};
     return QStringList{QStringLiteral("<!-- begin copyright -->")}
-           << (paragraphOnOneLine ? QStringList{paragraph.join(QString())} : paragraph)
-           << QStringLiteral("<!-- end copyright -->");
+    << (paragraphOnOneLine ? QStringList{paragraph.join(QString())} : paragraph) << QStringLiteral("<!-- end copyright -->");
 }
 
 QString PageGenerator::thumbnailName(int picture) const
@@ -134,14 +132,13 @@ QString PageGenerator::thumbnailCell(int picture, bool lazy) const
     const QSize size = m_thumbnails.sizeOf(picture);
     const QString target = isFramed() ? QStringLiteral(".html\" target=\"main_screen\">") : QStringLiteral(".html\">");
     return QStringLiteral("<a href=\"./images/foto") + QString::number(picture) + target +
-           QStringLiteral("<img src=\"./thumbs/") + thumbnailName(picture) + QStringLiteral("\"") +
-           thumbnailSet(QStringLiteral("./thumbs/"), picture) + QStringLiteral(" title=\"") +
-           descriptionAttribute(picture, shortDescription(picture)) + QStringLiteral("\" alt=\"") +
-           (accessibleText() ? pictureAltText(picture) : QStringLiteral("Picture ") + QString::number(picture + 1)) +
-           QStringLiteral("\" width=\"") + QString::number(size.width()) + QStringLiteral("\" height=\"") +
-           QString::number(size.height()) +
-           (lazy && accessibleText() ? QStringLiteral("\" loading=\"lazy") : QString()) +
-           QStringLiteral("\" border=\"0\"></a>");
+        QStringLiteral("<img src=\"./thumbs/") + thumbnailName(picture) + QStringLiteral("\"") +
+        thumbnailSet(QStringLiteral("./thumbs/"), picture) + QStringLiteral(" title=\"") +
+        descriptionAttribute(picture, shortDescription(picture)) + QStringLiteral("\" alt=\"") +
+        (accessibleText() ? pictureAltText(picture) : QStringLiteral("Picture ") + QString::number(picture + 1)) +
+        QStringLiteral("\" width=\"") + QString::number(size.width()) + QStringLiteral("\" height=\"") +
+        QString::number(size.height()) + (lazy && accessibleText() ? QStringLiteral("\" loading=\"lazy") : QString()) +
+        QStringLiteral("\" border=\"0\"></a>");
 }
 
 }

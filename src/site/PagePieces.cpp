@@ -113,7 +113,7 @@ QString CssUrlName(const QString &fileName)
 QString CharSetLine(const QString &charSet)
 {
     return QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + EncodeText(charSet) +
-           QStringLiteral("\">");
+        QStringLiteral("\">");
 }
 
 QString GeneratorLine()

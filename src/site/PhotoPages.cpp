@@ -15,20 +15,18 @@ QString photoPageName(int picture)
 
 QString photoLink(int picture, const QString &content)
 {
-    return QStringLiteral("<a href=\"") + photoPageName(picture) + QStringLiteral("\">") + content +
-           QStringLiteral("</a>");
+    return QStringLiteral("<a href=\"") + photoPageName(picture) + QStringLiteral("\">") + content + QStringLiteral("</a>");
 }
 
 QString headLink(const char *rel, const QString &href)
 {
-    return QStringLiteral("<link rel=\"") + QLatin1String(rel) + QStringLiteral("\" href=\"") + href +
-           QStringLiteral("\">");
+    return QStringLiteral("<link rel=\"") + QLatin1String(rel) + QStringLiteral("\" href=\"") + href + QStringLiteral("\">");
 }
 
 QString buttonImage(const QString &image, const QString &label)
 {
     return QStringLiteral("<img src=\"../") + image + QStringLiteral("\" border=\"0\" alt=\"") + AttributeValue(label) +
-           QStringLiteral("\">");
+        QStringLiteral("\">");
 }
 
 QString spaced(const QString &label)
@@ -61,17 +59,17 @@ QString PageGenerator::photoNavigationBar(int i, int p, int position) const
     const int lastPicture = pictureCount() - 1;
 
     QString bar = QStringLiteral("<div class=\"") +
-                  QLatin1String(images ? (position == 0 ? "navIMGT" : "navIMGB") : (position == 0 ? "navTextT" : "navTextB")) +
-                  QStringLiteral("\">");
+        QLatin1String(images ? (position == 0 ? "navIMGT" : "navIMGB") : (position == 0 ? "navTextT" : "navTextB")) +
+        QStringLiteral("\">");
     if (i > 0)
         bar += photoLink(0, images ? buttonImage(b.first, first) : spaced(first));
     else
         bar += images ? buttonImage(b.firstdis, QString()) : spaced(first);
     if (i > 0)
-        bar += photoLink(i - 1, images ? QStringLiteral("<img src=\"../") + b.previous +
-                                             QStringLiteral("\" border = \"0\" alt = \" ") + AttributeValue(previous) +
-                                             QStringLiteral("\">")
-                                       : spaced(previous));
+        bar += photoLink(i - 1,
+                         images ? QStringLiteral("<img src=\"../") + b.previous + QStringLiteral("\" border = \"0\" alt = \" ") +
+                                 AttributeValue(previous) + QStringLiteral("\">")
+                                : spaced(previous));
     if (i < lastPicture) {
         bar += photoLink(i + 1, images ? buttonImage(b.next, next) : spaced(next));
         bar += photoLink(lastPicture, images ? buttonImage(b.last, last) : spaced(last));
@@ -80,10 +78,8 @@ QString PageGenerator::photoNavigationBar(int i, int p, int position) const
     }
     if (!isFramed()) {
         const QString indexPage = photoIndexLink(p);
-        const QString content = images ? buttonImage(b.home, p > 0 ? home + u' ' + QString::number(p + 1) : home)
-                                       : spaced(home);
-        bar += QStringLiteral("<a href=\"../") + indexPage + QStringLiteral("\">") + content +
-               QStringLiteral("</a><br><br>");
+        const QString content = images ? buttonImage(b.home, p > 0 ? home + u' ' + QString::number(p + 1) : home) : spaced(home);
+        bar += QStringLiteral("<a href=\"../") + indexPage + QStringLiteral("\">") + content + QStringLiteral("</a><br><br>");
     }
     return bar + QStringLiteral("</div>");
 }
@@ -119,10 +115,9 @@ QString PageGenerator::thumbnailStrip(int i) const
         const int j = ((i + offset) % count + count) % count;
         const QSize size = m_thumbnails.sizeOf(j);
         const QString image = QStringLiteral("<img src=\"../thumbs/") + thumbnailName(j) + QStringLiteral("\"") +
-                              thumbnailSet(QStringLiteral("../thumbs/"), j) +
-                              QStringLiteral(" border=\"0\" width=\"") +
-                              QString::number(size.width()) + QStringLiteral("\" height=\"") +
-                              QString::number(size.height()) + QStringLiteral("\" alt=\"");
+            thumbnailSet(QStringLiteral("../thumbs/"), j) + QStringLiteral(" border=\"0\" width=\"") +
+            QString::number(size.width()) + QStringLiteral("\" height=\"") + QString::number(size.height()) +
+            QStringLiteral("\" alt=\"");
         strip += QStringLiteral("<td class=\"tdThumbNav\">");
         if (accessibleText())
             strip += offset == 0 ? image + pictureAltText(j) + QStringLiteral("\">")
@@ -130,8 +125,7 @@ QString PageGenerator::thumbnailStrip(int i) const
         else if (offset == 0)
             strip += image + QStringLiteral("active\">");
         else
-            strip += photoLink(j, image + (offset < 0 ? previous : next) +
-                                      QStringLiteral("\">"));
+            strip += photoLink(j, image + (offset < 0 ? previous : next) + QStringLiteral("\">"));
         strip += QStringLiteral("</td>");
     }
     return strip + QStringLiteral("</tr></table></div><br>");
@@ -155,9 +149,8 @@ QStringList PageGenerator::photoPage(int i, int p) const
         page << keyboardLines(i, p);
     page << QStringLiteral("</head><body class=\"bodyPP\">");
     if (s.flag(keys::photoAddTitle)) {
-        const QString title = s.flag(keys::photoTitleWithNumber)
-                                  ? EncodeMarkup(s.text(keys::photoTitle)) + QString::number(i + 1)
-                                  : descriptionText(i, shortText);
+        const QString title = s.flag(keys::photoTitleWithNumber) ? EncodeMarkup(s.text(keys::photoTitle)) + QString::number(i + 1)
+                                                                 : descriptionText(i, shortText);
         page << QStringLiteral("<div class=\"titlePP\">") + title + QStringLiteral("</div><br>");
     }
     if (strip && stripPlace == StripPlace::Top)
@@ -169,10 +162,8 @@ QStringList PageGenerator::photoPage(int i, int p) const
     const QString doubled = s.flag(keys::resizeImages) ? doubleSizeSet(QString(), image.webImageName) : QString();
     // The size fields are numbers the project file may hold anything in.
     QString picture = QStringLiteral("<img src=\"") + urlName(image.webImageName) + QStringLiteral("\"") + doubled +
-                      QStringLiteral(" width=\"") +
-                            EncodeText(m_project.webImageWidth(i)) + QStringLiteral("\" height=\"") +
-                            EncodeText(m_project.webImageHeight(i)) +
-                            QStringLiteral("\" border=\"0\"");
+        QStringLiteral(" width=\"") + EncodeText(m_project.webImageWidth(i)) + QStringLiteral("\" height=\"") +
+        EncodeText(m_project.webImageHeight(i)) + QStringLiteral("\" border=\"0\"");
     if (accessibleText())
         picture += QStringLiteral(" alt=\"") + pictureAltText(i) + u'"';
     else if (i < pictureCount() - 1)

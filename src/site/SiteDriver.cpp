@@ -26,7 +26,9 @@ const QString kProgressText = QStringLiteral("Create all pages ... ");
 // Shows the progress display for a scope, so an error cannot leave it behind.
 class ProgressScope {
 public:
-    explicit ProgressScope(Prompts &prompts) : m_prompts(prompts), m_busy(prompts)
+    explicit ProgressScope(Prompts &prompts)
+        : m_prompts(prompts)
+        , m_busy(prompts)
     {
         m_prompts.progressBegin(100, kProgressText);
     }
@@ -100,14 +102,14 @@ bool mayReplace(const WrittenFiles &written, const QString &name, const QString 
         return true;
     QFile old(target), fresh(source);
     return !existing.isSymLink() && existing.size() == QFileInfo(source).size() && old.open(QIODevice::ReadOnly) &&
-           fresh.open(QIODevice::ReadOnly) && old.readAll() == fresh.readAll();
+        fresh.open(QIODevice::ReadOnly) && old.readAll() == fresh.readAll();
 }
 
 // Copies the button and background images into the album folder and records them as Kelmo's.
 // Nothing is copied over a protected file; a background already in the album folder stays where
 // it is. Failures do not stop the run: they are listed once.
-void copyImages(const AlbumProject &project, const QString &albumFolder, const QString &dataFolder,
-                const CleanupGuard &guard, Prompts &prompts, SiteResult &result)
+void copyImages(const AlbumProject &project, const QString &albumFolder, const QString &dataFolder, const CleanupGuard &guard,
+                Prompts &prompts, SiteResult &result)
 {
     WrittenFiles written(albumFolder);
     QStringList failures;
@@ -144,7 +146,7 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
             copy(image, FileNameOf(image));
         else
             failures << QStringLiteral("background image not copied: ") + image +
-                            QStringLiteral(": not a picture Kelmo can read");
+                    QStringLiteral(": not a picture Kelmo can read");
     }
     if (const FileResult stored = written.store(); !stored.ok())
         failures << stored.error;
@@ -158,7 +160,10 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
 class PageFiles {
 public:
     PageFiles(const PageGenerator &generator, const QString &imagesFolder, Prompts &prompts, SiteResult &result)
-        : m_generator(generator), m_imagesFolder(imagesFolder), m_prompts(prompts), m_result(result)
+        : m_generator(generator)
+        , m_imagesFolder(imagesFolder)
+        , m_prompts(prompts)
+        , m_result(result)
     {
     }
 
@@ -201,8 +206,8 @@ private:
     QString m_firstFailure;
 };
 
-bool writeIndexPages(const PageGenerator &generator, const AlbumProject &project, const QString &albumFolder,
-                     PageFiles &files, ProgressScope &progress, SiteResult &result, Prompts &prompts)
+bool writeIndexPages(const PageGenerator &generator, const AlbumProject &project, const QString &albumFolder, PageFiles &files,
+                     ProgressScope &progress, SiteResult &result, Prompts &prompts)
 {
     const int n = result.pageCount;
     if (n > 0 && !generator.hasIndexExtension()) {
@@ -210,8 +215,7 @@ bool writeIndexPages(const PageGenerator &generator, const AlbumProject &project
                       project.style.text(keys::indexFileName));
         return false;
     }
-    const int perPage = std::max(1, project.style.integer(keys::indexColumns) *
-                                        project.style.integer(keys::indexRows));
+    const int perPage = std::max(1, project.style.integer(keys::indexColumns) * project.style.integer(keys::indexRows));
     // Without "is first page", page 0 is the user's own start page: no file is written for it.
     const bool startPage = project.style.flag(keys::indexIsFirstPage);
     for (int p = startPage ? 0 : 1; p < n; ++p) {
@@ -224,8 +228,7 @@ bool writeIndexPages(const PageGenerator &generator, const AlbumProject &project
     return true;
 }
 
-bool writeFramedAlbum(const PageGenerator &generator, const QString &albumFolder, PageFiles &files,
-                      ProgressScope &progress)
+bool writeFramedAlbum(const PageGenerator &generator, const QString &albumFolder, PageFiles &files, ProgressScope &progress)
 {
     if (!files.write(albumFolder + generator.indexPageName(0), generator.frameset()))
         return false;
@@ -272,10 +275,9 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
 
     const bool framed = generator.isFramed();
     if (!framed) {
-        const int perPage = std::max(1, project.style.integer(keys::indexColumns) *
-                                            project.style.integer(keys::indexRows));
-        result.pageCount = (generator.pictureCount() + perPage - 1) / perPage +
-                           (project.style.flag(keys::indexIsFirstPage) ? 0 : 1);
+        const int perPage = std::max(1, project.style.integer(keys::indexColumns) * project.style.integer(keys::indexRows));
+        result.pageCount =
+            (generator.pictureCount() + perPage - 1) / perPage + (project.style.flag(keys::indexIsFirstPage) ? 0 : 1);
     }
     if (!options.htmlOnly && !writeStylesheet(generator, albumFolder, run.prompts, result))
         return result;

@@ -18,7 +18,11 @@ struct ProgramSettings;
 struct SiteRun {
     SiteRun(AlbumProject &project, const ThumbnailSizes &thumbnails, ProgramSettings &settings, const QString &dataFolder,
             Prompts &prompts)
-        : project(project), thumbnails(thumbnails), settings(settings), dataFolder(dataFolder), prompts(prompts)
+        : project(project)
+        , thumbnails(thumbnails)
+        , settings(settings)
+        , dataFolder(dataFolder)
+        , prompts(prompts)
     {
     }
 

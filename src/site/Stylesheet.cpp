@@ -15,18 +15,16 @@ struct BorderSet {
     StyleKey width, sides, colour, style;
 };
 
-constexpr BorderSet kCellBorder{keys::cellBorderWidth, keys::cellBorderSides,
-                                keys::cellBorderColour, keys::cellBorderStyle};
-constexpr BorderSet kIndexTitleBorder{keys::indexTitleBorderWidth, keys::indexTitleBorderSides,
-                                      keys::indexTitleBorderColour, keys::indexTitleBorderStyle};
+constexpr BorderSet kCellBorder{keys::cellBorderWidth, keys::cellBorderSides, keys::cellBorderColour, keys::cellBorderStyle};
+constexpr BorderSet kIndexTitleBorder{keys::indexTitleBorderWidth, keys::indexTitleBorderSides, keys::indexTitleBorderColour,
+                                      keys::indexTitleBorderStyle};
 constexpr BorderSet kShortBorder{keys::shortDescriptionBorderWidth, keys::shortDescriptionBorderSides,
                                  keys::shortDescriptionBorderColour, keys::shortDescriptionBorderStyle};
-constexpr BorderSet kPhotoTitleBorder{keys::photoTitleBorderWidth, keys::photoTitleBorderSides,
-                                      keys::photoTitleBorderColour, keys::photoTitleBorderStyle};
+constexpr BorderSet kPhotoTitleBorder{keys::photoTitleBorderWidth, keys::photoTitleBorderSides, keys::photoTitleBorderColour,
+                                      keys::photoTitleBorderStyle};
 constexpr BorderSet kLongBorder{keys::longDescriptionBorderWidth, keys::longDescriptionBorderSides,
                                 keys::longDescriptionBorderColour, keys::longDescriptionBorderStyle};
-constexpr BorderSet kExifBorder{keys::exifBorderWidth, keys::exifBorderSides,
-                                keys::exifBorderColour, keys::exifBorderStyle};
+constexpr BorderSet kExifBorder{keys::exifBorderWidth, keys::exifBorderSides, keys::exifBorderColour, keys::exifBorderStyle};
 
 // The background image of one page kind.
 struct Background {
@@ -35,9 +33,8 @@ struct Background {
 
 constexpr Background kIndexBackground{keys::indexBackgroundImage, keys::indexBackgroundRepeat, keys::indexBackgroundPosition,
                                       keys::indexBackgroundFixed, keys::indexBackgroundColour};
-constexpr Background kPhotoBackground{keys::photoBackgroundImage, keys::photoBackgroundRepeat,
-                                      keys::photoBackgroundPosition, keys::photoBackgroundFixed,
-                                      keys::photoBackgroundColour};
+constexpr Background kPhotoBackground{keys::photoBackgroundImage, keys::photoBackgroundRepeat, keys::photoBackgroundPosition,
+                                      keys::photoBackgroundFixed, keys::photoBackgroundColour};
 
 constexpr const char *kBorderSides[] = {"border-top: ", "border-left: ", "border-right: ", "border-bottom: "};
 constexpr const char *kPositionWords[] = {"top", "center", "bottom", "left", "center", "right"};
@@ -82,7 +79,9 @@ QString fontFamilyValue(const QString &name)
 class Declarations {
 public:
     Declarations(const StyleSettings &style, const ThumbnailSizes &thumbnails, bool exifBackground)
-        : s(style), thumbs(thumbnails), exifBackground(exifBackground)
+        : s(style)
+        , thumbs(thumbnails)
+        , exifBackground(exifBackground)
     {
         // Anything but a known unit (a hand-edited project) is taken as the default.
         unit = s.text(keys::lengthUnit);
@@ -104,15 +103,14 @@ public:
     QString fontFamily(StyleKey k) const
     {
         return QStringLiteral("font-family:") + fontFamilyValue(s.text(k)) +
-               QStringLiteral(",Verdana,Sans-Serif,Serif,Tahoma,Arial");
+            QStringLiteral(",Verdana,Sans-Serif,Serif,Tahoma,Arial");
     }
     QString fontSize(StyleKey k) const { return QStringLiteral("font-size:") + length(number(k)); }
     QString letterSpacing(StyleKey k) const { return QStringLiteral("letter-spacing:") + length(number(k)); }
     QString padding(StyleKey k) const { return QStringLiteral("padding:") + length(number(k)); }
     QString verticalPadding(StyleKey k) const
     {
-        return QStringLiteral("padding-top:") + length(number(k)) + QStringLiteral(";padding-bottom:") +
-               length(number(k));
+        return QStringLiteral("padding-top:") + length(number(k)) + QStringLiteral(";padding-bottom:") + length(number(k));
     }
     QString topPadding(StyleKey k) const { return QStringLiteral("padding-top:") + length(number(k)); }
     QString bottomPadding(StyleKey k) const { return QStringLiteral("padding-bottom:") + length(number(k)); }
@@ -183,8 +181,7 @@ public:
         const QString height = QStringLiteral("height:") + length(space2() + thumbs.maxHeight);
         if (on(keys::framedAlbum))
             return height;
-        return QStringLiteral("width:") + length(space2() + thumbs.maxWidth + number(keys::cellBorderWidth)) +
-               u';' + height;
+        return QStringLiteral("width:") + length(space2() + thumbs.maxWidth + number(keys::cellBorderWidth)) + u';' + height;
     }
     QString shortWidth() const { return QStringLiteral("width:") + length(space2() + thumbs.maxWidth); }
 };
@@ -208,21 +205,21 @@ QString rule(const char *selector, std::initializer_list<QString> parts)
 QString linkRule(const Declarations &d, const char *selector, StyleKey colour)
 {
     return QLatin1String(selector) + QStringLiteral("{background-color:transparent;") + d.colour(colour) +
-           QStringLiteral(";text-decoration:none}");
+        QStringLiteral(";text-decoration:none}");
 }
 
 QString indexTitleFont(const Declarations &d)
 {
-    return joined({d.fontFamily(keys::indexTitleFont), d.colour(keys::indexTitleColour),
-                   d.fontSize(keys::indexTitleFontSize), d.alignment(keys::indexTitleAlignment),
-                   d.letterSpacing(keys::indexTitleLetterSpacing), d.fontWeight(keys::indexTitleFontWeight)});
+    return joined({d.fontFamily(keys::indexTitleFont), d.colour(keys::indexTitleColour), d.fontSize(keys::indexTitleFontSize),
+                   d.alignment(keys::indexTitleAlignment), d.letterSpacing(keys::indexTitleLetterSpacing),
+                   d.fontWeight(keys::indexTitleFontWeight)});
 }
 
 QString menuTitleFont(const Declarations &d)
 {
-    return joined({d.fontFamily(keys::menuTitleFont), d.colour(keys::menuTitleColour),
-                   d.fontSize(keys::menuTitleFontSize), d.alignment(keys::menuTitleAlignment),
-                   d.letterSpacing(keys::menuTitleLetterSpacing), d.fontWeight(keys::menuTitleFontWeight)});
+    return joined({d.fontFamily(keys::menuTitleFont), d.colour(keys::menuTitleColour), d.fontSize(keys::menuTitleFontSize),
+                   d.alignment(keys::menuTitleAlignment), d.letterSpacing(keys::menuTitleLetterSpacing),
+                   d.fontWeight(keys::menuTitleFontWeight)});
 }
 
 QString shortFont(const Declarations &d)
@@ -239,9 +236,9 @@ QString shortColour(const Declarations &d)
 
 QString photoTitleFont(const Declarations &d)
 {
-    return joined({d.fontFamily(keys::photoTitleFont), d.colour(keys::photoTitleColour),
-                   d.fontSize(keys::photoTitleFontSize), d.alignment(keys::photoTitleAlignment),
-                   d.letterSpacing(keys::photoTitleLetterSpacing), d.fontWeight(keys::photoTitleFontWeight)});
+    return joined({d.fontFamily(keys::photoTitleFont), d.colour(keys::photoTitleColour), d.fontSize(keys::photoTitleFontSize),
+                   d.alignment(keys::photoTitleAlignment), d.letterSpacing(keys::photoTitleLetterSpacing),
+                   d.fontWeight(keys::photoTitleFontWeight)});
 }
 
 QString longFont(const Declarations &d)
@@ -252,17 +249,15 @@ QString longFont(const Declarations &d)
 
 QString exifFont(const Declarations &d)
 {
-    return joined({d.colour(keys::exifTextColour), d.fontFamily(keys::exifFont),
-                   d.fontSize(keys::exifFontSize)});
+    return joined({d.colour(keys::exifTextColour), d.fontFamily(keys::exifFont), d.fontSize(keys::exifFontSize)});
 }
 
-QString body(const Declarations &d, const char *selector, bool photoPages, bool withImage, const Background &b,
-             StyleKey font, StyleKey colour, StyleKey size)
+QString body(const Declarations &d, const char *selector, bool photoPages, bool withImage, const Background &b, StyleKey font,
+             StyleKey colour, StyleKey size)
 {
     return QLatin1String(selector) + u'{' + d.scrollbar(photoPages) +
-           (withImage ? d.backgroundImage(b) : d.background(b.colour)) + u';' +
-           joined({d.fontFamily(font), d.colour(colour), d.fontSize(size), QStringLiteral("margin:10px;padding:0px")}) +
-           u'}';
+        (withImage ? d.backgroundImage(b) : d.background(b.colour)) + u';' +
+        joined({d.fontFamily(font), d.colour(colour), d.fontSize(size), QStringLiteral("margin:10px;padding:0px")}) + u'}';
 }
 
 // With a background image on the page kind, a piece shows its own frame only when its switch says
@@ -282,17 +277,17 @@ const RuleBuilder kRules[] = {
     },
     [](const Declarations &d) -> QStringList {
         const QString b = QString::number(d.number(keys::thumbnailSpaceBetween));
-        return {QStringLiteral("table{text-align:center;background-color:transparent;empty-cells:hide;border-spacing:") +
-                b + QStringLiteral("px ") + b + QStringLiteral("px}")};
+        return {QStringLiteral("table{text-align:center;background-color:transparent;empty-cells:hide;border-spacing:") + b +
+                QStringLiteral("px ") + b + QStringLiteral("px}")};
     },
     [](const Declarations &d) -> QStringList {
-        return {body(d, ".bodyTP", false, d.on(keys::indexUseBackgroundImage), kIndexBackground,
-                     keys::indexFont, keys::indexTextColour, keys::indexFontSize)};
+        return {body(d, ".bodyTP", false, d.on(keys::indexUseBackgroundImage), kIndexBackground, keys::indexFont,
+                     keys::indexTextColour, keys::indexFontSize)};
     },
     [](const Declarations &d) -> QStringList {
         if (framedPiece(d, keys::indexUseBackgroundImage, keys::indexTitleWithBackground))
-            return {rule(".titleTP", {d.border(kIndexTitleBorder), d.background(keys::indexTitleBackgroundColour),
-                                      indexTitleFont(d)})};
+            return {rule(".titleTP",
+                         {d.border(kIndexTitleBorder), d.background(keys::indexTitleBackgroundColour), indexTitleFont(d)})};
         return {rule(".titleTP", {indexTitleFont(d)})};
     },
     [](const Declarations &d) -> QStringList {
@@ -302,20 +297,20 @@ const RuleBuilder kRules[] = {
     },
     [](const Declarations &d) -> QStringList {
         if (framedPiece(d, keys::indexUseBackgroundImage, keys::shortDescriptionWithBackground))
-            return {rule(".shortTP", {d.shortWidth(), d.border(kShortBorder), shortFont(d),
-                                      d.background(keys::shortDescriptionBackgroundColour), shortColour(d)})};
+            return {rule(".shortTP",
+                         {d.shortWidth(), d.border(kShortBorder), shortFont(d),
+                          d.background(keys::shortDescriptionBackgroundColour), shortColour(d)})};
         return {rule(".shortTP", {d.shortWidth(), shortFont(d), shortColour(d)})};
     },
     [](const Declarations &d) -> QStringList {
         const QString centred = QStringLiteral("text-align:center");
         if (framedPiece(d, keys::indexUseBackgroundImage, keys::thumbnailWithCellColour))
-            return {rule(".tdThumb", {d.cellSize(), d.border(kCellBorder), d.background(keys::thumbnailCellColour),
-                                      centred})};
+            return {rule(".tdThumb", {d.cellSize(), d.border(kCellBorder), d.background(keys::thumbnailCellColour), centred})};
         return {rule(".tdThumb", {d.cellSize(), centred})};
     },
     [](const Declarations &d) -> QStringList {
-        return {body(d, ".bodyPP", true, d.on(keys::photoUseBackgroundImage), kPhotoBackground,
-                     keys::photoFont, keys::photoTextColour, keys::photoFontSize)};
+        return {body(d, ".bodyPP", true, d.on(keys::photoUseBackgroundImage), kPhotoBackground, keys::photoFont,
+                     keys::photoTextColour, keys::photoFontSize)};
     },
     [](const Declarations &d) -> QStringList {
         const QString fill = d.background(keys::photoTitleBackgroundColour);
@@ -339,20 +334,17 @@ const RuleBuilder kRules[] = {
         const QString align = d.alignment(keys::exifAlignment);
         const QString pad = d.padding(keys::exifPadding);
         if (!d.on(keys::photoUseBackgroundImage) || d.exifBackground)
-            return {rule(".EXIFPP", {align, d.background(keys::exifBackgroundColour), exifFont(d),
-                                     d.border(kExifBorder), pad})};
+            return {rule(".EXIFPP", {align, d.background(keys::exifBackgroundColour), exifFont(d), d.border(kExifBorder), pad})};
         return {rule(".EXIFPP", {align, exifFont(d), pad})};
     },
     [](const Declarations &d) -> QStringList {
         return {QStringLiteral(".recl{font-size:8pt;font-family:\"Courier New\",Verdana,Arial,Sans-Serif}"),
-                rule(".foto", {d.verticalPadding(keys::photoPadding),
-                               d.alignment(keys::photoAlignment)}),
-                QStringLiteral(".centreer{text-align:center}"), QStringLiteral(".links{text-align:left}"),
+                rule(".foto", {d.verticalPadding(keys::photoPadding), d.alignment(keys::photoAlignment)}),
+                QStringLiteral(".centreer{text-align:center}"),
+                QStringLiteral(".links{text-align:left}"),
                 QStringLiteral(".rechts{text-align:right}"),
-                rule(".navPagesB", {d.barAlignment(keys::pageNavigationAlignment),
-                                    d.bottomPadding(keys::pageNavigationPadding)}),
-                rule(".navPagesT", {d.barAlignment(keys::pageNavigationAlignment),
-                                    d.topPadding(keys::pageNavigationPadding)})};
+                rule(".navPagesB", {d.barAlignment(keys::pageNavigationAlignment), d.bottomPadding(keys::pageNavigationPadding)}),
+                rule(".navPagesT", {d.barAlignment(keys::pageNavigationAlignment), d.topPadding(keys::pageNavigationPadding)})};
     },
     [](const Declarations &d) -> QStringList {
         if (!d.on(keys::thumbnailStrip))
@@ -365,8 +357,7 @@ const RuleBuilder kRules[] = {
         const StyleKey pad = keys::navigationPadding;
         if (d.on(keys::navigationButtons))
             return {rule(".navIMGT", {align, d.topPadding(pad)}), rule(".navIMGB", {align, d.bottomPadding(pad)})};
-        const QString font = joined({d.fontFamily(keys::navigationFont),
-                                     d.fontSize(keys::navigationFontSize), align});
+        const QString font = joined({d.fontFamily(keys::navigationFont), d.fontSize(keys::navigationFontSize), align});
         return {rule(".navTextT", {font, d.topPadding(pad)}), rule(".navTextB", {font, d.bottomPadding(pad)})};
     },
 };
@@ -455,10 +446,8 @@ StylesheetText PageGenerator::stylesheet() const
         const QString image = m_project.style.text(keys::cellBackgroundImage);
         if (const auto size = PictureFileSize(image)) {
             const QString head = QStringLiteral(".tdThumbIm{background-image: url(") + CssUrlName(FileNameOf(image)) +
-                                 QStringLiteral(");width:") + d.length(size->width()) + QStringLiteral(";height:") +
-                                 d.length(size->height());
-            rules << (d.on(keys::cellImageWithBorder) ? head + u';' + d.border(kCellBorder) + u'}'
-                                                                     : head + u'}');
+                QStringLiteral(");width:") + d.length(size->width()) + QStringLiteral(";height:") + d.length(size->height());
+            rules << (d.on(keys::cellImageWithBorder) ? head + u';' + d.border(kCellBorder) + u'}' : head + u'}');
         } else {
             error = QStringLiteral("Cannot read the thumbnail background image:\r\n") + image;
         }

@@ -165,8 +165,8 @@ bool ThemeLibrary::deleteTheme(const QString &selected)
     const QString path = selectedFile(selected);
     if (path.isEmpty())
         return false;
-    if (m_prompts.message(MessageKind::Confirmation, QStringLiteral("Delete the selected theme: ") + selected,
-                          Buttons::YesNo) != Answer::Yes)
+    if (m_prompts.message(MessageKind::Confirmation, QStringLiteral("Delete the selected theme: ") + selected, Buttons::YesNo) !=
+        Answer::Yes)
         return false;
     m_settings.themeHistory.removeAll(selected);
     if (!QFile::remove(path)) {

@@ -27,7 +27,6 @@ signals:
     void albumRequested();
 
 private:
-
     ProgramSession &m_session;
     QLabel *m_pages = nullptr;
     QWebEngineView *m_view = nullptr;

@@ -168,14 +168,10 @@ CodeViews::CodeViews(Prompts &prompts, QWidget *parent)
 QPlainTextEdit *CodeViews::view(Tab tab) const
 {
     switch (tab) {
-    case Stylesheet:
-        return m_css;
-    case Pages:
-        return m_html;
-    case CollectorPage:
-        return m_collector;
-    case FirstPage:
-        break;
+    case Stylesheet: return m_css;
+    case Pages: return m_html;
+    case CollectorPage: return m_collector;
+    case FirstPage: break;
     }
     return m_firstPage;
 }

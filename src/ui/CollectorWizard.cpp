@@ -99,8 +99,14 @@ CollectorWizard::CollectorWizard(ProgramSession &session, Prompts &prompts, QWid
     bottom->addWidget(new QLabel(QStringLiteral("%1 %2").arg(QLatin1String(kProgramName), QLatin1String(kVersion))));
     bottom->addStretch(1);
     auto *cancel = button("Cancel", this, [this] { reject(); });
-    m_prior = button("Back", this, [this] { m_stepper.prior(); showPage(); });
-    m_next = button("Next", this, [this] { m_stepper.next(); showPage(); });
+    m_prior = button("Back", this, [this] {
+        m_stepper.prior();
+        showPage();
+    });
+    m_next = button("Next", this, [this] {
+        m_stepper.next();
+        showPage();
+    });
     m_finish = button("Finish", this, [this] { m_stepper.finish(); });
     for (QPushButton *push : {cancel, m_prior, m_next, m_finish})
         bottom->addWidget(push);
@@ -129,8 +135,7 @@ QWidget *CollectorWizard::buildSettingsPage()
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(button("...", this, [this] {
-        const QString start = m_folderPath.isEmpty() ? m_session.project().style.text(keys::albumFolder)
-                                                     : m_folderPath;
+        const QString start = m_folderPath.isEmpty() ? m_session.project().style.text(keys::albumFolder) : m_folderPath;
         const QString folder = m_prompts.chooseFolder(QStringLiteral("Select Folder for your Album Collector File"), start);
         if (!folder.isEmpty())
             setFolder(folder);
@@ -157,10 +162,8 @@ QWidget *CollectorWizard::buildSettingsPage()
         bool unicode;
     };
     const Row rows[] = {
-        {"Collector Path:", nullptr, folderRow, true, false},
-        {"Collector Page Name:", m_pageName, nullptr, true, false},
-        {"Page Looks like:", m_pageLook, nullptr, false, false},
-        {"Title:", m_title, nullptr, true, true},
+        {"Collector Path:", nullptr, folderRow, true, false},      {"Collector Page Name:", m_pageName, nullptr, true, false},
+        {"Page Looks like:", m_pageLook, nullptr, false, false},   {"Title:", m_title, nullptr, true, true},
         {"Title Looks like:", m_titleLook, nullptr, false, false},
     };
     int line = 1;
@@ -196,14 +199,15 @@ QWidget *CollectorWizard::buildAlbumsPage()
     m_albums = new AlbumRowList;
     m_albums->setObjectName(QStringLiteral("ListViewAlbums"));
     m_albums->setRootIsDecorated(false);
-    m_albums->setHeaderLabels({QStringLiteral("Album Name"), QStringLiteral("Album Path"), QStringLiteral("Project Name"),
-                               QStringLiteral("Index")});
+    m_albums->setHeaderLabels(
+        {QStringLiteral("Album Name"), QStringLiteral("Album Path"), QStringLiteral("Project Name"), QStringLiteral("Index")});
     const int widths[] = {130, 200, 110, 80};
     for (int i = 0; i < 4; ++i)
         m_albums->setColumnWidth(i, widths[i]);
     m_albums->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_albums->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_albums->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
+    m_albums->setStyleSheet(
+        QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
     connect(m_albums, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item)
             m_pathBox->setText(item->text(1));
@@ -231,7 +235,8 @@ QWidget *CollectorWizard::buildAlbumsPage()
     }));
     buttons->addWidget(button("Reload Album Path", this, [this] {
         if (QTreeWidgetItem *item = firstSelected())
-            item->setText(1, AlbumFolderOfProject(m_session.folders().projectsFolder + item->text(2), m_session.folders().dataFolder));
+            item->setText(
+                1, AlbumFolderOfProject(m_session.folders().projectsFolder + item->text(2), m_session.folders().dataFolder));
     }));
     buttons->addWidget(button("Delete selected Items", this, [this] {
         if (m_albums->selectedItems().isEmpty() ||
@@ -255,12 +260,14 @@ QWidget *CollectorWizard::buildAlbumsPage()
 QWidget *CollectorWizard::buildSavePage()
 {
     auto *layout = new QVBoxLayout;
-    layout->addWidget(button("Save Collect File", this, [this] {
-        if (m_collectFile.isEmpty())
-            saveCollectFileAs();
-        else
-            saveCollectFile(m_collectFile);
-    }), 0, Qt::AlignLeft);
+    layout->addWidget(button("Save Collect File", this,
+                             [this] {
+                                 if (m_collectFile.isEmpty())
+                                     saveCollectFileAs();
+                                 else
+                                     saveCollectFile(m_collectFile);
+                             }),
+                      0, Qt::AlignLeft);
     layout->addWidget(button("Save Collect File as ...", this, [this] { saveCollectFileAs(); }), 0, Qt::AlignLeft);
     layout->addStretch(1);
     return page("stap 2",

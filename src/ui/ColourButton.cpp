@@ -30,14 +30,14 @@ const QList<ListedColour> &ListedColours()
 {
     static const QList<ListedColour> colours = [] {
         QList<ListedColour> list = {
-            {"clBlack", QStringLiteral("#000000")}, {"clMaroon", QStringLiteral("#800000")},
-            {"clGreen", QStringLiteral("#008000")}, {"clOlive", QStringLiteral("#808000")},
-            {"clNavy", QStringLiteral("#000080")},  {"clPurple", QStringLiteral("#800080")},
-            {"clTeal", QStringLiteral("#008080")},  {"clGray", QStringLiteral("#808080")},
+            {"clBlack", QStringLiteral("#000000")},  {"clMaroon", QStringLiteral("#800000")},
+            {"clGreen", QStringLiteral("#008000")},  {"clOlive", QStringLiteral("#808000")},
+            {"clNavy", QStringLiteral("#000080")},   {"clPurple", QStringLiteral("#800080")},
+            {"clTeal", QStringLiteral("#008080")},   {"clGray", QStringLiteral("#808080")},
             {"clSilver", QStringLiteral("#C0C0C0")}, {"clRed", QStringLiteral("#FF0000")},
-            {"clLime", QStringLiteral("#00FF00")},  {"clYellow", QStringLiteral("#FFFF00")},
-            {"clBlue", QStringLiteral("#0000FF")},  {"clFuchsia", QStringLiteral("#FF00FF")},
-            {"clAqua", QStringLiteral("#00FFFF")},  {"clWhite", QStringLiteral("#FFFFFF")},
+            {"clLime", QStringLiteral("#00FF00")},   {"clYellow", QStringLiteral("#FFFF00")},
+            {"clBlue", QStringLiteral("#0000FF")},   {"clFuchsia", QStringLiteral("#FF00FF")},
+            {"clAqua", QStringLiteral("#00FFFF")},   {"clWhite", QStringLiteral("#FFFFFF")},
         };
         // Written as the settings file writes colours: 0x00BBGGRR.
         const std::uint32_t fixed[] = {0x996633, 0xCF9030, 0xCFB78F, 0x302794, 0x5F58B0, 0x6963B6, 0x385937,

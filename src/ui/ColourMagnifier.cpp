@@ -141,7 +141,6 @@ void ColourMagnifier::showColour()
     update();
 }
 
-
 void ColourMagnifier::setLens(int size, int zoom)
 {
     m_size = std::clamp(size, 16, 400);

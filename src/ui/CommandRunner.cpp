@@ -8,7 +8,9 @@
 
 namespace kelmo {
 
-CommandRunner::CommandRunner(Prompts &prompts, QObject *parent) : QObject(parent), m_prompts(prompts)
+CommandRunner::CommandRunner(Prompts &prompts, QObject *parent)
+    : QObject(parent)
+    , m_prompts(prompts)
 {
 }
 

@@ -18,8 +18,7 @@ namespace kelmo {
 
 namespace {
 
-QPushButton *AddButton(QGridLayout *grid, int row, int column, const char *name, const QString &text,
-                       const QString &hint = {})
+QPushButton *AddButton(QGridLayout *grid, int row, int column, const char *name, const QString &text, const QString &hint = {})
 {
     auto *button = new QPushButton(text);
     button->setObjectName(QLatin1String(name));
@@ -59,14 +58,13 @@ DescriptionPanel::DescriptionPanel(ProgramSession &session, ProjectLifecycle &li
     auto *buttons = new QGridLayout;
     buttons->setSpacing(2);
     // Short captions: the side panel may be narrow; the hints say it in full.
-    QPushButton *copy = AddButton(buttons, 0, 0, "BtnCopyS2L", QStringLiteral("Short to Long"),
-                                  QStringLiteral("Copy Short to Long Description"));
+    QPushButton *copy =
+        AddButton(buttons, 0, 0, "BtnCopyS2L", QStringLiteral("Short to Long"), QStringLiteral("Copy Short to Long Description"));
     QPushButton *proper = AddButton(buttons, 0, 1, "BtnProperSD", QStringLiteral("Proper Words"),
                                     QStringLiteral("Proper Words of Short Description"));
-    QPushButton *lower = AddButton(buttons, 1, 0, "BtnLowerCaseSD", QStringLiteral("lowercase"),
-                                   QStringLiteral("Lowercase Short Description"));
-    m_undo = AddButton(buttons, 1, 1, "BtnUndoShortDes", QStringLiteral("Undo"),
-                       QStringLiteral("Undo the last Replace or Add"));
+    QPushButton *lower =
+        AddButton(buttons, 1, 0, "BtnLowerCaseSD", QStringLiteral("lowercase"), QStringLiteral("Lowercase Short Description"));
+    m_undo = AddButton(buttons, 1, 1, "BtnUndoShortDes", QStringLiteral("Undo"), QStringLiteral("Undo the last Replace or Add"));
     QPushButton *replace = AddButton(buttons, 2, 0, "BtnReplaceEXIF", QStringLiteral("Replace"),
                                      QStringLiteral("Replace the descriptions with the data to insert"));
     QPushButton *add = AddButton(buttons, 2, 1, "BtnAddEXIF", QStringLiteral("Add"),
@@ -84,9 +82,7 @@ DescriptionPanel::DescriptionPanel(ProgramSession &session, ProjectLifecycle &li
         QWidget *editor = box == 0 ? static_cast<QWidget *>(m_short) : m_long;
         editor->installEventFilter(this);
     }
-    connect(m_short, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_pending[0] = {true, text, m_picture};
-    });
+    connect(m_short, &QLineEdit::textEdited, this, [this](const QString &text) { m_pending[0] = {true, text, m_picture}; });
     connect(m_long, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_filling)
             m_pending[1] = {true, m_long->toPlainText(), m_picture};
@@ -197,9 +193,9 @@ void DescriptionPanel::reload()
     m_short->setText(valid ? project.shortDescription(m_picture) : QString());
     m_long->setPlainText(valid ? QString(project.longDescription(m_picture)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                : QString());
-    m_exif->setPlainText(valid ? ReplaceAll(project.images[std::size_t(m_picture)].exifText, QStringLiteral("<br>"),
-                                            QStringLiteral("\n"))
-                               : QString());
+    m_exif->setPlainText(
+        valid ? ReplaceAll(project.images[std::size_t(m_picture)].exifText, QStringLiteral("<br>"), QStringLiteral("\n"))
+              : QString());
     m_filling = false;
     m_pending[0] = m_pending[1] = {};
 }

@@ -98,8 +98,7 @@ bool RegisterProjectFileType(const QString &userDataFolder, const QString &progr
 {
     const QString packages = userDataFolder + QStringLiteral("/mime/packages/");
     const QByteArray mimeMarker = QByteArrayLiteral("<!-- written by Kelmo -->");
-    const QByteArray package =
-        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + mimeMarker +
+    const QByteArray package = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + mimeMarker +
         QByteArrayLiteral("\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                           "  <mime-type type=\"application/x-kelmo-project\">\n"
                           "    <comment>Kelmo-File</comment>\n"

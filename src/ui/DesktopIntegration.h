@@ -11,8 +11,7 @@ QString DesktopFolder();
 
 // Writes "<text>.desktop" into the desktop folder, starting the program from its folder. An
 // existing file is replaced only when Kelmo wrote it. The reason, naming the path, in error.
-bool CreateDesktopShortcut(const QString &desktopFolder, const QString &text, const QString &programPath,
-                           QString *error);
+bool CreateDesktopShortcut(const QString &desktopFolder, const QString &text, const QString &programPath, QString *error);
 
 // Registers the MIME type of "*.dps" (a shared-mime-info package) and an application entry that
 // opens it with the program, in the user's data folder, then refreshes the desktop's databases

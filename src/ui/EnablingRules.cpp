@@ -7,8 +7,14 @@ namespace kelmo {
 
 namespace {
 
-bool idle(const WindowFacts &f) { return !f.busy; }
-bool idleWithProject(const WindowFacts &f) { return !f.busy && f.projectOpen; }
+bool idle(const WindowFacts &f)
+{
+    return !f.busy;
+}
+bool idleWithProject(const WindowFacts &f)
+{
+    return !f.busy && f.projectOpen;
+}
 
 constexpr EnablingRule kRules[] = {
     {"UpdateCurrentProject1", RuleTarget::Enabled, idleWithProject},

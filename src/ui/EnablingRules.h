@@ -13,13 +13,13 @@ struct WindowFacts {
     bool busy = false; // a long command is running
     bool projectOpen = false;
     int pictures = 0;
-    bool previewEffects = false;    // "lpreveff"
+    bool previewEffects = false; // "lpreveff"
     bool toolbarVisible = false;
-    bool recentProjects = false;    // the recent list holds entries
-    bool indexBackground = false;   // an index-page background image is chosen
-    bool cellBackground = false;    // a thumbnail-cell background image is chosen
-    bool photoBackground = false;   // a photo-page background image is chosen
-    bool longDescriptions = false;  // "addLD"
+    bool recentProjects = false; // the recent list holds entries
+    bool indexBackground = false; // an index-page background image is chosen
+    bool cellBackground = false; // a thumbnail-cell background image is chosen
+    bool photoBackground = false; // a photo-page background image is chosen
+    bool longDescriptions = false; // "addLD"
 };
 
 enum class RuleTarget { Enabled, Visible };

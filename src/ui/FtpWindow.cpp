@@ -74,8 +74,7 @@ public:
             const qint64 b = other.data(2, kSizeRole).toLongLong();
             return a != b ? a < b : byName < 0;
         }
-        default:
-            return byName < 0;
+        default: return byName < 0;
         }
     }
 };
@@ -83,14 +82,10 @@ public:
 QString needText(int need)
 {
     switch (need) {
-    case FtpClient::kNeedServer:
-        return QStringLiteral("Please enter Server");
-    case FtpClient::kNeedPassword:
-        return QStringLiteral("Please enter Password");
-    case FtpClient::kNeedUserName:
-        return QStringLiteral("Please enter User Name");
-    default:
-        return QString();
+    case FtpClient::kNeedServer: return QStringLiteral("Please enter Server");
+    case FtpClient::kNeedPassword: return QStringLiteral("Please enter Password");
+    case FtpClient::kNeedUserName: return QStringLiteral("Please enter User Name");
+    default: return QString();
     }
 }
 
@@ -145,16 +140,17 @@ FtpWindow::~FtpWindow()
     m_session->cancel();
     FtpSession *session = m_session;
     // Deleted on its own thread, which also ends a connection still open.
-    QMetaObject::invokeMethod(session, [session] { delete session; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        session, [session] { delete session; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
 
-template <typename Slot>
-void FtpWindow::inSession(Slot slot)
+template <typename Slot> void FtpWindow::inSession(Slot slot)
 {
     FtpSession *session = m_session;
-    QMetaObject::invokeMethod(session, [session, slot] { slot(*session); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        session, [session, slot] { slot(*session); }, Qt::QueuedConnection);
 }
 
 void FtpWindow::buildActions()
@@ -614,9 +610,9 @@ void FtpWindow::onListed(const QList<RemoteEntry> &entries, const QString &curre
     const QLocale locale;
     QStringList folders;
     for (const RemoteEntry &entry : entries) {
-        auto *item = new QTreeWidgetItem(m_remoteList, {entry.name, entry.size < 0 ? QString() : locale.toString(entry.size),
-                                                        entry.type, entry.modified, entry.attributes, entry.owner,
-                                                        entry.group, entry.description});
+        auto *item = new QTreeWidgetItem(m_remoteList,
+                                         {entry.name, entry.size < 0 ? QString() : locale.toString(entry.size), entry.type,
+                                          entry.modified, entry.attributes, entry.owner, entry.group, entry.description});
         item->setIcon(0, entry.isFolder ? folderIcon : fileIcon);
         item->setData(0, kFolderRole, entry.isFolder);
         if (entry.isFolder)
@@ -650,16 +646,16 @@ void FtpWindow::listLocalFolder(const QString &folder)
     BusyScope busy(m_prompts);
     m_localList->clear();
     m_localFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    m_localPath->setText(m_localPath->fontMetrics().elidedText(m_localFolder, Qt::ElideMiddle,
-                                                                std::max(120, m_localPath->width())));
+    m_localPath->setText(
+        m_localPath->fontMetrics().elidedText(m_localFolder, Qt::ElideMiddle, std::max(120, m_localPath->width())));
     m_localPath->setToolTip(m_localFolder);
     const QLocale locale;
     const QString timeFormat = locale.dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm:ss:zzz");
     QFileIconProvider icons;
     for (const QFileInfo &info : QDir(m_localFolder).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
         const QDateTime modified = info.lastModified();
-        auto *item = new LocalItem(m_localList, {info.fileName(), locale.toString(modified, timeFormat),
-                                                 locale.toString(info.size())});
+        auto *item =
+            new LocalItem(m_localList, {info.fileName(), locale.toString(modified, timeFormat), locale.toString(info.size())});
         item->setData(0, kNameRole, info.fileName());
         item->setData(1, kTimeRole, modified);
         item->setData(2, kSizeRole, info.size());
@@ -737,7 +733,8 @@ void FtpWindow::onNewDir()
 {
     if (!isConnected())
         return;
-    const auto name = m_prompts.askText(QStringLiteral("Create new folder"), QStringLiteral("What is the name of the new folder?"), QString());
+    const auto name =
+        m_prompts.askText(QStringLiteral("Create new folder"), QStringLiteral("What is the name of the new folder?"), QString());
     if (name && !name->isEmpty()) {
         const QString folder = *name;
         inSession([folder](FtpSession &s) { s.makeDirectory(folder); });
@@ -761,7 +758,8 @@ void FtpWindow::onPublish()
     if (!isConnected())
         return;
     if (m_projectFile == kNone || !QFileInfo(m_albumFolder).isDir()) {
-        m_prompts.warn(QStringLiteral("Publish Album needs a project with an album folder: open one or choose one under \"Selected Project\"."));
+        m_prompts.warn(QStringLiteral(
+            "Publish Album needs a project with an album folder: open one or choose one under \"Selected Project\"."));
         return;
     }
     const FtpAccount account = m_book.shown();

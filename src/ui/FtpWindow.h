@@ -77,8 +77,7 @@ private:
     void onDeleteAccount();
     void log(const QString &line);
 
-    template <typename Slot>
-    void inSession(Slot slot);
+    template <typename Slot> void inSession(Slot slot);
 
     QString m_settingsFile;
     QString m_projectFile;
@@ -140,7 +139,7 @@ private:
     QCheckBox *m_passive = nullptr;
     QList<QWidget *> m_accountFields; // with their labels
     QList<QWidget *> m_accountButtons; // New, Edit, Delete
-    QList<QWidget *> m_editButtons;    // Save, Cancel
+    QList<QWidget *> m_editButtons; // Save, Cancel
 };
 
 }

@@ -16,9 +16,9 @@
 #include "ui/CodeViews.h"
 #include "ui/ColourMagnifier.h"
 #include "ui/CommandRunner.h"
-#include "ui/FtpWindow.h"
 #include "ui/DescriptionPanel.h"
 #include "ui/EffectPreviewWindow.h"
+#include "ui/FtpWindow.h"
 #include "ui/MainActions.h"
 #include "ui/ProjectInfoWindow.h"
 #include "ui/QtPrompts.h"
@@ -31,7 +31,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QScrollArea>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -46,6 +45,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSet>
 #include <QShortcut>
 #include <QSplitter>
@@ -95,7 +95,7 @@ QWidget *namedWidget(const char *name, QWidget *parent = nullptr)
 QPixmap stateIcon(const QStyle *style, StateIcon icon)
 {
     const QStyle::StandardPixmap pixmap = icon == StateIcon::Modified ? QStyle::SP_DialogSaveButton
-                                          : icon == StateIcon::Saved  ? QStyle::SP_DialogApplyButton
+        : icon == StateIcon::Saved                                    ? QStyle::SP_DialogApplyButton
                                                                       : QStyle::SP_DirClosedIcon;
     return style->standardIcon(pixmap).pixmap(16, 16);
 }
@@ -403,26 +403,25 @@ void MainWindow::buildMenus()
     addActions(file, {QStringLiteral("ActionOpenProject")});
     QMenu *recent = addMenu(file, QStringLiteral("Recent Files"), "RecentFiles1");
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
-    addActions(file, {QStringLiteral("ActionSaveProject"), QStringLiteral("ActionSaveprojectAs"),
-                      QStringLiteral("ActionCloseProject"), QStringLiteral("ActionDeleteProject"), QStringLiteral("-"),
-                      QStringLiteral("ActionDSPSaveThemeAs"), QStringLiteral("ActionDSPLoadTheme"), QStringLiteral("-"),
-                      QStringLiteral("ActionAddImages"), QStringLiteral("ActionDeleteThumbnails"), QStringLiteral("-"),
-                      QStringLiteral("ActionExitprogram")});
+    addActions(file,
+               {QStringLiteral("ActionSaveProject"), QStringLiteral("ActionSaveprojectAs"), QStringLiteral("ActionCloseProject"),
+                QStringLiteral("ActionDeleteProject"), QStringLiteral("-"), QStringLiteral("ActionDSPSaveThemeAs"),
+                QStringLiteral("ActionDSPLoadTheme"), QStringLiteral("-"), QStringLiteral("ActionAddImages"),
+                QStringLiteral("ActionDeleteThumbnails"), QStringLiteral("-"), QStringLiteral("ActionExitprogram")});
 
     QMenu *edit = addMenu(nullptr, QStringLiteral("&Edit"), "Edit1");
     edit->addAction(m_updateProject);
     addActions(edit, {QStringLiteral("ActionGetAllThemes"), QStringLiteral("ActionNewPathImages")});
 
     QMenu *actionMenu = addMenu(nullptr, QStringLiteral("&Action"), "Action1");
-    addActions(actionMenu, {QStringLiteral("ActionResizeImages"), QStringLiteral("ActionTransformImages"), QStringLiteral("-"),
-                            QStringLiteral("ActionCreateThumbnails"), QStringLiteral("-"), QStringLiteral("ActionCreateCSS"),
-                            QStringLiteral("ActionCreateHTML"), QStringLiteral("ActionCreatePages"),
-                            QStringLiteral("ActionCreateAll")});
+    addActions(actionMenu,
+               {QStringLiteral("ActionResizeImages"), QStringLiteral("ActionTransformImages"), QStringLiteral("-"),
+                QStringLiteral("ActionCreateThumbnails"), QStringLiteral("-"), QStringLiteral("ActionCreateCSS"),
+                QStringLiteral("ActionCreateHTML"), QStringLiteral("ActionCreatePages"), QStringLiteral("ActionCreateAll")});
 
     QMenu *view = addMenu(nullptr, QStringLiteral("&View"), "View1");
-    m_sideLeft = addItem(view, QStringLiteral("Side Panel on the Left"), "SidePanelontheLeft1", [this] {
-        placeSidePanel(m_session.settings().Splitter1Pos != 0);
-    });
+    m_sideLeft = addItem(view, QStringLiteral("Side Panel on the Left"), "SidePanelontheLeft1",
+                         [this] { placeSidePanel(m_session.settings().Splitter1Pos != 0); });
     m_showToolBar = addItem(view, QStringLiteral("Show Toolbar"), "showtoolbar1", [this] {
         m_session.settings().toolbvis = m_showToolBar->isChecked();
         placeToolBar();
@@ -435,8 +434,8 @@ void MainWindow::buildMenus()
         m_session.settings().toolbcap = m_toolBarCaptions->isChecked();
         placeToolBar();
     });
-    m_showCode = addItem(view, QStringLiteral("Show TAB Code"), "ShowTABCode1",
-                         [this] { setCodePageVisible(m_showCode->isChecked()); });
+    m_showCode =
+        addItem(view, QStringLiteral("Show TAB Code"), "ShowTABCode1", [this] { setCodePageVisible(m_showCode->isChecked()); });
     addActions(view, {QStringLiteral("ActionFullScreen")});
     m_hideBottom = addItem(view, QStringLiteral("Hide bottom Panel"), "HidebottomPanel1",
                            [this] { setBottomPanelShown(!m_hideBottom->isChecked()); });
@@ -495,9 +494,9 @@ void MainWindow::buildToolBars()
     recentMenu->setObjectName(QStringLiteral("PopupMenuRecent"));
     connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { fillRecentMenu(recentMenu); });
     dropDownButton(m_actions.value(QStringLiteral("ActionOpenProject")), recentMenu);
-    addActions(m_toolBar, {QStringLiteral("ActionSaveProject"), QStringLiteral("ActionSaveprojectAs"),
-                           QStringLiteral("ActionCloseProject"), QStringLiteral("-"), QStringLiteral("ActionAddImages"),
-                           QStringLiteral("-")});
+    addActions(m_toolBar,
+               {QStringLiteral("ActionSaveProject"), QStringLiteral("ActionSaveprojectAs"), QStringLiteral("ActionCloseProject"),
+                QStringLiteral("-"), QStringLiteral("ActionAddImages"), QStringLiteral("-")});
 
     auto *viewAlbum = new QToolButton(m_toolBar);
     viewAlbum->setObjectName(QStringLiteral("BtnViewAlbum"));
@@ -512,18 +511,21 @@ void MainWindow::buildToolBars()
     connect(viewAlbum, &QToolButton::clicked, this, [this] { this->viewAlbum(AlbumBrowser(m_session.settings())); });
     connect(m_toolBar, &QToolBar::toolButtonStyleChanged, viewAlbum, &QToolButton::setToolButtonStyle);
     m_toolBar->addWidget(viewAlbum);
-    addActions(m_toolBar, {QStringLiteral("-"), QStringLiteral("ActionCreateThumbnails"), QStringLiteral("ActionResizeImages"),
-                           QStringLiteral("ActionCreatePages")});
+    addActions(m_toolBar,
+               {QStringLiteral("-"), QStringLiteral("ActionCreateThumbnails"), QStringLiteral("ActionResizeImages"),
+                QStringLiteral("ActionCreatePages")});
 
     auto *createMenu = new QMenu(this);
     createMenu->setObjectName(QStringLiteral("PopupMenuCreate"));
-    addActions(createMenu, {QStringLiteral("ActionCreateCSS"), QStringLiteral("ActionCreateHTML"),
-                            QStringLiteral("ActionCreatePages"), QStringLiteral("ActionCreateAll"), QStringLiteral("-"),
-                            QStringLiteral("ActionResizeImages"), QStringLiteral("ActionTransformImages")});
+    addActions(createMenu,
+               {QStringLiteral("ActionCreateCSS"), QStringLiteral("ActionCreateHTML"), QStringLiteral("ActionCreatePages"),
+                QStringLiteral("ActionCreateAll"), QStringLiteral("-"), QStringLiteral("ActionResizeImages"),
+                QStringLiteral("ActionTransformImages")});
     dropDownButton(m_actions.value(QStringLiteral("ActionCreateAll")), createMenu);
-    addActions(m_toolBar, {QStringLiteral("-"), QStringLiteral("ActionExitprogram"), QStringLiteral("ActionDeleteProject"),
-                           QStringLiteral("-"), QStringLiteral("ActionHelp"), QStringLiteral("ActionProjectInfo"),
-                           QStringLiteral("ActionFullScreen"), QStringLiteral("-")});
+    addActions(m_toolBar,
+               {QStringLiteral("-"), QStringLiteral("ActionExitprogram"), QStringLiteral("ActionDeleteProject"),
+                QStringLiteral("-"), QStringLiteral("ActionHelp"), QStringLiteral("ActionProjectInfo"),
+                QStringLiteral("ActionFullScreen"), QStringLiteral("-")});
 
     // The settings pages' theme chooser stands here, with its commands.
     m_toolBar->addWidget(m_settingsPages->themeChooser());
@@ -562,9 +564,10 @@ void MainWindow::buildPopupMenus()
 
     m_mainPopup = new QMenu(this);
     m_mainPopup->setObjectName(QStringLiteral("PopupMenuMain"));
-    addActions(m_mainPopup, {QStringLiteral("ActionNewProjectWizard"), QStringLiteral("ActionNewProject"),
-                             QStringLiteral("ActionOpenProject"), QStringLiteral("ActionSaveProject"),
-                             QStringLiteral("ActionSaveprojectAs"), QStringLiteral("ActionCloseProject")});
+    addActions(m_mainPopup,
+               {QStringLiteral("ActionNewProjectWizard"), QStringLiteral("ActionNewProject"), QStringLiteral("ActionOpenProject"),
+                QStringLiteral("ActionSaveProject"), QStringLiteral("ActionSaveprojectAs"),
+                QStringLiteral("ActionCloseProject")});
     QAction *deleteProject = addItem(m_mainPopup, QStringLiteral("Delete Project"), "DeleteProject1");
     connect(deleteProject, &QAction::triggered, m_actions.value(QStringLiteral("ActionDeleteProject")), &QAction::trigger);
     m_mainPopup->addSeparator();
@@ -576,10 +579,10 @@ void MainWindow::buildPopupMenus()
     addItem(m_mainPopup, QStringLiteral("Open Theme ..."), "OpenTheme1",
             [this] { m_actions.value(QStringLiteral("ActionDSPLoadTheme"))->trigger(); });
     m_mainPopup->addSeparator();
-    addActions(m_mainPopup, {QStringLiteral("ActionAddImages"), QStringLiteral("ActionDeleteThumbnails"), QStringLiteral("-"),
-                             QStringLiteral("ActionCreateThumbnails"), QStringLiteral("ActionCreatePages"),
-                             QStringLiteral("ActionCreateAll"), QStringLiteral("-"), QStringLiteral("ActionFullScreen"),
-                             QStringLiteral("-")});
+    addActions(m_mainPopup,
+               {QStringLiteral("ActionAddImages"), QStringLiteral("ActionDeleteThumbnails"), QStringLiteral("-"),
+                QStringLiteral("ActionCreateThumbnails"), QStringLiteral("ActionCreatePages"), QStringLiteral("ActionCreateAll"),
+                QStringLiteral("-"), QStringLiteral("ActionFullScreen"), QStringLiteral("-")});
     m_mainPopup->addAction(m_updateProject);
     for (QWidget *panel : {static_cast<QWidget *>(m_infoPanel), m_rightPanel, m_leftPanel}) {
         panel->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -619,12 +622,8 @@ void MainWindow::fillRecentMenu(QMenu *menu)
     menu->clear();
     for (const RecentMenuItem &item : RecentMenu(m_session.settings().recentProjects)) {
         switch (item.kind) {
-        case RecentMenuItem::Kind::Open:
-            menu->addAction(m_actions.value(QStringLiteral("ActionOpenProject")));
-            break;
-        case RecentMenuItem::Kind::Separator:
-            menu->addSeparator();
-            break;
+        case RecentMenuItem::Kind::Open: menu->addAction(m_actions.value(QStringLiteral("ActionOpenProject"))); break;
+        case RecentMenuItem::Kind::Separator: menu->addSeparator(); break;
         case RecentMenuItem::Kind::Entry:
             menu->addAction(item.caption, this, [this, path = item.path] {
                 if (lockBeforeOpening(path))
@@ -633,9 +632,7 @@ void MainWindow::fillRecentMenu(QMenu *menu)
                     afterCommand();
             });
             break;
-        case RecentMenuItem::Kind::RemoveAll:
-            menu->addAction(m_actions.value(QStringLiteral("ActionRemoveAllItems")));
-            break;
+        case RecentMenuItem::Kind::RemoveAll: menu->addAction(m_actions.value(QStringLiteral("ActionRemoveAllItems"))); break;
         case RecentMenuItem::Kind::RemoveObsolete:
             menu->addAction(m_actions.value(QStringLiteral("ActionRemoveObsolete")));
             break;
@@ -671,7 +668,8 @@ void MainWindow::connectCommands()
         {"ActionCreateHTML", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Html); })},
         {"ActionCreatePages", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Pages); })},
         {"ActionCreateAll", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::All); })},
-        {"ActionTransformImages", [this] {
+        {"ActionTransformImages",
+         [this] {
              showSettingsPage(kTransformPage);
              m_transformPage->showPicture(m_grid->currentPicture());
          }},
@@ -698,9 +696,8 @@ void MainWindow::connectCommands()
         if (m_session.settings().lEscape)
             close();
     });
-    connect(this, &MainWindow::wizardRequested, this, [this](const QString &folder) {
-        NewProjectWizard::open(*this, m_session, m_prompts, folder);
-    });
+    connect(this, &MainWindow::wizardRequested, this,
+            [this](const QString &folder) { NewProjectWizard::open(*this, m_session, m_prompts, folder); });
     connect(m_runner, &CommandRunner::started, this, [this] {
         updateActions();
         emit longCommandStarted();
@@ -827,8 +824,7 @@ void MainWindow::previewAlbum()
     } else if (preview) {
         m_preview->showEmptyPage();
     }
-    m_codeViews->showOwnFirstPage(project.style.text(keys::ownPageFile),
-                                  open && project.style.flag(keys::useOwnPage));
+    m_codeViews->showOwnFirstPage(project.style.text(keys::ownPageFile), open && project.style.flag(keys::useOwnPage));
 }
 
 void MainWindow::applyPreferences(const PreferenceChanges &changes)
@@ -848,8 +844,7 @@ void MainWindow::showCollectorPage(const QString &path)
 void MainWindow::viewAlbum(const BrowserChoice &browser)
 {
     const StyleSettings &style = m_session.project().style;
-    ViewAlbum(style.text(keys::albumFolder), style.text(keys::indexFileName), browser,
-              m_session.prompts(), *m_launcher);
+    ViewAlbum(style.text(keys::albumFolder), style.text(keys::indexFileName), browser, m_session.prompts(), *m_launcher);
 }
 
 void MainWindow::openPicture(int index, PictureProgram program)
@@ -906,8 +901,8 @@ bool MainWindow::lockBeforeOpening(const QString &path)
 void MainWindow::openFtpWindow()
 {
     const AlbumProject &project = m_session.project();
-    FtpWindow ftp(m_session.folders().settingsFile, project.state.path(),
-                  project.style.text(keys::albumFolder), m_session.settings().recentProjects, m_prompts, this);
+    FtpWindow ftp(m_session.folders().settingsFile, project.state.path(), project.style.text(keys::albumFolder),
+                  m_session.settings().recentProjects, m_prompts, this);
     ftp.exec();
 }
 
@@ -983,10 +978,9 @@ void MainWindow::updateActions()
         refreshCaption();
     const AlbumProject &project = m_session.project();
     m_codeViews->setSaveShown(project.state.isOpen() && project.style.flag(keys::useOwnPage));
-    m_infoPanel->setText(project.images.empty()
-                             ? QStringLiteral("no thumbnails in project")
-                             : QString::number(project.images.size()) + QStringLiteral(" thumbs in project ") +
-                                   NameWithoutExtension(FileNameOf(project.state.path())));
+    m_infoPanel->setText(project.images.empty() ? QStringLiteral("no thumbnails in project")
+                                                : QString::number(project.images.size()) + QStringLiteral(" thumbs in project ") +
+                                 NameWithoutExtension(FileNameOf(project.state.path())));
 }
 
 // ---- settings pages -------------------------------------------------------------------------
@@ -1205,10 +1199,13 @@ void MainWindow::dropEvent(QDropEvent *event)
         const bool started = runLong([this, paths, result] { *result = m_lifecycle.drop(paths); });
         if (!started)
             return;
-        connect(m_runner, &CommandRunner::finished, this, [this, paths, result] {
-            if (*result == DropResult::StartWizard)
-                emit wizardRequested(paths.front());
-        }, Qt::SingleShotConnection);
+        connect(
+            m_runner, &CommandRunner::finished, this,
+            [this, paths, result] {
+                if (*result == DropResult::StartWizard)
+                    emit wizardRequested(paths.front());
+            },
+            Qt::SingleShotConnection);
     });
 }
 

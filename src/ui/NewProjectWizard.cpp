@@ -41,8 +41,7 @@ const char *const kPageTitles[] = {
     "",
 };
 
-template <class T>
-T *named(T *widget, const char *name)
+template <class T> T *named(T *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -77,8 +76,7 @@ bool isJpeg(const QString &path)
 
 }
 
-NewProjectWizard::NewProjectWizard(MainWindow &main, ProgramSession &session, QtPrompts &prompts,
-                                   const QString &droppedFolder)
+NewProjectWizard::NewProjectWizard(MainWindow &main, ProgramSession &session, QtPrompts &prompts, const QString &droppedFolder)
     : QDialog(&main)
     , m_main(main)
     , m_session(session)
@@ -102,8 +100,8 @@ NewProjectWizard::NewProjectWizard(MainWindow &main, ProgramSession &session, Qt
     layout->addWidget(m_pages, 1);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(named(new QLabel(QStringLiteral("%1 %2").arg(QLatin1String(kProgramName), QLatin1String(kVersion))),
-                            "LLVersion"));
+    bottom->addWidget(
+        named(new QLabel(QStringLiteral("%1 %2").arg(QLatin1String(kProgramName), QLatin1String(kVersion))), "LLVersion"));
     bottom->addStretch(1);
     m_cancel = named(new QPushButton(QStringLiteral("Cancel")), "BtnCancel");
     m_prior = named(new QPushButton(QStringLiteral("Back")), "BtnPrior");
@@ -120,8 +118,14 @@ NewProjectWizard::NewProjectWizard(MainWindow &main, ProgramSession &session, Qt
     m_stepper.AfterNext = [this](int page) { enterPage(page); };
     m_stepper.OnFinishClick = [this] { finish(); };
     m_stepper.setPageControl(m_pages->count());
-    connect(m_next, &QPushButton::clicked, this, [this] { m_stepper.next(); showPage(); });
-    connect(m_prior, &QPushButton::clicked, this, [this] { m_stepper.prior(); showPage(); });
+    connect(m_next, &QPushButton::clicked, this, [this] {
+        m_stepper.next();
+        showPage();
+    });
+    connect(m_prior, &QPushButton::clicked, this, [this] {
+        m_stepper.prior();
+        showPage();
+    });
     connect(m_finish, &QPushButton::clicked, this, [this] { m_stepper.finish(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     showPage();
@@ -219,8 +223,8 @@ QWidget *NewProjectWizard::buildSettingsPage()
         m_filter->addItem(QLatin1String(name));
     m_filter->setCurrentIndex(style.integer(keys::resamplingFilter));
     form->addRow(QStringLiteral("Stretch - Resample Filter:"), m_filter);
-    m_onlyGreater = named(new QCheckBox(QStringLiteral("Resize only the greater Images to the smaller desired size")),
-                          "cbOnlyGreaterImg");
+    m_onlyGreater =
+        named(new QCheckBox(QStringLiteral("Resize only the greater Images to the smaller desired size")), "cbOnlyGreaterImg");
     m_onlyGreater->setChecked(true);
     form->addRow(m_onlyGreater);
     m_ratio = named(new QComboBox, "rgRatioImages");
@@ -247,8 +251,10 @@ QWidget *NewProjectWizard::buildPicturesPage()
 
     auto *tools = new QHBoxLayout;
     const std::pair<const char *, const char *> buttons[] = {
-        {"BtnRotateCw", "Rotate 90 cw"}, {"BtnRotateCcw", "Rotate 90 ccw"},
-        {"BtnFlipH", "Flip horizontal"}, {"BtnFlipV", "Flip vertical"},
+        {"BtnRotateCw", "Rotate 90 cw"},
+        {"BtnRotateCcw", "Rotate 90 ccw"},
+        {"BtnFlipH", "Flip horizontal"},
+        {"BtnFlipV", "Flip vertical"},
     };
     for (int i = 0; i < 4; ++i) {
         auto *button = named(new QToolButton, buttons[i].first);
@@ -307,8 +313,9 @@ void NewProjectWizard::checkPage(int page, bool &canJump)
 {
     // The stepper keeps a refusal until told otherwise.
     canJump = true;
-    if (page == 0 && (TrimText(m_projectName->text()).isEmpty() || TrimText(m_albumFolder->text()).isEmpty() ||
-                      m_albumTitle->text().isEmpty())) {
+    if (page == 0 &&
+        (TrimText(m_projectName->text()).isEmpty() || TrimText(m_albumFolder->text()).isEmpty() ||
+         m_albumTitle->text().isEmpty())) {
         m_prompts.warn(QStringLiteral("Please fill out all required items"));
         canJump = false;
     } else if (page == 2 && m_pictures.paths().isEmpty()) {
@@ -393,15 +400,15 @@ void NewProjectWizard::pictureClicked()
     QImage image = reader.read();
     if (image.isNull())
         image.load(m_session.folders().dataFolder + QStringLiteral("warning.bmp"));
-    m_preview->setPixmap(image.isNull() ? QPixmap()
-                                        : QPixmap::fromImage(image.scaled(m_preview->size(), Qt::KeepAspectRatio,
-                                                                          Qt::SmoothTransformation)));
+    m_preview->setPixmap(
+        image.isNull() ? QPixmap()
+                       : QPixmap::fromImage(image.scaled(m_preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     if (isJpeg(path)) {
         m_jpeg = path;
     } else {
         m_jpeg.clear();
-        m_prompts.message(MessageKind::Error, QStringLiteral("Cannot open Picture,\r\ncan only open JPG files."),
-                          Buttons::Ok, QStringLiteral("Error"));
+        m_prompts.message(MessageKind::Error, QStringLiteral("Cannot open Picture,\r\ncan only open JPG files."), Buttons::Ok,
+                          QStringLiteral("Error"));
     }
 }
 
@@ -457,12 +464,15 @@ void NewProjectWizard::finish()
         return;
     m_running = true;
     showPage();
-    connect(&m_main, &MainWindow::longCommandFinished, this, [this, built] {
-        m_running = false;
-        showPage();
-        if (*built)
-            accept();
-    }, Qt::SingleShotConnection);
+    connect(
+        &m_main, &MainWindow::longCommandFinished, this,
+        [this, built] {
+            m_running = false;
+            showPage();
+            if (*built)
+                accept();
+        },
+        Qt::SingleShotConnection);
 }
 
 void NewProjectWizard::storeDefaults()

@@ -34,8 +34,7 @@ public:
     ~NewProjectWizard() override;
 
     // Shows a wizard that deletes itself on closing; the main window is hidden while it is open.
-    static NewProjectWizard *open(MainWindow &main, ProgramSession &session, QtPrompts &prompts,
-                                  const QString &droppedFolder);
+    static NewProjectWizard *open(MainWindow &main, ProgramSession &session, QtPrompts &prompts, const QString &droppedFolder);
 
     WizardChoices choices() const;
     const WizardPictureList &pictures() const { return m_pictures; }

@@ -9,9 +9,9 @@
 #include "ui/DesktopIntegration.h"
 #include "ui/UiColors.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -59,10 +59,14 @@ const TreeNode kTree[] = {
 };
 
 const std::pair<const char *, const char *> kLengthUnits[] = {
-    {"em (ems, the height of the element's font) ", "em"}, {"ex (x-height, the height of the letter \"x\") ", "ex"},
-    {"px (pixels, relative to the canvas resolution) ", "px"}, {"in (inches; 1in=2.54cm) ", "in"},
-    {"cm (centimeters; 1cm=10mm) ", "cm"}, {"mm (millimeters) ", "mm"},
-    {"pt (points; 1pt=1/72in) ", "pt"}, {"pc (picas; 1pc=12pt) ", "pc"},
+    {"em (ems, the height of the element's font) ", "em"},
+    {"ex (x-height, the height of the letter \"x\") ", "ex"},
+    {"px (pixels, relative to the canvas resolution) ", "px"},
+    {"in (inches; 1in=2.54cm) ", "in"},
+    {"cm (centimeters; 1cm=10mm) ", "cm"},
+    {"mm (millimeters) ", "mm"},
+    {"pt (points; 1pt=1/72in) ", "pt"},
+    {"pc (picas; 1pc=12pt) ", "pc"},
 };
 const char *const kDateFormats[] = {"dd-mm-yyyy", "mm-dd-yyyy", "yyyy-mm-dd", "yyyy-dd-mm"};
 
@@ -277,8 +281,9 @@ QWidget *PreferencesDialog::buildGeneral()
         m_session.project().style.setText(unitKey, m_lengthUnit->currentData().toString());
         m_session.projectState().setModified(true);
     });
-    grid->addWidget(group(" Length Units ", column({new QLabel(QStringLiteral("Unit for text, padding, letter-spacing and border width")),
-                                                    m_lengthUnit})));
+    grid->addWidget(
+        group(" Length Units ",
+              column({new QLabel(QStringLiteral("Unit for text, padding, letter-spacing and border width")), m_lengthUnit})));
     grid->addStretch(1);
     return page;
 }
@@ -295,9 +300,8 @@ QWidget *PreferencesDialog::programPage(ProgramPanel &panel, const char *title, 
     const QString selected = m_edit.*panel.selected;
     panel.selectedLabel = new QLabel(selected.isEmpty() ? kNoProgram : selected);
     panel.selectedLabel->setObjectName(QStringLiteral("Selected") + panel.section);
-    connect(panel.view, &QTreeWidget::itemClicked, this, [&panel](QTreeWidgetItem *item) {
-        panel.selectedLabel->setText(item->text(1) + item->text(0));
-    });
+    connect(panel.view, &QTreeWidget::itemClicked, this,
+            [&panel](QTreeWidgetItem *item) { panel.selectedLabel->setText(item->text(1) + item->text(0)); });
     auto *chooseButton = new QPushButton(QStringLiteral("Choose ..."));
     connect(chooseButton, &QPushButton::clicked, this, [this, &panel] { choose(panel); });
     auto *clear = new QPushButton(QStringLiteral("Clear Selected Item"));
@@ -463,9 +467,8 @@ QWidget *PreferencesDialog::buildCharset()
     m_charsetList->installEventFilter(this);
     m_selectedCharset = new QLabel(m_edit.deCharSet);
     m_selectedCharset->setObjectName(QStringLiteral("SelectedCharset"));
-    connect(m_charsetList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        m_selectedCharset->setText(item->text(1));
-    });
+    connect(m_charsetList, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { m_selectedCharset->setText(item->text(1)); });
     auto *addSet = new QCheckBox(QStringLiteral("Add Charset to HTML pages"));
     addSet->setChecked(m_edit.lAddCSet);
     m_switches.emplace_back(addSet, &ProgramSettings::lAddCSet);
@@ -517,7 +520,7 @@ PreferencesDialog::ProgramPanel &PreferencesDialog::panel(const QString &list)
 QStringList PreferencesDialog::rows(const QString &list) const
 {
     QTreeWidget *view = list == QLatin1String("Charset") ? m_charsetList
-                        : list == m_browsers->section    ? m_browsers->view
+        : list == m_browsers->section                    ? m_browsers->view
                                                          : m_viewers->view;
     QStringList texts;
     for (int i = 0; i < view->topLevelItemCount(); ++i)
@@ -529,8 +532,8 @@ void PreferencesDialog::addCharset(const QString &text)
 {
     const std::optional<Charset> charset = ParseCharsetText(text);
     if (!charset) {
-        m_prompts.message(MessageKind::Information,
-                          QStringLiteral("Use the following syntax:\r\n\r\nWestern Europe=iso-8859-1"), Buttons::Ok);
+        m_prompts.message(MessageKind::Information, QStringLiteral("Use the following syntax:\r\n\r\nWestern Europe=iso-8859-1"),
+                          Buttons::Ok);
         return;
     }
     m_charsets.push_back(*charset);
@@ -634,8 +637,8 @@ void PreferencesDialog::accept()
     settings.themeHistory = before.themeHistory;
     settings.themeListText = before.themeListText;
     m_changes.colours = settings.HoofdKleur != before.HoofdKleur || settings.CaptionKleur != before.CaptionKleur ||
-                        settings.BorderKleur != before.BorderKleur || settings.LabelKleur != before.LabelKleur ||
-                        settings.CheckKleur != before.CheckKleur || settings.XPStyle != before.XPStyle;
+        settings.BorderKleur != before.BorderKleur || settings.LabelKleur != before.LabelKleur ||
+        settings.CheckKleur != before.CheckKleur || settings.XPStyle != before.XPStyle;
     m_changes.dateFormat = settings.cLVdf != before.cLVdf;
     m_changes.thumbnailInfo = settings.hthumb != before.hthumb;
     m_changes.editor = settings.extexec != before.extexec;

@@ -27,10 +27,10 @@ class Prompts;
 // What the main window redoes after "OK" besides re-reading the settings it shows (magnifier,
 // keep-on-top of the effect preview, the external editor's command caption).
 struct PreferenceChanges {
-    bool colours = false;       // re-apply the user-interface colours
-    bool dateFormat = false;    // re-label the thumbnails
+    bool colours = false; // re-apply the user-interface colours
+    bool dateFormat = false; // re-label the thumbnails
     bool thumbnailInfo = false; // refresh every thumbnail's pop-up information
-    bool editor = false;        // the external editor's command caption
+    bool editor = false; // the external editor's command caption
 
     friend bool operator==(const PreferenceChanges &, const PreferenceChanges &) = default;
 };

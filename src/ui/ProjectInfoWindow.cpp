@@ -57,7 +57,7 @@ QString ProjectInfoWindow::sizeText(qint64 total, int count)
 {
     const qint64 average = count > 0 ? qRound64(double(total) / count) : 0;
     return QStringLiteral("Total: %1").arg(FileSizeText(total)) + u' ' +
-           QStringLiteral(", Average: %1").arg(FileSizeText(average));
+        QStringLiteral(", Average: %1").arg(FileSizeText(average));
 }
 
 ProjectInfoWindow::ProjectInfoWindow(ProgramSession &session, ProgramLauncher &launcher, const PictureFileTotals &totals,

@@ -44,8 +44,7 @@ bool onUiThread()
 }
 
 // Runs work on the user-interface thread and hands back its result; the calling thread waits.
-template <class Work>
-auto onUi(Work work)
+template <class Work> auto onUi(Work work)
 {
     using Result = std::invoke_result_t<Work>;
     if (onUiThread())
@@ -60,8 +59,7 @@ auto onUi(Work work)
 }
 
 // Progress does not need an answer: the worker goes on while the window catches up, in order.
-template <class Work>
-void postToUi(Work work)
+template <class Work> void postToUi(Work work)
 {
     if (onUiThread())
         work();
@@ -92,7 +90,8 @@ Answer QtPrompts::message(MessageKind kind, const QString &text, Buttons buttons
 {
     if (!onUiThread())
         return onUi([&] { return message(kind, text, buttons, title); });
-    QMessageBox box(iconOf(kind), title.isEmpty() ? QLatin1String(kProgramName) : title, text, standardButtons(buttons), m_parent);
+    QMessageBox box(iconOf(kind), title.isEmpty() ? QLatin1String(kProgramName) : title, text, standardButtons(buttons),
+                    m_parent);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int button = box.exec();
     QApplication::restoreOverrideCursor();

@@ -146,10 +146,8 @@ constexpr Dependency kDependencies[] = {
 bool holds(const StyleSettings &style, const Dependency &dependency)
 {
     switch (dependency.condition) {
-    case Condition::PathChosen:
-        return isPathChosen(style.text(dependency.source));
-    case Condition::FlagOn:
-        return style.flag(dependency.source);
+    case Condition::PathChosen: return isPathChosen(style.text(dependency.source));
+    case Condition::FlagOn: return style.flag(dependency.source);
     case Condition::EffectTakesAmount: {
         // The effects whose names end in '*' use the amount.
         const auto &entries = dependency.source.info().entries;
@@ -378,8 +376,7 @@ QWidget *SettingsPages::buildControl(const PageRowInfo &row, QWidget *parent)
         control = sides;
         break;
     }
-    case ControlKind::None:
-        break;
+    case ControlKind::None: break;
     }
     control->setObjectName(QString::fromLatin1(row.controlName()));
     return control;
@@ -391,12 +388,8 @@ void SettingsPages::fill(const Bound &bound)
     const StyleKey key = bound.row->key;
     QWidget *widget = bound.widget;
     switch (bound.row->kind) {
-    case ControlKind::SpinBox:
-        static_cast<QSpinBox *>(widget)->setValue(style.integer(key));
-        break;
-    case ControlKind::CheckBox:
-        static_cast<QCheckBox *>(widget)->setChecked(style.flag(key));
-        break;
+    case ControlKind::SpinBox: static_cast<QSpinBox *>(widget)->setValue(style.integer(key)); break;
+    case ControlKind::CheckBox: static_cast<QCheckBox *>(widget)->setChecked(style.flag(key)); break;
     case ControlKind::RadioGroup: {
         auto *buttons = widget->findChild<QButtonGroup *>();
         if (QAbstractButton *chosen = buttons->button(style.integer(key))) {
@@ -415,9 +408,7 @@ void SettingsPages::fill(const Bound &bound)
         combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
         break;
     }
-    case ControlKind::Colour:
-        static_cast<ColourButton *>(widget)->setColour(style.text(key));
-        break;
+    case ControlKind::Colour: static_cast<ColourButton *>(widget)->setColour(style.text(key)); break;
     case ControlKind::Font: {
         // A family that is not installed is shown as written rather than replaced by another.
         auto *fonts = static_cast<QFontComboBox *>(widget);
@@ -429,9 +420,7 @@ void SettingsPages::fill(const Bound &bound)
         break;
     }
     case ControlKind::Picture:
-    case ControlKind::HtmlFile:
-        static_cast<PathField *>(widget)->show(style.text(key));
-        break;
+    case ControlKind::HtmlFile: static_cast<PathField *>(widget)->show(style.text(key)); break;
     case ControlKind::Text: {
         auto *edit = static_cast<QLineEdit *>(widget);
         if (edit->text() != style.text(key))
@@ -442,8 +431,7 @@ void SettingsPages::fill(const Bound &bound)
         for (QCheckBox *side : widget->findChildren<QCheckBox *>())
             side->setChecked(style.integer(key) & side->property("sideBit").toInt());
         break;
-    case ControlKind::None:
-        break;
+    case ControlKind::None: break;
     }
 }
 
@@ -479,8 +467,8 @@ void SettingsPages::setText(const PageRowInfo &row, const QString &text)
 void SettingsPages::edited(const PageRowInfo &row)
 {
     // Switching to or from a framed album rewrites the album at once and saves it.
-    if (row.key == keys::framedAlbum && m_session.project().state.isOpen() &&
-        !m_session.project().loading && !m_session.project().images.empty()) {
+    if (row.key == keys::framedAlbum && m_session.project().state.isOpen() && !m_session.project().loading &&
+        !m_session.project().images.empty()) {
         m_lifecycle.createAllPages();
         m_lifecycle.save();
         emit pagesCreated();
@@ -769,8 +757,7 @@ QWidget *SettingsPages::buildColourGenerator()
     const Generator generators[] = {
         {"Thumbnail Pages", "TP", ColourPages::ThumbnailPages, &settings.BaseColorTP, &settings.TrackBarTP,
          &settings.CrNewColInclTPTB},
-        {"Photo Pages", "PP", ColourPages::PhotoPages, &settings.BaseColorPP, &settings.TrackBarPP,
-         &settings.CrNewColInclPPTB},
+        {"Photo Pages", "PP", ColourPages::PhotoPages, &settings.BaseColorPP, &settings.TrackBarPP, &settings.CrNewColInclPPTB},
     };
     for (const Generator &generator : generators) {
         QGroupBox *side = groupBox(QString::fromLatin1(generator.title), box);
@@ -838,14 +825,16 @@ void SettingsPages::addActions(const QHash<QString, QAction *> &commands)
         themes.setChooserText(m_themeChooser->currentText());
         afterThemeCommand(themes.saveTheme(project.style));
     });
-    action("ActionDSPSaveThemeAs", "Save Theme as ...", [this, &themes, &project] { afterThemeCommand(themes.saveThemeAs(project.style)); });
+    action("ActionDSPSaveThemeAs", "Save Theme as ...",
+           [this, &themes, &project] { afterThemeCommand(themes.saveThemeAs(project.style)); });
     action("ActionDSPLoadTheme", "Load Theme ...", [this, &themes, &project] {
         afterThemeCommand(themes.loadTheme(project, m_lifecycle.rules()));
         m_lifecycle.markModified();
     });
     action("ActionRenameThemeFile", "Rename Theme File ...",
            [this, &themes, &project] { afterThemeCommand(themes.renameTheme(selectedTheme(), project)); });
-    action("ActionDeleteThemeFile", "Delete Theme File", [this, &themes] { afterThemeCommand(themes.deleteTheme(selectedTheme())); });
+    action("ActionDeleteThemeFile", "Delete Theme File",
+           [this, &themes] { afterThemeCommand(themes.deleteTheme(selectedTheme())); });
     action("ActionGetAllThemes", "Get All Theme Files", [this, &themes] {
         themes.getAllThemeFiles();
         afterThemeCommand(true);
@@ -870,7 +859,8 @@ void SettingsPages::showColourMenu(ColourButton *button, QPoint at)
     m_colourMenuTarget = button;
     QMenu menu(button);
     menu.setObjectName(QStringLiteral("ColourMenu"));
-    menu.addActions({command("ActionCopyColor2Clipboard"), command("ActionPastColorfromClipboard"), command("ActionCustomColor")});
+    menu.addActions(
+        {command("ActionCopyColor2Clipboard"), command("ActionPastColorfromClipboard"), command("ActionCustomColor")});
     menu.exec(at);
 }
 

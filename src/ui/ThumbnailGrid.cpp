@@ -3,8 +3,8 @@
 #include "commands/ProjectLifecycle.h"
 #include "core/FileUtils.h"
 #include "core/ProgramSession.h"
-#include "ui/UiColors.h"
 #include "core/TextUtils.h"
+#include "ui/UiColors.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -153,8 +153,8 @@ void ThumbnailGrid::rebuild()
             const QString date = OriginalDateText(entry.originalPath, dateFormat);
             const QString size = FileSizeTextOf(entry.originalPath);
             cell.label = u' ' + entry.fileName + QStringLiteral("\n ") + date + QStringLiteral("\n ") + size;
-            cell.labelTip = QStringLiteral("name: ") + entry.fileName + QStringLiteral("\rdate: ") + date +
-                            QStringLiteral("\rsize: ") + size;
+            cell.labelTip =
+                QStringLiteral("name: ") + entry.fileName + QStringLiteral("\rdate: ") + date + QStringLiteral("\rsize: ") + size;
         } else {
             cell.size = QSize();
             cell.label = QStringLiteral("File Not Found");
@@ -628,7 +628,8 @@ QString ThumbnailGrid::tipOf(int index) const
         return {};
     const AlbumProject &project = m_session.project();
     const ImageEntry &entry = project.images[std::size_t(index)];
-    return QStringList{QStringLiteral("number:    %1").arg(index + 1), QStringLiteral("name:      ") + FileNameOf(entry.thumbnailPath),
+    return QStringList{QStringLiteral("number:    %1").arg(index + 1),
+                       QStringLiteral("name:      ") + FileNameOf(entry.thumbnailPath),
                        QStringLiteral("size:      %1 x %2").arg(cell->size.width()).arg(cell->size.height()),
                        QStringLiteral("file size: ") + FileSizeTextOf(entry.thumbnailPath),
                        QStringLiteral("short:     ") + project.shortDescription(index),

@@ -143,7 +143,8 @@ void TransformPage::transform(imaging::JpegTransform transform)
     try {
         imaging::ImagingContext context;
         const auto *data = reinterpret_cast<const std::uint8_t *>(m_jpeg.constData());
-        const imaging::Bytes turned = imaging::TransformJpeg(context, imaging::ByteView(data, std::size_t(m_jpeg.size())), transform);
+        const imaging::Bytes turned =
+            imaging::TransformJpeg(context, imaging::ByteView(data, std::size_t(m_jpeg.size())), transform);
         m_jpeg = QByteArray(reinterpret_cast<const char *>(turned.data()), qsizetype(turned.size()));
         QApplication::restoreOverrideCursor();
         display();

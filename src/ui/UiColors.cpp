@@ -41,8 +41,8 @@ QString UiStyleSheet(const ProgramSettings &s)
                "QPushButton:disabled { color: #808080; }\n"
                "QToolButton:focus, QPushButton:focus { background-color: %7; border-color: %3; }\n"
                "QLabel#Panel4 { background-color: #ffffff; border: 1px solid %3; padding: 2px 6px; }\n")
-        .arg(css(main), css(std::uint32_t(s.CaptionKleur)), css(std::uint32_t(s.BorderKleur)), radius,
-             css(DarkenColor(main, 80)), css(DarkenColor(main, 50)), css(std::uint32_t(s.FocusKleur)));
+        .arg(css(main), css(std::uint32_t(s.CaptionKleur)), css(std::uint32_t(s.BorderKleur)), radius, css(DarkenColor(main, 80)),
+             css(DarkenColor(main, 50)), css(std::uint32_t(s.FocusKleur)));
 }
 
 void ApplyUiColors(QWidget *window, const ProgramSettings &settings)

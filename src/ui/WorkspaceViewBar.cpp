@@ -2,8 +2,8 @@
 
 #include "commands/ProjectLifecycle.h"
 #include "core/ProgramSession.h"
-#include "ui/UiColors.h"
 #include "ui/ThumbnailGrid.h"
+#include "ui/UiColors.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -62,10 +62,10 @@ protected:
     {
         const QString name = QStringLiteral("%1%2").arg(classic ? u'c' : u'p').arg(number);
         const QString album = path(QStringLiteral("albums/") + name);
-        const CliRun made = runCli({QStringLiteral("new"), QStringLiteral("--photos"), path(QStringLiteral("photos")),
-                                    QStringLiteral("--album"), album, QStringLiteral("--project"), name,
-                                    QStringLiteral("--theme"), theme},
-                                   userDataFolder());
+        const CliRun made =
+            runCli({QStringLiteral("new"), QStringLiteral("--photos"), path(QStringLiteral("photos")), QStringLiteral("--album"),
+                    album, QStringLiteral("--project"), name, QStringLiteral("--theme"), theme},
+                   userDataFolder());
         EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
         const QString project = made.out.trimmed();
         QStringList settings{QStringLiteral("set"), project, QStringLiteral("MainPage.withcap=1"),
@@ -175,8 +175,7 @@ TEST_F(PhonePages, FitPhonesAndKeepTheDesktopLayout)
             SCOPED_TRACE(theme.toStdString() + ", " + page);
             EXPECT_EQ(boxes(desktop), boxes(classic)) << "the desktop layout changed";
             if (!photoPage) {
-                EXPECT_GT(phone.value(QStringLiteral("thumbRows")).toInt(),
-                          desktop.value(QStringLiteral("thumbRows")).toInt());
+                EXPECT_GT(phone.value(QStringLiteral("thumbRows")).toInt(), desktop.value(QStringLiteral("thumbRows")).toInt());
             }
         }
     }
@@ -217,8 +216,7 @@ TEST_F(PhonePages, KeysMoveBetweenPhotoPages)
     ASSERT_EQ(results.size(), jobs.size());
     for (qsizetype i = 0; i < results.size(); ++i) {
         const Case &c = cases[i];
-        EXPECT_EQ(results[i][QStringLiteral("after")].toString(),
-                  QUrl::fromLocalFile(album + QLatin1String(c.to)).toString())
+        EXPECT_EQ(results[i][QStringLiteral("after")].toString(), QUrl::fromLocalFile(album + QLatin1String(c.to)).toString())
             << c.from << " " << c.key << " " << c.modifiers;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-class CliTest : public CliFixture {};
+class CliTest : public CliFixture { };
 
 TEST_F(CliTest, VersionFoldersAndUsage)
 {
@@ -40,7 +40,8 @@ TEST_F(CliTest, VersionFoldersAndUsage)
     // Help goes to stdout with exit 0.
     const CliRun help = cli({QStringLiteral("create-all"), QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: kelmo-cli create-all [options] PROJECT.dps\n"))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: kelmo-cli create-all [options] PROJECT.dps\n")))
+        << help.out.toStdString();
     EXPECT_TRUE(help.err.isEmpty());
     const CliRun programHelp = cli({QStringLiteral("--help")});
     EXPECT_EQ(programHelp.exitCode, 0);

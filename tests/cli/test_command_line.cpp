@@ -98,10 +98,11 @@ TEST(CommandLineTest, HelpForTheProgramAndForEachVerb)
         for (const VerbOption &option : verb.options)
             EXPECT_TRUE(help.text.contains(QStringLiteral("--") + QLatin1String(option.name))) << verb.name << " " << option.name;
     }
-    EXPECT_TRUE(read({"help", "set"}).text.startsWith(
-        QStringLiteral("Usage: kelmo-cli set [options] PROJECT.dps SECTION.KEY=VALUE...\n\nChanges settings")));
-    EXPECT_TRUE(read({"help", "new"}).text.startsWith(
-        QStringLiteral("Usage: kelmo-cli new --photos DIR --album DIR --project NAME [options]\n")));
+    EXPECT_TRUE(read({"help", "set"})
+                    .text.startsWith(
+                        QStringLiteral("Usage: kelmo-cli set [options] PROJECT.dps SECTION.KEY=VALUE...\n\nChanges settings")));
+    EXPECT_TRUE(read({"help", "new"})
+                    .text.startsWith(QStringLiteral("Usage: kelmo-cli new --photos DIR --album DIR --project NAME [options]\n")));
 
     const CommandLine version = read({"--version"});
     EXPECT_EQ(version.action, Action::Version);
@@ -110,7 +111,7 @@ TEST(CommandLineTest, HelpForTheProgramAndForEachVerb)
 
 TEST(NearestNamesTest, SuggestsCloseNamesClosestFirst)
 {
-    const QStringList settings{"MainPage.bgcolor", "PhotoPage.bgcolor", "MainPage.col", "MainPage.row",
+    const QStringList settings{"MainPage.bgcolor", "PhotoPage.bgcolor",  "MainPage.col",  "MainPage.row",
                                "Framed.fontTitle", "MainPage.fontTitle", "Options.nwidth"};
     const struct {
         const char *given;

@@ -90,8 +90,8 @@ TEST_F(ImageVerbsTest, CreateAllMakesThePicturesAndTheSiteAndSaves)
 {
     const CliRun all = cli({"create-all", projectFile()});
     ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
-    for (const char *file : {"thumbs/th_a.jpg", "thumbs/th_b.jpg", "images/a.jpg", "images/b.jpg", "index.html",
-                             "maincss.css", "images/foto0.html", "images/foto1.html"})
+    for (const char *file : {"thumbs/th_a.jpg", "thumbs/th_b.jpg", "images/a.jpg", "images/b.jpg", "index.html", "maincss.css",
+                             "images/foto0.html", "images/foto1.html"})
         EXPECT_TRUE(QFile::exists(album + file)) << file;
     const AlbumProject project = reload();
     EXPECT_EQ(project.images[1].descriptorLine.width(), QStringLiteral("150"));
@@ -102,8 +102,9 @@ TEST_F(ImageVerbsTest, CreateAllMakesThePicturesAndTheSiteAndSaves)
     // Without a terminal: a line per phase and the summary, no progress bar.
     for (const char *line : {"\nResize thumbs and images ... 2/2 (", "\nCreate all pages ... 1/1 ("})
         EXPECT_TRUE((u'\n' + all.err).contains(line)) << line << "\n" << all.err.toStdString();
-    EXPECT_TRUE(all.err.contains(QStringLiteral("\nSummary: 2 pictures, 2 thumbnails, 2 web images, 3 pages written, 0 failed; album ") +
-                                 album + QStringLiteral("; ")))
+    EXPECT_TRUE(
+        all.err.contains(QStringLiteral("\nSummary: 2 pictures, 2 thumbnails, 2 web images, 3 pages written, 0 failed; album ") +
+                         album + QStringLiteral("; ")))
         << all.err.toStdString();
     EXPECT_FALSE(all.err.contains(u'\x1b'));
 }
@@ -111,7 +112,8 @@ TEST_F(ImageVerbsTest, CreateAllMakesThePicturesAndTheSiteAndSaves)
 TEST_F(ImageVerbsTest, CreateAllAgainWritesOnlyThePagesUnlessFull)
 {
     ASSERT_EQ(cli({"create-all", projectFile()}).exitCode, 0);
-    const QStringList pictures = {album + "thumbs/th_a.jpg", album + "thumbs/th_b.jpg", album + "images/a.jpg", album + "images/b.jpg"};
+    const QStringList pictures = {album + "thumbs/th_a.jpg", album + "thumbs/th_b.jpg", album + "images/a.jpg",
+                                  album + "images/b.jpg"};
     const auto times = [&] {
         QList<qint64> found;
         for (const QString &file : pictures)
@@ -126,7 +128,8 @@ TEST_F(ImageVerbsTest, CreateAllAgainWritesOnlyThePagesUnlessFull)
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(times(), first) << "pictures up to date are left alone";
     EXPECT_GT(QFileInfo(album + "index.html").lastModified().toMSecsSinceEpoch(), index) << "pages are always written";
-    EXPECT_TRUE(again.err.contains("Summary: 2 pictures, 0 thumbnails, 0 web images, 3 pages written")) << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains("Summary: 2 pictures, 0 thumbnails, 0 web images, 3 pages written"))
+        << again.err.toStdString();
     EXPECT_FALSE(reload().images[0].exifText.isEmpty());
 
     const CliRun full = cli({"create-all", "--full", projectFile()});

@@ -8,7 +8,7 @@
 
 // The lifecycle verbs of kelmo-cli, run one after another as a user would: a new album, a theme
 // saved from it and applied again, the originals moved, the album updated.
-class LifecycleVerbsTest : public CliFixture {};
+class LifecycleVerbsTest : public CliFixture { };
 
 TEST_F(LifecycleVerbsTest, NewThemeMoveAndUpdateRoundTrip)
 {
@@ -16,8 +16,8 @@ TEST_F(LifecycleVerbsTest, NewThemeMoveAndUpdateRoundTrip)
     writePicture(path("photos/a.jpg"), 48, 64);
     writeBytes(path("photos/notes.txt"), "not a picture");
 
-    const CliRun made = cli({"new", "--project", "trip", "--photos", path("photos"), "--album", path("web/trip"),
-                             "--title", "Our Trip", "--theme", "sandSTONE", "--name", "Ann", "--email", "ann@x.org"});
+    const CliRun made = cli({"new", "--project", "trip", "--photos", path("photos"), "--album", path("web/trip"), "--title",
+                             "Our Trip", "--theme", "sandSTONE", "--name", "Ann", "--email", "ann@x.org"});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     const QString project = dataFolder() + QStringLiteral("Projects/trip.dps");
     EXPECT_EQ(made.out.trimmed(), project);
@@ -38,7 +38,8 @@ TEST_F(LifecycleVerbsTest, NewThemeMoveAndUpdateRoundTrip)
     EXPECT_EQ(kelmo::Utf16IniFile(project).readString("MainPage", "bgcolor", QString()), QStringLiteral("#1A1A1A"));
     const CliRun noTheme = cli({"apply-theme", project, "No Such Theme"});
     EXPECT_EQ(noTheme.exitCode, 1);
-    EXPECT_TRUE(noTheme.err.contains(QStringLiteral("Installed themes: Forest Walk, Gallery White, Night Exhibit, Sandstone, Sea Breeze, mycopy")))
+    EXPECT_TRUE(noTheme.err.contains(
+        QStringLiteral("Installed themes: Forest Walk, Gallery White, Night Exhibit, Sandstone, Sea Breeze, mycopy")))
         << noTheme.err.toStdString();
 
     ASSERT_TRUE(QDir().rename(path("photos"), path("moved")));
@@ -59,9 +60,11 @@ TEST_F(LifecycleVerbsTest, NewRefusesBadArgumentsAndFailsOnADroppedPicture)
         const char *message;
     } cases[] = {
         {{"new", "--photos", path("photos"), "--album", path("web")}, 2, "--project is required"},
-        {{"new", "--photos", path("p"), "--album", path("w"), "--project", "x", "--name", "Ann"}, 2,
+        {{"new", "--photos", path("p"), "--album", path("w"), "--project", "x", "--name", "Ann"},
+         2,
          "--name and --email go together"},
-        {{"new", "--photos", path("p"), "--album", path("w"), "--project", "x", "--theme", "Sandston"}, 1,
+        {{"new", "--photos", path("p"), "--album", path("w"), "--project", "x", "--theme", "Sandston"},
+         1,
          "There is no theme \"Sandston\". Installed themes: Forest Walk, Gallery White, Night Exhibit, Sandstone, Sea Breeze"},
         {{"new", "--photos", path("empty"), "--album", path("w"), "--project", "x"}, 1, "Select Images for your Project"},
     };

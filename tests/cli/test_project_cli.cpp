@@ -32,8 +32,8 @@ protected:
         QDir().mkpath(path(QStringLiteral("album/thumbs")));
         QDir().mkpath(path(QStringLiteral("album/images")));
         QString text = QStringLiteral("[Options]\r\naMap=") + path(QStringLiteral("album/")) + QStringLiteral("\r\ntMap=") +
-                       path(QStringLiteral("album/thumbs/")) + QStringLiteral("\r\niMap=") + path(QStringLiteral("album/images/")) +
-                       QStringLiteral("\r\n[Thumbs]\r\nCount=") + QString::number(pictures.size()) + QStringLiteral("\r\n");
+            path(QStringLiteral("album/thumbs/")) + QStringLiteral("\r\niMap=") + path(QStringLiteral("album/images/")) +
+            QStringLiteral("\r\n[Thumbs]\r\nCount=") + QString::number(pictures.size()) + QStringLiteral("\r\n");
         for (int i = 0; i < pictures.size(); ++i)
             text += QStringLiteral("Thumb%1=%2\r\n").arg(i).arg(pictures[i]);
         text += QStringLiteral("[Descr]\r\n");
@@ -69,7 +69,8 @@ TEST_F(SaveAsCliTest, WritesTheLoadedProjectToTheNewFile)
     EXPECT_EQ(written.readString(QStringLiteral("Options"), QStringLiteral("cName"), {}), target);
     EXPECT_EQ(written.readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 1);
     EXPECT_EQ(written.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), {}), kept);
-    EXPECT_EQ(written.readString(QStringLiteral("Descr"), QStringLiteral("Des0"), {}), QStringLiteral("0,\"picture 1\",\"\",16,12"));
+    EXPECT_EQ(written.readString(QStringLiteral("Descr"), QStringLiteral("Des0"), {}),
+              QStringLiteral("0,\"picture 1\",\"\",16,12"));
     EXPECT_EQ(written.readInteger(QStringLiteral("MainPage"), QStringLiteral("col"), 0), 3);
     EXPECT_EQ(readBytes(source), sourceBytes);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/new.bak"))));

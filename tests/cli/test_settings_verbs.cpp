@@ -50,8 +50,8 @@ TEST_F(SettingsVerbsTest, GetShowsEverySettingOrTheOnesNamed)
     const CliRun unknown = cli({"get", projectFile(), "MainPage.bgcolr", "Options.nwidht"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.out.isEmpty());
-    EXPECT_TRUE(unknown.err.contains(
-        QStringLiteral("There is no setting \"MainPage.bgcolr\"; did you mean MainPage.bgcolor, PhotoPage.bgcolor, Framed.BGcolor?")))
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral(
+        "There is no setting \"MainPage.bgcolr\"; did you mean MainPage.bgcolor, PhotoPage.bgcolor, Framed.BGcolor?")))
         << unknown.err.toStdString();
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("did you mean Options.nwidth?"))) << unknown.err.toStdString();
 }
@@ -111,7 +111,8 @@ TEST_F(SettingsVerbsTest, OneRefusedValueChangesNothing)
         {"Options.tMap=", "Options.tMap takes an existing folder"},
         {"MainPage.ImTP=" + path("no.png"), "MainPage.ImTP takes an existing file or [none]"},
         {"Framed.Title=two\nlines", "Framed.Title takes one line of text"},
-        {"MainPage.bgcolr=#000000", "There is no setting \"MainPage.bgcolr\"; did you mean MainPage.bgcolor, PhotoPage.bgcolor, Framed.BGcolor?"},
+        {"MainPage.bgcolr=#000000",
+         "There is no setting \"MainPage.bgcolr\"; did you mean MainPage.bgcolor, PhotoPage.bgcolor, Framed.BGcolor?"},
         {"Options.cName=x", "There is no setting \"Options.cName\""},
         {"MainPage.theme=Sandstone", "MainPage.theme follows the project's theme; apply-theme changes it"},
         {"MainPage.col", "Expected SECTION.KEY=VALUE, not \"MainPage.col\""},
@@ -119,7 +120,8 @@ TEST_F(SettingsVerbsTest, OneRefusedValueChangesNothing)
     for (const auto &c : cases) {
         const CliRun run = cli({"set", projectFile(), "MainPage.row=2", c.assignment});
         EXPECT_EQ(run.exitCode, 2) << c.assignment.toStdString();
-        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << c.assignment.toStdString() << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message)))
+            << c.assignment.toStdString() << ": " << run.err.toStdString();
         EXPECT_EQ(readBytes(projectFile()), before) << c.assignment.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(path("album.bak")));

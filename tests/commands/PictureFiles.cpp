@@ -25,7 +25,8 @@ void writePicture(const QString &path, int width, int height)
     QDir().mkpath(path.left(path.lastIndexOf(u'/')));
     if (path.endsWith(QLatin1String(".ppm"))) {
         const QByteArray header = QStringLiteral("P6\n%1 %2\n255\n").arg(width).arg(height).toLatin1();
-        writeBytes(path, header + QByteArray(reinterpret_cast<const char *>(bitmap.pixels.data()), qsizetype(bitmap.pixels.size())));
+        writeBytes(path,
+                   header + QByteArray(reinterpret_cast<const char *>(bitmap.pixels.data()), qsizetype(bitmap.pixels.size())));
         return;
     }
     imaging::ImagingContext context;

@@ -27,8 +27,7 @@ const QStringList kNames = {
 QMap<QString, QByteArray> pagesOf(const QString &album)
 {
     QMap<QString, QByteArray> pages;
-    QDirIterator it(album, {QStringLiteral("*.htm*"), QStringLiteral("*.css")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(album, {QStringLiteral("*.htm*"), QStringLiteral("*.css")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         pages.insert(QDir(album).relativeFilePath(file), readBytes(file));
@@ -48,8 +47,8 @@ TEST_F(AlbumNamesTest, NewMakesTheWholeAlbumSafelyAndLaterRunsMakeItAgain)
     for (const QString &name : kNames)
         writePicture(path("photos/") + name, 40, 30);
     const QString album = path("web/trip");
-    const CliRun made = cli(
-        {"new", "--photos", path("photos"), "--album", album, "--project", "trip", "--title", "Tom & Jerry's trip"});
+    const CliRun made =
+        cli({"new", "--photos", path("photos"), "--album", album, "--project", "trip", "--title", "Tom & Jerry's trip"});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     const QString project = made.out.trimmed();
 
@@ -59,8 +58,7 @@ TEST_F(AlbumNamesTest, NewMakesTheWholeAlbumSafelyAndLaterRunsMakeItAgain)
     EXPECT_EQ(ForeignMarkup(album), QStringList());
     // The names are there, as text.
     const QString index = QString::fromUtf8(first.value(QStringLiteral("index.html")));
-    EXPECT_TRUE(index.contains(QStringLiteral(" title=\"&quot;&gt;&lt;img src=x onerror=alert(1)&gt;\"")))
-        << index.toStdString();
+    EXPECT_TRUE(index.contains(QStringLiteral(" title=\"&quot;&gt;&lt;img src=x onerror=alert(1)&gt;\""))) << index.toStdString();
     EXPECT_TRUE(index.contains(QStringLiteral(" title=\"a&amp;amp;b\"")));
     EXPECT_TRUE(first.value(QStringLiteral("images/foto0.html"))
                     .contains("<div class=\"titlePP\">&quot;&gt;&lt;img src=x onerror=alert(1)&gt;</div>"));

@@ -29,7 +29,7 @@ struct FileIdentity {
 
 FileIdentity identityOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
     return {info.st_ino, std::filesystem::last_write_time(FsPath(path))};

@@ -9,7 +9,11 @@ using namespace kelmo;
 namespace {
 
 struct DescribedSite : SiteFixture {
-    DescribedSite() : SiteFixture(3) { project.state.set(QStringLiteral("/album/p.dps"), false); }
+    DescribedSite()
+        : SiteFixture(3)
+    {
+        project.state.set(QStringLiteral("/album/p.dps"), false);
+    }
 
     QStringList shortTexts() const
     {

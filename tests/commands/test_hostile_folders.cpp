@@ -32,9 +32,9 @@ protected:
     // Files of every kind a user may keep, none of them Kelmo's.
     void fillWithUserFiles(const QString &folder)
     {
-        for (const char *name : {"cv.pdf", "logo.psd", "index.php", "package.json", "script.js", "notes.bak", ".bashrc",
-                                 ".profile", ".own.html", "photo.jpeg", "scan.PNG", "drawing.bmp", "anim.gif",
-                                 "picture.jfif", "raw.tif", "grey.pgm", "th_a.txt"})
+        for (const char *name :
+             {"cv.pdf", "logo.psd", "index.php", "package.json", "script.js", "notes.bak", ".bashrc", ".profile", ".own.html",
+              "photo.jpeg", "scan.PNG", "drawing.bmp", "anim.gif", "picture.jfif", "raw.tif", "grey.pgm", "th_a.txt"})
             writeBytes(folder + QLatin1String(name), QByteArray("the user's ") + name);
     }
 
@@ -86,18 +86,35 @@ TEST_F(HostileFoldersTest, EveryVerbLeavesWhatKelmoDidNotWrite)
     const Layout layouts[] = {
         {"other files everywhere", "photos", "album", "album/thumbs", "album/images", nullptr, {}},
         {"album is the photo folder", "album", "album", "album/thumbs", "album/images", nullptr, {}},
-        {"images folder is the photo folder", "photos", "album", "album/thumbs", "photos", nullptr,
+        {"images folder is the photo folder",
+         "photos",
+         "album",
+         "album/thumbs",
+         "photos",
+         nullptr,
          {"create-all", "resize-images", "update"}},
-        {"images folder is a link to the photo folder", "photos", "album", "album/thumbs", "album/images",
+        {"images folder is a link to the photo folder",
+         "photos",
+         "album",
+         "album/thumbs",
+         "album/images",
          [](const QString &root, AlbumProject &) {
              QDir(root + "album/images").removeRecursively();
              QFile::link(root + "photos", root + "album/images");
          },
          {"create-all", "resize-images", "update"}},
-        {"thumbnails folder is the photo folder, no prefix", "photos", "album", "photos", "album/images",
+        {"thumbnails folder is the photo folder, no prefix",
+         "photos",
+         "album",
+         "photos",
+         "album/images",
          [](const QString &, AlbumProject &p) { p.style.setText(keys::thumbnailPrefix, QString()); },
          {"create-all", "create-thumbnails", "update"}},
-        {"background images inside the album folder", "photos", "album", "album/thumbs", "album/images",
+        {"background images inside the album folder",
+         "photos",
+         "album",
+         "album/thumbs",
+         "album/images",
          [](const QString &root, AlbumProject &p) {
              writePicture(root + "album/bg.jpg", 40, 40);
              writePicture(root + "album/cells.jpg", 30, 30);
@@ -107,7 +124,11 @@ TEST_F(HostileFoldersTest, EveryVerbLeavesWhatKelmoDidNotWrite)
              p.style.setText(keys::photoBackgroundImage, root + "album/cells.jpg");
          },
          {}},
-        {"links to originals", "photos", "album", "album/thumbs", "album/images",
+        {"links to originals",
+         "photos",
+         "album",
+         "album/thumbs",
+         "album/images",
          [](const QString &root, AlbumProject &) {
              QFile::link(root + "photos/a.jpg", root + "album/images/a.jpg");
              QFile::link(root + "photos/b.jpg", root + "album/thumbs/th_b.jpg");
@@ -127,14 +148,18 @@ TEST_F(HostileFoldersTest, EveryVerbLeavesWhatKelmoDidNotWrite)
         makeProject(layout);
         const QHash<QString, QByteArray> before = snapshot();
         const QStringList verbs[] = {
-            {"create-all", projectFile()},  {"create-thumbnails", projectFile()}, {"resize-images", projectFile()},
-            {"create-pages", projectFile()}, {"update", projectFile()},           {"create-all", projectFile()},
+            {"create-all", projectFile()},
+            {"create-thumbnails", projectFile()},
+            {"resize-images", projectFile()},
+            {"create-pages", projectFile()},
+            {"update", projectFile()},
+            {"create-all", projectFile()},
             {"add-images", projectFile(), path("extra/c.jpg")},
         };
         for (const QStringList &verb : verbs) {
             const CliRun run = runCli(verb, userDataFolder());
-            EXPECT_EQ(run.exitCode, layout.failingVerbs.contains(verb.first()) ? 1 : 0)
-                << verb.first().toStdString() << "\n" << run.err.toStdString();
+            EXPECT_EQ(run.exitCode, layout.failingVerbs.contains(verb.first()) ? 1 : 0) << verb.first().toStdString() << "\n"
+                                                                                        << run.err.toStdString();
             for (auto it = before.cbegin(); it != before.cend(); ++it) {
                 EXPECT_FALSE(QFileInfo(it.key()).isSymLink()) << verb.first().toStdString() << " " << it.key().toStdString();
                 EXPECT_EQ(readBytes(it.key()), it.value()) << verb.first().toStdString() << " changed " << it.key().toStdString();

@@ -72,7 +72,8 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndKeepsFailedPicture
         const ImageEntry &entry = project.images[i];
         EXPECT_EQ(entry.fileName, QLatin1String(pictures[i].name));
         EXPECT_EQ(entry.thumbnailPath, album + "thumbs/th_" + entry.fileName);
-        EXPECT_EQ(sizeOf(entry.thumbnailPath), (imaging::Size{pictures[i].thumbWidth, pictures[i].thumbHeight})) << entry.fileName.toStdString();
+        EXPECT_EQ(sizeOf(entry.thumbnailPath), (imaging::Size{pictures[i].thumbWidth, pictures[i].thumbHeight}))
+            << entry.fileName.toStdString();
         // Photo size off: the web image is the original, so its size is the original's.
         EXPECT_EQ(entry.descriptorLine.width(), QString::number(pictures[i].width));
         EXPECT_EQ(entry.descriptorLine.height(), QString::number(pictures[i].height));
@@ -182,8 +183,8 @@ TEST_F(ImageCommandsTest, AddingSkipsKnownDoubledAndUnreadableFiles)
     ImageCommands commands(project, prompts, path("data/"));
     commands.createAllPages = [&] { ++pageRuns; };
 
-    const int added = commands.addImages({path("photos/FIRST.JPG"), path("photos/second.jpg"), path("photos/bad.jpg"),
-                                          path("photos/second.jpg")});
+    const int added = commands.addImages(
+        {path("photos/FIRST.JPG"), path("photos/second.jpg"), path("photos/bad.jpg"), path("photos/second.jpg")});
     EXPECT_EQ(added, 1);
     ASSERT_EQ(project.images.size(), 2u);
     const ImageEntry &entry = project.images[1];
@@ -243,16 +244,16 @@ TEST_F(ImageCommandsTest, SelectingReplacesThePicturesAndTheLimitRefusesHugeOnes
 TEST_F(ImageCommandsTest, AddingRefusesNamesThatCannotBeKeptOrWouldShareOutputs)
 {
     project.style.setFlag(keys::resizeImages, false);
-    for (const char *name : {"photos/beach.jpg", "photos/Beach.jpg", "photos/same.jpg", "photos/same.ppm",
-                             "other/beach.jpg", "photos/two\nlines.jpg"})
+    for (const char *name : {"photos/beach.jpg", "photos/Beach.jpg", "photos/same.jpg", "photos/same.ppm", "other/beach.jpg",
+                             "photos/two\nlines.jpg"})
         writePicture(path(QString::fromUtf8(name)), 40, 30);
     addPicture(path("photos/beach.jpg"));
     ImageCommands commands(project, prompts, path("data/"));
     const QString invalid = path(QStringLiteral("photos/bad\uFFFDname.jpg"));
 
-    const int added = commands.addImages({path("photos/Beach.jpg"), path("photos/same.jpg"), path("photos/same.ppm"),
-                                          path("other/beach.jpg"), path("photos/two\nlines.jpg"), invalid,
-                                          path("photos/./beach.jpg")});
+    const int added =
+        commands.addImages({path("photos/Beach.jpg"), path("photos/same.jpg"), path("photos/same.ppm"), path("other/beach.jpg"),
+                            path("photos/two\nlines.jpg"), invalid, path("photos/./beach.jpg")});
     // On a file system that tells letter case apart, Beach.jpg is a picture of its own.
     EXPECT_EQ(added, 2);
     ASSERT_EQ(project.images.size(), 3u);
@@ -261,12 +262,10 @@ TEST_F(ImageCommandsTest, AddingRefusesNamesThatCannotBeKeptOrWouldShareOutputs)
     EXPECT_EQ(commands.failures(),
               (QStringList{path("photos/same.ppm"), path("other/beach.jpg"), path("photos/two\nlines.jpg"), invalid}));
     const QString message = prompts.shown.at(prompts.shown.size() - 2).text;
-    for (const QString &reason : {path("photos/same.ppm") + ": its thumbnail and web image would take the names of those of " +
-                                      path("photos/same.jpg"),
-                                  path("other/beach.jpg") + ": its thumbnail and web image would take the names of those of " +
-                                      path("photos/beach.jpg"),
-                                  path("photos/two\nlines.jpg") + ": the name holds a line break",
-                                  invalid + ": the name is not valid UTF-8"})
+    for (const QString &reason :
+         {path("photos/same.ppm") + ": its thumbnail and web image would take the names of those of " + path("photos/same.jpg"),
+          path("other/beach.jpg") + ": its thumbnail and web image would take the names of those of " + path("photos/beach.jpg"),
+          path("photos/two\nlines.jpg") + ": the name holds a line break", invalid + ": the name is not valid UTF-8"})
         EXPECT_TRUE(message.contains(reason)) << reason.toStdString();
     EXPECT_TRUE(message.endsWith("They were not added to the project."));
     // Each kept its own thumbnail and web image.
@@ -292,7 +291,8 @@ TEST_F(ImageCommandsTest, OutputsThatCannotBeWrittenKeepThePicturesAndSayWhy)
     EXPECT_FALSE(commands.rebuildThumbnails());
     EXPECT_EQ(project.images.size(), 3u);
     EXPECT_EQ(saves, 1);
-    EXPECT_TRUE(prompts.shown.last().text.contains(path("photos/b.jpg") + ": cannot ")) << prompts.shown.last().text.toStdString();
+    EXPECT_TRUE(prompts.shown.last().text.contains(path("photos/b.jpg") + ": cannot "))
+        << prompts.shown.last().text.toStdString();
     EXPECT_TRUE(prompts.shown.last().text.contains(album + "thumbs/th_b.jpg"));
 
     commands.resizeImages();

@@ -1,5 +1,5 @@
-#include "core/WrittenFiles.h"
 #include "LifecycleFixture.h"
+#include "core/WrittenFiles.h"
 
 #include "core/IniFile.h"
 #include "site/ThemeFile.h"
@@ -92,12 +92,9 @@ TEST_F(LifecycleTest, EditsFollowTheirModifiedRule)
         bool themeChanged;
     };
     const Case cases[] = {
-        {keys::indexTitle, false, false, false, false},
-        {keys::indexTitle, true, false, true, false},
-        {keys::thumbnailQuality, true, false, true, false},
-        {keys::indexBackgroundColour, false, false, true, true},
-        {keys::indexBackgroundColour, true, true, false, false},
-        {keys::menuSide, false, false, true, false},
+        {keys::indexTitle, false, false, false, false},           {keys::indexTitle, true, false, true, false},
+        {keys::thumbnailQuality, true, false, true, false},       {keys::indexBackgroundColour, false, false, true, true},
+        {keys::indexBackgroundColour, true, true, false, false},  {keys::menuSide, false, false, true, false},
         {keys::largestThumbnailWidth, true, false, false, false},
     };
     for (const Case &c : cases) {
@@ -343,7 +340,8 @@ TEST_F(LifecycleTest, NewPathForOriginalsRewritesThePicturePaths)
     EXPECT_TRUE(question.startsWith(QStringLiteral("Project to Correct: ") + file + QStringLiteral("\r\nOld Path: ") +
                                     path("photos/") + QStringLiteral("\r\nNew Path: ") + moved));
     const Utf16IniFile corrected(file);
-    EXPECT_EQ(corrected.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb1"), QString()), moved + QStringLiteral("b.jpg"));
+    EXPECT_EQ(corrected.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb1"), QString()),
+              moved + QStringLiteral("b.jpg"));
 
     prompts.shown.clear();
     EXPECT_FALSE(lifecycle->setNewPathForOriginalImages(file, QString()));
@@ -362,7 +360,8 @@ TEST_F(LifecycleTest, NewPathForTheOpenProjectKeepsItsSavedChanges)
     EXPECT_FALSE(project().state.isOpen());
     const Utf16IniFile corrected(file);
     EXPECT_EQ(corrected.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()), path("moved/a.jpg"));
-    EXPECT_TRUE(corrected.readString(QStringLiteral("Descr"), QStringLiteral("Des0"), QString()).contains(QStringLiteral("Harbour")));
+    EXPECT_TRUE(
+        corrected.readString(QStringLiteral("Descr"), QStringLiteral("Des0"), QString()).contains(QStringLiteral("Harbour")));
 }
 
 TEST_F(LifecycleTest, DeleteSendsAlbumAndProjectFileToTheTrash)
@@ -372,7 +371,8 @@ TEST_F(LifecycleTest, DeleteSendsAlbumAndProjectFileToTheTrash)
     ASSERT_TRUE(lifecycle->openRecent(file));
     prompts.answers.enqueue(Answer::Yes);
     ASSERT_TRUE(lifecycle->deleteProject());
-    EXPECT_TRUE(prompts.texts().first().startsWith(QStringLiteral("Are you sure to delete project: trip.dps\rwith\rall Thumbs in: ")));
+    EXPECT_TRUE(
+        prompts.texts().first().startsWith(QStringLiteral("Are you sure to delete project: trip.dps\rwith\rall Thumbs in: ")));
     EXPECT_FALSE(QFileInfo::exists(path("albums/trip")));
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_TRUE(QFileInfo(userDataFolder() + QStringLiteral("/Trash/files/trip/mine.txt")).isFile());
@@ -441,7 +441,8 @@ TEST_F(LifecycleTest, MissingOriginalsAreStoredOnlyWhenTheUserSaves)
     EXPECT_EQ(readBytes(file.left(file.size() - 3) + QStringLiteral("bak")), before) << "the backup keeps the third picture";
     project().images.pop_back();
     lifecycle->autoSave();
-    EXPECT_EQ(Utf16IniFile(file).readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 1) << "saved once, stored as usual";
+    EXPECT_EQ(Utf16IniFile(file).readInteger(QStringLiteral("Thumbs"), QStringLiteral("Count"), 0), 1)
+        << "saved once, stored as usual";
 }
 
 TEST_F(LifecycleTest, ATruncatedProjectLoadsWhatItCanAndIsNotStoredOver)
@@ -470,7 +471,8 @@ TEST_F(LifecycleTest, AReadOnlyProjectFileStaysAsItIs)
     prompts.shown.clear();
     lifecycle->markModified();
     EXPECT_FALSE(lifecycle->save());
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Cannot save project\r\n") + file + QStringLiteral("\r\nthe file is read-only")});
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Cannot save project\r\n") + file + QStringLiteral("\r\nthe file is read-only")});
     lifecycle->autoSave();
     EXPECT_EQ(readBytes(file), before);
     EXPECT_EQ(QFile::permissions(file), kept);

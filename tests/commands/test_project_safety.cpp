@@ -71,13 +71,15 @@ TEST_F(ProjectSafetyTest, RefusedRunsLeaveTheProjectFileByteForByte)
         QString message;
         bool renamePhotos; // the drive of the originals is not mounted
     } cases[] = {
-        {"originals missing", utf16le(sound), QStringLiteral("There are no original images found,\nso your project is empty now"), true},
+        {"originals missing", utf16le(sound), QStringLiteral("There are no original images found,\nso your project is empty now"),
+         true},
         {"count 0x3", utf16le(QString(sound).replace(QStringLiteral("Count=3"), QStringLiteral("Count=0x3"))),
          damaged + QStringLiteral("the picture count \"0x3\" is not a number"), false},
         {"absurd count", utf16le(QString(sound).replace(QStringLiteral("Count=3"), QStringLiteral("Count=2147483647"))),
          damaged + QStringLiteral("the picture count is 2147483647 but the file holds 3 pictures"), false},
         {"truncated", utf16le(cut), damaged + QStringLiteral("the picture count is 3 but the file holds 2 pictures"), false},
-        {"UTF-16 without its byte-order mark", utf16le(sound).mid(2), damaged + QStringLiteral("it holds no project sections"), false},
+        {"UTF-16 without its byte-order mark", utf16le(sound).mid(2), damaged + QStringLiteral("it holds no project sections"),
+         false},
         {"random bytes", QByteArray("\x8e\x11\xfa\x00\x93[\x01\xc7\xff\x42\x00\x17", 12),
          damaged + QStringLiteral("it holds no project sections"), false},
     };
@@ -94,7 +96,8 @@ TEST_F(ProjectSafetyTest, RefusedRunsLeaveTheProjectFileByteForByte)
                 continue; // the repair of moved originals, which this verb is
             const CliRun run = cli(verb);
             EXPECT_EQ(run.exitCode, 1) << c.name << ", " << verb.first().toStdString();
-            EXPECT_TRUE(run.err.contains(c.message)) << c.name << ", " << verb.first().toStdString() << ": " << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(c.message))
+                << c.name << ", " << verb.first().toStdString() << ": " << run.err.toStdString();
             EXPECT_EQ(readBytes(file), c.bytes) << c.name << ", " << verb.first().toStdString();
         }
         if (c.renamePhotos) {
@@ -110,7 +113,8 @@ TEST_F(ProjectSafetyTest, MissingOriginalsAreNamedAndDroppedOnlyOnRequest)
     const QByteArray before = readBytes(file);
     const CliRun refused = cli({"create-all", file});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("Not found: 1 original images\n") + path("photos/b.jpg"))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Not found: 1 original images\n") + path("photos/b.jpg")))
+        << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(QStringLiteral("--drop-missing")));
     EXPECT_EQ(readBytes(file), before);
     EXPECT_FALSE(QFileInfo::exists(path("albums/trip/index.html"))) << "nothing was made either";
@@ -171,8 +175,8 @@ TEST_F(ProjectSafetyTest, ASecondRunWaitsForTheLockAndNamesItsHolder)
     ASSERT_TRUE(gone.waitForStarted());
     const qint64 deadPid = gone.processId();
     ASSERT_TRUE(gone.waitForFinished());
-    writeBytes(ProjectLockPath(file), QByteArray::number(deadPid) + "\nkelmo-cli\n" +
-                                          QSysInfo::machineHostName().toUtf8() + "\n");
+    writeBytes(ProjectLockPath(file),
+               QByteArray::number(deadPid) + "\nkelmo-cli\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     const CliRun after = cli({"create-all", file});
     EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(ProjectLockPath(file)));
@@ -247,7 +251,8 @@ TEST_F(ProjectSafetyTest, NewRefusesFoldersAndAsksBeforeBuildingOverSomething)
     const QByteArray first = readBytes(project);
     const CliRun again = cli(newTrip + QStringList{path("web")});
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_TRUE(again.err.contains(QStringLiteral("A project of this name exists already:\n") + project)) << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains(QStringLiteral("A project of this name exists already:\n") + project))
+        << again.err.toStdString();
     EXPECT_EQ(readBytes(project), first);
     EXPECT_EQ(cli(newTrip + QStringList{path("web"), "--force"}).exitCode, 0);
 
@@ -257,7 +262,8 @@ TEST_F(ProjectSafetyTest, NewRefusesFoldersAndAsksBeforeBuildingOverSomething)
     const CliRun relative = cli({"new", "--photos", "photos", "--project", "rel", "--album", "rel/web"});
     QDir::setCurrent(cwd);
     EXPECT_EQ(relative.exitCode, 0) << relative.err.toStdString();
-    EXPECT_TRUE(relative.err.contains(QStringLiteral("--album rel/web is taken as ") + path("rel/web"))) << relative.err.toStdString();
+    EXPECT_TRUE(relative.err.contains(QStringLiteral("--album rel/web is taken as ") + path("rel/web")))
+        << relative.err.toStdString();
     EXPECT_TRUE(QFileInfo(path("rel/web/index.html")).isFile());
 }
 

@@ -62,7 +62,11 @@ protected:
             project.images.push_back(project.entryFor(path(QStringLiteral("photos/") + name)));
     }
 
-    void set(std::string_view key, bool on) { project.style.setFlag(FindStyleKey(QStringLiteral("Screens"), QString::fromUtf8(key.data(), qsizetype(key.size()))).value(), on); }
+    void set(std::string_view key, bool on)
+    {
+        project.style.setFlag(
+            FindStyleKey(QStringLiteral("Screens"), QString::fromUtf8(key.data(), qsizetype(key.size()))).value(), on);
+    }
 
     void run(const std::function<void(ImageCommands &)> &command)
     {
@@ -70,11 +74,11 @@ protected:
         command(commands);
         EXPECT_TRUE(commands.failures().isEmpty()) << commands.failures().join(", ").toStdString();
     }
-    void createAll() { run([](ImageCommands &c) { c.createAll(ImageCommands::Rebuild::Changed); }); }
-    QString pageSize(int index) const
+    void createAll()
     {
-        return project.webImageWidth(index) + u'x' + project.webImageHeight(index);
+        run([](ImageCommands &c) { c.createAll(ImageCommands::Rebuild::Changed); });
     }
+    QString pageSize(int index) const { return project.webImageWidth(index) + u'x' + project.webImageHeight(index); }
 
     QString album;
     AlbumProject project;

@@ -90,8 +90,7 @@ TEST_F(LifecycleTest, FinishBuildsTheWholeProject)
     // The web image's size rewrote the line, with the picture's position.
     EXPECT_EQ(saved.readString(QStringLiteral("Descr"), QStringLiteral("Des0"), QString()), QStringLiteral("0,\"b\",\"\",30,40"));
     EXPECT_EQ(saved.readString(QStringLiteral("ImName"), QStringLiteral("In1"), QString()), QStringLiteral("a.jpg"));
-    EXPECT_EQ(saved.readString(QStringLiteral("Screens"), QStringLiteral("lang"), QString()),
-              LanguageTagOf(QLocale::system()));
+    EXPECT_EQ(saved.readString(QStringLiteral("Screens"), QStringLiteral("lang"), QString()), LanguageTagOf(QLocale::system()));
 }
 
 TEST(WizardLanguage, SystemLocaleGivesTheTag)

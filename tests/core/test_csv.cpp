@@ -24,8 +24,7 @@ const CsvCase kCases[] = {
     {R"(3,"short","long<br>text",640,480)", {"3", "short", "long<br>text", "640", "480"}},
 };
 
-template <typename Splitter, typename Make>
-void checkAll(Make make)
+template <typename Splitter, typename Make> void checkAll(Make make)
 {
     Splitter csv;
     for (const CsvCase &c : kCases) {

@@ -78,8 +78,10 @@ TEST_F(FoldersTest, FailuresToFindOrCreateFolders)
     ProgramFolders blocked;
     EXPECT_TRUE(SettleFolders(blocked, {programFolder(), path("blocker")}, prompts, project));
     ASSERT_EQ(prompts.shown.size(), 2);
-    EXPECT_EQ(prompts.shown[0].text, "Cannot create folder:\r\n" + blocked.dataFolder + "\r\nMaybe you don't have rights to do this?");
-    EXPECT_EQ(prompts.shown[1].text, "Cannot create folder:\r\n" + blocked.projectsFolder + "\r\nMaybe you don't have rights to do this?");
+    EXPECT_EQ(prompts.shown[0].text,
+              "Cannot create folder:\r\n" + blocked.dataFolder + "\r\nMaybe you don't have rights to do this?");
+    EXPECT_EQ(prompts.shown[1].text,
+              "Cannot create folder:\r\n" + blocked.projectsFolder + "\r\nMaybe you don't have rights to do this?");
 }
 
 TEST_F(FoldersTest, SwitchingCopiesMatchingFilesBothWays)

@@ -8,7 +8,7 @@
 
 using namespace kelmo;
 
-class IniTest : public TempDirTest {};
+class IniTest : public TempDirTest { };
 
 namespace {
 
@@ -58,17 +58,18 @@ TEST_F(IniTest, BadFilesReadAsEmptyOrPartial)
 
 TEST_F(IniTest, LineClassesAndMatching)
 {
-    writeBytes(path("f.ini"), "stray=before any header\r"
-                              "[mainpage]\n"
-                              "  Title  =  Hello World  \r\n"
-                              "no equals sign\r\n"
-                              "=empty key\r\n"
-                              "\r\n"
-                              "[ Other ]\r\n"
-                              "k=1\r\n"
-                              "[MAINPAGE]\r\n"
-                              "Title=second\r\n"
-                              "Extra=found in the second occurrence\r\n");
+    writeBytes(path("f.ini"),
+               "stray=before any header\r"
+               "[mainpage]\n"
+               "  Title  =  Hello World  \r\n"
+               "no equals sign\r\n"
+               "=empty key\r\n"
+               "\r\n"
+               "[ Other ]\r\n"
+               "k=1\r\n"
+               "[MAINPAGE]\r\n"
+               "Title=second\r\n"
+               "Extra=found in the second occurrence\r\n");
     Utf16IniFile ini(path("f.ini"));
     EXPECT_EQ(ini.readString("MainPage", "title", "d"), QStringLiteral("Hello World"));
     EXPECT_EQ(ini.readString("MainPage", "extra", "d"), QStringLiteral("found in the second occurrence"));
@@ -105,9 +106,10 @@ TEST_F(IniTest, WritesFollowTheLineListRules)
         ini.writeString("Fresh", "k", "v");
         ini.writeString("next", "b", "2");
     }
-    EXPECT_EQ(readBytes(path("f.ini")), QByteArray("[Files]\r\nlopimTP=/new/\r\n\r\nadded=x\r\n"
-                                                   "[Next]\r\na=1\r\nb=2\r\n"
-                                                   "[Fresh]\r\nk=v\r\n"));
+    EXPECT_EQ(readBytes(path("f.ini")),
+              QByteArray("[Files]\r\nlopimTP=/new/\r\n\r\nadded=x\r\n"
+                         "[Next]\r\na=1\r\nb=2\r\n"
+                         "[Fresh]\r\nk=v\r\n"));
 }
 
 TEST_F(IniTest, WritesGoToTheFirstOccurrenceOfASection)

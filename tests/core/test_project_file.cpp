@@ -30,7 +30,7 @@ protected:
         rules.dataFolder = dataFolder();
         rules.isFontInstalled = [](const QString &family) {
             return family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0 ||
-                   family.compare(QLatin1String("DejaVu Sans"), Qt::CaseInsensitive) == 0;
+                family.compare(QLatin1String("DejaVu Sans"), Qt::CaseInsensitive) == 0;
         };
         rules.navigationSetCount = 3;
     }
@@ -51,7 +51,7 @@ protected:
     QString projectText(const QStringList &pictures, const QString &more = {}) const
     {
         QString text = QStringLiteral("[Options]\r\naMap=") + album() + QStringLiteral("\r\n[Thumbs]\r\nCount=") +
-                       QString::number(pictures.size()) + QStringLiteral("\r\n");
+            QString::number(pictures.size()) + QStringLiteral("\r\n");
         for (int i = 0; i < pictures.size(); ++i)
             text += QStringLiteral("Thumb%1=%2\r\n").arg(i).arg(pictures[i]);
         text += QStringLiteral("[Descr]\r\n");
@@ -165,11 +165,15 @@ TEST_F(ProjectFileTest, SaveWritesTheFileAfreshAndTheSameBytesEveryTime)
 {
     const QString pictureA = picture(QStringLiteral("a.jpg"));
     const QString old = QStringLiteral("[ImName]\r\nIn0=old0.jpg\r\nIn1=old1.jpg\r\nIn2=old2.jpg\r\n"
-                                       "[Options]\r\naMap=") + album() + QStringLiteral("\r\nstale=1\r\n"
-                                       "[Mine]\r\nkeep=me\r\n"
-                                       "[mainpage]\r\ncol=7\r\nforeign=yes\r\ncol=9\r\n"
-                                       "[Thumbs]\r\nCount=1\r\nThumb0=") + pictureA + QStringLiteral("\r\nThumb5=/gone.jpg\r\n"
-                                       "[Options]\r\naMap=/second/\r\n");
+                                       "[Options]\r\naMap=") +
+        album() +
+        QStringLiteral("\r\nstale=1\r\n"
+                       "[Mine]\r\nkeep=me\r\n"
+                       "[mainpage]\r\ncol=7\r\nforeign=yes\r\ncol=9\r\n"
+                       "[Thumbs]\r\nCount=1\r\nThumb0=") +
+        pictureA +
+        QStringLiteral("\r\nThumb5=/gone.jpg\r\n"
+                       "[Options]\r\naMap=/second/\r\n");
     ASSERT_TRUE(load(old).loaded);
     EXPECT_EQ(project.style.integer(keys::indexColumns), 7) << "the first of repeated keys counts";
     project.images[0].webImageName = QStringLiteral("new0.jpg");
@@ -197,14 +201,15 @@ TEST_F(ProjectFileTest, SaveWritesTheFileAfreshAndTheSameBytesEveryTime)
 
 TEST_F(ProjectFileTest, EveryEncodingLoadsTheSameValues)
 {
-    const QString text = projectText({picture(QStringLiteral("é.jpg"))},
-                                     QStringLiteral("[MainPage]\r\ntitle=Ærø 東京\r\nbgcolor=#a0b0c0\r\n"));
+    const QString text =
+        projectText({picture(QStringLiteral("é.jpg"))}, QStringLiteral("[MainPage]\r\ntitle=Ærø 東京\r\nbgcolor=#a0b0c0\r\n"));
     ASSERT_TRUE(load(text).loaded);
     const AlbumProject reference = project;
     ASSERT_EQ(reference.style.text(keys::indexTitle), QStringLiteral("Ærø 東京"));
 
     QStringEncoder latin1(QStringEncoder::Latin1);
-    const QString latinText = projectText({picture(QStringLiteral("é.jpg"))}, QStringLiteral("[MainPage]\r\ntitle=Ærø\r\nbgcolor=#a0b0c0\r\n"));
+    const QString latinText =
+        projectText({picture(QStringLiteral("é.jpg"))}, QStringLiteral("[MainPage]\r\ntitle=Ærø\r\nbgcolor=#a0b0c0\r\n"));
     const struct {
         const char *name;
         QByteArray bytes;
@@ -269,7 +274,7 @@ TEST_F(ProjectFileTest, StoredValuesAreReadByTheirRowsRules)
         {"Options", "pre", QStringLiteral("  pf_\t"), QStringLiteral("pf_")},
         {"Options", "iColl", QString(), QString()}, // filled in below: the album folder
         {"Options", "iColl", QStringLiteral("/out"), QStringLiteral("/out/")},
-        {"Options", "iMap", QString(), QString()},   // filled in below: the data folder
+        {"Options", "iMap", QString(), QString()}, // filled in below: the data folder
         {"MainPage", "ImTP", QStringLiteral("/no/such.jpg"), QStringLiteral("[none]")},
         {"MainPage", "ImTP", background, background},
         {"Framed", "ohtmlf", QStringLiteral("/no/page.html"), QStringLiteral("[none]")},
@@ -280,7 +285,8 @@ TEST_F(ProjectFileTest, StoredValuesAreReadByTheirRowsRules)
         prompts.shown.clear();
         const QString section = QString::fromLatin1(c.section);
         const QString key = QString::fromLatin1(c.key);
-        const QString line = c.stored.isNull() ? QString() : QStringLiteral("[%1]\r\n%2=%3\r\n").arg(section.toLower(), key, c.stored);
+        const QString line =
+            c.stored.isNull() ? QString() : QStringLiteral("[%1]\r\n%2=%3\r\n").arg(section.toLower(), key, c.stored);
         ASSERT_TRUE(load(projectText({picture(QStringLiteral("p.jpg"))}, line)).loaded) << c.key;
 
         const StyleKey styleKey = *FindStyleKey(section, key);
@@ -315,40 +321,104 @@ TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
         QStringList messages;
         bool open;
     } cases[] = {
-        {"no folder exists", utf16le(QStringLiteral("[Options]\r\naMap=/no/a/\r\ntMap=/no/t/\r\niMap=/no/i/\r\n")), false, 0,
-         {QStringLiteral("Project folders are not complete"), QStringLiteral("Cannot open project")}, false},
-        {"one folder is enough", utf16le(QStringLiteral("[Options]\r\naMap=/no/a/\r\ntMap=") + album() +
-                                         QStringLiteral("\r\niMap=/no/i/\r\n")), false, 0, {noThumbs}, true},
+        {"no folder exists",
+         utf16le(QStringLiteral("[Options]\r\naMap=/no/a/\r\ntMap=/no/t/\r\niMap=/no/i/\r\n")),
+         false,
+         0,
+         {QStringLiteral("Project folders are not complete"), QStringLiteral("Cannot open project")},
+         false},
+        {"one folder is enough",
+         utf16le(QStringLiteral("[Options]\r\naMap=/no/a/\r\ntMap=") + album() + QStringLiteral("\r\niMap=/no/i/\r\n")),
+         false,
+         0,
+         {noThumbs},
+         true},
         {"no pictures", utf16le(projectText({})), false, 0, {noThumbs}, true},
-        {"negative count", utf16le(projectText({a}).replace(QLatin1String("Count=1"), QLatin1String("Count=-4"))), false, 0, {noThumbs}, true},
-        {"some originals gone", utf16le(projectText({gone, a, gone, b})), true, 2,
-         {QStringLiteral("Not found: 2 original images\r\n") + gone + QStringLiteral("\r\n") + gone}, true},
-        {"every original gone", utf16le(projectText({gone, gone})), false, 0,
-         {notFound + QStringLiteral("\r\n") + gone + QStringLiteral("\r\n") + gone}, true},
-        {"count beyond the keys", utf16le(projectText({a, b}).replace(QLatin1String("Count=2"), QLatin1String("Count=5"))), true, 2,
-         {damaged + QStringLiteral("the picture count is 5 but the file holds 2 pictures")}, true},
-        {"absurd count", utf16le(projectText({a}).replace(QLatin1String("Count=1"), QLatin1String("Count=2147483647"))), true, 1,
-         {damaged + QStringLiteral("the picture count is 2147483647 but the file holds 1 pictures")}, true},
-        {"count not a number", utf16le(projectText({a, b}).replace(QLatin1String("Count=2"), QLatin1String("Count=0x3"))), true, 2,
-         {damaged + QStringLiteral("the picture count \"0x3\" is not a number")}, true},
-        {"count missing", utf16le(projectText({a}).remove(QLatin1String("Count=1\r\n"))), true, 1,
-         {damaged + QStringLiteral("it holds 1 pictures but no picture count")}, true},
-        {"descriptions cut off", utf16le(projectText({a, b}).remove(QStringLiteral("Des1=1,\"short 1\",\"long 1\",801,601\r\n"))), true, 2,
-         {damaged + QStringLiteral("section \"Descr\" holds 1 of the 2 pictures")}, true},
+        {"negative count",
+         utf16le(projectText({a}).replace(QLatin1String("Count=1"), QLatin1String("Count=-4"))),
+         false,
+         0,
+         {noThumbs},
+         true},
+        {"some originals gone",
+         utf16le(projectText({gone, a, gone, b})),
+         true,
+         2,
+         {QStringLiteral("Not found: 2 original images\r\n") + gone + QStringLiteral("\r\n") + gone},
+         true},
+        {"every original gone",
+         utf16le(projectText({gone, gone})),
+         false,
+         0,
+         {notFound + QStringLiteral("\r\n") + gone + QStringLiteral("\r\n") + gone},
+         true},
+        {"count beyond the keys",
+         utf16le(projectText({a, b}).replace(QLatin1String("Count=2"), QLatin1String("Count=5"))),
+         true,
+         2,
+         {damaged + QStringLiteral("the picture count is 5 but the file holds 2 pictures")},
+         true},
+        {"absurd count",
+         utf16le(projectText({a}).replace(QLatin1String("Count=1"), QLatin1String("Count=2147483647"))),
+         true,
+         1,
+         {damaged + QStringLiteral("the picture count is 2147483647 but the file holds 1 pictures")},
+         true},
+        {"count not a number",
+         utf16le(projectText({a, b}).replace(QLatin1String("Count=2"), QLatin1String("Count=0x3"))),
+         true,
+         2,
+         {damaged + QStringLiteral("the picture count \"0x3\" is not a number")},
+         true},
+        {"count missing",
+         utf16le(projectText({a}).remove(QLatin1String("Count=1\r\n"))),
+         true,
+         1,
+         {damaged + QStringLiteral("it holds 1 pictures but no picture count")},
+         true},
+        {"descriptions cut off",
+         utf16le(projectText({a, b}).remove(QStringLiteral("Des1=1,\"short 1\",\"long 1\",801,601\r\n"))),
+         true,
+         2,
+         {damaged + QStringLiteral("section \"Descr\" holds 1 of the 2 pictures")},
+         true},
         {"empty file", QByteArray(), false, 0, {noThumbs}, true},
-        {"binary file", QByteArray("\x00\x9f[\xff\xfe\x01=\x00\r\n[Thumbs\x00]\nCount=\x80\x81", 29), false, 0,
-         {damaged + QStringLiteral("the picture count \"\u0080\u0081\" is not a number"), noThumbs}, true},
-        {"random bytes", QByteArray("\x13\x9f\xc3\x28\xff\x01\x7f\x80\x00\xee", 10), false, 0,
-         {damaged + QStringLiteral("it holds no project sections: it is not a project file, or UTF-16 text without its "
-                                   "byte-order mark"),
-          QStringLiteral("Cannot open project")}, false},
-        {"UTF-16 without its byte-order mark", utf16le(projectText({a})).mid(2), false, 0,
-         {damaged + QStringLiteral("it holds no project sections: it is not a project file, or UTF-16 text without its "
-                                   "byte-order mark"),
-          QStringLiteral("Cannot open project")}, false},
-        {"truncated file", truncated, true, 1, {damaged + QStringLiteral("the picture count is 2 but the file holds 1 pictures")}, true},
-        {"cut at the end of a line", full.left(full.size() - 4), true, 2,
-         {damaged + QStringLiteral("the file ends in the middle of a line: it was cut short")}, true},
+        {"binary file",
+         QByteArray("\x00\x9f[\xff\xfe\x01=\x00\r\n[Thumbs\x00]\nCount=\x80\x81", 29),
+         false,
+         0,
+         {damaged + QStringLiteral("the picture count \"\u0080\u0081\" is not a number"), noThumbs},
+         true},
+        {"random bytes",
+         QByteArray("\x13\x9f\xc3\x28\xff\x01\x7f\x80\x00\xee", 10),
+         false,
+         0,
+         {damaged +
+              QStringLiteral("it holds no project sections: it is not a project file, or UTF-16 text without its "
+                             "byte-order mark"),
+          QStringLiteral("Cannot open project")},
+         false},
+        {"UTF-16 without its byte-order mark",
+         utf16le(projectText({a})).mid(2),
+         false,
+         0,
+         {damaged +
+              QStringLiteral("it holds no project sections: it is not a project file, or UTF-16 text without its "
+                             "byte-order mark"),
+          QStringLiteral("Cannot open project")},
+         false},
+        {"truncated file",
+         truncated,
+         true,
+         1,
+         {damaged + QStringLiteral("the picture count is 2 but the file holds 1 pictures")},
+         true},
+        {"cut at the end of a line",
+         full.left(full.size() - 4),
+         true,
+         2,
+         {damaged + QStringLiteral("the file ends in the middle of a line: it was cut short")},
+         true},
     };
     for (const auto &c : cases) {
         project = AlbumProject();
@@ -388,8 +458,9 @@ TEST_F(ProjectFileTest, DroppedPicturesTakeTheirOwnDataWithThem)
 TEST_F(ProjectFileTest, ResultAsksForThemeAndWebImagesAndExtraCodeDefaults)
 {
     const QString a = picture(QStringLiteral("a.jpg"));
-    QString text = projectText({a}, QStringLiteral("[Mainpage]\r\nthemefile=/themes/blue.dtf\r\n"
-                                                   "[Extra]\r\ncount=0\r\nline0=ignored\r\n"));
+    QString text = projectText({a},
+                               QStringLiteral("[Mainpage]\r\nthemefile=/themes/blue.dtf\r\n"
+                                              "[Extra]\r\ncount=0\r\nline0=ignored\r\n"));
     text.replace(QLatin1String("In0=web0.jpg"), QLatin1String("In1=web1.jpg"));
     const LoadResult result = load(text);
     ASSERT_TRUE(result.loaded);
@@ -475,7 +546,8 @@ TEST_F(ProjectFileTest, NamesThatBecomeFilesArePlainFileNames)
         EXPECT_EQ(project.style.text(key), QLatin1String(c.expected)) << line.toStdString();
         const bool refused = QLatin1String(c.stored).toString().toLower() != QLatin1String(c.expected);
         EXPECT_EQ(prompts.texts().contains(QStringLiteral("These names in the project file are not plain file names and "
-                                                          "were not used:\r\n") + projectFile() + QStringLiteral("\r\n") + line),
+                                                          "were not used:\r\n") +
+                                           projectFile() + QStringLiteral("\r\n") + line),
                   refused)
             << line.toStdString() << prompts.texts().join(u'|').toStdString();
     }

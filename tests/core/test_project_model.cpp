@@ -93,7 +93,8 @@ TEST(AlbumProject, MoveAndDeleteKeepEachPicturesDataTogether)
     AlbumProject project = projectWithPictures(4);
     project.MovePicture(0, 3);
     EXPECT_EQ(shortDescriptions(project),
-              (QStringList{QStringLiteral("short 1"), QStringLiteral("short 2"), QStringLiteral("short 3"), QStringLiteral("short 0")}));
+              (QStringList{QStringLiteral("short 1"), QStringLiteral("short 2"), QStringLiteral("short 3"),
+                           QStringLiteral("short 0")}));
     const ImageEntry &moved = project.images[3];
     EXPECT_EQ(moved.originalPath, QStringLiteral("/pics/p0.jpg"));
     EXPECT_EQ(moved.exifText, QStringLiteral("exif 0"));
@@ -143,7 +144,8 @@ TEST(AlbumProject, ThumbnailPathFollowsFolderPrefixAndFormat)
     AlbumProject project;
     project.style.setText(keys::thumbnailsFolder, QStringLiteral("/album/thumbs/"));
     project.style.setText(keys::thumbnailPrefix, QStringLiteral(" th_ "));
-    EXPECT_EQ(project.thumbnailPathFor(QStringLiteral("/pics/IMG 1.large.png")), QStringLiteral("/album/thumbs/th_IMG 1.large.jpg"));
+    EXPECT_EQ(project.thumbnailPathFor(QStringLiteral("/pics/IMG 1.large.png")),
+              QStringLiteral("/album/thumbs/th_IMG 1.large.jpg"));
     project.style.setFlag(keys::jpeg2000, true);
     EXPECT_EQ(project.thumbnailPathFor(QStringLiteral("/pics/a.jpg")), QStringLiteral("/album/thumbs/th_a.jp2"));
 }
@@ -194,7 +196,8 @@ TEST(StyleRegistry, RowsAreConsistent)
     QSet<int> themePositions;
     for (int i = 0; i < kStyleKeyCount; ++i) {
         const StyleKeyInfo &info = kStyleKeys[i];
-        const QString section = QString::fromLatin1(SectionName(info.section).data(), qsizetype(SectionName(info.section).size()));
+        const QString section =
+            QString::fromLatin1(SectionName(info.section).data(), qsizetype(SectionName(info.section).size()));
         const QString name = section + u'/' + QString::fromLatin1(info.key);
         EXPECT_FALSE(names.contains(name.toUpper())) << "repeated row " << name.toStdString();
         names.insert(name.toUpper());

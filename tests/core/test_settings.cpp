@@ -45,7 +45,8 @@ TEST_F(SettingsTest, WrittenLayoutOfAFreshFile)
     settings.recentProjects = {QStringLiteral("/p/a.dps")};
     ASSERT_TRUE(WriteMainSettings(settings, file()).ok());
     const QString text = QString::fromUtf8(readBytes(file()));
-    EXPECT_TRUE(text.startsWith("[Window]\r\nState=3\r\nSplitter1=167\r\nSplitter1Pos=0\r\nSplitter2=245\r\n[Options]\r\nnwidth=120\r\n"));
+    EXPECT_TRUE(text.startsWith(
+        "[Window]\r\nState=3\r\nSplitter1=167\r\nSplitter1Pos=0\r\nSplitter2=245\r\n[Options]\r\nnwidth=120\r\n"));
     EXPECT_TRUE(text.contains("clrbg=clBlack\r\nclrsel=$00C08000\r\nclrscroll=clGray\r\n"));
     EXPECT_TRUE(text.contains("extexec=\"[none]\"\r\nextbrow=\"[none]\"\r\n"));
     EXPECT_TRUE(text.contains("lSDetailMode=0\r\nwpage=0\r\nPCpage4=0\r\nthemefile=[none]\r\n"));
@@ -55,8 +56,9 @@ TEST_F(SettingsTest, WrittenLayoutOfAFreshFile)
 
 TEST_F(SettingsTest, UnreadableValuesGiveTheirDefaults)
 {
-    writeBytes(file(), "[window]\r\nstate=abc\r\nwidth=1000\r\n[OPTIONS]\r\nlabel=5\r\nstart=zz\r\npview=0\r\n"
-                       "clrbg=clNoSuchColour\r\nclrsel=$00FFFFFF\r\nclrscroll=255\r\nextexec=\"/opt/ed it\"\r\n");
+    writeBytes(file(),
+               "[window]\r\nstate=abc\r\nwidth=1000\r\n[OPTIONS]\r\nlabel=5\r\nstart=zz\r\npview=0\r\n"
+               "clrbg=clNoSuchColour\r\nclrsel=$00FFFFFF\r\nclrscroll=255\r\nextexec=\"/opt/ed it\"\r\n");
     ProgramSettings settings;
     ReadMainSettings(settings, file());
     EXPECT_EQ(settings.State, 1);
@@ -74,7 +76,8 @@ TEST_F(SettingsTest, UnreadableValuesGiveTheirDefaults)
 
 TEST_F(SettingsTest, RecentProjectsAndThemeHistory)
 {
-    writeBytes(file(), "[MRU]\r\nCount=3\r\nF0=/p/a.dps\r\n[ThemeFiles]\r\nCount=4\r\nTF0=Blue\r\nTF1=Dusk\r\nTF2=\r\nTF3=Late\r\n");
+    writeBytes(file(),
+               "[MRU]\r\nCount=3\r\nF0=/p/a.dps\r\n[ThemeFiles]\r\nCount=4\r\nTF0=Blue\r\nTF1=Dusk\r\nTF2=\r\nTF3=Late\r\n");
     ProgramSettings settings;
     ReadMainSettings(settings, file());
     EXPECT_EQ(settings.recentProjects, (QStringList{"/p/a.dps", "", ""}));
@@ -165,8 +168,10 @@ TEST_F(SettingsTest, TheThemeHistoryIsWrittenAlone)
     settings.Width = 640;
     settings.themeHistory = {QStringLiteral("Renamed")};
     ASSERT_TRUE(WriteThemeHistory(settings, file()).ok());
-    EXPECT_EQ(QString::fromUtf8(readBytes(file())),
-              QStringLiteral("[Window]\r\nWidth=1000\r\n[Files]\r\nlop=/p/\r\n[ThemeFiles]\r\nCount=1\r\nDefaultText=Renamed\r\nTF0=Renamed\r\n"));
+    EXPECT_EQ(
+        QString::fromUtf8(readBytes(file())),
+        QStringLiteral(
+            "[Window]\r\nWidth=1000\r\n[Files]\r\nlop=/p/\r\n[ThemeFiles]\r\nCount=1\r\nDefaultText=Renamed\r\nTF0=Renamed\r\n"));
 }
 
 TEST_F(SettingsTest, FileDialogsStartWithTheirTypeAndRememberTheChoice)

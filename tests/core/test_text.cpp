@@ -48,14 +48,8 @@ TEST(FileSizeText, UsesDecimalThresholdsAndBinaryDivisors)
         qint64 size;
         const char *text;
     } cases[] = {
-        {0, "0 bytes"},
-        {9999, "9,999 bytes"},
-        {10000, "9.8 Kb"},
-        {123456, "120.6 Kb"},
-        {1000000, "0.95 Mb"},
-        {5000000, "4.77 Mb"},
-        {2000000000, "1.863 Gb"},
-        {-1, "-1 bytes"},
+        {0, "0 bytes"},       {9999, "9,999 bytes"}, {10000, "9.8 Kb"},        {123456, "120.6 Kb"},
+        {1000000, "0.95 Mb"}, {5000000, "4.77 Mb"},  {2000000000, "1.863 Gb"}, {-1, "-1 bytes"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FileSizeText(c.size, english), QLatin1String(c.text)) << c.size;
@@ -71,7 +65,7 @@ TEST(Colors, DarkenAndLightenClampEachChannel)
     EXPECT_EQ(DarkenColor(0x00123456, 0), 0x00123456u);
 }
 
-class FileUtilsTest : public TempDirTest {};
+class FileUtilsTest : public TempDirTest { };
 
 TEST_F(FileUtilsTest, SizesAndFolders)
 {
@@ -139,7 +133,8 @@ TEST_F(FileUtilsTest, ReplaceFileReplacesLinksAndSaysWhyItFailed)
     replaced = ReplaceFile(path("no/folder/x.html"), "x");
     EXPECT_FALSE(replaced.ok());
     EXPECT_TRUE(replaced.error.startsWith("cannot write " + path("no/folder/x.html") + ": ")) << replaced.error.toStdString();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList()) << "no temporary file is left";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList())
+        << "no temporary file is left";
 
     const FileResult made = MakeFolders(path("photo.jpg/sub"));
     EXPECT_FALSE(made.ok());

@@ -43,9 +43,9 @@ TEST(WizardStepper, WalksTheFourPagesOfTheNewProjectWizard)
         int page;
         Buttons buttons;
     } walk[] = {
-        {&WizardStepper::next, 1, {true, true, false}},  {&WizardStepper::next, 2, {true, true, false}},
-        {&WizardStepper::next, 3, {true, false, true}},  {&WizardStepper::next, 3, {true, false, true}},
-        {&WizardStepper::prior, 2, {true, true, false}}, {&WizardStepper::prior, 1, {true, true, false}},
+        {&WizardStepper::next, 1, {true, true, false}},   {&WizardStepper::next, 2, {true, true, false}},
+        {&WizardStepper::next, 3, {true, false, true}},   {&WizardStepper::next, 3, {true, false, true}},
+        {&WizardStepper::prior, 2, {true, true, false}},  {&WizardStepper::prior, 1, {true, true, false}},
         {&WizardStepper::prior, 0, {false, true, false}}, {&WizardStepper::prior, 0, {false, true, false}},
     };
     for (const auto &step : walk) {

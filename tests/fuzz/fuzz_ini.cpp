@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!ini.store().ok())
         return 0;
     kelmo::Utf16IniFile again(file);
-    if (again.readString(QStringLiteral("Options"), QStringLiteral("aMap"), QStringLiteral("-")) != before
-        || again.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()) != QStringLiteral("x"))
+    if (again.readString(QStringLiteral("Options"), QStringLiteral("aMap"), QStringLiteral("-")) != before ||
+        again.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString()) != QStringLiteral("x"))
         __builtin_trap();
     return 0;
 }

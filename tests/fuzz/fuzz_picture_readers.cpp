@@ -10,8 +10,7 @@ using namespace kelmo::imaging;
 // A small limit keeps huge declared sizes from being worth allocating.
 constexpr std::uint64_t kPixelLimit = 4'000'000;
 
-template <Bitmap (*Decode)(ByteView, std::uint64_t)>
-Bitmap Whole(ImagingContext &, ByteView data)
+template <Bitmap (*Decode)(ByteView, std::uint64_t)> Bitmap Whole(ImagingContext &, ByteView data)
 {
     return Decode(data, kPixelLimit);
 }

@@ -14,19 +14,21 @@ namespace {
 using namespace test;
 using ::testing::HasSubstr;
 
-std::string FailureOf(const std::function<void()>& action) {
+std::string FailureOf(const std::function<void()> &action)
+{
     try {
         action();
-    } catch (const ImageError& error) {
+    } catch (const ImageError &error) {
         return error.what();
     }
     return "(no failure)";
 }
 
 // Grey and CMYK JPEGs are made with TurboJPEG directly; Kelmo itself only writes RGB.
-Bytes CompressRaw(const std::vector<std::uint8_t>& pixels, int width, int height, int format, int subsampling) {
+Bytes CompressRaw(const std::vector<std::uint8_t> &pixels, int width, int height, int format, int subsampling)
+{
     tjhandle handle = tjInitCompress();
-    unsigned char* buffer = nullptr;
+    unsigned char *buffer = nullptr;
     unsigned long size = 0;
     EXPECT_EQ(tjCompress2(handle, pixels.data(), width, 0, height, format, &buffer, &size, subsampling, 95, 0), 0);
     Bytes out(buffer, buffer + size);
@@ -36,7 +38,8 @@ Bytes CompressRaw(const std::vector<std::uint8_t>& pixels, int width, int height
 }
 
 // Rewrites the size in a baseline JPEG's frame header.
-Bytes WithFrameSize(Bytes jpeg, int width, int height) {
+Bytes WithFrameSize(Bytes jpeg, int width, int height)
+{
     for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
         if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
             jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8), jpeg[i + 6] = static_cast<std::uint8_t>(height);
@@ -47,7 +50,8 @@ Bytes WithFrameSize(Bytes jpeg, int width, int height) {
     return jpeg;
 }
 
-TEST(JpegCodec, RoundTripsColourAtHighQuality) {
+TEST(JpegCodec, RoundTripsColourAtHighQuality)
+{
     ImagingContext context;
     const Bitmap source = Gradient(64, 48);
     const DecodedPicture decoded = DecodeJpeg(context, EncodeJpeg(context, source, 95), {});
@@ -55,7 +59,8 @@ TEST(JpegCodec, RoundTripsColourAtHighQuality) {
     EXPECT_LT(MeanDifference(decoded.bitmap, source), 3.0);
 }
 
-TEST(JpegCodec, QualityChangesTheFileAndIsClampedToItsRange) {
+TEST(JpegCodec, QualityChangesTheFileAndIsClampedToItsRange)
+{
     ImagingContext context;
     const Bitmap source = Gradient(64, 48);
     EXPECT_LT(EncodeJpeg(context, source, 10).size(), EncodeJpeg(context, source, 90).size());
@@ -63,7 +68,8 @@ TEST(JpegCodec, QualityChangesTheFileAndIsClampedToItsRange) {
     EXPECT_EQ(EncodeJpeg(context, source, 250), EncodeJpeg(context, source, 100));
 }
 
-TEST(JpegCodec, TurnsGreyAndCmykIntoRgb) {
+TEST(JpegCodec, TurnsGreyAndCmykIntoRgb)
+{
     ImagingContext context;
     const Bytes grey = CompressRaw({0, 100, 200, 255}, 4, 1, TJPF_GRAY, TJSAMP_GRAY);
     const Bitmap fromGrey = DecodeJpeg(context, grey, {}).bitmap;
@@ -85,7 +91,8 @@ TEST(JpegCodec, TurnsGreyAndCmykIntoRgb) {
     EXPECT_NEAR(fromCmyk.at(3, 12)[1], 128, 4);
 }
 
-TEST(JpegCodec, DecodesReducedOnlyWhenTwiceTheTargetRemains) {
+TEST(JpegCodec, DecodesReducedOnlyWhenTwiceTheTargetRemains)
+{
     ImagingContext context;
     const Bytes jpeg = EncodeJpeg(context, Gradient(1600, 1200), 80);
     struct Case {
@@ -93,11 +100,10 @@ TEST(JpegCodec, DecodesReducedOnlyWhenTwiceTheTargetRemains) {
         Size decoded;
     };
     const Case cases[] = {
-        {{100, 75}, {200, 150}},    {{101, 75}, {400, 300}},    {{400, 300}, {800, 600}},
-        {{401, 300}, {1600, 1200}}, {{100, 600}, {1600, 1200}}, {{1600, 1200}, {1600, 1200}},
-        {{0, 0}, {1600, 1200}},
+        {{100, 75}, {200, 150}},    {{101, 75}, {400, 300}},      {{400, 300}, {800, 600}}, {{401, 300}, {1600, 1200}},
+        {{100, 600}, {1600, 1200}}, {{1600, 1200}, {1600, 1200}}, {{0, 0}, {1600, 1200}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const DecodedPicture picture = DecodeJpeg(context, jpeg, [&](Size) { return c.target; });
         EXPECT_EQ(picture.bitmap.size(), c.decoded) << c.target.width << "x" << c.target.height;
         EXPECT_EQ(picture.original, (Size{1600, 1200}));
@@ -107,7 +113,8 @@ TEST(JpegCodec, DecodesReducedOnlyWhenTwiceTheTargetRemains) {
 }
 
 // As other viewers do, damaged data is shown as far as it decodes, with the library's warning.
-TEST(JpegCodec, UsesDamagedFilesWithAWarning) {
+TEST(JpegCodec, UsesDamagedFilesWithAWarning)
+{
     ImagingContext context;
     const Bytes good = EncodeJpeg(context, Noise(256, 192), 90);
     const DecodedPicture whole = DecodeJpeg(context, good, {});
@@ -127,7 +134,8 @@ TEST(JpegCodec, UsesDamagedFilesWithAWarning) {
     EXPECT_THAT(part.warning, HasSubstr("Premature end"));
 }
 
-TEST(JpegCodec, RefusesUnreadableAndOversizedFiles) {
+TEST(JpegCodec, RefusesUnreadableAndOversizedFiles)
+{
     ImagingContext context;
     const Bytes good = EncodeJpeg(context, Noise(256, 192), 90);
     const Bytes text{'h', 'e', 'l', 'l', 'o'};
@@ -139,7 +147,8 @@ TEST(JpegCodec, RefusesUnreadableAndOversizedFiles) {
     EXPECT_THAT(FailureOf([&] { DecodeJpeg(strict, good, {}); }), HasSubstr("limit"));
 }
 
-Bytes Png(const std::vector<std::uint8_t>& pixels, int width, int height, std::uint32_t format) {
+Bytes Png(const std::vector<std::uint8_t> &pixels, int width, int height, std::uint32_t format)
+{
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
@@ -153,12 +162,14 @@ Bytes Png(const std::vector<std::uint8_t>& pixels, int width, int height, std::u
     return out;
 }
 
-Bitmap ReadPng(ByteView data, std::uint64_t pixelLimit = kDefaultPixelLimit) {
+Bitmap ReadPng(ByteView data, std::uint64_t pixelLimit = kDefaultPixelLimit)
+{
     ImagingContext context(ImagingContext::Options{.pixelLimit = pixelLimit});
     return DecodePng(context, data, {}).bitmap;
 }
 
-TEST(PngCodec, ReadsColourGreyAndDropsAlpha) {
+TEST(PngCodec, ReadsColourGreyAndDropsAlpha)
+{
     // The transparent pixel keeps its colour: alpha is dropped, not blended.
     const Bytes rgba = Png({10, 20, 30, 255, 200, 100, 50, 0}, 2, 1, PNG_FORMAT_RGBA);
     EXPECT_EQ(ReadPng(rgba).pixels, (Bytes{10, 20, 30, 200, 100, 50}));
@@ -166,7 +177,8 @@ TEST(PngCodec, ReadsColourGreyAndDropsAlpha) {
     EXPECT_EQ(ReadPng(grey).pixels, (Bytes{0, 0, 0, 77, 77, 77}));
 }
 
-TEST(PngCodec, RefusesDamagedAndOversizedFiles) {
+TEST(PngCodec, RefusesDamagedAndOversizedFiles)
+{
     const Bytes good = Png(std::vector<std::uint8_t>(300, 90), 10, 10, PNG_FORMAT_RGB);
     const Bytes truncated(good.begin(), good.end() - 20);
     EXPECT_THAT(FailureOf([&] { ReadPng(truncated); }), HasSubstr("PNG"));
@@ -177,15 +189,16 @@ TEST(PngCodec, RefusesDamagedAndOversizedFiles) {
 struct TiffLayout {
     int samples = 3;
     int photometric = PHOTOMETRIC_RGB;
-    bool planes = false;  // one plane per sample rather than interleaved samples
+    bool planes = false; // one plane per sample rather than interleaved samples
     int compression = COMPRESSION_NONE;
-    int bits = 8;  // 16 stores each given value × 257
+    int bits = 8; // 16 stores each given value × 257
 };
 
 // 8-bit samples given interleaved, written one row per strip in the layout asked for.
-Bytes Tiff(const TempFolder& folder, const std::vector<std::uint8_t>& samples, int width, int height, TiffLayout layout = {}) {
+Bytes Tiff(const TempFolder &folder, const std::vector<std::uint8_t> &samples, int width, int height, TiffLayout layout = {})
+{
     const auto path = folder / "picture.tif";
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFF *tiff = TIFFOpen(path.c_str(), "w");
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
@@ -201,7 +214,7 @@ Bytes Tiff(const TempFolder& folder, const std::vector<std::uint8_t>& samples, i
     std::vector<std::uint16_t> line16(line8.size());
     for (int plane = 0; plane < (layout.planes ? n : 1); ++plane)
         for (int y = 0; y < height; ++y) {
-            const std::uint8_t* row = samples.data() + static_cast<std::size_t>(y) * width * n;
+            const std::uint8_t *row = samples.data() + static_cast<std::size_t>(y) * width * n;
             for (int x = 0; x < width; ++x)
                 if (layout.planes)
                     line8[x] = row[x * n + plane];
@@ -209,19 +222,21 @@ Bytes Tiff(const TempFolder& folder, const std::vector<std::uint8_t>& samples, i
                     std::copy_n(row + x * n, n, line8.data() + x * n);
             for (std::size_t i = 0; i < line8.size(); ++i)
                 line16[i] = static_cast<std::uint16_t>(line8[i] * 257);
-            void* line = layout.bits == 16 ? static_cast<void*>(line16.data()) : line8.data();
+            void *line = layout.bits == 16 ? static_cast<void *>(line16.data()) : line8.data();
             TIFFWriteScanline(tiff, line, y, static_cast<std::uint16_t>(plane));
         }
     TIFFClose(tiff);
     return ReadFile(path);
 }
 
-DecodedPicture ReadTiff(ByteView data, std::uint64_t pixelLimit = kDefaultPixelLimit) {
+DecodedPicture ReadTiff(ByteView data, std::uint64_t pixelLimit = kDefaultPixelLimit)
+{
     ImagingContext context(ImagingContext::Options{.pixelLimit = pixelLimit});
     return DecodeTiff(context, data, {});
 }
 
-TEST(TiffCodec, ReadsRgbAndRefusesDamagedFiles) {
+TEST(TiffCodec, ReadsRgbAndRefusesDamagedFiles)
+{
     TempFolder folder;
     const std::vector<std::uint8_t> rgb{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     const Bytes tiff = Tiff(folder, rgb, 2, 2);
@@ -233,16 +248,17 @@ TEST(TiffCodec, ReadsRgbAndRefusesDamagedFiles) {
     EXPECT_THAT(FailureOf([&] { ReadTiff(tiff, 3); }), HasSubstr("limit"));
 }
 
-TEST(TiffCodec, ReadsCmykInEveryLayoutEditorsWrite) {
+TEST(TiffCodec, ReadsCmykInEveryLayoutEditorsWrite)
+{
     TempFolder folder;
     // Pure cyan, then half black: red is (255 - C) × (255 - K) / 255.
     const std::vector<std::uint8_t> cmyk{255, 0, 0, 0, 0, 0, 0, 128};
-    const std::pair<const char*, TiffLayout> layouts[] = {
+    const std::pair<const char *, TiffLayout> layouts[] = {
         {"8 bits interleaved", {4, PHOTOMETRIC_SEPARATED, false, COMPRESSION_LZW}},
         {"8 bits in planes", {4, PHOTOMETRIC_SEPARATED, true, COMPRESSION_LZW}},
         {"16 bits interleaved", {4, PHOTOMETRIC_SEPARATED, false, COMPRESSION_NONE, 16}},
     };
-    for (const auto& [name, layout] : layouts) {
+    for (const auto &[name, layout] : layouts) {
         const DecodedPicture picture = ReadTiff(Tiff(folder, cmyk, 2, 1, layout));
         ASSERT_EQ(picture.bitmap.size(), (Size{2, 1})) << name;
         EXPECT_EQ(picture.bitmap.pixels, (Bytes{0, 255, 255, 127, 127, 127})) << name;
@@ -250,16 +266,17 @@ TEST(TiffCodec, ReadsCmykInEveryLayoutEditorsWrite) {
     }
 }
 
-TEST(Jpeg2000Codec, LosslessWithoutRateInBothContainers) {
+TEST(Jpeg2000Codec, LosslessWithoutRateInBothContainers)
+{
     const Bitmap source = Gradient(40, 30);
     for (auto container : {Jpeg2000Container::Jp2, Jpeg2000Container::Codestream})
-        for (const char* options : {"", "rate=1"})
-            EXPECT_EQ(DecodeJpeg2000(EncodeJpeg2000(source, container, options), kDefaultPixelLimit).pixels,
-                      source.pixels)
+        for (const char *options : {"", "rate=1"})
+            EXPECT_EQ(DecodeJpeg2000(EncodeJpeg2000(source, container, options), kDefaultPixelLimit).pixels, source.pixels)
                 << options;
 }
 
-TEST(Jpeg2000Codec, RateSetsTheShareOfTheRawSize) {
+TEST(Jpeg2000Codec, RateSetsTheShareOfTheRawSize)
+{
     const Bitmap source = Noise(120, 90);
     const std::size_t raw = source.pixels.size();
     for (double rate : {0.05, 0.2, 0.5}) {
@@ -270,7 +287,8 @@ TEST(Jpeg2000Codec, RateSetsTheShareOfTheRawSize) {
     }
 }
 
-TEST(Jpeg2000Codec, WritesThePicturesThumbnailsCanBe) {
+TEST(Jpeg2000Codec, WritesThePicturesThumbnailsCanBe)
+{
     for (Size size : {Size{1, 1}, Size{2, 3}, Size{110, 1}})
         EXPECT_EQ(DecodeJpeg2000(EncodeJpeg2000(Gradient(size.width, size.height), Jpeg2000Container::Jp2, "rate=0.65"),
                                  kDefaultPixelLimit)
@@ -278,11 +296,12 @@ TEST(Jpeg2000Codec, WritesThePicturesThumbnailsCanBe) {
                   size);
 }
 
-TEST(Jpeg2000Codec, RefusesBadOptionsAndDamagedFiles) {
+TEST(Jpeg2000Codec, RefusesBadOptionsAndDamagedFiles)
+{
     const Bitmap source = Gradient(16, 16);
-    for (const char* options : {"rate=", "rate=0", "rate=-1", "rate=abc", "quality=5", "rate=0.5x"})
-        EXPECT_THAT(FailureOf([&] { EncodeJpeg2000(source, Jpeg2000Container::Jp2, options); }),
-                    HasSubstr("option text")) << options;
+    for (const char *options : {"rate=", "rate=0", "rate=-1", "rate=abc", "quality=5", "rate=0.5x"})
+        EXPECT_THAT(FailureOf([&] { EncodeJpeg2000(source, Jpeg2000Container::Jp2, options); }), HasSubstr("option text"))
+            << options;
     const Bytes good = EncodeJpeg2000(source, Jpeg2000Container::Jp2, "");
     EXPECT_THAT(FailureOf([&] { DecodeJpeg2000(ByteView(good).first(good.size() / 2), kDefaultPixelLimit); }),
                 HasSubstr("damaged JPEG 2000"));
@@ -290,14 +309,25 @@ TEST(Jpeg2000Codec, RefusesBadOptionsAndDamagedFiles) {
     EXPECT_THAT(FailureOf([&] { DecodeJpeg2000(good, 100); }), HasSubstr("limit"));
 }
 
-TEST(PictureRegistry, ChoosesTheCodecByExtensionInAnyCase) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"a.jpg", "JPEG"}, {"a.JPEG", "JPEG"}, {"a.Jpe", "JPEG"},  {"a.png", "PNG"},  {"a.bmp", "BMP"},
-        {"a.pcx", "PCX"},  {"a.pgm", "PNM"},   {"a.ppm", "PNM"},   {"a.pnm", "PNM"},  {"a.tif", "TIFF"},
-        {"a.TIFF", "TIFF"}, {"a.jp2", "JPEG 2000"}, {"a.jpc", "JPEG 2000 codestream"},
+TEST(PictureRegistry, ChoosesTheCodecByExtensionInAnyCase)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"a.jpg", "JPEG"},
+        {"a.JPEG", "JPEG"},
+        {"a.Jpe", "JPEG"},
+        {"a.png", "PNG"},
+        {"a.bmp", "BMP"},
+        {"a.pcx", "PCX"},
+        {"a.pgm", "PNM"},
+        {"a.ppm", "PNM"},
+        {"a.pnm", "PNM"},
+        {"a.tif", "TIFF"},
+        {"a.TIFF", "TIFF"},
+        {"a.jp2", "JPEG 2000"},
+        {"a.jpc", "JPEG 2000 codestream"},
     };
-    for (const auto& [name, format] : cases) {
-        const PictureFormat* found = FindPictureFormat(name);
+    for (const auto &[name, format] : cases) {
+        const PictureFormat *found = FindPictureFormat(name);
         ASSERT_NE(found, nullptr) << name;
         EXPECT_EQ(found->name, format) << name;
     }
@@ -305,7 +335,8 @@ TEST(PictureRegistry, ChoosesTheCodecByExtensionInAnyCase) {
     EXPECT_EQ(FindPictureFormat("jpg"), nullptr);
 }
 
-TEST(PictureRegistry, LoadsAndSavesFiles) {
+TEST(PictureRegistry, LoadsAndSavesFiles)
+{
     TempFolder folder;
     ImagingContext context;
     const Bitmap source = Gradient(33, 17);
@@ -318,7 +349,8 @@ TEST(PictureRegistry, LoadsAndSavesFiles) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3) << "no temporary files left";
 }
 
-TEST(PictureRegistry, ReportsEveryBadFileWithAReason) {
+TEST(PictureRegistry, ReportsEveryBadFileWithAReason)
+{
     TempFolder folder;
     ImagingContext context;
     WriteFile(folder / "empty.jpg", std::string());
@@ -327,7 +359,7 @@ TEST(PictureRegistry, ReportsEveryBadFileWithAReason) {
     WriteFile(folder / "picture.gif", std::string("GIF89a"));
     struct Case {
         std::string name;
-        const char* reason;
+        const char *reason;
     };
     const Case cases[] = {
         {"empty.jpg", "empty"},
@@ -336,33 +368,33 @@ TEST(PictureRegistry, ReportsEveryBadFileWithAReason) {
         {"picture.gif", "unsupported picture type \".gif\""},
         {"missing.png", "cannot open"},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_THAT(FailureOf([&] { LoadPicture(context, folder / c.name); }), HasSubstr(c.reason)) << c.name;
-    EXPECT_THAT(FailureOf([&] { SavePicture(context, Gradient(2, 2), folder / "out.png", {}); }),
-                HasSubstr("cannot write PNG"));
+    EXPECT_THAT(FailureOf([&] { SavePicture(context, Gradient(2, 2), folder / "out.png", {}); }), HasSubstr("cannot write PNG"));
     EXPECT_THAT(FailureOf([&] { SavePicture(context, Gradient(2, 2), folder / "no" / "out.jpg", {}); }),
                 HasSubstr("cannot write"));
 }
 
-TEST(PictureRegistry, ReadsEverySamplePhotoOrSaysWhyNot) {
+TEST(PictureRegistry, ReadsEverySamplePhotoOrSaysWhyNot)
+{
     const std::filesystem::path photos = KELMO_PHOTOS;
     if (!std::filesystem::exists(photos))
         GTEST_SKIP() << "no sample photos at " << photos;
     ImagingContext context;
     int loaded = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(photos)) {
+    for (const auto &entry : std::filesystem::directory_iterator(photos)) {
         if (entry.path().extension() != ".jpg")
             continue;
         try {
             const DecodedPicture picture = LoadPicture(context, entry.path(), [](Size) { return Size{110, 82}; });
             EXPECT_FALSE(picture.bitmap.empty()) << entry.path();
             ++loaded;
-        } catch (const ImageError& error) {
+        } catch (const ImageError &error) {
             EXPECT_THAT(error.what(), HasSubstr("JPEG")) << entry.path();
         }
     }
     EXPECT_GT(loaded, 20);
 }
 
-}  // namespace
-}  // namespace kelmo::imaging
+} // namespace
+} // namespace kelmo::imaging

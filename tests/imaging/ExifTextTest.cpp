@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 class ExifTextTest : public ::testing::Test {
 protected:
     // A small JPEG with the given EXIF values written by Exiv2.
-    fs::path jpeg(const std::string& name, const std::function<void(Exiv2::Image&)>& tag) {
+    fs::path jpeg(const std::string &name, const std::function<void(Exiv2::Image &)> &tag)
+    {
         const fs::path path = folder / name;
         SavePicture(context, Gradient(64, 48), path, {80, {}});
         auto image = Exiv2::ImageFactory::open(path.string());
@@ -33,7 +34,8 @@ protected:
     ImagingContext context;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> Lines(const std::string &text)
+{
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t at; (at = text.find("<br>", start)) != std::string::npos; start = at + 4)
@@ -42,9 +44,10 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-TEST_F(ExifTextTest, SummaryHasTheCameraLinesAndLeavesOutMissingOnes) {
-    const fs::path full = jpeg("full.jpg", [](Exiv2::Image& image) {
-        auto& exif = image.exifData();
+TEST_F(ExifTextTest, SummaryHasTheCameraLinesAndLeavesOutMissingOnes)
+{
+    const fs::path full = jpeg("full.jpg", [](Exiv2::Image &image) {
+        auto &exif = image.exifData();
         exif["Exif.Image.Make"] = "Kelmo";
         exif["Exif.Image.Model"] = "K-1";
         exif["Exif.Photo.DateTimeOriginal"] = "2009:05:01 14:33:20";
@@ -70,7 +73,7 @@ TEST_F(ExifTextTest, SummaryHasTheCameraLinesAndLeavesOutMissingOnes) {
     EXPECT_EQ(lines[10], "ISO: 400");
     EXPECT_EQ(lines[11], "Flash: Yes");
 
-    const fs::path sparse = jpeg("sparse.jpg", [](Exiv2::Image& image) {
+    const fs::path sparse = jpeg("sparse.jpg", [](Exiv2::Image &image) {
         image.exifData()["Exif.Image.Model"] = "K-2";
         image.exifData()["Exif.Photo.ShutterSpeedValue"] = Exiv2::Rational(8, 1);
         image.exifData()["Exif.Photo.Flash"] = std::uint16_t{0x10};
@@ -82,9 +85,10 @@ TEST_F(ExifTextTest, SummaryHasTheCameraLinesAndLeavesOutMissingOnes) {
     EXPECT_EQ(few[7], "Flash: No");
 }
 
-TEST_F(ExifTextTest, ExtendedListingHasOneLinePerTag) {
+TEST_F(ExifTextTest, ExtendedListingHasOneLinePerTag)
+{
     const std::string longText(300, 'x');
-    const fs::path path = jpeg("tags.jpg", [&](Exiv2::Image& image) {
+    const fs::path path = jpeg("tags.jpg", [&](Exiv2::Image &image) {
         image.exifData()["Exif.Image.Make"] = "Kelmo";
         image.exifData()["Exif.Image.ImageDescription"] = "two\nlines";
         image.exifData()["Exif.Image.Artist"] = longText;
@@ -96,10 +100,11 @@ TEST_F(ExifTextTest, ExtendedListingHasOneLinePerTag) {
     EXPECT_THAT(listing, HasSubstr("<br>Artist = " + longText.substr(0, 200) + "..."));
 }
 
-TEST_F(ExifTextTest, FieldsForDescriptions) {
-    const fs::path path = jpeg("fields.jpg", [](Exiv2::Image& image) {
-        auto& exif = image.exifData();
-        exif["Exif.Image.Make"] = std::string("\xC9t\xE9 Cam");  // Latin-1, not UTF-8
+TEST_F(ExifTextTest, FieldsForDescriptions)
+{
+    const fs::path path = jpeg("fields.jpg", [](Exiv2::Image &image) {
+        auto &exif = image.exifData();
+        exif["Exif.Image.Make"] = std::string("\xC9t\xE9 Cam"); // Latin-1, not UTF-8
         exif["Exif.Image.Model"] = "K-1";
         exif["Exif.Image.DateTime"] = "2010:01:02 03:04:05";
         exif["Exif.Photo.UserComment"] = "charset=Ascii   Holiday at sea  ";
@@ -114,10 +119,11 @@ TEST_F(ExifTextTest, FieldsForDescriptions) {
     EXPECT_EQ(fields.jpegComment, "scanned at 300 dpi");
 }
 
-TEST_F(ExifTextTest, CaptionsFromXmpElseIptc) {
+TEST_F(ExifTextTest, CaptionsFromXmpElseIptc)
+{
     // A photo manager's XMP, with a caption in two languages, beside IPTC values it takes over.
-    const fs::path xmp = jpeg("xmp.jpg", [](Exiv2::Image& image) {
-        auto& data = image.xmpData();
+    const fs::path xmp = jpeg("xmp.jpg", [](Exiv2::Image &image) {
+        auto &data = image.xmpData();
         data["Xmp.dc.title"] = "lang=de-DE Am Strand";
         data["Xmp.dc.title"] = "lang=x-default At the beach";
         data["Xmp.dc.description"] = "lang=x-default Two lines\nof <b>sand</b>";
@@ -128,7 +134,7 @@ TEST_F(ExifTextTest, CaptionsFromXmpElseIptc) {
     EXPECT_EQ(fields.title, "At the beach");
     EXPECT_EQ(fields.description, "Two lines of <b>sand</b>") << "a caption stands on one line; escaping is the page's";
 
-    const fs::path iptc = jpeg("iptc.jpg", [](Exiv2::Image& image) {
+    const fs::path iptc = jpeg("iptc.jpg", [](Exiv2::Image &image) {
         image.iptcData()["Iptc.Application2.Headline"] = "Harbour";
         image.iptcData()["Iptc.Application2.Caption"] = " Boats at dawn ";
         image.exifData()["Exif.Image.Make"] = "Cam";
@@ -138,15 +144,19 @@ TEST_F(ExifTextTest, CaptionsFromXmpElseIptc) {
     EXPECT_EQ(fields.title, "Harbour");
     EXPECT_EQ(fields.description, "Boats at dawn");
 
-    fields = ReadExifFields(jpeg("none.jpg", [](Exiv2::Image&) {}));
+    fields = ReadExifFields(jpeg("none.jpg", [](Exiv2::Image &) {}));
     EXPECT_EQ(fields.title, "");
     EXPECT_EQ(fields.description, "");
 }
 
-TEST_F(ExifTextTest, FilesWithoutExifOrUnreadable) {
+TEST_F(ExifTextTest, FilesWithoutExifOrUnreadable)
+{
     SavePicture(context, Gradient(8, 8), folder / "plain.jpg", {80, {}});
     WriteFile(folder / "picture.pcx", std::string(200, '\x0a'));
-    WriteFile(folder / "broken.jpg", std::string("\xFF\xD8\xFF\xE1\x00\x10" "Exif\0\0MM\0*\0\0\0\x08", 20));
+    WriteFile(folder / "broken.jpg",
+              std::string("\xFF\xD8\xFF\xE1\x00\x10"
+                          "Exif\0\0MM\0*\0\0\0\x08",
+                          20));
     EXPECT_EQ(ReadExifText(folder / "plain.jpg", false), "No EXIF Data available");
     EXPECT_EQ(ReadExifText(folder / "plain.jpg", true), "No EXIF Data available");
     EXPECT_EQ(ReadExifText(folder / "picture.pcx", false), "No EXIF Data available");
@@ -154,16 +164,17 @@ TEST_F(ExifTextTest, FilesWithoutExifOrUnreadable) {
     EXPECT_FALSE(ReadExifFields(folder / "missing.jpg").hasExif);
     EXPECT_EQ(ReadExifText(folder / "broken.jpg", false),
               "File Name: broken.jpg<br>Exif Error: This does not look like a TIFF image");
-    for (const char* name : {"plain.jpg", "picture.pcx", "broken.jpg"})
+    for (const char *name : {"plain.jpg", "picture.pcx", "broken.jpg"})
         EXPECT_EQ(ReadExifText(folder / name, ReadFile(folder / name), false), ReadExifText(folder / name, false)) << name;
 }
 
-TEST(ExifTextPhotos, ReadsEverySamplePhoto) {
+TEST(ExifTextPhotos, ReadsEverySamplePhoto)
+{
     const fs::path photos = KELMO_PHOTOS;
     if (!fs::exists(photos))
         GTEST_SKIP() << "no sample photos at " << photos;
     int summaries = 0;
-    for (const auto& entry : fs::directory_iterator(photos)) {
+    for (const auto &entry : fs::directory_iterator(photos)) {
         if (entry.path().extension() != ".jpg")
             continue;
         const std::string summary = ReadExifText(entry.path(), false);
@@ -186,5 +197,5 @@ TEST(ExifTextPhotos, ReadsEverySamplePhoto) {
     EXPECT_EQ(ReadExifFields(photos / "Nikon_D70.jpg").jpegComment, "comment in GIMP 2.4.5");
 }
 
-}  // namespace
-}  // namespace kelmo::imaging
+} // namespace
+} // namespace kelmo::imaging

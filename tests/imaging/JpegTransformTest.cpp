@@ -18,7 +18,8 @@ using ::testing::Not;
 namespace fs = std::filesystem;
 
 // A picture whose halves differ: red on the left, blue on the right.
-Bitmap Halves(int width, int height) {
+Bitmap Halves(int width, int height)
+{
     Bitmap bitmap = Filled(width, height, 220, 20, 20);
     for (int y = 0; y < height; ++y)
         for (int x = width / 2; x < width; ++x)
@@ -27,11 +28,12 @@ Bitmap Halves(int width, int height) {
 }
 
 // A camera-like JPEG: EXIF with an orientation tag, pixel sizes and a preview, XMP and a comment.
-fs::path CameraJpeg(ImagingContext& context, const fs::path& path, const Bitmap& picture) {
+fs::path CameraJpeg(ImagingContext &context, const fs::path &path, const Bitmap &picture)
+{
     SavePicture(context, picture, path, {95, {}});
     auto image = Exiv2::ImageFactory::open(path.string());
     image->readMetadata();
-    Exiv2::ExifData& exif = image->exifData();
+    Exiv2::ExifData &exif = image->exifData();
     exif["Exif.Image.Orientation"] = std::uint16_t{6};
     exif["Exif.Image.Make"] = "Kelmo Test Camera";
     exif["Exif.Photo.PixelXDimension"] = std::uint32_t(picture.width);
@@ -44,7 +46,8 @@ fs::path CameraJpeg(ImagingContext& context, const fs::path& path, const Bitmap&
     return path;
 }
 
-Bitmap Rotated90(const Bitmap& source) {
+Bitmap Rotated90(const Bitmap &source)
+{
     Bitmap out(source.height, source.width);
     for (int y = 0; y < source.height; ++y)
         for (int x = 0; x < source.width; ++x)
@@ -59,14 +62,15 @@ protected:
 };
 
 // Turning the coefficients four times a quarter, or mirroring twice, gives the very same picture.
-TEST_F(JpegTransformTest, IsLossless) {
+TEST_F(JpegTransformTest, IsLossless)
+{
     const Bytes original = EncodeJpeg(context, Gradient(48, 32), 80);
     const Bitmap decoded = DecodeJpeg(context, original, {}).bitmap;
     const std::pair<JpegTransform, int> cases[] = {{JpegTransform::Rotate90, 4},
                                                    {JpegTransform::Rotate270, 4},
                                                    {JpegTransform::FlipHorizontal, 2},
                                                    {JpegTransform::FlipVertical, 2}};
-    for (const auto& [transform, times] : cases) {
+    for (const auto &[transform, times] : cases) {
         Bytes jpeg = original;
         for (int i = 0; i < times; ++i)
             jpeg = TransformJpeg(context, jpeg, transform);
@@ -74,7 +78,8 @@ TEST_F(JpegTransformTest, IsLossless) {
     }
 }
 
-TEST_F(JpegTransformTest, RotatesThePixels) {
+TEST_F(JpegTransformTest, RotatesThePixels)
+{
     const Bytes original = EncodeJpeg(context, Gradient(48, 32), 95);
     const Bitmap turned = DecodeJpeg(context, TransformJpeg(context, original, JpegTransform::Rotate90), {}).bitmap;
     EXPECT_LT(MeanDifference(turned, Rotated90(DecodeJpeg(context, original, {}).bitmap)), 1.0);
@@ -83,11 +88,12 @@ TEST_F(JpegTransformTest, RotatesThePixels) {
 // A part-block can only move with the edge that stays put: 4:2:0 blocks are 16 pixels, so a
 // 100 x 64 picture turns clockwise (its bottom edge is whole) and flips top to bottom, and is
 // refused the rest; a 100 x 68 picture is refused every transform and stays byte for byte.
-TEST_F(JpegTransformTest, RefusesToCutOrMisplaceAPartBlock) {
+TEST_F(JpegTransformTest, RefusesToCutOrMisplaceAPartBlock)
+{
     struct Case {
         Size size;
         JpegTransform transform;
-        const char* refusal;  // null when it turns
+        const char *refusal; // null when it turns
     };
     const Case cases[] = {
         {{100, 64}, JpegTransform::Rotate90, nullptr},
@@ -97,13 +103,13 @@ TEST_F(JpegTransformTest, RefusesToCutOrMisplaceAPartBlock) {
         {{100, 68}, JpegTransform::Rotate90, "its height of 68 pixels is not a whole number of its 16-pixel JPEG blocks"},
         {{100, 68}, JpegTransform::FlipVertical, "height of 68 pixels"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const Bytes jpeg = EncodeJpeg(context, Gradient(c.size.width, c.size.height), 90);
         if (c.refusal) {
             try {
                 TransformJpeg(context, jpeg, c.transform);
                 ADD_FAILURE() << "not refused: " << static_cast<int>(c.transform);
-            } catch (const ImageError& error) {
+            } catch (const ImageError &error) {
                 EXPECT_THAT(error.what(), HasSubstr(c.refusal));
             }
         } else {
@@ -114,7 +120,8 @@ TEST_F(JpegTransformTest, RefusesToCutOrMisplaceAPartBlock) {
     }
 }
 
-TEST_F(JpegTransformTest, FourQuarterTurnsGiveBackTheOriginal) {
+TEST_F(JpegTransformTest, FourQuarterTurnsGiveBackTheOriginal)
+{
     for (Size size : {Size{100, 68}, Size{96, 64}}) {
         const fs::path path = folder / ("turned_" + std::to_string(size.width) + ".jpg");
         SavePicture(context, Gradient(size.width, size.height), path, {90, {}});
@@ -137,7 +144,8 @@ TEST_F(JpegTransformTest, FourQuarterTurnsGiveBackTheOriginal) {
     }
 }
 
-TEST_F(JpegTransformTest, SetsOrientationToOneAndTurnsSizesAndPreview) {
+TEST_F(JpegTransformTest, SetsOrientationToOneAndTurnsSizesAndPreview)
+{
     const fs::path path = CameraJpeg(context, folder / "IMG_1.jpg", Gradient(64, 48));
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
@@ -148,7 +156,7 @@ TEST_F(JpegTransformTest, SetsOrientationToOneAndTurnsSizesAndPreview) {
 
     auto image = Exiv2::ImageFactory::open(path.string());
     image->readMetadata();
-    Exiv2::ExifData& exif = image->exifData();
+    Exiv2::ExifData &exif = image->exifData();
     EXPECT_EQ(exif["Exif.Image.Orientation"].toLong(), 1);
     EXPECT_EQ(image->xmpData()["Xmp.tiff.Orientation"].toString(), "1");
     EXPECT_EQ(exif["Exif.Image.Make"].toString(), "Kelmo Test Camera");
@@ -166,12 +174,13 @@ TEST_F(JpegTransformTest, SetsOrientationToOneAndTurnsSizesAndPreview) {
 
 // Real camera files, several with broken EXIF data: each is either transformed with its
 // orientation set to 1, or refused with the reason and left byte for byte.
-TEST_F(JpegTransformTest, TransformsEverySamplePhotoOrSaysWhyNot) {
+TEST_F(JpegTransformTest, TransformsEverySamplePhotoOrSaysWhyNot)
+{
     const fs::path photos = KELMO_PHOTOS;
     if (!fs::exists(photos))
         GTEST_SKIP() << "no sample photos at " << photos;
     int transformed = 0;
-    for (const auto& entry : fs::directory_iterator(photos)) {
+    for (const auto &entry : fs::directory_iterator(photos)) {
         if (entry.path().extension() != ".jpg")
             continue;
         const fs::path copy = folder / entry.path().filename();
@@ -190,7 +199,8 @@ TEST_F(JpegTransformTest, TransformsEverySamplePhotoOrSaysWhyNot) {
     EXPECT_GT(transformed, 5);
 }
 
-TEST_F(JpegTransformTest, LeavesTheOriginalUntouchedWhenItFails) {
+TEST_F(JpegTransformTest, LeavesTheOriginalUntouchedWhenItFails)
+{
     const fs::path notJpeg = folder / "drawing.jpg";
     WriteFile(notJpeg, std::string("\x89PNG\r\n\x1a\n not really a jpeg"));
     const Bytes before = ReadFile(notJpeg);
@@ -200,5 +210,5 @@ TEST_F(JpegTransformTest, LeavesTheOriginalUntouchedWhenItFails) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
 }
 
-}  // namespace
-}  // namespace kelmo::imaging
+} // namespace
+} // namespace kelmo::imaging

@@ -18,31 +18,35 @@ enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
 
 // A wide picture, grey but for a red block in its top-left corner and a green one in its
 // top-right, so each of the eight orientations puts the two blocks somewhere else.
-Bitmap Marked(int width, int height) {
+Bitmap Marked(int width, int height)
+{
     Bitmap bitmap = Filled(width, height, 128, 128, 128);
     const int block = height / 4;
     for (int y = 0; y < block; ++y)
         for (int x = 0; x < block; ++x) {
-            std::uint8_t* red = bitmap.at(x, y);
+            std::uint8_t *red = bitmap.at(x, y);
             red[0] = 255, red[1] = 0, red[2] = 0;
-            std::uint8_t* green = bitmap.at(width - 1 - x, y);
+            std::uint8_t *green = bitmap.at(width - 1 - x, y);
             green[0] = 0, green[1] = 255, green[2] = 0;
         }
     return bitmap;
 }
 
-bool Near(const std::uint8_t* pixel, int r, int g, int b) {
+bool Near(const std::uint8_t *pixel, int r, int g, int b)
+{
     return std::abs(pixel[0] - r) < 60 && std::abs(pixel[1] - g) < 60 && std::abs(pixel[2] - b) < 60;
 }
 
-const std::uint8_t* PixelIn(const Bitmap& bitmap, Corner corner) {
+const std::uint8_t *PixelIn(const Bitmap &bitmap, Corner corner)
+{
     const int inset = 2;
     const int x = corner == TopLeft || corner == BottomLeft ? inset : bitmap.width - 1 - inset;
     const int y = corner == TopLeft || corner == TopRight ? inset : bitmap.height - 1 - inset;
     return bitmap.at(x, y);
 }
 
-void SetOrientation(const fs::path& path, long orientation) {
+void SetOrientation(const fs::path &path, long orientation)
+{
     auto image = Exiv2::ImageFactory::open(path.string());
     image->readMetadata();
     image->exifData()["Exif.Image.Orientation"] = static_cast<std::uint16_t>(orientation);
@@ -51,13 +55,14 @@ void SetOrientation(const fs::path& path, long orientation) {
 
 class OrientationTest : public ::testing::Test {
 protected:
-    fs::path original(const std::string& name, long orientation) {
+    fs::path original(const std::string &name, long orientation)
+    {
         const fs::path path = folder / name;
         SavePicture(context, Marked(320, 160), path, {95, {}});
         SetOrientation(path, orientation);
         return path;
     }
-    Bitmap load(const fs::path& path) { return LoadPicture(context, path).bitmap; }
+    Bitmap load(const fs::path &path) { return LoadPicture(context, path).bitmap; }
 
     TempFolder folder;
     ImagingContext context;
@@ -71,13 +76,14 @@ struct OrientationCase {
     Corner red, green;
 };
 constexpr OrientationCase kOrientations[] = {
-    {1, false, TopLeft, TopRight},    {2, false, TopRight, TopLeft},     {3, false, BottomRight, BottomLeft},
+    {1, false, TopLeft, TopRight},       {2, false, TopRight, TopLeft},  {3, false, BottomRight, BottomLeft},
     {4, false, BottomLeft, BottomRight}, {5, true, TopLeft, BottomLeft}, {6, true, TopRight, BottomRight},
-    {7, true, BottomRight, TopRight}, {8, true, BottomLeft, TopLeft},    {9, false, TopLeft, TopRight},
+    {7, true, BottomRight, TopRight},    {8, true, BottomLeft, TopLeft}, {9, false, TopLeft, TopRight},
 };
 
-TEST_F(OrientationTest, ThumbnailAndWebImageStandAsTheTagSays) {
-    for (const OrientationCase& c : kOrientations) {
+TEST_F(OrientationTest, ThumbnailAndWebImageStandAsTheTagSays)
+{
+    for (const OrientationCase &c : kOrientations) {
         SCOPED_TRACE("orientation " + std::to_string(c.orientation));
         const fs::path path = original("o" + std::to_string(c.orientation) + ".jpg", c.orientation);
         EXPECT_EQ(ReadOrientation(ReadFile(path)), c.orientation == 9 ? 1 : c.orientation);
@@ -96,7 +102,7 @@ TEST_F(OrientationTest, ThumbnailAndWebImageStandAsTheTagSays) {
         EXPECT_EQ(made.thumbnail.original, original);
         EXPECT_EQ(made.thumbnail.written, (c.portrait ? Size{20, 40} : Size{40, 20}));
         EXPECT_EQ(made.webImage.written, (c.portrait ? Size{40, 80} : Size{80, 40}));
-        for (const fs::path& output : {job.thumbnail, job.webImage}) {
+        for (const fs::path &output : {job.thumbnail, job.webImage}) {
             const Bitmap written = load(output);
             EXPECT_TRUE(Near(PixelIn(written, c.red), 255, 0, 0)) << output.filename();
             EXPECT_TRUE(Near(PixelIn(written, c.green), 0, 255, 0)) << output.filename();
@@ -115,7 +121,8 @@ TEST_F(OrientationTest, ThumbnailAndWebImageStandAsTheTagSays) {
     }
 }
 
-TEST_F(OrientationTest, SwitchedOffThePictureStaysAsStored) {
+TEST_F(OrientationTest, SwitchedOffThePictureStaysAsStored)
+{
     const fs::path path = original("turned.jpg", 6);
     const auto bytesBefore = ReadFile(path);
     const PictureOutcome made = MakeThumbnailFile(context, path, folder / "thumb.jpg", ThumbnailSettings{40});
@@ -126,17 +133,21 @@ TEST_F(OrientationTest, SwitchedOffThePictureStaysAsStored) {
     EXPECT_EQ(ReadFile(path), bytesBefore) << "the original is never touched";
 }
 
-TEST_F(OrientationTest, UnreadableTagsCountAsUpright) {
+TEST_F(OrientationTest, UnreadableTagsCountAsUpright)
+{
     EXPECT_EQ(ReadOrientation(Bytes{}), 1);
-    const std::string broken("\xFF\xD8\xFF\xE1\x00\x10" "Exif\0\0MM\0*\0\0\0\x08", 20);
-    EXPECT_EQ(ReadOrientation(ByteView(reinterpret_cast<const std::uint8_t*>(broken.data()), broken.size())), 1);
+    const std::string broken("\xFF\xD8\xFF\xE1\x00\x10"
+                             "Exif\0\0MM\0*\0\0\0\x08",
+                             20);
+    EXPECT_EQ(ReadOrientation(ByteView(reinterpret_cast<const std::uint8_t *>(broken.data()), broken.size())), 1);
     // A JPEG without EXIF data loads as stored.
     SavePicture(context, Marked(64, 32), folder / "plain.jpg", {90, {}});
     const DecodedPicture plain = LoadUprightPicture(context, folder / "plain.jpg", true);
     EXPECT_EQ(plain.original, (Size{64, 32}));
 }
 
-TEST(OrientationPhotos, SamplePhotosStandUpright) {
+TEST(OrientationPhotos, SamplePhotosStandUpright)
+{
     const fs::path photos = KELMO_PHOTOS;
     if (photos.empty() || !fs::exists(photos / "orientation_portrait_6.jpg"))
         GTEST_SKIP() << "no sample photos at " << photos;
@@ -148,13 +159,14 @@ TEST(OrientationPhotos, SamplePhotosStandUpright) {
     const DecodedPicture landscape = LoadUprightPicture(context, photos / "orientation_landscape_3.jpg", true);
     EXPECT_EQ(landscape.original, LoadPicture(context, photos / "orientation_landscape_3.jpg").original);
     // Broken EXIF data never stops a picture from loading.
-    for (const auto& entry : fs::directory_iterator(photos)) {
+    for (const auto &entry : fs::directory_iterator(photos)) {
         if (entry.path().extension() != ".jpg" || entry.path().filename() == "corrupted.jpg")
             continue;
-        EXPECT_NO_THROW(LoadUprightPicture(context, entry.path(), true, [](Size) { return Size{40, 40}; }))
-            << entry.path().filename();
+        EXPECT_NO_THROW(LoadUprightPicture(context, entry.path(), true, [](Size) {
+            return Size{40, 40};
+        })) << entry.path().filename();
     }
 }
 
-}  // namespace
-}  // namespace kelmo::imaging
+} // namespace
+} // namespace kelmo::imaging

@@ -12,7 +12,8 @@ using ::testing::HasSubstr;
 constexpr std::uint64_t kLimit = kDefaultPixelLimit;
 
 // Pixels as "RRGGBB" words, row by row, for readable expectations.
-std::vector<std::string> Hex(const Bitmap& bitmap) {
+std::vector<std::string> Hex(const Bitmap &bitmap)
+{
     std::vector<std::string> out;
     for (std::size_t i = 0; i < bitmap.pixels.size(); i += 3) {
         char text[8];
@@ -27,11 +28,12 @@ struct BmpLayout {
     int height;
     int bitsPerPixel;
     int compression = 0;
-    std::vector<std::uint32_t> palette = {};  // 0x00RRGGBB
-    std::vector<std::uint32_t> masks = {};    // written after a 40-byte header
+    std::vector<std::uint32_t> palette = {}; // 0x00RRGGBB
+    std::vector<std::uint32_t> masks = {}; // written after a 40-byte header
 };
 
-Bytes Bmp(const BmpLayout& layout, std::initializer_list<int> pixelData) {
+Bytes Bmp(const BmpLayout &layout, std::initializer_list<int> pixelData)
+{
     const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(4 * (layout.masks.size() + layout.palette.size()));
     ByteWriter w;
     w.text("BM").u32(offset + static_cast<std::uint32_t>(pixelData.size())).u32(0).u32(offset);
@@ -46,9 +48,10 @@ Bytes Bmp(const BmpLayout& layout, std::initializer_list<int> pixelData) {
     return w.data();
 }
 
-TEST(BmpReader, ReadsEveryDepthAndRowOrder) {
+TEST(BmpReader, ReadsEveryDepthAndRowOrder)
+{
     struct Case {
-        const char* name;
+        const char *name;
         Bytes file;
         std::vector<std::string> expected;
     };
@@ -57,32 +60,35 @@ TEST(BmpReader, ReadsEveryDepthAndRowOrder) {
         {"24 bits bottom-up, rows padded to 4 bytes",
          Bmp({2, 2, 24}, {0, 0, 255, 0, 255, 0, 0, 0, /* bottom row */ 255, 0, 0, 1, 2, 3, 0, 0}),
          {"0000FF", "030201", "FF0000", "00FF00"}},
-        {"24 bits top-down", Bmp({2, -2, 24}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 1, 2, 3, 0, 0}),
+        {"24 bits top-down",
+         Bmp({2, -2, 24}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 1, 2, 3, 0, 0}),
          {"FF0000", "00FF00", "0000FF", "030201"}},
         {"1 bit", Bmp({3, 1, 1, 0, twoColours}, {0b1010'0000, 0, 0, 0}), {"FFFFFF", "000000", "FFFFFF"}},
-        {"4 bits", Bmp({3, 1, 4, 0, {0x112233, 0x445566, 0x778899}}, {0x21, 0x00, 0, 0}),
-         {"778899", "445566", "112233"}},
-        {"8 bits, index past the palette reads black", Bmp({2, 1, 8, 0, {0x102030, 0x405060}}, {1, 200, 0, 0}),
+        {"4 bits", Bmp({3, 1, 4, 0, {0x112233, 0x445566, 0x778899}}, {0x21, 0x00, 0, 0}), {"778899", "445566", "112233"}},
+        {"8 bits, index past the palette reads black",
+         Bmp({2, 1, 8, 0, {0x102030, 0x405060}}, {1, 200, 0, 0}),
          {"405060", "000000"}},
         {"16 bits 5-5-5", Bmp({2, 1, 16}, {0x00, 0x7C, 0x1F, 0x00}), {"FF0000", "0000FF"}},
-        {"16 bits 5-6-5 bit fields", Bmp({2, 1, 16, 3, {}, {0xF800, 0x07E0, 0x001F}}, {0x00, 0xF8, 0xE0, 0x07}),
+        {"16 bits 5-6-5 bit fields",
+         Bmp({2, 1, 16, 3, {}, {0xF800, 0x07E0, 0x001F}}, {0x00, 0xF8, 0xE0, 0x07}),
          {"FF0000", "00FF00"}},
         {"32 bits", Bmp({1, 1, 32}, {0x30, 0x20, 0x10, 0xFF}), {"102030"}},
         {"RLE8 runs, literal, delta and end codes",
-         Bmp({4, 2, 8, 1, {0x000000, 0xFF0000, 0x0000FF}},
-             {4, 1, 0, 0, /* top row */ 0, 3, 2, 1, 2, 0, 0, 1}),
+         Bmp({4, 2, 8, 1, {0x000000, 0xFF0000, 0x0000FF}}, {4, 1, 0, 0, /* top row */ 0, 3, 2, 1, 2, 0, 0, 1}),
          {"0000FF", "FF0000", "0000FF", "000000", "FF0000", "FF0000", "FF0000", "FF0000"}},
-        {"RLE8 delta skips pixels", Bmp({3, 1, 8, 1, {0x000000, 0x00FF00}}, {0, 2, 2, 0, 1, 1, 0, 1}),
+        {"RLE8 delta skips pixels",
+         Bmp({3, 1, 8, 1, {0x000000, 0x00FF00}}, {0, 2, 2, 0, 1, 1, 0, 1}),
          {"000000", "000000", "00FF00"}},
         {"RLE4 alternating run and literal",
          Bmp({4, 2, 4, 2, {0x000000, 0xFF0000, 0x00FF00}}, {4, 0x12, 0, 0, 0, 3, 0x21, 0x20, 0, 1}),
          {"00FF00", "FF0000", "00FF00", "000000", "FF0000", "00FF00", "FF0000", "00FF00"}},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(Hex(DecodeBmp(c.file, kLimit)), c.expected) << c.name;
 }
 
-TEST(BmpReader, ReadsOs2CoreHeaderWithThreeBytePalette) {
+TEST(BmpReader, ReadsOs2CoreHeaderWithThreeBytePalette)
+{
     ByteWriter w;
     w.text("BM").u32(0).u32(0).u32(14 + 12 + 6);
     w.u32(12).u16(2).u16(1).u16(1).u16(8);
@@ -91,17 +97,19 @@ TEST(BmpReader, ReadsOs2CoreHeaderWithThreeBytePalette) {
     EXPECT_EQ(Hex(DecodeBmp(w.data(), kLimit)), (std::vector<std::string>{"405060", "102030"}));
 }
 
-TEST(BmpReader, DropsRunsThatOverrunRowsAndPicture) {
+TEST(BmpReader, DropsRunsThatOverrunRowsAndPicture)
+{
     // A run of 255 in a 2-pixel row, a delta far past the end, then more runs.
     const Bytes file = Bmp({2, 2, 8, 1, {0x000000, 0xFFFFFF}}, {255, 1, 0, 0, 255, 1, 0, 2, 200, 200, 9, 1, 0, 1});
     EXPECT_EQ(Hex(DecodeBmp(file, kLimit)), (std::vector<std::string>{"FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF"}));
 }
 
-TEST(BmpReader, RefusesDamagedFiles) {
+TEST(BmpReader, RefusesDamagedFiles)
+{
     struct Case {
-        const char* name;
+        const char *name;
         Bytes file;
-        const char* reason;
+        const char *reason;
     };
     Bytes truncated = Bmp({4, 4, 24}, {1, 2, 3});
     const Case cases[] = {
@@ -114,17 +122,18 @@ TEST(BmpReader, RefusesDamagedFiles) {
         {"unsupported depth", Bmp({1, 1, 7}, {0, 0, 0, 0}), "unsupported"},
         {"top-down run-length", Bmp({1, -1, 8, 1, {0}}, {0, 1}), "top-down"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         try {
             DecodeBmp(c.file, kLimit);
             ADD_FAILURE() << c.name << " was accepted";
-        } catch (const ImageError& error) {
+        } catch (const ImageError &error) {
             EXPECT_THAT(error.what(), HasSubstr(c.reason)) << c.name;
         }
     }
 }
 
-Bytes Pcx(int width, int height, int planes, std::initializer_list<int> data, bool withPalette) {
+Bytes Pcx(int width, int height, int planes, std::initializer_list<int> data, bool withPalette)
+{
     ByteWriter w;
     w.u8(0x0A).u8(5).u8(1).u8(8).u16(0).u16(0).u16(width - 1).u16(height - 1).u16(72).u16(72).zeros(48);
     w.u8(0).u8(planes).u16(width + width % 2).u16(1).zeros(58);
@@ -137,7 +146,8 @@ Bytes Pcx(int width, int height, int planes, std::initializer_list<int> data, bo
     return w.data();
 }
 
-TEST(PcxReader, ReadsPalettedAndThreePlanePictures) {
+TEST(PcxReader, ReadsPalettedAndThreePlanePictures)
+{
     // Rows are padded to an even byte count; the run 0xC3 repeats the next byte 3 times.
     const Bytes paletted = Pcx(3, 2, 1, {0xC3, 10, 0, 0xC4, 20}, true);
     EXPECT_EQ(Hex(DecodePcx(paletted, kLimit)),
@@ -151,11 +161,12 @@ TEST(PcxReader, ReadsPalettedAndThreePlanePictures) {
     EXPECT_EQ(Hex(DecodePcx(grey, kLimit)), (std::vector<std::string>{"404040", "414141"}));
 }
 
-TEST(PcxReader, RefusesDamagedFiles) {
+TEST(PcxReader, RefusesDamagedFiles)
+{
     struct Case {
-        const char* name;
+        const char *name;
         Bytes file;
-        const char* reason;
+        const char *reason;
     };
     Bytes narrowRows = Pcx(8, 1, 1, {0xC8, 1}, false);
     narrowRows[66] = 2;
@@ -165,23 +176,33 @@ TEST(PcxReader, RefusesDamagedFiles) {
         {"run byte without value", Pcx(2, 1, 1, {0xC2}, false), "truncated"},
         {"huge dimensions", Pcx(65535, 65535, 3, {0}, false), "limit"},
         {"rows shorter than the width", narrowRows, "shorter"},
-        {"four-bit planes", [] { Bytes b = Pcx(2, 1, 1, {0}, false); b[3] = 4; return b; }(), "unsupported"},
+        {"four-bit planes",
+         [] {
+             Bytes b = Pcx(2, 1, 1, {0}, false);
+             b[3] = 4;
+             return b;
+         }(),
+         "unsupported"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         try {
             DecodePcx(c.file, kLimit);
             ADD_FAILURE() << c.name << " was accepted";
-        } catch (const ImageError& error) {
+        } catch (const ImageError &error) {
             EXPECT_THAT(error.what(), HasSubstr(c.reason)) << c.name;
         }
     }
 }
 
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes Text(const std::string &text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
-TEST(PnmReader, ReadsAllSixKinds) {
+TEST(PnmReader, ReadsAllSixKinds)
+{
     struct Case {
-        const char* name;
+        const char *name;
         Bytes file;
         std::vector<std::string> expected;
     };
@@ -197,21 +218,23 @@ TEST(PnmReader, ReadsAllSixKinds) {
         {"P1 with a comment and digits run together", Text("P1\n# tiny\n3 1\n101"), {"000000", "FFFFFF", "000000"}},
         {"P2 scaled from a maximum of 1000", Text("P2 2 1 1000 0 1000"), {"000000", "FFFFFF"}},
         {"P3 values above the maximum are clamped", Text("P3 1 1 15\n15 7 99\n"), {"FF77FF"}},
-        {"P4 rows padded to whole bytes", p4,
+        {"P4 rows padded to whole bytes",
+         p4,
          {"000000", "FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF", "000000"}},
         {"P5", p5, {"000000", "808080"}},
         {"P6", p6, {"102030"}},
         {"P6 with two-byte samples", p6Wide, {"FF8000"}},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(Hex(DecodePnm(c.file, kLimit)), c.expected) << c.name;
 }
 
-TEST(PnmReader, RefusesDamagedFiles) {
+TEST(PnmReader, RefusesDamagedFiles)
+{
     struct Case {
-        const char* name;
+        const char *name;
         Bytes file;
-        const char* reason;
+        const char *reason;
     };
     const Case cases[] = {
         {"not a PNM", Text("P9 1 1 255 0"), "not a PNM"},
@@ -223,18 +246,19 @@ TEST(PnmReader, RefusesDamagedFiles) {
         {"letters instead of a size", Text("P2 a b"), "number was expected"},
         {"header only", Text("P5"), "truncated"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         try {
             DecodePnm(c.file, kLimit);
             ADD_FAILURE() << c.name << " was accepted";
-        } catch (const ImageError& error) {
+        } catch (const ImageError &error) {
             EXPECT_THAT(error.what(), HasSubstr(c.reason)) << c.name;
         }
     }
 }
 
 // Every file below needs all of its bytes, so each shorter prefix must fail cleanly.
-TEST(OwnReaders, RefuseEveryTruncation) {
+TEST(OwnReaders, RefuseEveryTruncation)
+{
     struct Case {
         Bitmap (*decode)(ByteView, std::uint64_t);
         Bytes file;
@@ -244,14 +268,19 @@ TEST(OwnReaders, RefuseEveryTruncation) {
         {DecodeBmp, Bmp({3, 2, 24}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0})},
         {DecodePcx, Pcx(3, 2, 3, {0xCC, 1, 0xCC, 2}, false)},
         {DecodePnm, Text("P3 2 1 255 1 2 3 4 5 6")},
-        {DecodePnm, [] { Bytes b = Text("P6 2 1 255\n"); b.insert(b.end(), 6, 7); return b; }()},
+        {DecodePnm,
+         [] {
+             Bytes b = Text("P6 2 1 255\n");
+             b.insert(b.end(), 6, 7);
+             return b;
+         }()},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         ASSERT_NO_THROW(c.decode(c.file, kLimit));
         for (std::size_t length = 0; length < c.file.size(); ++length)
             EXPECT_THROW(c.decode(ByteView(c.file.data(), length), kLimit), ImageError) << "length " << length;
     }
 }
 
-}  // namespace
-}  // namespace kelmo::imaging
+} // namespace
+} // namespace kelmo::imaging

@@ -24,7 +24,8 @@ using ::testing::StartsWith;
 
 constexpr std::size_t kBudget = 160u << 20;
 
-std::size_t AddressSpaceInUse() {
+std::size_t AddressSpaceInUse()
+{
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
@@ -35,7 +36,8 @@ std::size_t AddressSpaceInUse() {
 
 // Runs work in a child allowed only budget bytes of address space beyond what it starts with;
 // returns what work returned, or why the child did not finish.
-std::string InChildWithMemoryBudget(const std::function<std::string()>& work, std::size_t budget) {
+std::string InChildWithMemoryBudget(const std::function<std::string()> &work, std::size_t budget)
+{
     int pipe[2];
     if (::pipe(pipe) != 0)
         return "no pipe";
@@ -47,7 +49,7 @@ std::string InChildWithMemoryBudget(const std::function<std::string()>& work, st
         std::string result;
         try {
             result = work();
-        } catch (const std::bad_alloc&) {
+        } catch (const std::bad_alloc &) {
             result = "out of memory";
         }
         [[maybe_unused]] const ssize_t written = ::write(pipe[1], result.data(), result.size());
@@ -68,18 +70,20 @@ std::string InChildWithMemoryBudget(const std::function<std::string()>& work, st
 }
 
 // What a thumbnail pass makes of the file: "read W x H" or "refused: reason".
-std::string ReadForThumbnail(const std::filesystem::path& path) {
+std::string ReadForThumbnail(const std::filesystem::path &path)
+{
     try {
         ImagingContext context;
         const DecodedPicture picture = LoadPicture(context, path, [](Size) { return Size{110, 110}; });
         return "read " + std::to_string(picture.original.width) + " x " + std::to_string(picture.original.height);
-    } catch (const ImageError& error) {
+    } catch (const ImageError &error) {
         return std::string("refused: ") + error.what();
     }
 }
 
 // 15000 x 15000 in run-length BMP: a few runs, a delta that jumps far, and the end code.
-Bytes RunLengthBmp() {
+Bytes RunLengthBmp()
+{
     const std::uint32_t offset = 14 + 40 + 8;
     ByteWriter w;
     w.text("BM").u32(0).u32(0).u32(offset);
@@ -92,8 +96,9 @@ Bytes RunLengthBmp() {
 }
 
 // 15000 x 15000 grey with every pixel 0: about 220 KB of deflate data for 225 MB of pixels.
-void WriteDeflateBomb(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+void WriteDeflateBomb(const std::filesystem::path &path)
+{
+    std::FILE *file = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
@@ -111,14 +116,15 @@ void WriteDeflateBomb(const std::filesystem::path& path) {
 }
 
 // An uncompressed 15000 x 15000 RGB TIFF whose one strip claims 675 MB in a 186-byte file.
-Bytes TinyTiff() {
+Bytes TinyTiff()
+{
     ByteWriter w;
     w.text("II").u16(42).u32(8);
     const std::pair<int, std::uint32_t> entries[] = {
         {256, 15000}, {257, 15000}, {258, 8}, {259, 1}, {262, 2}, {273, 150}, {277, 3}, {278, 15000}, {279, 675'000'000},
     };
     w.u16(static_cast<int>(std::size(entries)));
-    for (const auto& [tag, value] : entries) {
+    for (const auto &[tag, value] : entries) {
         const bool shortValue = tag == 258 || tag == 259 || tag == 262 || tag == 277;
         w.u16(tag).u16(shortValue ? 3 : 4).u32(1).u32(value);
     }
@@ -128,7 +134,8 @@ Bytes TinyTiff() {
     return w.data();
 }
 
-TEST(PictureBombs, AreReadOrRefusedWithinASmallBudget) {
+TEST(PictureBombs, AreReadOrRefusedWithinASmallBudget)
+{
     TempFolder folder;
     WriteFile(folder / "runs.bmp", RunLengthBmp());
     WriteDeflateBomb(folder / "bomb.png");
@@ -146,7 +153,8 @@ TEST(PictureBombs, AreReadOrRefusedWithinASmallBudget) {
 }
 
 // The budget itself is real: reading the whole bomb at full size does not fit in it.
-TEST(PictureBombs, TheBudgetIsTooSmallForAFullSizeRead) {
+TEST(PictureBombs, TheBudgetIsTooSmallForAFullSizeRead)
+{
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the address sanitizer ends the process on an allocation it cannot serve";
 #endif
@@ -158,7 +166,7 @@ TEST(PictureBombs, TheBudgetIsTooSmallForAFullSizeRead) {
             try {
                 LoadPicture(context, folder / "bomb.png", [](Size) { return Size{110, 110}; });
                 return std::string("read");
-            } catch (const ImageError& error) {
+            } catch (const ImageError &error) {
                 return std::string(error.what());
             }
         },
@@ -166,5 +174,5 @@ TEST(PictureBombs, TheBudgetIsTooSmallForAFullSizeRead) {
     EXPECT_EQ(result, "out of memory");
 }
 
-}  // namespace
-}  // namespace kelmo::imaging
+} // namespace
+} // namespace kelmo::imaging

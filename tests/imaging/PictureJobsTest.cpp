@@ -20,12 +20,14 @@ using ::testing::HasSubstr;
 
 class PictureJobsTest : public ::testing::Test {
 protected:
-    std::filesystem::path jpeg(const std::string& name, const Bitmap& picture) {
+    std::filesystem::path jpeg(const std::string &name, const Bitmap &picture)
+    {
         const auto path = folder / name;
         SavePicture(context, picture, path, {92, {}});
         return path;
     }
-    std::filesystem::path png(const std::string& name, int width, int height) {
+    std::filesystem::path png(const std::string &name, int width, int height)
+    {
         const auto path = folder / name;
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
@@ -36,13 +38,14 @@ protected:
         EXPECT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr));
         return path;
     }
-    Bitmap load(const std::filesystem::path& path) { return LoadPicture(context, path).bitmap; }
+    Bitmap load(const std::filesystem::path &path) { return LoadPicture(context, path).bitmap; }
 
     TempFolder folder;
     ImagingContext context;
 };
 
-TEST_F(PictureJobsTest, ThumbnailHasTheRuleSizeInJpegOrJpeg2000) {
+TEST_F(PictureJobsTest, ThumbnailHasTheRuleSizeInJpegOrJpeg2000)
+{
     const auto original = jpeg("IMG_1.jpg", Gradient(400, 300));
     ThumbnailSettings settings;
     const PictureOutcome asJpeg = MakeThumbnailFile(context, original, folder / "th_IMG_1.jpg", settings);
@@ -58,11 +61,12 @@ TEST_F(PictureJobsTest, ThumbnailHasTheRuleSizeInJpegOrJpeg2000) {
     EXPECT_EQ(load(folder / "th_IMG_1.jp2").size(), (Size{110, 82}));
 }
 
-TEST_F(PictureJobsTest, ThumbnailCarriesTheEffect) {
+TEST_F(PictureJobsTest, ThumbnailCarriesTheEffect)
+{
     const auto original = jpeg("IMG_1.jpg", Gradient(200, 100));
     ThumbnailSettings settings;
     ASSERT_TRUE(MakeThumbnailFile(context, original, folder / "plain.jpg", settings).ok());
-    settings.effect = 4;  // Invert
+    settings.effect = 4; // Invert
     ASSERT_TRUE(MakeThumbnailFile(context, original, folder / "inverted.jpg", settings).ok());
     Bitmap inverted = load(folder / "inverted.jpg");
     ApplyThumbnailEffect(inverted, 4, 1);
@@ -70,7 +74,8 @@ TEST_F(PictureJobsTest, ThumbnailCarriesTheEffect) {
 }
 
 // Decoding at 1/8 scale first must not visibly change a thumbnail.
-TEST_F(PictureJobsTest, ReducedDecodingGivesNearlyTheFullDecodeThumbnail) {
+TEST_F(PictureJobsTest, ReducedDecodingGivesNearlyTheFullDecodeThumbnail)
+{
     const auto original = jpeg("big.jpg", Gradient(1600, 1200));
     ImagingContext fullOnly(ImagingContext::Options{.reducedDecoding = false});
     ThumbnailSettings settings;
@@ -81,10 +86,11 @@ TEST_F(PictureJobsTest, ReducedDecodingGivesNearlyTheFullDecodeThumbnail) {
     EXPECT_LT(MeanDifference(reduced, full), 2.0);
 }
 
-TEST_F(PictureJobsTest, WebImageKeptAtItsSizeIsStillReEncoded) {
+TEST_F(PictureJobsTest, WebImageKeptAtItsSizeIsStillReEncoded)
+{
     const auto original = jpeg("small.jpg", Gradient(300, 200));
     WebImageSettings settings;
-    settings.filter = 0;  // Box leaves pixels as they are at scale 1
+    settings.filter = 0; // Box leaves pixels as they are at scale 1
     settings.output.jpegQuality = 10;
     const PictureOutcome kept = MakeWebImageFile(context, original, folder / "web.jpg", settings);
     ASSERT_TRUE(kept.ok()) << kept.failure;
@@ -98,8 +104,9 @@ TEST_F(PictureJobsTest, WebImageKeptAtItsSizeIsStillReEncoded) {
 }
 
 // A side that would round to no pixels keeps one.
-TEST_F(PictureJobsTest, NeedlePicturesGetThumbnailsAndWebImages) {
-    for (const auto& original : {png("needle.png", 1, 3000), jpeg("needle.jpg", Gradient(1, 3000))}) {
+TEST_F(PictureJobsTest, NeedlePicturesGetThumbnailsAndWebImages)
+{
+    for (const auto &original : {png("needle.png", 1, 3000), jpeg("needle.jpg", Gradient(1, 3000))}) {
         const PictureOutcome thumbnail = MakeThumbnailFile(context, original, folder / "th.jpg", {});
         ASSERT_TRUE(thumbnail.ok()) << thumbnail.failure;
         EXPECT_EQ(load(folder / "th.jpg").size(), (Size{1, 110}));
@@ -109,34 +116,37 @@ TEST_F(PictureJobsTest, NeedlePicturesGetThumbnailsAndWebImages) {
     }
 }
 
-TEST_F(PictureJobsTest, FailuresCarryAReasonAndWriteNothing) {
+TEST_F(PictureJobsTest, FailuresCarryAReasonAndWriteNothing)
+{
     const auto needle = png("needle.png", 1, 2000);
     const auto good = jpeg("good.jpg", Gradient(40, 30));
     ImagingContext smallLimit(ImagingContext::Options{.pixelLimit = 10'000'000});
     ThumbnailSettings byWidth;
     byWidth.ratio = SizeRatio::WidthIsMaxSize;
     struct Case {
-        const char* name;
+        const char *name;
         PictureOutcome outcome;
-        const char* reason;
+        const char *reason;
     };
     const Case cases[] = {
         {"target above the pixel limit", MakeThumbnailFile(smallLimit, needle, folder / "b.jpg", byWidth), "limit"},
         {"missing original", MakeThumbnailFile(context, folder / "gone.jpg", folder / "c.jpg", {}), "cannot open"},
         {"missing output folder", MakeWebImageFile(context, good, folder / "no" / "d.jpg", {}), "cannot write"},
-        {"bad rate text", MakeThumbnailFile(context, good, folder / "e.jp2", {110, SizeRatio::LongerSideIsMaxSize, 0, 1, {65, "rate=x"}}),
+        {"bad rate text",
+         MakeThumbnailFile(context, good, folder / "e.jp2", {110, SizeRatio::LongerSideIsMaxSize, 0, 1, {65, "rate=x"}}),
          "option text"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_FALSE(c.outcome.ok()) << c.name;
         EXPECT_THAT(c.outcome.failure, HasSubstr(c.reason)) << c.name;
     }
-    for (const char* name : {"b.jpg", "c.jpg", "e.jp2"})
+    for (const char *name : {"b.jpg", "c.jpg", "e.jp2"})
         EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
 }
 
 // A buffer given back comes out again: the smallest spare that is big enough, else the biggest.
-TEST(ImagingContext, HandsOutTheBuffersItWasGiven) {
+TEST(ImagingContext, HandsOutTheBuffersItWasGiven)
+{
     ImagingContext context;
     Bytes big = context.takeBuffer(4000), middle = context.takeBuffer(2000), small = context.takeBuffer(100);
     const std::uint8_t *bigMemory = big.data(), *middleMemory = middle.data(), *smallMemory = small.data();
@@ -150,23 +160,24 @@ TEST(ImagingContext, HandsOutTheBuffersItWasGiven) {
     const Bitmap fitsBig = context.takeBitmap(30, 40);
     EXPECT_EQ(fitsBig.pixels.data(), bigMemory);
     EXPECT_EQ(fitsBig.pixels.size(), 30u * 40 * 3);
-    const Bytes tooBig = context.takeBuffer(10000);  // grows the only spare left
+    const Bytes tooBig = context.takeBuffer(10000); // grows the only spare left
     EXPECT_EQ(tooBig.size(), 10000u);
     EXPECT_NE(tooBig.data(), smallMemory);
 }
 
-TEST(WorkerPool, DeliversInPictureOrderWhateverTheFinishingOrder) {
+TEST(WorkerPool, DeliversInPictureOrderWhateverTheFinishingOrder)
+{
     const WorkerPool pool(3);
     std::vector<std::size_t> delivered;
     pool.run(
         30,
-        [](ImagingContext&, std::size_t index) {
+        [](ImagingContext &, std::size_t index) {
             std::this_thread::sleep_for(std::chrono::milliseconds((30 - index) % 7));
             PictureOutcome outcome;
             outcome.written.width = static_cast<int>(index);
             return outcome;
         },
-        [&](std::size_t index, PictureOutcome& outcome) {
+        [&](std::size_t index, PictureOutcome &outcome) {
             EXPECT_EQ(outcome.written.width, static_cast<int>(index));
             delivered.push_back(index);
         });
@@ -175,49 +186,52 @@ TEST(WorkerPool, DeliversInPictureOrderWhateverTheFinishingOrder) {
     EXPECT_EQ(delivered, expected);
 }
 
-TEST(WorkerPool, GivesEachThreadOneContextForAllItsJobs) {
+TEST(WorkerPool, GivesEachThreadOneContextForAllItsJobs)
+{
     const WorkerPool pool(2);
     std::mutex mutex;
-    std::set<const ImagingContext*> contexts;
+    std::set<const ImagingContext *> contexts;
     std::size_t jobs = 0;
     pool.run(
         20,
-        [&](ImagingContext& context, std::size_t) {
+        [&](ImagingContext &context, std::size_t) {
             std::lock_guard lock(mutex);
             contexts.insert(&context);
             ++jobs;
             return PictureOutcome{};
         },
-        [](std::size_t, PictureOutcome&) {});
+        [](std::size_t, PictureOutcome &) {});
     EXPECT_EQ(jobs, 20u);
     EXPECT_LE(contexts.size(), 2u);
 }
 
-TEST(WorkerPool, TurnsAThrowingJobIntoAFailedPicture) {
+TEST(WorkerPool, TurnsAThrowingJobIntoAFailedPicture)
+{
     const WorkerPool pool(2);
     std::vector<std::string> failures;
     pool.run(
         4,
-        [](ImagingContext&, std::size_t index) -> PictureOutcome {
+        [](ImagingContext &, std::size_t index) -> PictureOutcome {
             if (index == 2)
                 throw std::runtime_error("disk gone");
             return {};
         },
-        [&](std::size_t, PictureOutcome& outcome) { failures.push_back(outcome.failure); });
+        [&](std::size_t, PictureOutcome &outcome) { failures.push_back(outcome.failure); });
     EXPECT_EQ(failures, (std::vector<std::string>{"", "", "disk gone", ""}));
 }
 
-TEST(WorkerPool, StopsAndRethrowsWhenTheDeliveryThrows) {
+TEST(WorkerPool, StopsAndRethrowsWhenTheDeliveryThrows)
+{
     const WorkerPool pool(2);
     std::atomic<int> started{0};
     EXPECT_THROW(pool.run(
                      1000,
-                     [&](ImagingContext&, std::size_t) {
+                     [&](ImagingContext &, std::size_t) {
                          ++started;
                          std::this_thread::sleep_for(std::chrono::milliseconds(1));
                          return PictureOutcome{};
                      },
-                     [](std::size_t index, PictureOutcome&) {
+                     [](std::size_t index, PictureOutcome &) {
                          if (index == 3)
                              throw std::runtime_error("window closed");
                      }),
@@ -225,14 +239,19 @@ TEST(WorkerPool, StopsAndRethrowsWhenTheDeliveryThrows) {
     EXPECT_LT(started.load(), 1000);
 }
 
-TEST(WorkerPool, RunsNothingForNoPictures) {
+TEST(WorkerPool, RunsNothingForNoPictures)
+{
     int calls = 0;
     WorkerPool().run(
-        0, [&](ImagingContext&, std::size_t) { ++calls; return PictureOutcome{}; },
-        [&](std::size_t, PictureOutcome&) { ++calls; });
+        0,
+        [&](ImagingContext &, std::size_t) {
+            ++calls;
+            return PictureOutcome{};
+        },
+        [&](std::size_t, PictureOutcome &) { ++calls; });
     EXPECT_EQ(calls, 0);
     EXPECT_GE(WorkerPool().threadCount(), 1u);
 }
 
-}  // namespace
-}  // namespace kelmo::imaging
+} // namespace
+} // namespace kelmo::imaging

@@ -5,7 +5,8 @@
 namespace kelmo::imaging {
 namespace {
 
-TEST(ThumbnailSize, FollowsTheRatioRuleWithHalvesToEven) {
+TEST(ThumbnailSize, FollowsTheRatioRuleWithHalvesToEven)
+{
     struct Case {
         Size original;
         int maxSize;
@@ -13,26 +14,27 @@ TEST(ThumbnailSize, FollowsTheRatioRuleWithHalvesToEven) {
         Size expected;
     };
     const Case cases[] = {
-        {{4000, 3000}, 110, SizeRatio::WidthIsMaxSize, {110, 82}},  // 82.5 rounds to the even 82
+        {{4000, 3000}, 110, SizeRatio::WidthIsMaxSize, {110, 82}}, // 82.5 rounds to the even 82
         {{4000, 3000}, 110, SizeRatio::HeightIsMaxSize, {147, 110}},
         {{4000, 3000}, 110, SizeRatio::LongerSideIsMaxSize, {110, 82}},
         {{4000, 3000}, 110, SizeRatio::SquareOfMaxSize, {110, 110}},
         {{500, 500}, 110, SizeRatio::LongerSideIsMaxSize, {110, 110}},
         {{3000, 4000}, 110, SizeRatio::LongerSideIsMaxSize, {82, 110}},
-        {{60, 40}, 110, SizeRatio::LongerSideIsMaxSize, {110, 73}},  // small pictures are enlarged
-        {{4, 3}, 10, SizeRatio::WidthIsMaxSize, {10, 8}},            // 7.5 rounds to the even 8
-        {{4, 1}, 10, SizeRatio::WidthIsMaxSize, {10, 2}},            // 2.5 rounds to the even 2
-        {{1, 20000}, 110, SizeRatio::LongerSideIsMaxSize, {1, 110}},  // 0.0055 keeps one pixel
+        {{60, 40}, 110, SizeRatio::LongerSideIsMaxSize, {110, 73}}, // small pictures are enlarged
+        {{4, 3}, 10, SizeRatio::WidthIsMaxSize, {10, 8}}, // 7.5 rounds to the even 8
+        {{4, 1}, 10, SizeRatio::WidthIsMaxSize, {10, 2}}, // 2.5 rounds to the even 2
+        {{1, 20000}, 110, SizeRatio::LongerSideIsMaxSize, {1, 110}}, // 0.0055 keeps one pixel
         {{3000, 1}, 110, SizeRatio::WidthIsMaxSize, {110, 1}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const Size size = ThumbnailSize(c.original, c.maxSize, c.ratio);
-        EXPECT_EQ(size, c.expected) << c.original.width << "x" << c.original.height << " ratio "
-                                    << static_cast<int>(c.ratio) << " gave " << size.width << "x" << size.height;
+        EXPECT_EQ(size, c.expected) << c.original.width << "x" << c.original.height << " ratio " << static_cast<int>(c.ratio)
+                                    << " gave " << size.width << "x" << size.height;
     }
 }
 
-TEST(WebImageSize, ResizesOnlyGreaterPicturesWhenAsked) {
+TEST(WebImageSize, ResizesOnlyGreaterPicturesWhenAsked)
+{
     struct Case {
         Size original;
         SizeRatio ratio;
@@ -47,20 +49,21 @@ TEST(WebImageSize, ResizesOnlyGreaterPicturesWhenAsked) {
         {{640, 480}, SizeRatio::LongerSideIsMaxSize, true, {640, 480}},
         {{2000, 801}, SizeRatio::HeightIsMaxSize, true, {1998, 800}},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(WebImageSize(c.original, 800, c.ratio, c.onlyGreater), c.expected)
             << c.original.width << "x" << c.original.height;
 }
 
-TEST(Jpeg2000RateText, FollowsTheJpegQuality) {
-    const std::pair<int, const char*> cases[] = {{1, "rate=0.01"},  {5, "rate=0.05"},  {9, "rate=0.09"},
-                                                 {10, "rate=0.10"}, {65, "rate=0.65"}, {99, "rate=0.99"},
-                                                 {100, "rate=1"}};
-    for (const auto& [quality, text] : cases)
+TEST(Jpeg2000RateText, FollowsTheJpegQuality)
+{
+    const std::pair<int, const char *> cases[] = {{1, "rate=0.01"},  {5, "rate=0.05"},  {9, "rate=0.09"}, {10, "rate=0.10"},
+                                                  {65, "rate=0.65"}, {99, "rate=0.99"}, {100, "rate=1"}};
+    for (const auto &[quality, text] : cases)
         EXPECT_EQ(Jpeg2000RateText(quality), text);
 }
 
-TEST(OutputFileNames, ReplaceTheExtensionAndTrimThePrefix) {
+TEST(OutputFileNames, ReplaceTheExtensionAndTrimThePrefix)
+{
     EXPECT_EQ(ThumbnailFileName("/photos/IMG_1.PNG", "  th_ ", false), "th_IMG_1.jpg");
     EXPECT_EQ(ThumbnailFileName("IMG_1.PNG", "th_", true), "th_IMG_1.jp2");
     EXPECT_EQ(ThumbnailFileName("a.b.jpeg", "", false), "a.b.jpg");
@@ -68,5 +71,5 @@ TEST(OutputFileNames, ReplaceTheExtensionAndTrimThePrefix) {
     EXPECT_EQ(WebImageFileName("/photos/holiday", false), "holiday.jpg");
 }
 
-}  // namespace
-}  // namespace kelmo::imaging
+} // namespace
+} // namespace kelmo::imaging

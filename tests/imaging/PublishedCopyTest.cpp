@@ -11,17 +11,19 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-std::unique_ptr<Exiv2::Image> Metadata(ByteView bytes) {
+std::unique_ptr<Exiv2::Image> Metadata(ByteView bytes)
+{
     auto image = Exiv2::ImageFactory::open(bytes.data(), static_cast<long>(bytes.size()));
     image->readMetadata();
     return std::unique_ptr<Exiv2::Image>(image.release());
 }
 
-int CountKeys(const Exiv2::Image& image, std::string_view prefix) {
+int CountKeys(const Exiv2::Image &image, std::string_view prefix)
+{
     int count = 0;
-    for (const auto& datum : image.exifData())
+    for (const auto &datum : image.exifData())
         count += std::string_view(datum.key()).starts_with(prefix);
-    for (const auto& datum : image.xmpData())
+    for (const auto &datum : image.xmpData())
         count += std::string_view(datum.key()).starts_with(prefix);
     return count;
 }
@@ -29,12 +31,13 @@ int CountKeys(const Exiv2::Image& image, std::string_view prefix) {
 class PublishedCopyTest : public ::testing::Test {
 protected:
     // A camera picture that says where it was taken, in EXIF and in XMP.
-    fs::path located(const std::string& name) {
+    fs::path located(const std::string &name)
+    {
         const fs::path path = folder / name;
         SavePicture(context, Gradient(64, 48), path, {90, {}});
         auto image = Exiv2::ImageFactory::open(path.string());
         image->readMetadata();
-        auto& exif = image->exifData();
+        auto &exif = image->exifData();
         exif["Exif.Image.Make"] = "Cam";
         exif["Exif.Photo.DateTimeOriginal"] = "2020:07:01 12:00:00";
         exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
@@ -51,7 +54,8 @@ protected:
     ImagingContext context;
 };
 
-TEST_F(PublishedCopyTest, LocationGoesEverythingElseStays) {
+TEST_F(PublishedCopyTest, LocationGoesEverythingElseStays)
+{
     const Bytes original = ReadFile(located("gps.jpg"));
     ASSERT_GT(CountKeys(*Metadata(original), "Exif.GPSInfo."), 0);
     const std::optional<Bytes> copy = WithoutGps(original);
@@ -66,14 +70,16 @@ TEST_F(PublishedCopyTest, LocationGoesEverythingElseStays) {
     EXPECT_EQ(DecodeJpeg(context, *copy, {}).bitmap.pixels, DecodeJpeg(context, original, {}).bitmap.pixels);
 }
 
-TEST_F(PublishedCopyTest, FilesWithoutLocationAreLeftAlone) {
+TEST_F(PublishedCopyTest, FilesWithoutLocationAreLeftAlone)
+{
     SavePicture(context, Gradient(16, 16), folder / "plain.jpg", {90, {}});
     EXPECT_FALSE(WithoutGps(ReadFile(folder / "plain.jpg")));
     WriteFile(folder / "picture.pcx", std::string(200, '\x0a'));
     EXPECT_FALSE(WithoutGps(ReadFile(folder / "picture.pcx")));
 }
 
-TEST_F(PublishedCopyTest, ResizedWebImagesCarryNoMetadata) {
+TEST_F(PublishedCopyTest, ResizedWebImagesCarryNoMetadata)
+{
     const fs::path original = located("gps.jpg");
     for (const bool upright : {false, true}) {
         WebImageSettings settings;
@@ -87,5 +93,5 @@ TEST_F(PublishedCopyTest, ResizedWebImagesCarryNoMetadata) {
     }
 }
 
-}  // namespace
-}  // namespace kelmo::imaging
+} // namespace
+} // namespace kelmo::imaging

@@ -9,30 +9,38 @@ namespace {
 
 using namespace test;
 
-int EffectIndex(std::string_view name) {
+int EffectIndex(std::string_view name)
+{
     for (std::size_t i = 0; i < kThumbnailEffects.size(); ++i)
         if (kThumbnailEffects[i].name == name)
             return static_cast<int>(i);
     throw std::invalid_argument(std::string(name));
 }
 
-Bitmap Applied(Bitmap picture, std::string_view effect, int amount) {
+Bitmap Applied(Bitmap picture, std::string_view effect, int amount)
+{
     ApplyThumbnailEffect(picture, EffectIndex(effect), amount);
     return picture;
 }
 
-Bitmap Pixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Filled(1, 1, r, g, b); }
-
-TEST(ThumbnailEffects, KeepTheStoredChoiceOrder) {
-    std::vector<std::string_view> names;
-    for (const ThumbnailEffect& effect : kThumbnailEffects)
-        names.push_back(effect.name);
-    EXPECT_THAT(names, ::testing::ElementsAre("none", "Grey", "Grey Brighter *", "Grey Darker *", "Invert", "Mosaic *",
-                                              "Posterize *", "Split Blur *", "Gaussian Blur *", "Saturation *",
-                                              "Anti Alias *", "Brighter *", "Darker *"));
+Bitmap Pixel(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    return Filled(1, 1, r, g, b);
 }
 
-TEST(ThumbnailEffects, MapEachPixelByTheirFormulas) {
+TEST(ThumbnailEffects, KeepTheStoredChoiceOrder)
+{
+    std::vector<std::string_view> names;
+    for (const ThumbnailEffect &effect : kThumbnailEffects)
+        names.push_back(effect.name);
+    EXPECT_THAT(names,
+                ::testing::ElementsAre("none", "Grey", "Grey Brighter *", "Grey Darker *", "Invert", "Mosaic *", "Posterize *",
+                                       "Split Blur *", "Gaussian Blur *", "Saturation *", "Anti Alias *", "Brighter *",
+                                       "Darker *"));
+}
+
+TEST(ThumbnailEffects, MapEachPixelByTheirFormulas)
+{
     struct Case {
         std::string_view effect;
         int amount;
@@ -42,31 +50,32 @@ TEST(ThumbnailEffects, MapEachPixelByTheirFormulas) {
     const Case cases[] = {
         {"none", 5, Pixel(1, 2, 3), Pixel(1, 2, 3)},
         {"Invert", 1, Pixel(0, 55, 255), Pixel(255, 200, 0)},
-        {"Brighter *", 25, Pixel(55, 0, 255), Pixel(211, 200, 255)},  // 55 + 200 × 200 div 255
-        {"Darker *", 25, Pixel(255, 100, 0), Pixel(55, 22, 0)},       // c − 200 × c div 255
+        {"Brighter *", 25, Pixel(55, 0, 255), Pixel(211, 200, 255)}, // 55 + 200 × 200 div 255
+        {"Darker *", 25, Pixel(255, 100, 0), Pixel(55, 22, 0)}, // c − 200 × c div 255
         {"Grey", 1, Pixel(255, 0, 0), Pixel(76, 76, 76)},
-        {"Grey Brighter *", 1, Pixel(255, 0, 0), Pixel(81, 81, 81)},  // 76 + 8 × 179 div 255
-        {"Grey Darker *", 1, Pixel(255, 0, 0), Pixel(74, 74, 74)},    // 76 − 8 × 76 div 255
+        {"Grey Brighter *", 1, Pixel(255, 0, 0), Pixel(81, 81, 81)}, // 76 + 8 × 179 div 255
+        {"Grey Darker *", 1, Pixel(255, 0, 0), Pixel(74, 74, 74)}, // 76 − 8 × 76 div 255
         {"Saturation *", 25, Pixel(200, 100, 0), Pixel(100, 100, 100)},
-        {"Saturation *", 1, Pixel(200, 100, 0), Pixel(196, 100, 4)},  // level 245: 100 ± 245 × 100 div 255
-        {"Posterize *", 1, Pixel(16, 17, 250), Pixel(11, 22, 253)},   // steps of 11
-        {"Posterize *", 25, Pixel(127, 128, 0), Pixel(0, 255, 0)},    // steps of 256
-        {"Brighter *", 99, Pixel(55, 0, 255), Pixel(211, 200, 255)},  // amounts are clamped to 25
+        {"Saturation *", 1, Pixel(200, 100, 0), Pixel(196, 100, 4)}, // level 245: 100 ± 245 × 100 div 255
+        {"Posterize *", 1, Pixel(16, 17, 250), Pixel(11, 22, 253)}, // steps of 11
+        {"Posterize *", 25, Pixel(127, 128, 0), Pixel(0, 255, 0)}, // steps of 256
+        {"Brighter *", 99, Pixel(55, 0, 255), Pixel(211, 200, 255)}, // amounts are clamped to 25
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(Applied(c.input, c.effect, c.amount).pixels, c.expected.pixels) << c.effect << " " << c.amount;
 }
 
-TEST(ThumbnailEffects, MosaicFillsBlocksWithTheirTopLeftPixel) {
+TEST(ThumbnailEffects, MosaicFillsBlocksWithTheirTopLeftPixel)
+{
     const Bitmap source = Gradient(5, 5);
     const Bitmap mosaic = Applied(source, "Mosaic *", 2);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x)
-            EXPECT_TRUE(std::equal(mosaic.at(x, y), mosaic.at(x, y) + 3, source.at(x - x % 2, y - y % 2)))
-                << x << "," << y;
+            EXPECT_TRUE(std::equal(mosaic.at(x, y), mosaic.at(x, y) + 3, source.at(x - x % 2, y - y % 2))) << x << "," << y;
 }
 
-TEST(ThumbnailEffects, SplitBlurAveragesTheFourDiagonalPixels) {
+TEST(ThumbnailEffects, SplitBlurAveragesTheFourDiagonalPixels)
+{
     Bitmap dot = Filled(9, 9, 0, 0, 0);
     dot.at(4, 4)[0] = 200;
     const Bitmap blurred = Applied(dot, "Split Blur *", 2);
@@ -78,7 +87,8 @@ TEST(ThumbnailEffects, SplitBlurAveragesTheFourDiagonalPixels) {
     EXPECT_EQ(Applied(dot, "Gaussian Blur *", 1).pixels, Applied(Applied(dot, "Split Blur *", 3), "Split Blur *", 3).pixels);
 }
 
-TEST(ThumbnailEffects, AntiAliasSmoothsOncePerAmount) {
+TEST(ThumbnailEffects, AntiAliasSmoothsOncePerAmount)
+{
     Bitmap dot = Filled(5, 5, 0, 0, 0);
     dot.at(2, 2)[1] = 250;
     const Bitmap once = Applied(dot, "Anti Alias *", 1);
@@ -90,7 +100,8 @@ TEST(ThumbnailEffects, AntiAliasSmoothsOncePerAmount) {
     EXPECT_EQ(Applied(flat, "Anti Alias *", 25).pixels, flat.pixels);
 }
 
-TEST(ThumbnailEffects, UnknownEffectOrEmptyPictureChangesNothing) {
+TEST(ThumbnailEffects, UnknownEffectOrEmptyPictureChangesNothing)
+{
     Bitmap picture = Gradient(3, 3);
     const Bitmap before = picture;
     ApplyThumbnailEffect(picture, 13, 5);
@@ -101,5 +112,5 @@ TEST(ThumbnailEffects, UnknownEffectOrEmptyPictureChangesNothing) {
     EXPECT_TRUE(empty.empty());
 }
 
-}  // namespace
-}  // namespace kelmo::imaging
+} // namespace
+} // namespace kelmo::imaging

@@ -15,8 +15,12 @@ bool FtpServer::start(const QString &root, const QString &workFolder, const QStr
 {
     const QString portFile = workFolder + QStringLiteral("/ftp-port");
     QFile::remove(portFile);
-    QStringList args{kScripts + QStringLiteral("/ftp_server.py"), root, QString::fromLatin1(kUser),
-                     QString::fromLatin1(kPassword), portFile, QString::number(port)};
+    QStringList args{kScripts + QStringLiteral("/ftp_server.py"),
+                     root,
+                     QString::fromLatin1(kUser),
+                     QString::fromLatin1(kPassword),
+                     portFile,
+                     QString::number(port)};
     if (!certificate.isEmpty())
         args << certificate;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

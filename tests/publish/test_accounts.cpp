@@ -102,7 +102,7 @@ TEST_F(AccountsTest, FileKeepsCountKeysSecurityAndIsPrivate)
     first.remoteDir = QStringLiteral("/www/album");
     store({first, sample(QStringLiteral("two"))});
 
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(accountFile()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     const Utf16IniFile ini(accountFile());

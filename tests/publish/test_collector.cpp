@@ -46,7 +46,7 @@ QStringList linesWith(const QStringList &page, const QString &start)
 
 }
 
-class CollectorTest : public TempDirTest {};
+class CollectorTest : public TempDirTest { };
 
 TEST_F(CollectorTest, ACollectFileWithThreeAlbumsReadsBackAsWritten)
 {
@@ -56,12 +56,12 @@ TEST_F(CollectorTest, ACollectFileWithThreeAlbumsReadsBackAsWritten)
     collection.folderLabel = QStringLiteral("/srv/www/col");
     collection.titleLook = 1;
     collection.pageLook = 1;
-    collection.albums = {{QStringLiteral("Rome"), QStringLiteral("/srv/www/rome/"), QStringLiteral("rome.dps"),
-                          QStringLiteral("index.html")},
-                         {QStringLiteral("Say \"cheese\", please"), QStringLiteral("/srv/www/a,b"),
-                          QStringLiteral("cheese.dps"), QStringLiteral("start.htm")},
-                         {QStringLiteral("\u6771\u4eac"), QStringLiteral("/srv/www/tokyo"), QStringLiteral("tokyo.dps"),
-                          QStringLiteral("index.html")}};
+    collection.albums = {
+        {QStringLiteral("Rome"), QStringLiteral("/srv/www/rome/"), QStringLiteral("rome.dps"), QStringLiteral("index.html")},
+        {QStringLiteral("Say \"cheese\", please"), QStringLiteral("/srv/www/a,b"), QStringLiteral("cheese.dps"),
+         QStringLiteral("start.htm")},
+        {QStringLiteral("\u6771\u4eac"), QStringLiteral("/srv/www/tokyo"), QStringLiteral("tokyo.dps"),
+         QStringLiteral("index.html")}};
     const QString file = path(QStringLiteral("set.col"));
     QString error;
     ASSERT_TRUE(WriteCollectFile(file, collection, &error)) << error.toStdString();
@@ -112,8 +112,7 @@ TEST_F(CollectorTest, TheMarkerIdentifiesACollectFile)
 TEST_F(CollectorTest, AlbumsAreAddedOnceMovedByDropAndCheckedForDrives)
 {
     const QString data = path(QStringLiteral("data/"));
-    writeProject(path(QStringLiteral("a.dps")), QStringLiteral("Alps"), QStringLiteral("/www/alps/"),
-                 QStringLiteral("/p/1.jpg"));
+    writeProject(path(QStringLiteral("a.dps")), QStringLiteral("Alps"), QStringLiteral("/www/alps/"), QStringLiteral("/p/1.jpg"));
     Collection collection;
     EXPECT_TRUE(collection.add(AlbumOfProject(path(QStringLiteral("a.dps")), data)));
     EXPECT_FALSE(collection.add(AlbumOfProject(path(QStringLiteral("a.dps")), data))) << "the same project twice";
@@ -121,8 +120,8 @@ TEST_F(CollectorTest, AlbumsAreAddedOnceMovedByDropAndCheckedForDrives)
     EXPECT_FALSE(collection.add(AlbumOfProject(path(QStringLiteral("missing2.dps")), data)))
         << "two untitled projects are both \"no-title\"";
     ASSERT_EQ(collection.albums.size(), 2u);
-    EXPECT_EQ(collection.albums[1], (CollectedAlbum{QStringLiteral("no-title"), data, QStringLiteral("missing1.dps"),
-                                                    QStringLiteral("index.html")}));
+    EXPECT_EQ(collection.albums[1],
+              (CollectedAlbum{QStringLiteral("no-title"), data, QStringLiteral("missing1.dps"), QStringLiteral("index.html")}));
     collection.add({QStringLiteral("C"), QStringLiteral("C:\\www\\c"), QString(), QString()});
 
     collection.moveAbove(2, 0);
@@ -148,8 +147,8 @@ TEST_F(CollectorTest, ThePageLinksEveryAlbumFromTheWebRoot)
     for (int i = 0; i < 5; ++i) {
         const QString name = QStringLiteral("a%1.dps").arg(i);
         writeProject(projects + name, QString(), QString(), QStringLiteral("/photos/p%1.png").arg(i));
-        collection.albums.push_back({QStringLiteral("Tom & Jerry %1").arg(i), QStringLiteral("/srv/www/a b/x%1/").arg(i),
-                                     name, QString()});
+        collection.albums.push_back(
+            {QStringLiteral("Tom & Jerry %1").arg(i), QStringLiteral("/srv/www/a b/x%1/").arg(i), name, QString()});
     }
     // An album without its first page name links to its folder.
     writeProject(projects + QStringLiteral("a4.dps"), QString(), QString(), QStringLiteral("/photos/p4.png"), QString());
@@ -158,8 +157,9 @@ TEST_F(CollectorTest, ThePageLinksEveryAlbumFromTheWebRoot)
     EXPECT_EQ(linesWith(page, QStringLiteral("<tr>")).size(), 4u) << "five albums in three columns: two rows";
     const QStringList cells = linesWith(page, QStringLiteral("<td class=\"tdThumb\">"));
     ASSERT_EQ(cells.size(), 5u);
-    EXPECT_EQ(cells[0], QStringLiteral("<td class=\"tdThumb\"><a href=\"../../../srv/www/a%20b/x0/index.html\">"
-                                       "<img src=\"../../../srv/www/a%20b/x0/thumbs/tn_p0.jpg\" border=\"0\"></a></td>"));
+    EXPECT_EQ(cells[0],
+              QStringLiteral("<td class=\"tdThumb\"><a href=\"../../../srv/www/a%20b/x0/index.html\">"
+                             "<img src=\"../../../srv/www/a%20b/x0/thumbs/tn_p0.jpg\" border=\"0\"></a></td>"));
     EXPECT_TRUE(cells[4].contains(QStringLiteral("href=\"../../../srv/www/a%20b/x4/\""))) << cells[4].toStdString();
     const QStringList names = linesWith(page, QStringLiteral("<td class=\"shortTP\">"));
     ASSERT_EQ(names.size(), 5u);
@@ -219,8 +219,7 @@ TEST_F(CollectorTest, ThePageReplacesOnlyItsOwnFile)
     collection.folderLabel = folder;
     QString page;
     QString error;
-    ASSERT_TRUE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error))
-        << error.toStdString();
+    ASSERT_TRUE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error)) << error.toStdString();
     EXPECT_EQ(page, folder + QStringLiteral("/mainpage.html"));
     EXPECT_TRUE(readBytes(page).endsWith("</body></html>\r\n"));
     EXPECT_TRUE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error))

@@ -96,7 +96,10 @@ TEST_F(ExternalProgramsTest, ViewAlbumStartsTheChosenBrowserWithTheIndexPageAsOn
         {"gone.html", {}, false, MessageKind::Information, album + QStringLiteral("gone.html\r\ndoes not exist, create it")},
         {"index.html", {}, true, MessageKind::Error, QStringLiteral("No default browser defined")},
         {"index.html", {QStringLiteral("b"), browser, false}, true, MessageKind::Error, QStringLiteral("Cannot open html file")},
-        {"index.html", {QStringLiteral("b"), QStringLiteral("/opt/b"), true}, true, MessageKind::Error,
+        {"index.html",
+         {QStringLiteral("b"), QStringLiteral("/opt/b"), true},
+         true,
+         MessageKind::Error,
          QStringLiteral("Cannot open html file")},
     };
     for (const Case &c : cases) {
@@ -136,7 +139,8 @@ TEST_F(ExternalProgramsTest, OpeningAPictureOrAFolderTellsWhyItCouldNot)
     const Case cases[] = {
         {PictureProgram::Default, {}, true, true, {}},
         {PictureProgram::Default, {}, false, true, QStringLiteral("No associated executable found")},
-        {PictureProgram::External, QStringLiteral("[none]"), true, true, QStringLiteral("Select an external editor, see preferences")},
+        {PictureProgram::External, QStringLiteral("[none]"), true, true,
+         QStringLiteral("Select an external editor, see preferences")},
         {PictureProgram::External, QStringLiteral("/opt/paint shop/paint"), true, true, {}},
         {PictureProgram::External, QStringLiteral("/opt/paint shop/paint"), true, false, QStringLiteral("Cannot open image")},
     };
@@ -171,8 +175,9 @@ TEST_F(ExternalProgramsTest, AProgramPathWithBlanksStartsWithItsArgumentWhole)
     QDir().mkpath(folder);
     const QString program = folder + QStringLiteral("browse now.sh");
     const QString record = path(QStringLiteral("arguments.txt"));
-    writeBytes(program, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" + record.toUtf8() + ".part\"\nmv \"" + record.toUtf8() +
-                            ".part\" \"" + record.toUtf8() + "\"\n");
+    writeBytes(program,
+               "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" + record.toUtf8() + ".part\"\nmv \"" + record.toUtf8() +
+                   ".part\" \"" + record.toUtf8() + "\"\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString page = album + QStringLiteral("it's \"my\" page; $(true).html");
     ProcessLauncher real;
@@ -215,14 +220,13 @@ TEST_F(PreviewPagesTest, TheHtmlViewJoinsThePagesAfterTheirComments)
                            "<body class=\"bodyTP\">", "", "<!-- first Photo.html file -->", "", "<p>photo</p>", "<p>end</p>"}));
     // Not framed: no menu section, even with a menu page lying there.
     EXPECT_EQ(HtmlViewLines(pages, false),
-              (QStringList{"<!-- first index.html file -->", "", "<html>", "<frameset>", "", "<!-- first Photo.html file -->",
-                           "", "<p>photo</p>", "<p>end</p>"}));
+              (QStringList{"<!-- first index.html file -->", "", "<html>", "<frameset>", "", "<!-- first Photo.html file -->", "",
+                           "<p>photo</p>", "<p>end</p>"}));
 
     QFile::remove(pages.firstPhoto);
     QFile::remove(pages.menu);
     const QStringList bare = HtmlViewLines(pages, true);
-    EXPECT_EQ(bare.mid(bare.size() - 5),
-              (QStringList{"", "<!-- menu.html file -->", "", "<!-- first Photo.html file -->", ""}))
+    EXPECT_EQ(bare.mid(bare.size() - 5), (QStringList{"", "<!-- menu.html file -->", "", "<!-- first Photo.html file -->", ""}))
         << "missing pages add no lines";
 }
 

@@ -25,12 +25,14 @@ const ListingCase kCases[] = {
     {ListingStyle::Unix, "drwxr-xr-x   2 anna  www       4096 Dec 31  2023 ..", nullptr, false, 0, ""},
     {ListingStyle::MsDos, "01-05-24  12:34PM       <DIR>          My Pictures", "My Pictures", true, -1, ""},
     {ListingStyle::MsDos, "12-31-2023  23:59              1,234 index.htm", "index.htm", false, 1234, ""},
-    {ListingStyle::Vms, "PHOTO.JPG;3           95/96    5-JAN-2024 12:34:56  [WEB,ANNA]   (RWED,RWED,RE,)", "PHOTO.JPG", false, 95 * 512, "ANNA"},
+    {ListingStyle::Vms, "PHOTO.JPG;3           95/96    5-JAN-2024 12:34:56  [WEB,ANNA]   (RWED,RWED,RE,)", "PHOTO.JPG", false,
+     95 * 512, "ANNA"},
     {ListingStyle::Vms, "THUMBS.DIR;1           1/3     5-JAN-2024 12:34  [ANNA]   (RWE,RWE,RE,E)", "THUMBS", true, 512, "ANNA"},
     {ListingStyle::Vms, "Directory DISK$USER:[ANNA.WEB]", nullptr, false, 0, ""},
     {ListingStyle::NetWare, "d [RWCEAFMS] anna                512 Jan 05 12:34 thumbs", "thumbs", true, 512, "anna"},
     {ListingStyle::NetWare, "- [RWCEAFMS] anna              48213 Jan 05  2023 photo.jpg", "photo.jpg", false, 48213, "anna"},
-    {ListingStyle::NetPresenz, "-------r--         326  1391972  1392298 Nov 22  1995 MegaPhone.sit", "MegaPhone.sit", false, 1392298, ""},
+    {ListingStyle::NetPresenz, "-------r--         326  1391972  1392298 Nov 22  1995 MegaPhone.sit", "MegaPhone.sit", false,
+     1392298, ""},
     {ListingStyle::NetPresenz, "drwxrwxr-x               folder        2 May 10  1996 network", "network", true, -1, ""},
     {ListingStyle::NetTerm, "-rw-rw-rw-   1 user     group        2048 Jun 12 08:15 page1.htm", "page1.htm", false, 2048, "user"},
     {ListingStyle::NetTerm, "06-12-2024  08:15        <DIR>  images", "images", true, -1, ""},
@@ -73,7 +75,8 @@ TEST(ListingTest, StylesDoNotReadOtherServersLines)
 
 TEST(ListingTest, MlsdFactsGiveTypeSizeAndTime)
 {
-    const auto file = ParseMlsdLine(QStringLiteral("modify=20240105123456;perm=radfwMT;size=3;type=file;unique=fe0; my file.txt\r"));
+    const auto file =
+        ParseMlsdLine(QStringLiteral("modify=20240105123456;perm=radfwMT;size=3;type=file;unique=fe0; my file.txt\r"));
     ASSERT_TRUE(file);
     EXPECT_EQ(file->name, QStringLiteral("my file.txt"));
     EXPECT_EQ(file->size, 3);

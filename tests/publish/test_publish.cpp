@@ -34,15 +34,12 @@ protected:
     QString remote(const QString &relative = QString()) const { return path(QStringLiteral("remote/www/") + relative); }
     QString projectFile() const { return path(QStringLiteral("trip.dps")); }
 
-    bool connect()
-    {
-        return client.isConnected() || client.connectTo(server.login());
-    }
+    bool connect() { return client.isConnected() || client.connectTo(server.login()); }
     AlbumPublisher publisher()
     {
-        return AlbumPublisher(projectFile(), album(), QStringLiteral("My site"),
-                              {QStringLiteral("127.0.0.1"), server.port(), QString::fromLatin1(FtpServer::kUser),
-                               QStringLiteral("www")});
+        return AlbumPublisher(
+            projectFile(), album(), QStringLiteral("My site"),
+            {QStringLiteral("127.0.0.1"), server.port(), QString::fromLatin1(FtpServer::kUser), QStringLiteral("www")});
     }
     PublishSummary publish(QStringList *order = nullptr)
     {

@@ -40,10 +40,17 @@ protected:
 
 TEST_F(PublishCliTest, AccountsAreAddedListedAndDeletedWithoutShowingPasswords)
 {
-    const QStringList add{QStringLiteral("account"), QStringLiteral("add"), QStringLiteral("web, main"),
-                          QStringLiteral("--server"), QStringLiteral("ftp.example.org"), QStringLiteral("--user"),
-                          QStringLiteral("anna"), QStringLiteral("--password-stdin"), QStringLiteral("--security"),
-                          QStringLiteral("require"), QStringLiteral("--passive")};
+    const QStringList add{QStringLiteral("account"),
+                          QStringLiteral("add"),
+                          QStringLiteral("web, main"),
+                          QStringLiteral("--server"),
+                          QStringLiteral("ftp.example.org"),
+                          QStringLiteral("--user"),
+                          QStringLiteral("anna"),
+                          QStringLiteral("--password-stdin"),
+                          QStringLiteral("--security"),
+                          QStringLiteral("require"),
+                          QStringLiteral("--passive")};
     CliRun run = cli(add, "hunter2\n");
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(cli(add, "x\n").exitCode, 1) << "the name is taken";
@@ -82,12 +89,12 @@ TEST_F(PublishCliTest, PublishesAProjectsAlbumAndShowsADryRun)
     FtpServer server;
     ASSERT_TRUE(server.start(path(QStringLiteral("remote")), dir.path())) << server.error().toStdString();
 
-    CliRun run = cli({QStringLiteral("account"), QStringLiteral("add"), QStringLiteral("local"), QStringLiteral("--server"),
-                      QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(server.port()),
-                      QStringLiteral("--user"), QString::fromLatin1(FtpServer::kUser), QStringLiteral("--password-stdin"),
-                      QStringLiteral("--passive"), QStringLiteral("--security"), QStringLiteral("none"),
-                      QStringLiteral("--remote-dir"), QStringLiteral("site/album")},
-                     QByteArray(FtpServer::kPassword) + "\n");
+    CliRun run =
+        cli({QStringLiteral("account"), QStringLiteral("add"), QStringLiteral("local"), QStringLiteral("--server"),
+             QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(server.port()), QStringLiteral("--user"),
+             QString::fromLatin1(FtpServer::kUser), QStringLiteral("--password-stdin"), QStringLiteral("--passive"),
+             QStringLiteral("--security"), QStringLiteral("none"), QStringLiteral("--remote-dir"), QStringLiteral("site/album")},
+            QByteArray(FtpServer::kPassword) + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     const QStringList publish{QStringLiteral("publish"), project, QStringLiteral("--account"), QStringLiteral("local")};

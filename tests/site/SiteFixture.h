@@ -37,8 +37,8 @@ struct SiteFixture {
         kelmo::ImageEntry image = project.entryFor(QStringLiteral("/originals/") + name);
         const int index = int(project.images.size());
         image.webImageName = name;
-        image.descriptorLine = kelmo::DescriptionRecord::compose(index, shortText, longText, QStringLiteral("800"),
-                                                                 QStringLiteral("600"));
+        image.descriptorLine =
+            kelmo::DescriptionRecord::compose(index, shortText, longText, QStringLiteral("800"), QStringLiteral("600"));
         image.exifText = QStringLiteral("No EXIF Data available");
         project.images.push_back(image);
         thumbnails.sizes.push_back(thumbnail);
@@ -50,10 +50,7 @@ struct SiteFixture {
     {
         project.style.setText(keyOf(section, key), value);
     }
-    void set(std::string_view section, std::string_view key, int value)
-    {
-        project.style.setInteger(keyOf(section, key), value);
-    }
+    void set(std::string_view section, std::string_view key, int value) { project.style.setInteger(keyOf(section, key), value); }
 
     kelmo::PageGenerator generator() const { return kelmo::PageGenerator(project, thumbnails, settings); }
 

@@ -8,7 +8,8 @@ using namespace kelmo;
 namespace {
 
 struct DoubleSizeSite : SiteFixture {
-    DoubleSizeSite() : SiteFixture(2)
+    DoubleSizeSite()
+        : SiteFixture(2)
     {
         addPicture(QStringLiteral("my pic.jpg"), QStringLiteral("short 2"), QSize(120, 90));
         set("Options", "SetPhotoSize", 1);
@@ -38,10 +39,12 @@ TEST(DoubleSizePages, PhotosAndThumbnailsOfferTheirDoublesAtTheSingleSize)
     EXPECT_TRUE(cell.contains(QStringLiteral("width=\"120\" height=\"90\""))) << cell.toStdString();
 
     const QString page = site.photoPage(2);
-    EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"my pic.jpg\" srcset=\"my%20pic@2x.jpg 2x\" width=\"800\" height=\"600\"")))
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<img src=\"my pic.jpg\" srcset=\"my%20pic@2x.jpg 2x\" width=\"800\" height=\"600\"")))
         << page.toStdString();
-    EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"../thumbs/th_pic0.jpg\" srcset=\"../thumbs/th_pic0@2x.jpg 2x\" border=\"0\" "
-                                             "width=\"120\" height=\"90\"")))
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<img src=\"../thumbs/th_pic0.jpg\" srcset=\"../thumbs/th_pic0@2x.jpg 2x\" border=\"0\" "
+                                     "width=\"120\" height=\"90\"")))
         << page.toStdString();
 
     // A copied original has no double; the thumbnails still do.

@@ -6,7 +6,8 @@ using namespace kelmo;
 namespace {
 
 struct FramedSite : SiteFixture {
-    explicit FramedSite(int pictures) : SiteFixture(pictures)
+    explicit FramedSite(int pictures)
+        : SiteFixture(pictures)
     {
         set("Options", "iname", QStringLiteral("index.html"));
         set("Framed", "cbframedalbum", 1);
@@ -53,13 +54,17 @@ TEST(FramedAlbum, FramesetWithMenuWidthAndSide)
     EXPECT_EQ(site.generator().menuWidth(), 309);
     const QString look = QStringLiteral("framespacing=\"0\" frameborder=\"no\" border=\"0\"");
     const QString menu = "<frame name=\"menu\" src=\"menu.html\" " + look + " scrolling=\"auto\" title=\"menu\">";
-    const QString main = "<frame name=\"main_screen\" src=\"./images/foto0.html\" " + look +
-                         " scrolling=\"auto\" title=\"main_screen\">";
+    const QString main =
+        "<frame name=\"main_screen\" src=\"./images/foto0.html\" " + look + " scrolling=\"auto\" title=\"main_screen\">";
     const QStringList head = {
         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\" \"http://www.w3.org/TR/html4/frameset.dtd\">",
-        "<html><head>", CharSetLine(QStringLiteral("UTF-8")), GeneratorLine(), "<title>Trip</title>", "</head>"};
-    const QStringList tail = {"<noframes><body>", "Your browser does not support frames.", "</body></noframes>",
-                              "</frameset>", "</html>"};
+        "<html><head>",
+        CharSetLine(QStringLiteral("UTF-8")),
+        GeneratorLine(),
+        "<title>Trip</title>",
+        "</head>"};
+    const QStringList tail = {"<noframes><body>", "Your browser does not support frames.", "</body></noframes>", "</frameset>",
+                              "</html>"};
     const QStringList left = head + QStringList{"<frameset cols=\"309,*\" " + look + ">", menu, main} + tail;
     EXPECT_EQ(site.generator().frameset(), left);
 
@@ -114,16 +119,17 @@ TEST(FramedAlbum, MenuRowsAndDescriptionLines)
     single.set("MainPage", "UsebgimTC", 1);
     QString firstCell = cell(0);
     firstCell.replace(QStringLiteral("tdThumb"), QStringLiteral("tdThumbIm"));
-    EXPECT_EQ(single.rows().mid(0, 2), QStringList({"<tr><td class=\"shortTP\">short 0</td></tr>",
-                                                    "<tr>" + firstCell + "</tr>"}));
+    EXPECT_EQ(single.rows().mid(0, 2),
+              QStringList({"<tr><td class=\"shortTP\">short 0</td></tr>", "<tr>" + firstCell + "</tr>"}));
 
     FramedSite below(3);
     below.set("Framed", "AColRow", 2);
     below.set("Framed", "ShortDesc", 1);
     below.set("MainPage", "TPPositionShortDes", 0);
-    EXPECT_EQ(below.rows(), QStringList({"<tr>" + cell(0), cell(1) + "</tr>",
-                                         "<tr><td class=\"shortTP\">short 0</td><td class=\"shortTP\">short 1</td></tr>",
-                                         "<tr>" + cell(2), "<tr><td class=\"shortTP\">short 2</td></tr>"}));
+    EXPECT_EQ(below.rows(),
+              QStringList({"<tr>" + cell(0), cell(1) + "</tr>",
+                           "<tr><td class=\"shortTP\">short 0</td><td class=\"shortTP\">short 1</td></tr>", "<tr>" + cell(2),
+                           "<tr><td class=\"shortTP\">short 2</td></tr>"}));
 }
 
 TEST(FramedAlbum, MenuPageWholeTextWithoutEmptyLines)
@@ -147,8 +153,16 @@ TEST(FramedAlbum, MenuPageWholeTextWithoutEmptyLines)
              << "<tr>" + cell(0) + "</tr>"
              << "</tbody>"
              << "</table>"
-             << "<!-- begin extra data -->" << "<p>" << "one" << "tw&#246;" << "</p>" << "<!-- end extra data -->"
-             << "<!-- begin copyright -->" << "<p>" << "(c) me" << "</p>" << "<!-- end copyright -->"
-             << FooterLine() << "</body></html>";
+             << "<!-- begin extra data -->"
+             << "<p>"
+             << "one"
+             << "tw&#246;"
+             << "</p>"
+             << "<!-- end extra data -->"
+             << "<!-- begin copyright -->"
+             << "<p>"
+             << "(c) me"
+             << "</p>"
+             << "<!-- end copyright -->" << FooterLine() << "</body></html>";
     EXPECT_EQ(site.generator().menuPage(), expected);
 }

@@ -7,7 +7,8 @@ namespace {
 
 // Index pages of "Album": buttons and labels at their defaults.
 struct IndexSite : SiteFixture {
-    explicit IndexSite(int pictures) : SiteFixture(pictures)
+    explicit IndexSite(int pictures)
+        : SiteFixture(pictures)
     {
         set("Options", "iname", QStringLiteral("index.html"));
         set("MainPage", "title", QStringLiteral("Album"));
@@ -58,22 +59,26 @@ TEST(IndexPages, NavigationBarInEachStyle)
         {2, 0, 0, QString()},
         {3, 3, 0, QString()},
         {0, 2, 1, "<div class=\"C\">" + a("index.html", "Page#1") + "<br><i>Page #2</i><br></div>"},
-        {0, 3, 0, "<div class=\"C\"><i>Page #1</i><br>" + a("index2.html", "Page #2") + "<br>" +
-                      a("index3.html", "Page #3") + "<br></div>"},
-        {0, 3, 1, "<div class=\"C\">" + a("index.html", "Page#1") + "<br><i>Page #2</i><br>" +
-                      a("index3.html", "Page #3") + "<br></div>"},
+        {0, 3, 0,
+         "<div class=\"C\"><i>Page #1</i><br>" + a("index2.html", "Page #2") + "<br>" + a("index3.html", "Page #3") +
+             "<br></div>"},
+        {0, 3, 1,
+         "<div class=\"C\">" + a("index.html", "Page#1") + "<br><i>Page #2</i><br>" + a("index3.html", "Page #3") + "<br></div>"},
         {1, 2, 0, "<div class=\"C\">" + kFirstDis + a("index2.html", kNext) + a("index2.html", kLast) + "</div>"},
         {1, 2, 1, "<div class=\"C\">" + a("index.html", kFirst) + a("index.html", kPrevious) + kLastDis + "</div>"},
         {1, 3, 0, "<div class=\"C\">" + kFirstDis + a("index2.html", kNext) + a("index3.html", kLast) + "</div>"},
-        {1, 3, 1, "<div class=\"C\">" + a("index.html", kFirst) + a("index.html", previousSlash) +
-                      a("index3.html", kNext) + a("index3.html", kLast) + "</div>"},
+        {1, 3, 1,
+         "<div class=\"C\">" + a("index.html", kFirst) + a("index.html", previousSlash) + a("index3.html", kNext) +
+             a("index3.html", kLast) + "</div>"},
         {1, 3, 2, "<div class=\"C\">" + a("index.html", kFirst) + a("index2.html", kPrevious) + kLastDis + "</div>"},
         {2, 2, 0, "<p class=\"C\"><i> 1 </i>" + a("index2.html", " [2]") + a("index2.html", "&nbsp;&nbsp;" + kNext) + "</p>"},
         {2, 2, 1, "<p class=\"C\">" + a("index.html", kPrevious) + a("index.html", "&nbsp;&nbsp;[1]") + "<i> 2 </i></p>"},
-        {2, 3, 1, "<p class=\"C\">" + a("index.html", kPrevious) + a("index.html", "&nbsp;&nbsp;[1]") + "<i> 2 </i>" +
-                      a("index3.html", " [3]") + a("index3.html", "&nbsp;&nbsp;" + kNext) + "</p>"},
-        {2, 3, 2, "<p class=\"C\">" + a("index2.html", kPrevious) + a("index.html", "&nbsp;&nbsp;[1]") +
-                      a("index2.html", " [2]") + "<i> 3 </i></p>"},
+        {2, 3, 1,
+         "<p class=\"C\">" + a("index.html", kPrevious) + a("index.html", "&nbsp;&nbsp;[1]") + "<i> 2 </i>" +
+             a("index3.html", " [3]") + a("index3.html", "&nbsp;&nbsp;" + kNext) + "</p>"},
+        {2, 3, 2,
+         "<p class=\"C\">" + a("index2.html", kPrevious) + a("index.html", "&nbsp;&nbsp;[1]") + a("index2.html", " [2]") +
+             "<i> 3 </i></p>"},
     };
     for (const auto &c : cases) {
         IndexSite site(1);
@@ -145,8 +150,12 @@ TEST(IndexPages, LastPageWholeText)
              << " </tbody>"
              << "</table>"
              << "<div class=\"navPagesT\">" + a("index.html", kFirst) + a("index2.html", kPrevious) + kLastDis + "</div>"
-             << "<!-- begin copyright -->" << "<p>" << "&copy; me" << "</p>" << "<!-- end copyright -->"
-             << FooterLine() << "</body>" << "</html>";
+             << "<!-- begin copyright -->"
+             << "<p>"
+             << "&copy; me"
+             << "</p>"
+             << "<!-- end copyright -->" << FooterLine() << "</body>"
+             << "</html>";
     EXPECT_EQ(page, expected);
     EXPECT_EQ(written, QList<int>({4}));
 }
@@ -166,9 +175,9 @@ TEST(IndexPages, RowsDescriptionsAndBarPlaces)
     // Two rows (4 + 1) with their descriptions above; the row after the last picture is not written.
     ASSERT_EQ(rows.size(), 6 + 6 + 3 + 3);
     EXPECT_EQ(rows.mid(0, 2), QStringList({"  <tr>", "   <td class=\"shortTP\">short 0</td>"}));
-    EXPECT_EQ(rows.mid(12), QStringList({"  <tr>", "   <td class=\"shortTP\">short 4</td>", "  </tr>", "  <tr>",
-                                         "   <td class=\"tdThumb\">" + site.generator().thumbnailCell(4) + "</td>",
-                                         "  </tr>"}));
+    EXPECT_EQ(rows.mid(12),
+              QStringList({"  <tr>", "   <td class=\"shortTP\">short 4</td>", "  </tr>", "  <tr>",
+                           "   <td class=\"tdThumb\">" + site.generator().thumbnailCell(4) + "</td>", "  </tr>"}));
     EXPECT_EQ(written, QList<int>({0, 1, 2, 3, 4}));
     // A single page: no bar at the top, an empty line in place of the bottom one.
     EXPECT_FALSE(page.join(u'\n').contains(QStringLiteral("navPages")));
@@ -191,15 +200,16 @@ TEST(IndexPages, ExtraDataBlockOnTheFirstPageOnly)
     site.project.extraLines = QStringList({QStringLiteral("Hello \u00E9"), QString(), QStringLiteral("<i>x</i>")});
     QStringList page = site.generator().indexPage(0, 0, 1);
     qsizetype at = page.indexOf(QStringLiteral("<table align=\"center\" summary=\"\">"));
-    EXPECT_EQ(page.mid(at - 8, 8), QStringList({"<p>", "<!-- begin extra data -->", "Hello &#233;", "", "<i>x</i>",
-                                                "<!-- end extra data -->", "</p>", ""}));
+    EXPECT_EQ(
+        page.mid(at - 8, 8),
+        QStringList({"<p>", "<!-- begin extra data -->", "Hello &#233;", "", "<i>x</i>", "<!-- end extra data -->", "</p>", ""}));
 
     site.project.extraLines = QStringList({QStringLiteral("<DIV class=\"own\">"), QStringLiteral("</div>")});
     site.set("Extra", "rbPosExtra", 1);
     page = site.generator().indexPage(0, 0, 1);
     at = page.indexOf(FooterLine());
-    EXPECT_EQ(page.mid(at - 5, 5), QStringList({"<!-- begin extra data -->", "<DIV class=\"own\">", "</div>",
-                                                "<!-- end extra data -->", ""}));
+    EXPECT_EQ(page.mid(at - 5, 5),
+              QStringList({"<!-- begin extra data -->", "<DIV class=\"own\">", "</div>", "<!-- end extra data -->", ""}));
     EXPECT_FALSE(site.generator().indexPage(1, 1, 2).join(u'\n').contains(QStringLiteral("extra data")));
 }
 

@@ -54,8 +54,7 @@ TEST(PageEncoding, DescriptionsKeepTheirMarkupUnlessTheyHoldANameThatReadsAsMark
          QStringLiteral("&quot;&gt;&lt;Img Src=x Onerror=alert(1)&gt; 2009"),
          QStringLiteral("&quot;&gt;&lt;Img Src=x Onerror=alert(1)&gt; 2009")},
         // An entity in a name is shown as the name has it.
-        {QStringLiteral("a&amp;b.jpg"), QStringLiteral("a&amp;b"), QStringLiteral("a&amp;amp;b"),
-         QStringLiteral("a&amp;amp;b")},
+        {QStringLiteral("a&amp;b.jpg"), QStringLiteral("a&amp;b"), QStringLiteral("a&amp;amp;b"), QStringLiteral("a&amp;amp;b")},
         // Once the author wrote a description of their own, it is markup again.
         {QStringLiteral("a&amp;b.jpg"), QStringLiteral("Tom &amp; Jerry"), QStringLiteral("Tom &amp; Jerry"),
          QStringLiteral("Tom &amp; Jerry")},
@@ -106,8 +105,8 @@ TEST(PageEncoding, ProjectTextsCannotLeaveTheirAttributes)
 
     // In element text the labels stay the author's markup.
     site.set("PhotoPage", "navim", 0);
-    EXPECT_TRUE(site.generator().photoNavigationBar(1, 0, 0).contains(QStringLiteral(">&nbsp;") + label +
-                                                                      QStringLiteral("&nbsp;<")));
+    EXPECT_TRUE(
+        site.generator().photoNavigationBar(1, 0, 0).contains(QStringLiteral(">&nbsp;") + label + QStringLiteral("&nbsp;<")));
 }
 
 TEST(PageEncoding, IndexAndOwnPageNamesAreLinkedEncoded)
@@ -129,9 +128,7 @@ TEST(PageEncoding, IndexAndOwnPageNamesAreLinkedEncoded)
     site.set("Framed", "hpname", QStringLiteral("<b>Welcome</b>"));
     generator.setOwnPageName(QStringLiteral(" what's new? \"x\".htm "));
     const QString encoded = QStringLiteral("what's%20new%3F%20%22x%22.htm");
-    EXPECT_TRUE(generator.frameset().join(u'\n').contains(QStringLiteral("<frame name=\"main_screen\" src=\"") +
-                                                          encoded + u'"'));
-    EXPECT_TRUE(
-        generator.menuPage().contains(QStringLiteral("<center><a href=\"") + encoded +
-                                      QStringLiteral("\" target=\"main_screen\"><b>Welcome</b></a></center><br>")));
+    EXPECT_TRUE(generator.frameset().join(u'\n').contains(QStringLiteral("<frame name=\"main_screen\" src=\"") + encoded + u'"'));
+    EXPECT_TRUE(generator.menuPage().contains(QStringLiteral("<center><a href=\"") + encoded +
+                                              QStringLiteral("\" target=\"main_screen\"><b>Welcome</b></a></center><br>")));
 }

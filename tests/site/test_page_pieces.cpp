@@ -31,8 +31,8 @@ TEST(PagePieces, UrlEncodingLeavesOnlyWhatAPathSegmentAllows)
         QString name, encoded, spacesKept, css;
     } cases[] = {
         // Names of plain characters stay as they are.
-        {QStringLiteral("IMG_0012 (2)-x~y.jpg"), QStringLiteral("IMG_0012%20(2)-x~y.jpg"),
-         QStringLiteral("IMG_0012 (2)-x~y.jpg"), QStringLiteral("IMG_0012%20%282%29-x~y.jpg")},
+        {QStringLiteral("IMG_0012 (2)-x~y.jpg"), QStringLiteral("IMG_0012%20(2)-x~y.jpg"), QStringLiteral("IMG_0012 (2)-x~y.jpg"),
+         QStringLiteral("IMG_0012%20%282%29-x~y.jpg")},
         {QStringLiteral("#1 first.jpg"), QStringLiteral("%231%20first.jpg"), QStringLiteral("%231 first.jpg"),
          QStringLiteral("%231%20first.jpg")},
         {QStringLiteral("what?.jpg"), QStringLiteral("what%3F.jpg"), QStringLiteral("what%3F.jpg"),
@@ -41,8 +41,7 @@ TEST(PagePieces, UrlEncodingLeavesOnlyWhatAPathSegmentAllows)
          QStringLiteral("100%25%20sure.jpg")},
         {QStringLiteral("a&amp;b.jpg"), QStringLiteral("a%26amp;b.jpg"), QStringLiteral("a%26amp;b.jpg"),
          QStringLiteral("a%26amp%3Bb.jpg")},
-        {QStringLiteral("\"><img src=x onerror=alert(1)>.jpg"),
-         QStringLiteral("%22%3E%3Cimg%20src=x%20onerror=alert(1)%3E.jpg"),
+        {QStringLiteral("\"><img src=x onerror=alert(1)>.jpg"), QStringLiteral("%22%3E%3Cimg%20src=x%20onerror=alert(1)%3E.jpg"),
          QStringLiteral("%22%3E%3Cimg src=x onerror=alert(1)%3E.jpg"),
          QStringLiteral("%22%3E%3Cimg%20src=x%20onerror=alert%281%29%3E.jpg")},
         // A colon cannot make the name read as a scheme; a backslash is no folder separator.
@@ -50,8 +49,7 @@ TEST(PagePieces, UrlEncodingLeavesOnlyWhatAPathSegmentAllows)
          QStringLiteral("javascript%3Ax%5Cy.jpg"), QStringLiteral("javascript%3Ax%5Cy.jpg")},
         {QStringLiteral("\u00E9t\u00E9 \U0001F600.jpg"), QStringLiteral("%C3%A9t%C3%A9%20%F0%9F%98%80.jpg"),
          QStringLiteral("%C3%A9t%C3%A9 %F0%9F%98%80.jpg"), QStringLiteral("%C3%A9t%C3%A9%20%F0%9F%98%80.jpg")},
-        {QStringLiteral("it's.jpg"), QStringLiteral("it's.jpg"), QStringLiteral("it's.jpg"),
-         QStringLiteral("it%27s.jpg")},
+        {QStringLiteral("it's.jpg"), QStringLiteral("it's.jpg"), QStringLiteral("it's.jpg"), QStringLiteral("it%27s.jpg")},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(UrlEncodedName(c.name, true), c.encoded);
@@ -92,8 +90,9 @@ TEST(PagePieces, HeadDependsOnScrollbarsAndCharsetSettings)
 
 TEST(PagePieces, FooterLinksTheHomePage)
 {
-    EXPECT_EQ(FooterLine(), QStringLiteral("<div class=\"recl\"><a href=\"https://kelmo.tarvel.example/\" "
-                                           "target=\"_blank\">Kelmo 3.4</a></div>"));
+    EXPECT_EQ(FooterLine(),
+              QStringLiteral("<div class=\"recl\"><a href=\"https://kelmo.tarvel.example/\" "
+                             "target=\"_blank\">Kelmo 3.4</a></div>"));
 }
 
 TEST(PagePieces, PagesAreUtf8WithCrLfAfterEveryLine)

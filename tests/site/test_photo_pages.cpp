@@ -6,7 +6,8 @@ using namespace kelmo;
 namespace {
 
 struct PhotoSite : SiteFixture {
-    explicit PhotoSite(int pictures) : SiteFixture(pictures)
+    explicit PhotoSite(int pictures)
+        : SiteFixture(pictures)
     {
         set("Options", "iname", QStringLiteral("index.html"));
         set("PhotoPage", "navim", 1);
@@ -40,19 +41,22 @@ TEST(PhotoPages, NavigationBarForFirstMiddleAndLastPhoto)
         int picture, page, position;
         QString bar;
     } cases[] = {
-        {true, 0, 0, 1, "<div class=\"navIMGB\">" + img("firstdis.gif", "") + a("foto1.html", img("next.gif", "Next")) +
-                            a("foto2.html", img("last.gif", "Last")) + a("../index.html", img("home.gif", "Index")) +
-                            "<br><br></div>"},
-        {true, 1, 1, 0, "<div class=\"navIMGT\">" + a("foto0.html", img("first.gif", "First")) + a("foto0.html", previous) +
-                            a("foto2.html", img("next.gif", "Next")) + a("foto2.html", img("last.gif", "Last")) +
-                            a("../index2.html", img("home.gif", "Index 2")) + "<br><br></div>"},
-        {true, 2, 0, 0, "<div class=\"navIMGT\">" + a("foto0.html", img("first.gif", "First")) + a("foto1.html", previous) +
-                            img("lastdis.gif", "") + a("../index.html", img("home.gif", "Index")) + "<br><br></div>"},
-        {false, 0, 0, 0, "<div class=\"navTextT\">&nbsp;First&nbsp;" + a("foto1.html", "&nbsp;Next&nbsp;") +
-                             a("foto2.html", "&nbsp;Last&nbsp;") + a("../index.html", "&nbsp;Index&nbsp;") + "<br><br></div>"},
-        {false, 2, 4, 1, "<div class=\"navTextB\">" + a("foto0.html", "&nbsp;First&nbsp;") +
-                             a("foto1.html", "&nbsp;Previous&nbsp;") + "&nbsp;Last&nbsp;" +
-                             a("../index5.html", "&nbsp;Index&nbsp;") + "<br><br></div>"},
+        {true, 0, 0, 1,
+         "<div class=\"navIMGB\">" + img("firstdis.gif", "") + a("foto1.html", img("next.gif", "Next")) +
+             a("foto2.html", img("last.gif", "Last")) + a("../index.html", img("home.gif", "Index")) + "<br><br></div>"},
+        {true, 1, 1, 0,
+         "<div class=\"navIMGT\">" + a("foto0.html", img("first.gif", "First")) + a("foto0.html", previous) +
+             a("foto2.html", img("next.gif", "Next")) + a("foto2.html", img("last.gif", "Last")) +
+             a("../index2.html", img("home.gif", "Index 2")) + "<br><br></div>"},
+        {true, 2, 0, 0,
+         "<div class=\"navIMGT\">" + a("foto0.html", img("first.gif", "First")) + a("foto1.html", previous) +
+             img("lastdis.gif", "") + a("../index.html", img("home.gif", "Index")) + "<br><br></div>"},
+        {false, 0, 0, 0,
+         "<div class=\"navTextT\">&nbsp;First&nbsp;" + a("foto1.html", "&nbsp;Next&nbsp;") + a("foto2.html", "&nbsp;Last&nbsp;") +
+             a("../index.html", "&nbsp;Index&nbsp;") + "<br><br></div>"},
+        {false, 2, 4, 1,
+         "<div class=\"navTextB\">" + a("foto0.html", "&nbsp;First&nbsp;") + a("foto1.html", "&nbsp;Previous&nbsp;") +
+             "&nbsp;Last&nbsp;" + a("../index5.html", "&nbsp;Index&nbsp;") + "<br><br></div>"},
     };
     for (const auto &c : cases) {
         PhotoSite site(3);
@@ -133,30 +137,25 @@ TEST(PhotoPages, MiddlePhotoWholeText)
     expected << "<title>Tom &amp; &lt;i&gt;Jerry&lt;/i&gt;</title>"
              << "<link rel=stylesheet type=\"text/css\" href=\"../maincss.css\">"
              << "</head><body class=\"bodyPP\">"
-             << "<div class=\"titlePP\">Photo Page#2</div><br>"
-             << generator.photoNavigationBar(1, 0, 0)
+             << "<div class=\"titlePP\">Photo Page#2</div><br>" << generator.photoNavigationBar(1, 0, 0)
              << "<div class=\"foto\"><a href=\"foto2.html\"><img src=\"sea%20view.jpg\" width=\"800\" height=\"600\" "
                 "border=\"0\" alt=\"Next\"></a></div>"
-             << generator.photoNavigationBar(1, 0, 1)
-             << "<!-- begin long description -->"
+             << generator.photoNavigationBar(1, 0, 1) << "<!-- begin long description -->"
              << "<div class=\"longPP\">line one<br>caf&#233;</div>"
              << "<!-- end long description -->"
              << "<!-- begin EXIF data -->"
              << "<div class=\"EXIFPP\">File Name: sea view.jpg<br>Make (Model): &lt;script&gt;x&lt;/script&gt; (A&amp;B)</div>"
-             << "<!-- end EXIF data -->"
-             << generator.thumbnailStrip(1)
-             << "<!-- begin copyright -->"
+             << "<!-- end EXIF data -->" << generator.thumbnailStrip(1) << "<!-- begin copyright -->"
              << "<p><b>me</b> &#169;</p>"
-             << "<!-- end copyright -->"
-             << FooterLine() << "</body></html>";
+             << "<!-- end copyright -->" << FooterLine() << "</body></html>";
     EXPECT_EQ(generator.photoPage(1, 0), expected);
 }
 
 TEST(PhotoPages, LastPhotoIsNoLinkAndOptionsLeaveBlocksOut)
 {
     PhotoSite site(2);
-    site.project.images[1].descriptorLine = DescriptionRecord::compose(1, QStringLiteral("two"), QStringLiteral("long"),
-                                                                       QString(), QString());
+    site.project.images[1].descriptorLine =
+        DescriptionRecord::compose(1, QStringLiteral("two"), QStringLiteral("long"), QString(), QString());
     site.set("PhotoPage", "PPAddTitle", 1);
     site.set("PhotoPage", "TitleWithNumber", 0);
     site.set("PhotoPage", "PPThumbNavigation", 1);
@@ -167,9 +166,10 @@ TEST(PhotoPages, LastPhotoIsNoLinkAndOptionsLeaveBlocksOut)
     site.set("Options", "AddEXIF", 1);
     site.set("Common", "useCR", 0);
     const QStringList page = site.generator().photoPage(1, 0);
-    EXPECT_EQ(page.mid(7), QStringList({"<div class=\"titlePP\">two</div><br>", site.generator().thumbnailStrip(1),
-                                        "<div class=\"foto\"><img src=\"pic1.jpg\" width=\"\" height=\"\" border=\"0\"></div>",
-                                        FooterLine(), "</body></html>"}));
+    EXPECT_EQ(page.mid(7),
+              QStringList({"<div class=\"titlePP\">two</div><br>", site.generator().thumbnailStrip(1),
+                           "<div class=\"foto\"><img src=\"pic1.jpg\" width=\"\" height=\"\" border=\"0\"></div>", FooterLine(),
+                           "</body></html>"}));
 
     site.set("Framed", "cbframedalbum", 1);
     site.set("Framed", "UNavBut", 0);

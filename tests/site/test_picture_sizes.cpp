@@ -1,9 +1,9 @@
 #include "SiteFixture.h"
 #include "TestSupport.h"
 
+#include "core/ShippedData.h"
 #include "imaging/ImagingContext.h"
 #include "imaging/PictureIO.h"
-#include "core/ShippedData.h"
 #include "site/NavigationButtons.h"
 #include "site/ThumbnailSizes.h"
 

@@ -8,7 +8,8 @@ using namespace kelmo;
 namespace {
 
 struct ScreenSite : SiteFixture {
-    explicit ScreenSite(int pictures) : SiteFixture(pictures)
+    explicit ScreenSite(int pictures)
+        : SiteFixture(pictures)
     {
         set("Options", "iname", QStringLiteral("index.html"));
         set("MainPage", "col", 2);
@@ -84,8 +85,7 @@ TEST(ScreenPages, PhoneRulesFollowTheClassicStylesheet)
         ASSERT_GT(phone.size(), classic.size());
         EXPECT_EQ(phone.mid(0, classic.size()), classic);
         const QString added = phone.mid(classic.size()).join(QString());
-        for (const char *rule : {"img", "max-width:100%", "@media (pointer:coarse)", "min-height:40px", ".thumbs",
-                                 ".strip"})
+        for (const char *rule : {"img", "max-width:100%", "@media (pointer:coarse)", "min-height:40px", ".thumbs", ".strip"})
             EXPECT_TRUE(added.contains(QLatin1String(rule))) << rule << (formatted ? " formatted" : "");
     }
 }
@@ -126,11 +126,17 @@ TEST(ScreenPages, PhotoPageHeadLinksAndKeys)
         bool framed;
         QStringList links;
     } cases[] = {
-        {0, 0, false, {"<link rel=\"next\" href=\"foto1.html\">", "<link rel=\"last\" href=\"foto3.html\">",
-                        "<link rel=\"index\" href=\"../start.htm\">"}},
-        {2, 1, false, {"<link rel=\"first\" href=\"foto0.html\">", "<link rel=\"prev\" href=\"foto1.html\">",
-                        "<link rel=\"next\" href=\"foto3.html\">", "<link rel=\"last\" href=\"foto3.html\">",
-                        "<link rel=\"index\" href=\"../start2.htm\">"}},
+        {0,
+         0,
+         false,
+         {"<link rel=\"next\" href=\"foto1.html\">", "<link rel=\"last\" href=\"foto3.html\">",
+          "<link rel=\"index\" href=\"../start.htm\">"}},
+        {2,
+         1,
+         false,
+         {"<link rel=\"first\" href=\"foto0.html\">", "<link rel=\"prev\" href=\"foto1.html\">",
+          "<link rel=\"next\" href=\"foto3.html\">", "<link rel=\"last\" href=\"foto3.html\">",
+          "<link rel=\"index\" href=\"../start2.htm\">"}},
         {3, 0, true, {"<link rel=\"first\" href=\"foto0.html\">", "<link rel=\"prev\" href=\"foto2.html\">"}},
     };
     for (const auto &c : cases) {

@@ -64,13 +64,15 @@ TEST(CreateThemeColours, ThumbnailPagesFollowTheWorkedExamples)
         std::vector<std::pair<StyleKey, const char *>> expected;
     };
     const Case cases[] = {
-        {"#FFFFFF", 0,
+        {"#FFFFFF",
+         0,
          {{keys::indexBackgroundColour, "#FFFFFF"},
           {keys::indexTextColour, "#A5A5A5"},
           {keys::indexTitleBorderColour, "#F5F5F5"},
           {keys::thumbnailCellColour, "#F0F0F0"},
           {keys::cellBorderColour, "#EBEBEB"}}},
-        {"#000000", 50,
+        {"#000000",
+         50,
          {{keys::indexBackgroundColour, "#323232"},
           {keys::indexTextColour, "#5A5A5A"},
           {keys::cellBorderColour, "#464646"},
@@ -142,8 +144,9 @@ TEST_F(ScrollbarTest, SchemesRoundTripWithReadDefaultsForMissingKeys)
     setSet(style, Section::Scrollbar1, kMixed);
     const QString file = path("blue.scc");
     ASSERT_TRUE(WriteScrollbarScheme(style, Section::Scrollbar1, file).ok());
-    EXPECT_EQ(readBytes(file), "[Scrollbar]\r\narrow=#010101\r\nface=#020202\r\ntrack=#030303\r\nshadow=#040404\r\n"
-                               "dshadow=#050505\r\nhighlight=#060606\r\n3dcolor=#070707\r\n");
+    EXPECT_EQ(readBytes(file),
+              "[Scrollbar]\r\narrow=#010101\r\nface=#020202\r\ntrack=#030303\r\nshadow=#040404\r\n"
+              "dshadow=#050505\r\nhighlight=#060606\r\n3dcolor=#070707\r\n");
     ReadScrollbarScheme(style, Section::Scrollbar2, file);
     EXPECT_EQ(setColours(style, Section::Scrollbar2), kMixed);
 

@@ -5,9 +5,9 @@
 
 #include "core/ProgramSettings.h"
 #include "core/ProjectFile.h"
-#include "site/CleanupGuard.h"
 #include "core/ShippedData.h"
 #include "core/WrittenFiles.h"
+#include "site/CleanupGuard.h"
 #include "site/SiteDriver.h"
 
 #include <QDir>
@@ -130,9 +130,9 @@ TEST_F(SiteDriverTest, CleanUpDeletesPagesAndOnlyThePicturesKelmoWrote)
     makeSite(2);
     // The user keeps an original and other files of every kind in the album folder.
     site->project.images[1].originalPath = album + QStringLiteral("keep.jpg");
-    const QStringList users = {"keep.jpg", "project.dps", "project.bak", "notes.txt", "cv.pdf", "logo.psd", "index.php",
-                               "package.json", "script.js", "notes.bak", ".bashrc", ".profile", ".hidden.html",
-                               "photo.jpeg", "scan.PNG", "drawing.bmp", "anim.gif", "picture.jfif"};
+    const QStringList users = {"keep.jpg",     "project.dps",  "project.bak", "notes.txt",   "cv.pdf",   "logo.psd",
+                               "index.php",    "package.json", "script.js",   "notes.bak",   ".bashrc",  ".profile",
+                               ".hidden.html", "photo.jpeg",   "scan.PNG",    "drawing.bmp", "anim.gif", "picture.jfif"};
     for (const QString &name : users)
         writeBytes(album + name, "the user's " + name.toUtf8());
     writeBytes(album + QStringLiteral("page.HTM"), "stray page");
@@ -274,23 +274,31 @@ TEST_F(SiteDriverTest, EveryLocalLinkResolves)
     const Config configs[] = {
         {"text bars", [](SiteFixture &s) { s.set("MainPage", "TPNavPages", 0), s.set("MainPage", "TPNavPagesVPos", 2); }},
         {"button bars", [](SiteFixture &s) { s.set("MainPage", "TPNavPages", 1), s.set("MainPage", "TPNavPagesVPos", 2); }},
-        {"both bars, set 2", [](SiteFixture &s) {
+        {"both bars, set 2",
+         [](SiteFixture &s) {
              s.set("MainPage", "TPNavPages", 2), s.set("MainPage", "TPNavPagesVPos", 2), s.set("PhotoPage", "PPNavButSet", 2);
          }},
-        {"strip below, text", [](SiteFixture &s) {
+        {"strip below, text",
+         [](SiteFixture &s) {
              s.set("PhotoPage", "PPThumbNavPosition", 1), s.set("PhotoPage", "navim", 0), s.set("PhotoPage", "navposv", 2);
          }},
         {"framed", [](SiteFixture &s) { s.set("Framed", "cbframedalbum", 1), s.set("Framed", "UNavBut", 1); }},
-        {"backgrounds", [](SiteFixture &s) {
+        {"backgrounds",
+         [](SiteFixture &s) {
              s.set("MainPage", "UsebgimTP", 1), s.set("PhotoPage", "UsebgimPP", 1), s.set("MainPage", "aPPimTP", 1);
          }},
     };
     // Names that are markup, URL syntax, entities or non-ASCII; their short descriptions hold them.
     const QStringList hostileNames = {
-        QStringLiteral("sea view.jpg"), QStringLiteral("\u00E9t\u00E9 #1.jpg"),
-        QStringLiteral("\"><img src=x onerror=alert(1)>.jpg"), QStringLiteral("#1 first.jpg"),
-        QStringLiteral("what?.jpg"), QStringLiteral("100% sure.jpg"), QStringLiteral("a&amp;b.jpg"),
-        QStringLiteral("javascript:alert(1).jpg"), QStringLiteral("caf\u00E9 cr\u00E8me.jpg"),
+        QStringLiteral("sea view.jpg"),
+        QStringLiteral("\u00E9t\u00E9 #1.jpg"),
+        QStringLiteral("\"><img src=x onerror=alert(1)>.jpg"),
+        QStringLiteral("#1 first.jpg"),
+        QStringLiteral("what?.jpg"),
+        QStringLiteral("100% sure.jpg"),
+        QStringLiteral("a&amp;b.jpg"),
+        QStringLiteral("javascript:alert(1).jpg"),
+        QStringLiteral("caf\u00E9 cr\u00E8me.jpg"),
     };
     for (const Config &config : configs) {
         for (const bool urlEncode : {true, false}) {
@@ -335,8 +343,8 @@ TEST_F(SiteDriverTest, LinkAndMarkupChecksReadPagesAsABrowserDoes)
 
     writeBytes(album + QStringLiteral("images/foto0.html"),
                "<td title=\"\"><img src=x onerror=alert(1)>\"><script>x</script> 1 < 2</td>");
-    EXPECT_EQ(ForeignMarkup(album), QStringList({"foto0.html: onerror on <img>", "foto0.html: <script>",
-                                                 "foto0.html: a \"<\" that opens no tag"}));
+    EXPECT_EQ(ForeignMarkup(album),
+              QStringList({"foto0.html: onerror on <img>", "foto0.html: <script>", "foto0.html: a \"<\" that opens no tag"}));
 }
 
 TEST_F(SiteDriverTest, CommandLineVerbs)

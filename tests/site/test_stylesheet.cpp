@@ -27,7 +27,8 @@ QString ruleOf(const QStringList &lines, const QString &selector)
 
 // A project whose title, cell and short-description values are all chosen here.
 struct StyledSite : SiteFixture {
-    StyledSite() : SiteFixture(3)
+    StyledSite()
+        : SiteFixture(3)
     {
         set("MainPage", "fontTitle", QStringLiteral("Arial"));
         set("MainPage", "fontTitlecolor", QStringLiteral("#000000"));
@@ -61,11 +62,11 @@ TEST(Stylesheet, RulesComeInFileOrder)
     site.set("PhotoPage", "PPThumbNavigation", 1);
     site.set("PhotoPage", "navim", 0);
     site.set("MainPage", "UsebgimTC", 0);
-    EXPECT_EQ(selectorsOf(site.generator().stylesheet().lines),
-              QStringList({"a:link", "a:visited", "a:hover", "a:active", "table", ".bodyTP", ".titleTP", ".titleMN",
-                           ".shortTP", ".tdThumb", ".bodyPP", ".titlePP", ".longPP", ".EXIFPP", ".recl", ".foto",
-                           ".centreer", ".links", ".rechts", ".navPagesB", ".navPagesT", ".tdThumbNav", ".navTextT",
-                           ".navTextB"}));
+    EXPECT_EQ(
+        selectorsOf(site.generator().stylesheet().lines),
+        QStringList({"a:link",    "a:visited", "a:hover", "a:active",   "table",      ".bodyTP",     ".titleTP",  ".titleMN",
+                     ".shortTP",  ".tdThumb",  ".bodyPP", ".titlePP",   ".longPP",    ".EXIFPP",     ".recl",     ".foto",
+                     ".centreer", ".links",    ".rechts", ".navPagesB", ".navPagesT", ".tdThumbNav", ".navTextT", ".navTextB"}));
 
     site.set("PhotoPage", "PPThumbNavigation", 0);
     site.set("PhotoPage", "navim", 1);
@@ -85,12 +86,14 @@ TEST(Stylesheet, FixedRulesAndLinks)
     const QStringList css = site.generator().stylesheet().lines;
     EXPECT_EQ(css.value(0), QStringLiteral("a:link{background-color:transparent;color:#0000FF;text-decoration:none}"));
     EXPECT_EQ(css.value(1), QStringLiteral("a:visited{background-color:transparent;color:#800080;text-decoration:none}"));
-    EXPECT_EQ(css.value(4), QStringLiteral("table{text-align:center;background-color:transparent;empty-cells:hide;"
-                                           "border-spacing:7px 7px}"));
+    EXPECT_EQ(css.value(4),
+              QStringLiteral("table{text-align:center;background-color:transparent;empty-cells:hide;"
+                             "border-spacing:7px 7px}"));
     EXPECT_EQ(ruleOf(css, ".recl"), QStringLiteral(".recl{font-size:8pt;font-family:\"Courier New\",Verdana,Arial,Sans-Serif}"));
-    EXPECT_EQ(ruleOf(css, ".tdThumbNav"), QStringLiteral(".tdThumbNav{background-color:transparent;padding-left:20px;"
-                                                         "padding-right:20px;padding-top:5px;padding-bottom:5px;"
-                                                         "vertical-align:middle}"));
+    EXPECT_EQ(ruleOf(css, ".tdThumbNav"),
+              QStringLiteral(".tdThumbNav{background-color:transparent;padding-left:20px;"
+                             "padding-right:20px;padding-top:5px;padding-bottom:5px;"
+                             "vertical-align:middle}"));
     EXPECT_TRUE(ruleOf(css, ".bodyTP").endsWith(QStringLiteral(";margin:10px;padding:0px}")));
 }
 
@@ -190,8 +193,9 @@ TEST(Stylesheet, FontFamiliesAndCleanUp)
     // No bar alignment gives nothing, and the empty declaration leaves no doubled ";".
     EXPECT_EQ(ruleOf(css, ".navTextT"),
               QStringLiteral(".navTextT{font-family:Verdana,Sans-Serif,Serif,Tahoma,Arial;font-size:11px;padding-top:12px}"));
-    EXPECT_EQ(ruleOf(css, ".navTextB"), QStringLiteral(".navTextB{font-family:Verdana,Sans-Serif,Serif,Tahoma,Arial;"
-                                                       "font-size:11px;padding-bottom:12px}"));
+    EXPECT_EQ(ruleOf(css, ".navTextB"),
+              QStringLiteral(".navTextB{font-family:Verdana,Sans-Serif,Serif,Tahoma,Arial;"
+                             "font-size:11px;padding-bottom:12px}"));
     EXPECT_EQ(ruleOf(css, ".EXIFPP"),
               QStringLiteral(".EXIFPP{text-align:right;background-color:#FFFFFF;color:#000000;"
                              "font-family:\"Times New Roman\",Verdana,Sans-Serif,Serif,Tahoma,Arial;font-size:9px;"
@@ -245,8 +249,8 @@ TEST(Stylesheet, BackgroundImageVariants)
         site.set("MainPage", "bgcolor", QStringLiteral("#C0C0C0"));
         site.set("PhotoPage", "uScrBars", 0);
         site.set("MainPage", "fontTP", QStringLiteral("Arial"));
-        const QString expected = (c.declaration.isEmpty() ? QStringLiteral(".bodyTP{font-family")
-                                                          : ".bodyTP{" + c.declaration + ";font-family");
+        const QString expected =
+            (c.declaration.isEmpty() ? QStringLiteral(".bodyTP{font-family") : ".bodyTP{" + c.declaration + ";font-family");
         EXPECT_TRUE(ruleOf(site.generator().stylesheet().lines, ".bodyTP").startsWith(expected))
             << ruleOf(site.generator().stylesheet().lines, ".bodyTP").toStdString();
     }
@@ -297,9 +301,10 @@ TEST(Stylesheet, ProjectTextsCannotLeaveTheirDeclarations)
     site.set("MainPage", "ImTC", cellImage);
     site.set("MainPage", "cbWithBorderImageTC", 0);
     const QStringList css = site.generator().stylesheet().lines;
-    EXPECT_TRUE(ruleOf(css, ".bodyTP").startsWith(QStringLiteral(
-        ".bodyTP{background:url(\"sky%20%281%29%20%22x%22%3B.png\") no-repeat center;"
-        "font-family:\"Evil\\22 \\3b \\7d body\\7b color\\3a red\",Verdana,Sans-Serif,Serif,Tahoma,Arial;")))
+    EXPECT_TRUE(ruleOf(css, ".bodyTP")
+                    .startsWith(QStringLiteral(
+                        ".bodyTP{background:url(\"sky%20%281%29%20%22x%22%3B.png\") no-repeat center;"
+                        "font-family:\"Evil\\22 \\3b \\7d body\\7b color\\3a red\",Verdana,Sans-Serif,Serif,Tahoma,Arial;")))
         << ruleOf(css, ".bodyTP").toStdString();
     EXPECT_TRUE(ruleOf(css, ".bodyTP").endsWith(QStringLiteral("px;margin:10px;padding:0px}")));
     EXPECT_EQ(css.last(),
@@ -312,8 +317,8 @@ TEST(Stylesheet, FormattedOneDeclarationPerLine)
     site.set("MainPage", "linkcolor", QStringLiteral("#0000FF"));
     site.settings.formattedCss = true;
     const QStringList css = site.generator().stylesheet().lines;
-    EXPECT_EQ(css.mid(0, 6), QStringList({"a:link {", "background-color:transparent;", "color:#0000FF;",
-                                          "text-decoration:none", "}", ""}));
+    EXPECT_EQ(css.mid(0, 6),
+              QStringList({"a:link {", "background-color:transparent;", "color:#0000FF;", "text-decoration:none", "}", ""}));
     EXPECT_EQ(css.mid(css.size() - 2), QStringList({"}", ""}));
     site.settings.formattedCss = false;
     const QStringList plain = site.generator().stylesheet().lines;

@@ -1,6 +1,6 @@
 #include "core/IniFile.h"
-#include "core/StyleSettings.h"
 #include "core/ShippedData.h"
+#include "core/StyleSettings.h"
 #include "site/ThemeFile.h"
 
 #include "TestSupport.h"
@@ -29,7 +29,7 @@ ValueRules rulesWithFonts(QStringList fonts)
     return rules;
 }
 
-class ThemeFileTest : public TempDirTest {};
+class ThemeFileTest : public TempDirTest { };
 
 }
 

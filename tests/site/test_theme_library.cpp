@@ -28,10 +28,7 @@ protected:
         style.setText(keys::indexBackgroundColour, bgcolor);
         ASSERT_TRUE(WriteThemeFile(style, themeFile(name)).ok());
     }
-    QStringList filesOutsideData() const
-    {
-        return QDir(path(QString())).entryList(QDir::Files | QDir::NoDotAndDotDot);
-    }
+    QStringList filesOutsideData() const { return QDir(path(QString())).entryList(QDir::Files | QDir::NoDotAndDotDot); }
 
     ProgramFolders folders;
     ProgramSettings settings;
@@ -132,8 +129,9 @@ TEST_F(ThemeLibraryTest, RenameAndDeleteNeedASelectedExistingTheme)
     EXPECT_FALSE(themes.renameTheme(QString(), project));
     EXPECT_FALSE(themes.deleteTheme(QString()));
     EXPECT_FALSE(themes.renameTheme(QStringLiteral("ghost"), project));
-    EXPECT_EQ(prompts.texts(), QStringList({"Please select a Kelmo theme file", "Please select a Kelmo theme file",
-                                            themeFile(QStringLiteral("ghost")) + QStringLiteral(" does not exist")}));
+    EXPECT_EQ(prompts.texts(),
+              QStringList({"Please select a Kelmo theme file", "Please select a Kelmo theme file",
+                           themeFile(QStringLiteral("ghost")) + QStringLiteral(" does not exist")}));
 }
 
 TEST_F(ThemeLibraryTest, DeleteAsksAndRemovesFileAndEntry)

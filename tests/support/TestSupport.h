@@ -41,5 +41,11 @@ struct CliRun {
 CliRun runCli(const QStringList &args, const QString &userDataFolder);
 
 // Prints QString values in failed assertions.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList &texts, std::ostream *os) { *os << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &texts, std::ostream *os)
+{
+    *os << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']';
+}

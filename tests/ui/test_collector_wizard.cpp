@@ -1,8 +1,8 @@
 #include "core/IniFile.h"
 #include "core/ProgramSession.h"
 #include "core/StyleRegistry.h"
-#include "ui/CollectorWizard.h"
 #include "ui/AlbumRowList.h"
+#include "ui/CollectorWizard.h"
 #include "ui/QtPrompts.h"
 
 #include "ScriptedPrompts.h"
@@ -94,7 +94,8 @@ TEST_F(CollectorWizardTest, ChecksEachPageAndFinishWritesThePage)
     next();
     ASSERT_EQ(wizard.currentPage(), 1);
     next();
-    wizard.addAlbums({projects + QStringLiteral("a2.dps"), projects + QStringLiteral("a0.dps"), projects + QStringLiteral("a2.dps")});
+    wizard.addAlbums(
+        {projects + QStringLiteral("a2.dps"), projects + QStringLiteral("a0.dps"), projects + QStringLiteral("a2.dps")});
     next();
     EXPECT_EQ(wizard.currentPage(), 1) << "a drive letter in a path";
     // Correcting both paths lets the step pass.
@@ -114,9 +115,10 @@ TEST_F(CollectorWizardTest, ChecksEachPageAndFinishWritesThePage)
     EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Collect Albums Wizard [trips.col]"));
     next();
     ASSERT_EQ(wizard.currentPage(), 3);
-    EXPECT_EQ(messages, (QStringList{QStringLiteral("Please fill out the required edit boxes."),
-                                     QStringLiteral("Please select some Albums."), QStringLiteral("Please correct Album Paths."),
-                                     QStringLiteral("Please save your Collect file.")}));
+    EXPECT_EQ(
+        messages,
+        (QStringList{QStringLiteral("Please fill out the required edit boxes."), QStringLiteral("Please select some Albums."),
+                     QStringLiteral("Please correct Album Paths."), QStringLiteral("Please save your Collect file.")}));
 
     const std::optional<Collection> saved = ReadCollectFile(file);
     ASSERT_TRUE(saved);
@@ -160,7 +162,8 @@ TEST_F(CollectorWizardTest, DraggingMovesOnlyThePressedRowAboveTheRowDroppedOn)
         wizard.resize(700, 500);
         wizard.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
-        wizard.addAlbums({projects + QStringLiteral("a0.dps"), projects + QStringLiteral("a1.dps"), projects + QStringLiteral("a2.dps")});
+        wizard.addAlbums(
+            {projects + QStringLiteral("a0.dps"), projects + QStringLiteral("a1.dps"), projects + QStringLiteral("a2.dps")});
         wizard.setFolder(path(QStringLiteral("www")));
         wizard.findChild<QLineEdit *>(QStringLiteral("CollectorTitle"))->setText(QStringLiteral("Trips"));
         click(wizard, QStringLiteral("Next"));

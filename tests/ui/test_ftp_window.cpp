@@ -23,8 +23,7 @@ using namespace kelmo;
 
 namespace {
 
-template <typename Predicate>
-bool waitFor(Predicate done, int milliseconds = 20000)
+template <typename Predicate> bool waitFor(Predicate done, int milliseconds = 20000)
 {
     QDeadlineTimer deadline(milliseconds);
     while (!done() && !deadline.hasExpired())
@@ -54,8 +53,7 @@ protected:
         account.password = QStringLiteral("pw");
         return account;
     }
-    template <typename T>
-    static T *child(QWidget &window, const char *name)
+    template <typename T> static T *child(QWidget &window, const char *name)
     {
         T *found = window.findChild<T *>(QLatin1String(name));
         EXPECT_TRUE(found) << name;
@@ -74,8 +72,8 @@ TEST_F(FtpWindowTest, OpensIdleWithTheRememberedAccountAndItsControls)
     for (const char *name : {"Act_Connect", "Act_DisConnect", "Act_Quit", "Act_Upload", "Act_RefreshLocal", "Act_UpDir",
                              "Act_Refresh", "Act_NewDir", "Act_ClearLogFile", "Act_Delete", "Act_SetasRemoteDir", "Act_Abort"})
         EXPECT_TRUE(window.findChild<QAction *>(QLatin1String(name))) << name;
-    for (const char *name : {"CBXAccounts", "cbMRUProjects", "ListView1", "EditAccount", "EditServer", "EditPW",
-                             "EditUserName", "EditPort", "CBTransferMode", "CBServerType", "CBPassiveMode", "CBProxyType"})
+    for (const char *name : {"CBXAccounts", "cbMRUProjects", "ListView1", "EditAccount", "EditServer", "EditPW", "EditUserName",
+                             "EditPort", "CBTransferMode", "CBServerType", "CBPassiveMode", "CBProxyType"})
         EXPECT_TRUE(window.findChild<QWidget *>(QLatin1String(name))) << name;
 
     EXPECT_EQ(child<QComboBox>(window, "CBXAccounts")->currentIndex(), 1);
@@ -189,7 +187,8 @@ TEST_F(FtpWindowTest, ConnectsListsSortsUploadsPublishesAndKeepsItsLayout)
 
         child<QAction>(window, "Act_PublishAlbum")->trigger();
         ASSERT_TRUE(waitFor([&] { return !prompts.shown.isEmpty(); }));
-        EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("3 uploaded, 0 skipped"))) << prompts.shown.last().text.toStdString();
+        EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("3 uploaded, 0 skipped")))
+            << prompts.shown.last().text.toStdString();
         EXPECT_EQ(readBytes(path(QStringLiteral("remote/www/c.htm"))), readBytes(album + QStringLiteral("c.htm")));
 
         ASSERT_TRUE(waitFor([&] { return remoteList->topLevelItemCount() == 3; }));

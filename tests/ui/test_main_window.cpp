@@ -3,15 +3,15 @@
 #include "core/ProgramSession.h"
 #include "core/ProjectLock.h"
 #include "core/StyleRegistry.h"
-#include "ui/ColourButton.h"
 #include "ui/AlbumPreview.h"
 #include "ui/CodeViews.h"
-#include "ui/ProjectInfoWindow.h"
-#include "ui/ThumbnailGrid.h"
+#include "ui/ColourButton.h"
 #include "ui/FtpWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/ProjectInfoWindow.h"
 #include "ui/QtPrompts.h"
 #include "ui/SettingsPages.h"
+#include "ui/ThumbnailGrid.h"
 
 #include "RecordingLauncher.h"
 #include "TestSupport.h"
@@ -28,9 +28,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLockFile>
-#include <QSplitter>
-#include <QTabWidget>
-#include <QWebEngineView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -43,12 +40,15 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWebEngineView>
 
 #include <atomic>
 #include <memory>
@@ -60,7 +60,8 @@ namespace {
 // Answers the message boxes the window shows, in order, and keeps their texts.
 class MessageAnswers : public QObject {
 public:
-    explicit MessageAnswers(QList<QMessageBox::StandardButton> buttons) : m_buttons(std::move(buttons))
+    explicit MessageAnswers(QList<QMessageBox::StandardButton> buttons)
+        : m_buttons(std::move(buttons))
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { answer(); });
@@ -140,8 +141,7 @@ protected:
         return window;
     }
 
-    template <class T>
-    static T *child(const MainWindow &window, const char *name)
+    template <class T> static T *child(const MainWindow &window, const char *name)
     {
         T *found = window.findChild<T *>(QLatin1String(name));
         EXPECT_TRUE(found) << name;
@@ -232,8 +232,9 @@ TEST_F(MainWindowTest, EveryActionOfTheTableHasItsCaptionKeyAndHint)
     QStringList items;
     for (QAction *item : child<QMenu>(window, "Action1")->actions())
         items << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
-    EXPECT_EQ(items, QStringList({"ActionResizeImages", "ActionTransformImages", "-", "ActionCreateThumbnails", "-",
-                                  "ActionCreateCSS", "ActionCreateHTML", "ActionCreatePages", "ActionCreateAll"}));
+    EXPECT_EQ(items,
+              QStringList({"ActionResizeImages", "ActionTransformImages", "-", "ActionCreateThumbnails", "-", "ActionCreateCSS",
+                           "ActionCreateHTML", "ActionCreatePages", "ActionCreateAll"}));
     for (const char *name : {"ToolBar1", "ToolBar2", "Panel4", "LeftPanel", "Splitter1", "ListBox", "PageControl4",
                              "PageControl100", "Panel2", "PageControlex", "TV", "ScrollBox1", "StatusPanel1", "StatusPanel4"})
         EXPECT_TRUE(window.findChild<QObject *>(QLatin1String(name))) << name;
@@ -273,8 +274,8 @@ TEST_F(MainWindowTest, EnablingRulesWithoutAndWithAProjectAndWhileBusy)
             if (auto *menu = qobject_cast<QMenu *>(control))
                 control = menu->menuAction();
             const bool value = c.property == std::string_view("visible") && control->isWidgetType()
-                                   ? static_cast<QWidget *>(control)->isVisibleTo(window.get())
-                                   : control->property(c.property).toBool();
+                ? static_cast<QWidget *>(control)->isVisibleTo(window.get())
+                : control->property(c.property).toBool();
             EXPECT_EQ(value, c.*expected) << phase << ": " << c.control << " " << c.property;
         }
     };
@@ -387,7 +388,7 @@ TEST_F(MainWindowTest, FullScreenHidesTheBottomPanelAndKeepsItHiddenWhenTheMenuS
 TEST_F(MainWindowTest, UserInterfaceColoursComeFromTheSettings)
 {
     auto session = startSession();
-    session->settings().HoofdKleur = 0x00302010;  // 0x00BBGGRR: red 0x10, green 0x20, blue 0x30
+    session->settings().HoofdKleur = 0x00302010; // 0x00BBGGRR: red 0x10, green 0x20, blue 0x30
     session->settings().LabelKleur = 0x000000FF;
     auto window = openWindow(*session);
     auto *own = new QLabel(QStringLiteral("own colour"), window.get());
@@ -420,8 +421,8 @@ TEST_F(MainWindowTest, CloseQuestionsDecideWhetherTheWindowCloses)
         QMessageBox::StandardButton answer;
         bool closes, saved;
     };
-    for (const Case c : {Case{QMessageBox::Yes, true, true}, Case{QMessageBox::No, true, false},
-                         Case{QMessageBox::Cancel, false, false}}) {
+    for (const Case c :
+         {Case{QMessageBox::Yes, true, true}, Case{QMessageBox::No, true, false}, Case{QMessageBox::Cancel, false, false}}) {
         auto session = startSession();
         auto window = openWindow(*session, project);
         const QByteArray before = readBytes(project);
@@ -608,7 +609,7 @@ TEST_F(MainWindowTest, TheBottomPanelHoldsTheSettingsPagesWithOneSetOfCommands)
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
             offered = menu->actions().contains(window->action(QStringLiteral("ActionCopyColor2Clipboard"))) &&
-                      menu->actions().contains(window->action(QStringLiteral("ActionCustomColor")));
+                menu->actions().contains(window->action(QStringLiteral("ActionCustomColor")));
             menu->close();
         }
     });
@@ -743,7 +744,8 @@ TEST_F(MainWindowTest, TheCodeViewsShowTheAlbumAndEmptyWhenTheProjectCloses)
     const QString album = path(QStringLiteral("album/"));
     // The view keeps lines, not their line-break characters.
     EXPECT_EQ(code->view(CodeViews::Stylesheet)->toPlainText(),
-              QString::fromUtf8(readBytes(album + QStringLiteral("maincss.css"))).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+              QString::fromUtf8(readBytes(album + QStringLiteral("maincss.css")))
+                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     const QStringList html = code->view(CodeViews::Pages)->toPlainText().split(u'\n');
     ASSERT_GT(html.size(), 4);
     EXPECT_EQ(html.first(), QStringLiteral("<!-- first index.html file -->"));
@@ -839,8 +841,9 @@ TEST_F(MainWindowTest, TheBrowserMenuFollowsThePreferencesAndStartsTheChosenBrow
         ini.writeString(QStringLiteral("Browsers"), QStringLiteral("F0"), QStringLiteral("/opt/other/lynx"));
         ASSERT_TRUE(ini.store().ok());
     }
-    EXPECT_EQ(entries(), (QStringList{QStringLiteral("Default Browser"), QStringLiteral("Selected Browser: my browser"),
-                                      QStringLiteral("-"), QStringLiteral("lynx")}));
+    EXPECT_EQ(entries(),
+              (QStringList{QStringLiteral("Default Browser"), QStringLiteral("Selected Browser: my browser"), QStringLiteral("-"),
+                           QStringLiteral("lynx")}));
     const QString index = path(QStringLiteral("album/index.html"));
     menu->actions().at(1)->trigger();
     menu->actions().at(3)->trigger();
@@ -878,7 +881,8 @@ TEST_F(MainWindowTest, ADoubleClickOnAThumbnailOpensThePictureAsThePreferenceSay
 
     auto *popup = child<QMenu>(*window, "PopupMenuImage");
     emit popup->aboutToShow();
-    EXPECT_EQ(child<QAction>(*window, "OpenInExternalEditor1")->text(), QStringLiteral("Open In External Editor / Viewer [my editor]"));
+    EXPECT_EQ(child<QAction>(*window, "OpenInExternalEditor1")->text(),
+              QStringLiteral("Open In External Editor / Viewer [my editor]"));
 }
 
 // The information window shows the project's folders and sizes, counting missing thumbnails as
@@ -912,8 +916,11 @@ TEST_F(MainWindowTest, ProjectInformationCountsOnlyThumbnailsThatExistAndKeepsIt
             auto *info = qobject_cast<ProjectInfoWindow *>(QApplication::activeModalWidget());
             if (!info)
                 return;
-            seen = {info->windowTitle(), info->findChild<QLabel *>(QStringLiteral("LabelCount"))->text(),
-                    info->findChild<QLabel *>(QStringLiteral("LabelThumbSizes"))->text(), info->pos(), info->width(),
+            seen = {info->windowTitle(),
+                    info->findChild<QLabel *>(QStringLiteral("LabelCount"))->text(),
+                    info->findChild<QLabel *>(QStringLiteral("LabelThumbSizes"))->text(),
+                    info->pos(),
+                    info->width(),
                     info->height()};
             info->move(140, 70);
             info->findChild<QPushButton *>(QStringLiteral("BtnClose"))->click();

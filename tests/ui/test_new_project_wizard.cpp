@@ -33,7 +33,8 @@ namespace {
 class DialogScript : public QObject {
 public:
     using Step = std::function<void(QWidget *dialog)>;
-    explicit DialogScript(std::deque<Step> steps) : m_steps(std::move(steps))
+    explicit DialogScript(std::deque<Step> steps)
+        : m_steps(std::move(steps))
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { answer(); });
@@ -122,8 +123,7 @@ protected:
         TempDirTest::TearDown();
     }
 
-    template <class T>
-    T *child(const char *name)
+    template <class T> T *child(const char *name)
     {
         T *found = wizard->findChild<T *>(QLatin1String(name));
         EXPECT_TRUE(found) << name;
@@ -158,18 +158,17 @@ TEST_F(NewProjectWizardTest, ChecksEveryPageThenFinishBuildsTheProject)
     QDir().mkpath(album);
     {
         // Nothing filled in; then a folder holding files is declined, an empty one taken.
-        DialogScript script({DialogScript::button(QMessageBox::Ok),
-                             DialogScript::folder(photos),
-                             DialogScript::button(QMessageBox::No),
-                             DialogScript::folder(album)});
+        DialogScript script({DialogScript::button(QMessageBox::Ok), DialogScript::folder(photos),
+                             DialogScript::button(QMessageBox::No), DialogScript::folder(album)});
         click("BtnNext");
         EXPECT_EQ(wizard->currentPage(), 0);
         wizard->chooseAlbumFolder();
         EXPECT_EQ(child<QLabel>("LabelAlbumFolder")->text(), QString()) << "No keeps the previous choice";
         wizard->chooseAlbumFolder();
         EXPECT_TRUE(script.done());
-        EXPECT_EQ(script.messages, (QStringList{QStringLiteral("Please fill out all required items"),
-                                                QStringLiteral("Folder is NOT empty,\r\nare you sure to use this Folder?")}));
+        EXPECT_EQ(script.messages,
+                  (QStringList{QStringLiteral("Please fill out all required items"),
+                               QStringLiteral("Folder is NOT empty,\r\nare you sure to use this Folder?")}));
     }
     EXPECT_EQ(QDir(child<QLabel>("LabelAlbumFolder")->text()), QDir(album));
     child<QLineEdit>("EditProjectName")->setText(QStringLiteral("Holiday"));
@@ -213,11 +212,13 @@ TEST_F(NewProjectWizardTest, ChecksEveryPageThenFinishBuildsTheProject)
     ASSERT_TRUE(QFileInfo::exists(project));
     const Utf16IniFile ini(project);
     EXPECT_EQ(ini.readString(QStringLiteral("Thumbs"), QStringLiteral("Count"), QString()), QStringLiteral("3"));
-    EXPECT_EQ(ini.readString(QStringLiteral("MainPage"), QStringLiteral("title"), QString()), QStringLiteral("Sea \u00e9t\u00e9"));
+    EXPECT_EQ(ini.readString(QStringLiteral("MainPage"), QStringLiteral("title"), QString()),
+              QStringLiteral("Sea \u00e9t\u00e9"));
     EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("/index.html")));
     EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("/thumbs")));
     EXPECT_EQ(session->projectState().path(), project);
     // The entries are kept for the next run.
-    EXPECT_EQ(Utf16IniFile(session->folders().wizardDefaultsFile).readString(QStringLiteral("Wiz"), QStringLiteral("Name"), QString()),
-              QStringLiteral("Ann"));
+    EXPECT_EQ(
+        Utf16IniFile(session->folders().wizardDefaultsFile).readString(QStringLiteral("Wiz"), QStringLiteral("Name"), QString()),
+        QStringLiteral("Ann"));
 }

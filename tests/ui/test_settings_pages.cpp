@@ -40,8 +40,7 @@ using namespace kelmo;
 
 namespace {
 
-template <typename Widget>
-Widget *controlOf(SettingsPages &pages, StyleKey key)
+template <typename Widget> Widget *controlOf(SettingsPages &pages, StyleKey key)
 {
     auto *widget = dynamic_cast<Widget *>(pages.control(key));
     EXPECT_TRUE(widget) << key.info().key;
@@ -125,8 +124,12 @@ TEST_F(SettingsPagesTest, EveryShownRowHasExactlyOneControlOnItsPage)
     }
     EXPECT_GT(shown, 150);
     // Names the issue quotes.
-    for (const auto &[page, name] : {std::pair{0, "pr_NewWidth"}, {0, "CBEffect"}, {0, "SPAmount"}, {0, "cbStretchFilter"},
-                                     {7, "CBAddEXIF"}, {1, "rbAddEXIFSL"}})
+    for (const auto &[page, name] : {std::pair{0, "pr_NewWidth"},
+                                     {0, "CBEffect"},
+                                     {0, "SPAmount"},
+                                     {0, "cbStretchFilter"},
+                                     {7, "CBAddEXIF"},
+                                     {1, "rbAddEXIFSL"}})
         EXPECT_TRUE(pages->page(page)->findChild<QWidget *>(QLatin1String(name))) << name;
 }
 
@@ -209,21 +212,28 @@ TEST_F(SettingsPagesTest, ControlsOfEveryKindSurviveSaveAndLoad)
         {addTitle, [&] { check(addTitle)->click(); }, [&] { return QString::number(check(addTitle)->isChecked()); }, "0"},
         {ratio, [&] { radios(ratio)->button(3)->click(); }, [&] { return QString::number(radios(ratio)->checkedId()); }, "3"},
         {filter, [&] { combo(filter)->setCurrentIndex(2); }, [&] { return combo(filter)->currentText(); }, "Hermite"},
-        {background, [&] { colour(background)->chooseColour(QStringLiteral("#123456")); }, [&] { return colour(background)->colour(); }, "#123456"},
+        {background, [&] { colour(background)->chooseColour(QStringLiteral("#123456")); },
+         [&] { return colour(background)->colour(); }, "#123456"},
         {font, [&] { fonts->setCurrentIndex(fonts->count() - 1); }, [&] { return fonts->currentText(); }, family},
-        {image, [&] {
+        {image,
+         [&] {
              prompts.fileChoices.enqueue({{picture}, 0});
              pages->control(image)->findChild<QToolButton *>(QStringLiteral("Browse"))->click();
-         }, [&] { return pages->control(image)->findChild<QLineEdit *>()->text(); }, picture},
-        {title, [&] {
+         },
+         [&] { return pages->control(image)->findChild<QLineEdit *>()->text(); }, picture},
+        {title,
+         [&] {
              line(title)->setText(QStringLiteral("Holiday #"));
              emit line(title)->textEdited(QStringLiteral("Holiday #"));
-         }, [&] { return line(title)->text(); }, "Holiday #"},
-        {titleSides, [&] {
+         },
+         [&] { return line(title)->text(); }, "Holiday #"},
+        {titleSides,
+         [&] {
              for (QCheckBox *side : pages->control(titleSides)->findChildren<QCheckBox *>())
                  if (side->text() == QLatin1String("Left") || side->text() == QLatin1String("Same"))
                      side->click();
-         }, [&] { return sides(titleSides); }, "Top,Right,Bottom,Same"},
+         },
+         [&] { return sides(titleSides); }, "Top,Right,Bottom,Same"},
     };
     for (const Case &c : cases)
         c.set();
@@ -277,7 +287,8 @@ TEST_F(SettingsPagesTest, EditsFollowTheirRowsModifiedRule)
             project().state.setModified(false);
             lifecycle->themes().setThemeChanged(false);
             int signalled = -1;
-            const auto connection = QObject::connect(pages.get(), &SettingsPages::valueChanged, [&](int row) { signalled = row; });
+            const auto connection =
+                QObject::connect(pages.get(), &SettingsPages::valueChanged, [&](int row) { signalled = row; });
             c.edit();
             QObject::disconnect(connection);
             EXPECT_EQ(signalled, c.key.index) << c.what;
@@ -301,7 +312,8 @@ TEST_F(SettingsPagesTest, SwitchingPagesKeepsTheMarks)
         auto *number = pages->page(15)->findChild<QLabel *>(QStringLiteral("PageNumber16"));
         ASSERT_TRUE(number);
         EXPECT_EQ(number->toolTip(), QStringLiteral("Click for next page"));
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(number, &release);
         EXPECT_EQ(pages->currentPage(), 0);
         EXPECT_EQ(project().state.isModified(), modified);

@@ -1,11 +1,11 @@
-#include "commands/ProjectLifecycle.h"
 #include "commands/PictureOrder.h"
+#include "commands/ProjectLifecycle.h"
 #include "core/ProgramSession.h"
 #include "ui/ColourMagnifier.h"
 #include "ui/DescriptionPanel.h"
+#include "ui/EffectPreviewWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPrompts.h"
-#include "ui/EffectPreviewWindow.h"
 #include "ui/ThumbnailGrid.h"
 #include "ui/TransformPage.h"
 #include "ui/WorkspaceViewBar.h"
@@ -20,18 +20,18 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -190,7 +190,8 @@ TEST_F(WorkspaceTest, ClicksWithCtrlAndShiftSelectAndTheLabelsFollow)
     EXPECT_EQ(grid->selectedPictures(), QList<int>({1}));
     EXPECT_EQ(grid->currentPicture(), 1);
     EXPECT_EQ(grid->selectionLabel()->text(), QStringLiteral("Selected :1 # 8"));
-    EXPECT_TRUE(grid->infoLabel()->text().startsWith(QStringLiteral("[ info:  th_photo1.jpg,  "))) << grid->infoLabel()->text().toStdString();
+    EXPECT_TRUE(grid->infoLabel()->text().startsWith(QStringLiteral("[ info:  th_photo1.jpg,  ")))
+        << grid->infoLabel()->text().toStdString();
 
     sendMouse(view, QEvent::MouseButtonPress, thumbnailPoint(*grid, 4), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(grid->selectedPictures(), QList<int>({1, 2, 3, 4}));
@@ -521,8 +522,10 @@ TEST_F(WorkspaceTest, TheMainWindowHostsTheWorkspaceAndConnectsItsCommands)
     ASSERT_TRUE(grid);
     auto *pictureList = window.findChild<QListWidget *>(QStringLiteral("ListBox"));
     EXPECT_EQ(pictureList->count(), 3);
-    EXPECT_TRUE(window.findChild<QWidget *>(QStringLiteral("PanelDescriptions"))->findChild<QLineEdit *>(QStringLiteral("EditShortDesc")));
-    EXPECT_TRUE(window.findChild<QWidget *>(QStringLiteral("TabSheet14"))->findChild<QPushButton *>(QStringLiteral("TBRotate90CW")));
+    EXPECT_TRUE(window.findChild<QWidget *>(QStringLiteral("PanelDescriptions"))
+                    ->findChild<QLineEdit *>(QStringLiteral("EditShortDesc")));
+    EXPECT_TRUE(
+        window.findChild<QWidget *>(QStringLiteral("TabSheet14"))->findChild<QPushButton *>(QStringLiteral("TBRotate90CW")));
     EXPECT_TRUE(window.findChild<ColourMagnifier *>(QStringLiteral("MagPanel")));
 
     sendMouse(grid->viewport(), QEvent::MouseButtonPress, thumbnailPoint(*grid, 2), Qt::LeftButton, Qt::LeftButton);
@@ -537,6 +540,7 @@ TEST_F(WorkspaceTest, TheMainWindowHostsTheWorkspaceAndConnectsItsCommands)
     EXPECT_FALSE(byName->icon().isNull());
 
     window.action(QStringLiteral("ActionTransformImages"))->trigger();
-    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Label144"))->text(), project().images[std::size_t(grid->currentPicture())].originalPath);
+    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Label144"))->text(),
+              project().images[std::size_t(grid->currentPicture())].originalPath);
     project().state.setModified(false);
 }
