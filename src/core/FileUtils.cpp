@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QUrl>
@@ -180,17 +179,6 @@ FileResult WriteFileAtomically(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return FileResult::failure(file.errorString());
     return FileResult::success();
-}
-
-bool OpenWithDefaultProgram(const QString &path)
-{
-#if defined(Q_OS_WIN)
-    return QProcess::startDetached(QStringLiteral("explorer.exe"), {QDir::toNativeSeparators(path)});
-#elif defined(Q_OS_MACOS)
-    return QProcess::startDetached(QStringLiteral("open"), {path});
-#else
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
-#endif
 }
 
 std::uint32_t DarkenColor(std::uint32_t color, int amount)

@@ -41,9 +41,6 @@ FileResult ReplaceFile(const QString &path, const QByteArray &bytes);
 // permissions are kept. A failure gives only the reason.
 FileResult WriteFileAtomically(const QString &path, const QByteArray &bytes);
 
-// Hands the file to the desktop's default program for it.
-bool OpenWithDefaultProgram(const QString &path);
-
 // Colours as 0x00BBGGRR; each channel is moved by amount and held within 0..255.
 std::uint32_t DarkenColor(std::uint32_t color, int amount);
 std::uint32_t LightenColor(std::uint32_t color, int amount);

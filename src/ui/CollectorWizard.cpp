@@ -6,6 +6,7 @@
 #include "core/StyleRegistry.h"
 #include "core/TextUtils.h"
 #include "publish/CollectorPage.h"
+#include "publish/ExternalPrograms.h"
 #include "ui/AlbumRowList.h"
 #include "ui/UiColors.h"
 
@@ -80,10 +81,11 @@ QWidget *page(const char *name, QWidget *header, QLayout *contents)
 
 }
 
-CollectorWizard::CollectorWizard(ProgramSession &session, Prompts &prompts, QWidget *parent)
+CollectorWizard::CollectorWizard(ProgramSession &session, Prompts &prompts, ProgramLauncher &launcher, QWidget *parent)
     : QDialog(parent)
     , m_session(session)
     , m_prompts(prompts)
+    , m_launcher(launcher)
 {
     setObjectName(QStringLiteral("TCollect_Form"));
     auto *layout = new QVBoxLayout(this);
@@ -303,10 +305,7 @@ void CollectorWizard::saveCollectFileAs()
 
 void CollectorWizard::browseFolder()
 {
-    if (!IsFolder(m_folderPath))
-        m_prompts.inform(QStringLiteral("Path does not exist"));
-    else if (!OpenWithDefaultProgram(m_folderPath))
-        m_prompts.error(QStringLiteral("Cannot browse folder"));
+    BrowseFolder(m_folderPath, m_prompts, m_launcher);
 }
 
 void CollectorWizard::showPage()

@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 namespace kelmo {
 
 class AlbumRowList;
+class ProgramLauncher;
 class ProgramSession;
 class Prompts;
 
@@ -24,7 +25,7 @@ class Prompts;
 class CollectorWizard : public QDialog {
     Q_OBJECT
 public:
-    CollectorWizard(ProgramSession &session, Prompts &prompts, QWidget *parent = nullptr);
+    CollectorWizard(ProgramSession &session, Prompts &prompts, ProgramLauncher &launcher, QWidget *parent = nullptr);
     ~CollectorWizard() override;
 
     // The wizard's values and list as they stand.
@@ -70,6 +71,7 @@ private:
 
     ProgramSession &m_session;
     Prompts &m_prompts;
+    ProgramLauncher &m_launcher;
     WizardStepper m_stepper;
     QString m_collectFile;
     QString m_folderPath;

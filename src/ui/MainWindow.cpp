@@ -10,7 +10,6 @@
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
 #include "core/WindowModels.h"
-#include "publish/CollectFile.h"
 #include "publish/PreviewPages.h"
 #include "ui/AlbumPreview.h"
 #include "ui/CodeViews.h"
@@ -451,7 +450,7 @@ void MainWindow::buildMenus()
         refreshCaption();
     });
     addItem(tools, QStringLiteral("Collect other Albums ..."), "CollectotherAlbums1", [this] {
-        CollectorWizard collector(m_session, m_prompts, this);
+        CollectorWizard collector(m_session, m_prompts, *m_launcher, this);
         connect(&collector, &CollectorWizard::collectorPageWritten, this, &MainWindow::showCollectorPage);
         connect(&collector, &CollectorWizard::collectorPageOpened, this, &MainWindow::showCollectorPage);
         collector.exec();

@@ -5,6 +5,7 @@
 #include "ui/CollectorWizard.h"
 #include "ui/QtPrompts.h"
 
+#include "RecordingLauncher.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 
@@ -21,6 +22,8 @@ using namespace kelmo;
 
 class CollectorWizardTest : public TempDirTest {
 protected:
+    RecordingLauncher launcher;
+
     // A session over the temporary folder with three album projects "Album 0" to "Album 2".
     std::unique_ptr<ProgramSession> startSession(Prompts &prompts)
     {
@@ -67,7 +70,7 @@ TEST_F(CollectorWizardTest, ChecksEachPageAndFinishWritesThePage)
         ini.writeString(QStringLiteral("MainPage"), QStringLiteral("Title"), QStringLiteral("Album %1").arg(i));
         ini.writeString(QStringLiteral("Options"), QStringLiteral("aMap"), QStringLiteral("C:\\web\\a%1\\").arg(i));
     }
-    CollectorWizard wizard(session, prompts);
+    CollectorWizard wizard(session, prompts, launcher);
     EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Collect Albums Wizard [none]"));
     QStringList messages;
     QTimer answer;
@@ -125,7 +128,7 @@ TEST_F(CollectorWizardTest, ChecksEachPageAndFinishWritesThePage)
     EXPECT_EQ(*saved, wizard.collection());
     EXPECT_EQ(saved->albums[0].name, QStringLiteral("Album 2")) << "the chosen order";
 
-    CollectorWizard reopened(session, prompts);
+    CollectorWizard reopened(session, prompts, launcher);
     reopened.openCollectFile(file);
     EXPECT_EQ(reopened.collection(), *saved);
 
@@ -158,7 +161,7 @@ TEST_F(CollectorWizardTest, DraggingMovesOnlyThePressedRowAboveTheRowDroppedOn)
         {"onto itself", {1}, 1, 1, {"Album 0", "Album 1", "Album 2"}},
     };
     for (const Case &c : cases) {
-        CollectorWizard wizard(*session, prompts);
+        CollectorWizard wizard(*session, prompts, launcher);
         wizard.resize(700, 500);
         wizard.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
@@ -191,7 +194,7 @@ TEST_F(CollectorWizardTest, DialogsRememberTheirFoldersAndTypesAndTheFolderGoesT
     RememberFilterIndex(settingsFile, QStringLiteral("fiop"), 1);
     RememberFilterIndex(settingsFile, QStringLiteral("ficol"), 2);
     const StyleKey collectorFolder = keys::collectorFolder;
-    CollectorWizard wizard(*session, prompts);
+    CollectorWizard wizard(*session, prompts, launcher);
 
     const QString folder = path(QStringLiteral("www/col"));
     QDir().mkpath(folder);
@@ -219,7 +222,7 @@ TEST_F(CollectorWizardTest, DialogsRememberTheirFoldersAndTypesAndTheFolderGoesT
     // Opening it elsewhere: the folder comes back from the file, and the page it names is reported.
     session->project().style.setText(collectorFolder, QString());
     writeBytes(folder + QStringLiteral("/mainpage.html"), "<html></html>");
-    CollectorWizard other(*session, prompts);
+    CollectorWizard other(*session, prompts, launcher);
     QStringList opened;
     QObject::connect(&other, &CollectorWizard::collectorPageOpened, [&](const QString &page) { opened << page; });
     prompts.fileChoices.enqueue({{wizard.collectFile()}, 0});
@@ -265,14 +268,14 @@ TEST_F(CollectorWizardTest, FinishTellsWhereThePageWasWrittenAndEscapeWritesNoth
         ASSERT_EQ(wizard.currentPage(), 3);
     };
 
-    CollectorWizard escaped(*session, prompts);
+    CollectorWizard escaped(*session, prompts, launcher);
     prepared(escaped);
     QTest::keyClick(&escaped, Qt::Key_Escape);
     EXPECT_EQ(escaped.result(), QDialog::Accepted);
     EXPECT_TRUE(escaped.writtenPage().isEmpty());
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/mainpage.html")));
 
-    CollectorWizard finished(*session, prompts);
+    CollectorWizard finished(*session, prompts, launcher);
     prepared(finished);
     QStringList written;
     QObject::connect(&finished, &CollectorWizard::collectorPageWritten, [&](const QString &page) { written << page; });
@@ -288,7 +291,7 @@ TEST_F(CollectorWizardTest, SelectingARowOffersItsPathForCorrectionAndReloadRead
     ScriptedPrompts prompts;
     const auto session = startSession(prompts);
     const QString projects = session->folders().projectsFolder;
-    CollectorWizard wizard(*session, prompts);
+    CollectorWizard wizard(*session, prompts, launcher);
     wizard.addAlbums({projects + QStringLiteral("a0.dps"), projects + QStringLiteral("a1.dps")});
     auto *list = wizard.findChild<QTreeWidget *>(QStringLiteral("ListViewAlbums"));
     auto *box = wizard.findChild<QLineEdit *>(QStringLiteral("EditAlbumPath"));
