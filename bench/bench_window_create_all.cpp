@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     ProgramSession session(prompts, {root + QStringLiteral("prog/"), root + QStringLiteral("xdg")});
     if (!session.start())
         return 1;
-    session.settings().start = false;
+    session.settings().openLastProject = false;
     MainWindow window(session, prompts);
     window.show();
     while (session.isStarting())

@@ -86,7 +86,8 @@ bool ProjectLifecycle::reopenAtStart()
 {
     BusyFlag busy(*this);
     const ProgramSettings &settings = m_session.settings();
-    if (settings.prj != kNoneText && settings.start && QFileInfo(settings.prj).isFile() && load(settings.prj))
+    if (settings.lastProject != kNoneText && settings.openLastProject && QFileInfo(settings.lastProject).isFile() &&
+        load(settings.lastProject))
         return true;
     m_project.state.set(kNoneText, false);
     return false;
@@ -509,7 +510,7 @@ void ProjectLifecycle::autoSave()
 ImageCommands ProjectLifecycle::imageCommands()
 {
     ImageCommands commands(m_project, m_prompts, m_session.folders().dataFolder);
-    commands.pixelLimit = std::uint64_t(std::max(1, m_session.settings().MaxMegapixels)) * 1'000'000;
+    commands.pixelLimit = std::uint64_t(std::max(1, m_session.settings().maxMegapixels)) * 1'000'000;
     commands.autoSave = [this] { autoSave(); };
     commands.createAllPages = [this] { createAllPages(); };
     return commands;

@@ -44,86 +44,78 @@ struct SettingRow {
     unsigned flags = None;
 };
 
-#define ROW(section, name, ...)                                                                                                  \
-    SettingRow                                                                                                                   \
-    {                                                                                                                            \
-        section, #name, &ProgramSettings::name, __VA_ARGS__                                                                      \
-    }
-
 // The main window's keys in the order they are written.
 const SettingRow kRows[] = {
-    ROW("Window", State),
-    ROW("Window", Width, NormalStateOnly),
-    ROW("Window", Height, NormalStateOnly),
-    ROW("Window", Top, NormalStateOnly),
-    ROW("Window", Left, NormalStateOnly),
-    ROW("Window", Splitter1),
-    ROW("Window", Splitter1Pos),
-    ROW("Window", Splitter2),
-    ROW("Options", nwidth),
-    ROW("Options", pre),
-    ROW("Options", ratio),
-    ROW("Options", compr),
-    ROW("Options", effect),
-    ROW("Options", amount),
-    ROW("Options", col_count),
-    ROW("Options", clrbg),
-    ROW("Options", clrsel),
-    ROW("Options", clrscroll),
-    ROW("Options", pan),
-    ROW("Options", space),
-    ROW("Options", label),
-    ROW("Options", start),
-    ROW("Options", prj),
-    ROW("Options", hthumb),
-    ROW("Options", extexec, Quoted),
-    ROW("Options", extbrow, Quoted),
-    ROW("Options", dcimage),
-    ROW("Options", lpreveff),
-    ROW("Options", lkeeot),
-    ROW("Options", l2000),
-    ROW("Options", toolbvis),
-    ROW("Options", toolbtop),
-    ROW("Options", toolbcap),
-    ROW("Options", prevalbum),
-    ROW("Options", prevalbumdef),
-    ROW("Options", MagSize),
-    ROW("Options", MagZoom),
-    ROW("Options", pview),
-    ROW("Options", lcssform),
-    ROW("Options", lODetailMode),
-    ROW("Options", lSDetailMode),
-    ROW("Options", wpage, AfterRecent),
-    ROW("Options", PCpage4, AfterRecent),
-    ROW("Options", themefile, AfterRecent | WriteOnly),
-    ROW("Options", BaseColorTP, AfterRecent),
-    ROW("Options", TrackBarTP, AfterRecent),
-    ROW("Options", BaseColorPP, AfterRecent),
-    ROW("Options", TrackBarPP, AfterRecent),
-    ROW("Options", CrNewColInclTPTB, AfterRecent),
-    ROW("Options", CrNewColInclPPTB, AfterRecent),
-    ROW("Options", CodeVis, AfterRecent),
-    ROW("Options", CaptionKleur, AfterRecent),
-    ROW("Options", BorderKleur, AfterRecent),
-    ROW("Options", LabelKleur, AfterRecent),
-    ROW("Options", FocusKleur, AfterRecent),
-    ROW("Options", HoofdKleur, AfterRecent),
-    ROW("Options", CheckKleur, AfterRecent),
-    ROW("Options", XPStyle, AfterRecent),
-    ROW("Options", lURLEncode, AfterRecent),
-    ROW("Options", deCharSet, AfterRecent),
-    ROW("Options", lAddCSet, AfterRecent),
-    ROW("Options", cLVdf, AfterRecent),
-    ROW("Options", lSaveOrgImage, AfterRecent),
-    ROW("Options", cbScaleImage, AfterRecent),
-    ROW("Options", lEscape, AfterRecent),
-    ROW("Options", cbStretchFilter, AfterRecent),
-    ROW("Options", cbOnlyGreaterImg, AfterRecent),
-    ROW("Options", rgRatioImages, AfterRecent),
-    ROW("Options", MaxMegapixels, AfterRecent),
+    {"Window", "State", &ProgramSettings::windowState},
+    {"Window", "Width", &ProgramSettings::windowWidth, NormalStateOnly},
+    {"Window", "Height", &ProgramSettings::windowHeight, NormalStateOnly},
+    {"Window", "Top", &ProgramSettings::windowTop, NormalStateOnly},
+    {"Window", "Left", &ProgramSettings::windowLeft, NormalStateOnly},
+    {"Window", "Splitter1", &ProgramSettings::sidePanelWidth},
+    {"Window", "Splitter1Pos", &ProgramSettings::sidePanelPlace},
+    {"Window", "Splitter2", &ProgramSettings::listPanelHeight},
+    {"Options", "nwidth", &ProgramSettings::thumbnailMaxSize},
+    {"Options", "pre", &ProgramSettings::thumbnailPrefix},
+    {"Options", "ratio", &ProgramSettings::thumbnailRatio},
+    {"Options", "compr", &ProgramSettings::thumbnailQuality},
+    {"Options", "effect", &ProgramSettings::thumbnailEffect},
+    {"Options", "amount", &ProgramSettings::thumbnailEffectAmount},
+    {"Options", "col_count", &ProgramSettings::workspaceColumns},
+    {"Options", "clrbg", &ProgramSettings::workspaceBackgroundColour},
+    {"Options", "clrsel", &ProgramSettings::workspaceSelectionColour},
+    {"Options", "clrscroll", &ProgramSettings::workspaceScrollColour},
+    {"Options", "pan", &ProgramSettings::workspaceLook},
+    {"Options", "space", &ProgramSettings::workspaceSpacing},
+    {"Options", "label", &ProgramSettings::workspaceNameLabels},
+    {"Options", "start", &ProgramSettings::openLastProject},
+    {"Options", "prj", &ProgramSettings::lastProject},
+    {"Options", "hthumb", &ProgramSettings::thumbnailInfoPopup},
+    {"Options", "extexec", &ProgramSettings::externalEditor, Quoted},
+    {"Options", "extbrow", &ProgramSettings::externalBrowser, Quoted},
+    {"Options", "dcimage", &ProgramSettings::doubleClickAction},
+    {"Options", "lpreveff", &ProgramSettings::previewEffects},
+    {"Options", "lkeeot", &ProgramSettings::effectPreviewOnTop},
+    {"Options", "l2000", &ProgramSettings::jpeg2000},
+    {"Options", "toolbvis", &ProgramSettings::toolBarVisible},
+    {"Options", "toolbtop", &ProgramSettings::toolBarOnTop},
+    {"Options", "toolbcap", &ProgramSettings::toolBarCaptions},
+    {"Options", "prevalbum", &ProgramSettings::previewAlbum},
+    {"Options", "prevalbumdef", &ProgramSettings::previewWithDefaultBrowser},
+    {"Options", "MagSize", &ProgramSettings::magnifierSize},
+    {"Options", "MagZoom", &ProgramSettings::magnifierZoom},
+    {"Options", "pview", &ProgramSettings::bottomPanelVisible},
+    {"Options", "lcssform", &ProgramSettings::formattedCss},
+    {"Options", "lODetailMode", &ProgramSettings::openDialogDetails},
+    {"Options", "lSDetailMode", &ProgramSettings::saveDialogDetails},
+    {"Options", "wpage", &ProgramSettings::mainTab, AfterRecent},
+    {"Options", "PCpage4", &ProgramSettings::sideTab, AfterRecent},
+    {"Options", "themefile", &ProgramSettings::themeFile, AfterRecent | WriteOnly},
+    {"Options", "BaseColorTP", &ProgramSettings::indexBaseColour, AfterRecent},
+    {"Options", "TrackBarTP", &ProgramSettings::indexColourShift, AfterRecent},
+    {"Options", "BaseColorPP", &ProgramSettings::photoBaseColour, AfterRecent},
+    {"Options", "TrackBarPP", &ProgramSettings::photoColourShift, AfterRecent},
+    {"Options", "CrNewColInclTPTB", &ProgramSettings::indexSchemeWithTitleBorder, AfterRecent},
+    {"Options", "CrNewColInclPPTB", &ProgramSettings::photoSchemeWithTitleBorder, AfterRecent},
+    {"Options", "CodeVis", &ProgramSettings::codePageVisible, AfterRecent},
+    {"Options", "CaptionKleur", &ProgramSettings::captionColour, AfterRecent},
+    {"Options", "BorderKleur", &ProgramSettings::borderColour, AfterRecent},
+    {"Options", "LabelKleur", &ProgramSettings::labelColour, AfterRecent},
+    {"Options", "FocusKleur", &ProgramSettings::focusColour, AfterRecent},
+    {"Options", "HoofdKleur", &ProgramSettings::mainColour, AfterRecent},
+    {"Options", "CheckKleur", &ProgramSettings::checkColour, AfterRecent},
+    {"Options", "XPStyle", &ProgramSettings::xpBorderStyle, AfterRecent},
+    {"Options", "lURLEncode", &ProgramSettings::urlEncode, AfterRecent},
+    {"Options", "deCharSet", &ProgramSettings::charSet, AfterRecent},
+    {"Options", "lAddCSet", &ProgramSettings::addCharSet, AfterRecent},
+    {"Options", "cLVdf", &ProgramSettings::dateFormat, AfterRecent},
+    {"Options", "lSaveOrgImage", &ProgramSettings::saveOriginalImage, AfterRecent},
+    {"Options", "cbScaleImage", &ProgramSettings::transformScale, AfterRecent},
+    {"Options", "lEscape", &ProgramSettings::escapeCloses, AfterRecent},
+    {"Options", "cbStretchFilter", &ProgramSettings::resamplingFilter, AfterRecent},
+    {"Options", "cbOnlyGreaterImg", &ProgramSettings::resizeOnlyLarger, AfterRecent},
+    {"Options", "rgRatioImages", &ProgramSettings::imageRatio, AfterRecent},
+    {"Options", "MaxMegapixels", &ProgramSettings::maxMegapixels, AfterRecent},
 };
-
-#undef ROW
 
 // Keys a user may put into the file by hand to set the style values in force before any
 // project is loaded; the program never writes them.
@@ -282,8 +274,8 @@ void ReadMainSettings(ProgramSettings &settings, const QString &settingsFile)
             readRow(ini, row, settings);
     }
     // Held without quotes; also a value that kept a stray quote pair inside.
-    settings.extexec = unquoted(settings.extexec);
-    settings.extbrow = unquoted(settings.extbrow);
+    settings.externalEditor = unquoted(settings.externalEditor);
+    settings.externalBrowser = unquoted(settings.externalBrowser);
 
     settings.startStyleValues.clear();
     for (const StartStyleRow &row : kStartStyleRows) {
@@ -324,7 +316,7 @@ FileResult WriteMainSettings(const ProgramSettings &settings, const QString &set
 {
     AnsiIniFile ini(settingsFile);
     ini.setBatchMode(true);
-    const bool normalState = settings.State == 1;
+    const bool normalState = settings.windowState == 1;
     for (const SettingRow &row : kRows) {
         if (!(row.flags & AfterRecent) && (normalState || !(row.flags & NormalStateOnly)))
             writeRow(ini, row, settings);

@@ -66,9 +66,10 @@ std::vector<BrowserChoice> BrowserMenu(const QString &selectedBrowser, const QSt
 
 BrowserChoice AlbumBrowser(const ProgramSettings &settings)
 {
-    if (settings.prevalbumdef)
+    if (settings.previewWithDefaultBrowser)
         return {QStringLiteral("Default Browser"), {}, false};
-    return {QStringLiteral("Selected Browser: ") + NameWithoutExtension(settings.extbrow), settings.extbrow, false};
+    return {QStringLiteral("Selected Browser: ") + NameWithoutExtension(settings.externalBrowser), settings.externalBrowser,
+            false};
 }
 
 void ViewAlbum(const QString &albumFolder, const QString &indexName, const BrowserChoice &browser, Prompts &prompts,

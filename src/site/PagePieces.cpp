@@ -44,10 +44,10 @@ QString encode(const QString &text, bool escapeMarkup)
 SiteSettings SiteSettings::from(const ProgramSettings &settings)
 {
     SiteSettings site;
-    site.urlEncode = settings.lURLEncode;
-    site.addCharSet = settings.lAddCSet;
-    site.charSet = NormalizedCharSet(settings.deCharSet);
-    site.formattedCss = settings.lcssform;
+    site.urlEncode = settings.urlEncode;
+    site.addCharSet = settings.addCharSet;
+    site.charSet = NormalizedCharSet(settings.charSet);
+    site.formattedCss = settings.formattedCss;
     return site;
 }
 

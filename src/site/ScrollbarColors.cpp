@@ -262,9 +262,9 @@ void CreateThemeColours(StyleSettings &style, ColourPages pages, const QString &
 void CreateTheme(StyleSettings &style, ColourPages pages, const ProgramSettings &settings, ScrollbarEditor &editor)
 {
     const bool thumbnails = pages == ColourPages::ThumbnailPages;
-    const auto base = std::uint32_t(thumbnails ? settings.BaseColorTP : settings.BaseColorPP);
-    CreateThemeColours(style, pages, ColourTextOfBgr(base), thumbnails ? settings.TrackBarTP : settings.TrackBarPP);
-    if (!(thumbnails ? settings.CrNewColInclTPTB : settings.CrNewColInclPPTB))
+    const auto base = std::uint32_t(thumbnails ? settings.indexBaseColour : settings.photoBaseColour);
+    CreateThemeColours(style, pages, ColourTextOfBgr(base), thumbnails ? settings.indexColourShift : settings.photoColourShift);
+    if (!(thumbnails ? settings.indexSchemeWithTitleBorder : settings.photoSchemeWithTitleBorder))
         return;
     editor.showPage(thumbnails ? 0 : 1);
     editor.baseColour = style.text(thumbnails ? keys::indexBackgroundColour : keys::photoBackgroundColour);

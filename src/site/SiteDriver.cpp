@@ -56,7 +56,7 @@ private:
 
 SiteSettings siteSettings(const SiteRun &run)
 {
-    run.settings.deCharSet = NormalizedCharSet(run.settings.deCharSet);
+    run.settings.charSet = NormalizedCharSet(run.settings.charSet);
     SiteSettings site = SiteSettings::from(run.settings);
     site.exifBackground = run.exifBackground;
     return site;

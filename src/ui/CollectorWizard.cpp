@@ -230,7 +230,7 @@ QWidget *CollectorWizard::buildAlbumsPage()
         request.defaultSuffix = QStringLiteral("dps");
         request.folder = m_session.folders().projectsFolder;
         request.multiple = true;
-        request.detailView = m_session.settings().lODetailMode;
+        request.detailView = m_session.settings().openDialogDetails;
         // The project dialog's file type, which this dialog does not write back.
         request.filterIndex = RecallFilterIndex(m_session.folders().settingsFile, QStringLiteral("fiop"));
         addAlbums(m_prompts.chooseOpenFiles(request).files);
@@ -287,7 +287,7 @@ QString CollectorWizard::askCollectFile(bool save)
     request.filters = kCollectFilters;
     request.defaultSuffix = QStringLiteral("col");
     request.folder = RecallDialogFolder(settingsFile, QLatin1String(memory.folderKey));
-    request.detailView = save ? m_session.settings().lSDetailMode : m_session.settings().lODetailMode;
+    request.detailView = save ? m_session.settings().saveDialogDetails : m_session.settings().openDialogDetails;
     return ChooseFiles(m_prompts, settingsFile, request, memory, save).files.value(0);
 }
 

@@ -53,7 +53,7 @@ EffectPreviewWindow::EffectPreviewWindow(ProgramSession &session, QWidget *paren
     const AnsiIniFile settings(m_session.folders().settingsFile);
     move(settings.readInteger(QLatin1String(kSection), QStringLiteral("Left"), kDefaultPlace),
          settings.readInteger(QLatin1String(kSection), QStringLiteral("Top"), kDefaultPlace));
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_session.settings().lkeeot);
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_session.settings().effectPreviewOnTop);
 }
 
 QSize EffectPreviewWindow::pictureSize() const
@@ -69,7 +69,7 @@ QRect EffectPreviewWindow::pictureRect() const
 void EffectPreviewWindow::showPreview(int index, QSize displayedSize)
 {
     const AlbumProject &project = m_session.project();
-    if (m_restoring || !m_session.settings().lpreveff || project.images.empty() || index < 0 || !displayedSize.isValid())
+    if (m_restoring || !m_session.settings().previewEffects || project.images.empty() || index < 0 || !displayedSize.isValid())
         return;
     const QImage image = ImageOf(PreviewEffectImage(project, index, {displayedSize.width(), displayedSize.height()}));
     m_picture->setPixmap(QPixmap::fromImage(image));
@@ -80,7 +80,7 @@ void EffectPreviewWindow::showPreview(int index, QSize displayedSize)
     m_picture->setGeometry((client.width() - picture.width()) / 2, (client.height() - barHeight - picture.height()) / 2,
                            picture.width(), picture.height());
     m_buttonBar->setGeometry(0, client.height() - barHeight, client.width(), barHeight);
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_session.settings().lkeeot);
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_session.settings().effectPreviewOnTop);
     show();
 }
 

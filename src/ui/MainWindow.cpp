@@ -317,7 +317,7 @@ void MainWindow::buildPanels()
     pager->addWidget(previous);
     pager->addWidget(next);
     pager->addStretch(1);
-    m_magnifier = new ColourMagnifier(m_session.settings().MagSize, m_session.settings().MagZoom, m_bottomPanel);
+    m_magnifier = new ColourMagnifier(m_session.settings().magnifierSize, m_session.settings().magnifierZoom, m_bottomPanel);
     pager->addWidget(m_magnifier);
     pager->addWidget(m_pageLabel);
     bottomLayout->addLayout(pager);
@@ -420,17 +420,17 @@ void MainWindow::buildMenus()
 
     QMenu *view = addMenu(nullptr, QStringLiteral("&View"), "View1");
     m_sideLeft = addItem(view, QStringLiteral("Side Panel on the Left"), "SidePanelontheLeft1",
-                         [this] { placeSidePanel(m_session.settings().Splitter1Pos != 0); });
+                         [this] { placeSidePanel(m_session.settings().sidePanelPlace != 0); });
     m_showToolBar = addItem(view, QStringLiteral("Show Toolbar"), "showtoolbar1", [this] {
-        m_session.settings().toolbvis = m_showToolBar->isChecked();
+        m_session.settings().toolBarVisible = m_showToolBar->isChecked();
         placeToolBar();
     });
     m_toolBarOnTop = addItem(view, QStringLiteral("Toolbar On Top"), "ToolbarOnTop1", [this] {
-        m_session.settings().toolbtop = m_toolBarOnTop->isChecked();
+        m_session.settings().toolBarOnTop = m_toolBarOnTop->isChecked();
         placeToolBar();
     });
     m_toolBarCaptions = addItem(view, QStringLiteral("Show Toolbar Captions"), "ShowToolbarCaptions1", [this] {
-        m_session.settings().toolbcap = m_toolBarCaptions->isChecked();
+        m_session.settings().toolBarCaptions = m_toolBarCaptions->isChecked();
         placeToolBar();
     });
     m_showCode =
@@ -598,7 +598,7 @@ void MainWindow::buildPopupMenus()
     // The preferences may have chosen another editor since the menu was last shown.
     const auto caption = [this, external] {
         external->setText(QStringLiteral("Open In External Editor / Viewer [") +
-                          NameWithoutExtension(m_session.settings().extexec) + u']');
+                          NameWithoutExtension(m_session.settings().externalEditor) + u']');
     };
     caption();
     connect(picture, &QMenu::aboutToShow, this, caption);
@@ -609,7 +609,7 @@ void MainWindow::fillBrowserMenu(QMenu *menu)
     menu->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_ComputerIcon);
     bool listStarted = false;
-    for (const BrowserChoice &browser : BrowserMenu(m_session.settings().extbrow, m_session.folders().settingsFile)) {
+    for (const BrowserChoice &browser : BrowserMenu(m_session.settings().externalBrowser, m_session.folders().settingsFile)) {
         if (browser.listed && !std::exchange(listStarted, true))
             menu->addSeparator();
         menu->addAction(icon, browser.caption, this, [this, browser] { viewAlbum(browser); });
@@ -692,7 +692,7 @@ void MainWindow::connectCommands()
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (m_session.settings().lEscape)
+        if (m_session.settings().escapeCloses)
             close();
     });
     connect(this, &MainWindow::wizardRequested, this,
@@ -723,7 +723,7 @@ void MainWindow::connectWorkspace()
     on("OpenInExternalEditor1", [this] { openPicture(m_grid->currentPicture(), PictureProgram::External); });
     connect(m_grid, &ThumbnailGrid::pictureDoubleClicked, this, [this](int index) {
         // " Double Click Thumbnail ": 0 none, 1 the default program, 2 the external editor.
-        const int choice = m_session.settings().dcimage;
+        const int choice = m_session.settings().doubleClickAction;
         if (choice == 1 || choice == 2)
             openPicture(index, choice == 1 ? PictureProgram::Default : PictureProgram::External);
     });
@@ -832,7 +832,7 @@ void MainWindow::applyPreferences(const PreferenceChanges &changes)
     ApplyUiColors(this, settings);
     if (changes.dateFormat || changes.thumbnailInfo)
         m_grid->rebuild();
-    m_magnifier->setLens(settings.MagSize, settings.MagZoom);
+    m_magnifier->setLens(settings.magnifierSize, settings.magnifierZoom);
 }
 
 void MainWindow::showCollectorPage(const QString &path)
@@ -859,7 +859,7 @@ void MainWindow::openPicture(int index, PictureProgram program)
         m_session.prompts().inform(QStringLiteral("Image: \r\n") + path + QStringLiteral("\r\ndoes not exist"));
         return;
     }
-    OpenPicture(path, program, m_session.settings().extexec, m_session.prompts(), *m_launcher);
+    OpenPicture(path, program, m_session.settings().externalEditor, m_session.prompts(), *m_launcher);
 }
 
 void MainWindow::openProjectInfo()
@@ -953,7 +953,7 @@ WindowFacts MainWindow::gatherFacts() const
     WindowFacts facts;
     facts.projectOpen = project.state.isOpen();
     facts.pictures = int(project.images.size());
-    facts.previewEffects = m_session.settings().lpreveff;
+    facts.previewEffects = m_session.settings().previewEffects;
     facts.toolbarVisible = m_toolBar->isVisibleTo(this);
     facts.recentProjects = m_lifecycle.recentMenuEnabled();
     facts.indexBackground = chosenImage(style.text(keys::indexBackgroundImage));
@@ -1026,7 +1026,7 @@ void MainWindow::markSelectedNode(QTreeWidgetItem *item)
 
 void MainWindow::placeSidePanel(bool left)
 {
-    m_session.settings().Splitter1Pos = left ? 0 : 1;
+    m_session.settings().sidePanelPlace = left ? 0 : 1;
     const QList<int> sizes = m_sideSplitter->sizes();
     m_sideSplitter->insertWidget(left ? 0 : 1, m_leftPanel);
     if (sizes.size() == 2)
@@ -1038,27 +1038,27 @@ void MainWindow::placeToolBar()
 {
     const ProgramSettings &settings = m_session.settings();
     removeToolBar(m_toolBar);
-    addToolBar(settings.toolbtop ? Qt::TopToolBarArea : Qt::BottomToolBarArea, m_toolBar);
-    m_toolBar->setVisible(settings.toolbvis);
-    m_toolBar->setToolButtonStyle(settings.toolbcap ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-    m_toolBar->setIconSize(settings.toolbcap ? QSize(20, 20) : QSize(17, 17));
-    m_showToolBar->setChecked(settings.toolbvis);
-    m_toolBarOnTop->setChecked(settings.toolbtop);
-    m_toolBarCaptions->setChecked(settings.toolbcap);
-    m_toolBarOnTop->setVisible(settings.toolbvis);
-    m_toolBarCaptions->setVisible(settings.toolbvis);
+    addToolBar(settings.toolBarOnTop ? Qt::TopToolBarArea : Qt::BottomToolBarArea, m_toolBar);
+    m_toolBar->setVisible(settings.toolBarVisible);
+    m_toolBar->setToolButtonStyle(settings.toolBarCaptions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    m_toolBar->setIconSize(settings.toolBarCaptions ? QSize(20, 20) : QSize(17, 17));
+    m_showToolBar->setChecked(settings.toolBarVisible);
+    m_toolBarOnTop->setChecked(settings.toolBarOnTop);
+    m_toolBarCaptions->setChecked(settings.toolBarCaptions);
+    m_toolBarOnTop->setVisible(settings.toolBarVisible);
+    m_toolBarCaptions->setVisible(settings.toolBarVisible);
 }
 
 void MainWindow::setCodePageVisible(bool visible)
 {
-    m_session.settings().CodeVis = visible;
+    m_session.settings().codePageVisible = visible;
     m_mainPages->setTabVisible(2, visible);
     m_showCode->setChecked(visible);
 }
 
 void MainWindow::setBottomPanelShown(bool shown)
 {
-    m_session.settings().pview = shown;
+    m_session.settings().bottomPanelVisible = shown;
     m_hideBottom->setChecked(!shown);
     m_bottomPanel->setVisible(shown && !m_fullScreen);
 }
@@ -1075,7 +1075,7 @@ void MainWindow::setFullScreenView(bool on)
     } else {
         setGeometry(m_normalBounds);
     }
-    m_bottomPanel->setVisible(m_session.settings().pview && !on);
+    m_bottomPanel->setVisible(m_session.settings().bottomPanelVisible && !on);
     m_actions.value(QStringLiteral("ActionFullScreen"))->setChecked(on);
 }
 
@@ -1084,39 +1084,40 @@ void MainWindow::setFullScreenView(bool on)
 void MainWindow::applySettings()
 {
     const ProgramSettings &settings = m_session.settings();
-    if (settings.State == NormalState) {
-        resize(settings.Width, settings.Height);
-        move(settings.Left, settings.Top);
-    } else if (settings.State == MinimizedState) {
+    if (settings.windowState == NormalState) {
+        resize(settings.windowWidth, settings.windowHeight);
+        move(settings.windowLeft, settings.windowTop);
+    } else if (settings.windowState == MinimizedState) {
         setWindowState(Qt::WindowMinimized);
-    } else if (settings.State == MaximizedState) {
+    } else if (settings.windowState == MaximizedState) {
         setWindowState(Qt::WindowMaximized);
     }
-    const int side = std::max(settings.Splitter1, kMinimumSidePanel);
-    m_sideSplitter->setSizes({side, std::max(settings.Width - side, 100)});
-    placeSidePanel(settings.Splitter1Pos == 0);
-    m_listSplitter->setSizes({std::max(settings.Splitter2, 40), std::max(settings.Height - settings.Splitter2, 100)});
-    setCodePageVisible(settings.CodeVis);
-    setBottomPanelShown(settings.pview);
+    const int side = std::max(settings.sidePanelWidth, kMinimumSidePanel);
+    m_sideSplitter->setSizes({side, std::max(settings.windowWidth - side, 100)});
+    placeSidePanel(settings.sidePanelPlace == 0);
+    m_listSplitter->setSizes(
+        {std::max(settings.listPanelHeight, 40), std::max(settings.windowHeight - settings.listPanelHeight, 100)});
+    setCodePageVisible(settings.codePageVisible);
+    setBottomPanelShown(settings.bottomPanelVisible);
     const auto validPage = [](int page, int count) { return page >= 0 && page < count ? page : 0; };
-    m_mainPages->setCurrentIndex(validPage(settings.wpage, m_mainPages->count()));
-    m_sidePages->setCurrentIndex(validPage(settings.PCpage4, m_sidePages->count()));
+    m_mainPages->setCurrentIndex(validPage(settings.mainTab, m_mainPages->count()));
+    m_sidePages->setCurrentIndex(validPage(settings.sideTab, m_sidePages->count()));
 }
 
 void MainWindow::storeSettings()
 {
     ProgramSettings &settings = m_session.settings();
-    settings.State = isMaximized() ? MaximizedState : isMinimized() ? MinimizedState : NormalState;
-    if (settings.State == NormalState) {
-        settings.Width = width();
-        settings.Height = height();
-        settings.Top = y();
-        settings.Left = x();
+    settings.windowState = isMaximized() ? MaximizedState : isMinimized() ? MinimizedState : NormalState;
+    if (settings.windowState == NormalState) {
+        settings.windowWidth = width();
+        settings.windowHeight = height();
+        settings.windowTop = y();
+        settings.windowLeft = x();
     }
-    settings.Splitter1 = m_leftPanel->width();
-    settings.Splitter2 = m_listSplitter->sizes().value(0, settings.Splitter2);
-    settings.wpage = m_mainPages->currentIndex();
-    settings.PCpage4 = m_sidePages->currentIndex();
+    settings.sidePanelWidth = m_leftPanel->width();
+    settings.listPanelHeight = m_listSplitter->sizes().value(0, settings.listPanelHeight);
+    settings.mainTab = m_mainPages->currentIndex();
+    settings.sideTab = m_sidePages->currentIndex();
 }
 
 // ---- events ---------------------------------------------------------------------------------
@@ -1149,7 +1150,7 @@ void MainWindow::firstActivation()
     m_bottomSplitter->setSizes({shared - bottom, bottom});
     showSettingsPage(0);
     const ProgramSettings &settings = m_session.settings();
-    if (!settings.start || !QFileInfo(settings.prj).isFile() || lockBeforeOpening(settings.prj))
+    if (!settings.openLastProject || !QFileInfo(settings.lastProject).isFile() || lockBeforeOpening(settings.lastProject))
         m_lifecycle.reopenAtStart();
     m_session.startupDone();
     const QFileInfo named(m_commandLineProject);

@@ -146,11 +146,12 @@ PreferencesDialog::PreferencesDialog(ProgramSession &session, Prompts &prompts, 
     setWindowTitle(QStringLiteral("Preferences"));
     const QString settingsFile = session.folders().settingsFile;
     m_browsers.reset(new ProgramPanel{QStringLiteral("Browsers"), QStringLiteral("lopbrw"), QStringLiteral("Select Browser"),
-                                      QStringLiteral("Browser Files (*)"), &ProgramSettings::extbrow,
+                                      QStringLiteral("Browser Files (*)"), &ProgramSettings::externalBrowser,
                                       ProgramList::read(settingsFile, QStringLiteral("Browsers"))});
     m_viewers.reset(new ProgramPanel{QStringLiteral("Viewers"), QStringLiteral("lopedi"),
                                      QStringLiteral("Select External Viewer / Editor"), QStringLiteral("Program Files (*)"),
-                                     &ProgramSettings::extexec, ProgramList::read(settingsFile, QStringLiteral("Viewers"))});
+                                     &ProgramSettings::externalEditor,
+                                     ProgramList::read(settingsFile, QStringLiteral("Viewers"))});
     m_charsets = ReadCharsets(settingsFile);
 
     auto *layout = new QVBoxLayout(this);
@@ -244,13 +245,13 @@ QWidget *PreferencesDialog::buildGeneral()
         bool ProgramSettings::*member;
     };
     static constexpr Switch kSwitches[] = {
-        {" at Start Up ", " Start with last used project", &ProgramSettings::start},
-        {" Info ", " Show popup info about thumbnail", &ProgramSettings::hthumb},
-        {" Effects ", " Show Preview Effects", &ProgramSettings::lpreveff},
-        {" Effects ", " Keep Window on Top", &ProgramSettings::lkeeot},
-        {" CSS Output ", "Formatted", &ProgramSettings::lcssform},
-        {" URL's ", "URL-encode filenames", &ProgramSettings::lURLEncode},
-        {" Use Escape Key ", "to close Program", &ProgramSettings::lEscape},
+        {" at Start Up ", " Start with last used project", &ProgramSettings::openLastProject},
+        {" Info ", " Show popup info about thumbnail", &ProgramSettings::thumbnailInfoPopup},
+        {" Effects ", " Show Preview Effects", &ProgramSettings::previewEffects},
+        {" Effects ", " Keep Window on Top", &ProgramSettings::effectPreviewOnTop},
+        {" CSS Output ", "Formatted", &ProgramSettings::formattedCss},
+        {" URL's ", "URL-encode filenames", &ProgramSettings::urlEncode},
+        {" Use Escape Key ", "to close Program", &ProgramSettings::escapeCloses},
     };
     auto *page = new QWidget;
     auto *grid = new QVBoxLayout(page);
@@ -326,17 +327,18 @@ QWidget *PreferencesDialog::buildBrowsers()
 {
     auto *view = new QVBoxLayout;
     auto *preview = new QCheckBox(QStringLiteral("View Album with "));
-    preview->setChecked(m_edit.prevalbum);
-    m_switches.emplace_back(preview, &ProgramSettings::prevalbum);
+    preview->setChecked(m_edit.previewAlbum);
+    m_switches.emplace_back(preview, &ProgramSettings::previewAlbum);
     view->addWidget(preview);
-    m_viewWith = radios(this, view, {"Default Browser", "Selected Browser"}, m_edit.prevalbumdef ? 0 : 1);
+    m_viewWith = radios(this, view, {"Default Browser", "Selected Browser"}, m_edit.previewWithDefaultBrowser ? 0 : 1);
     return programPage(*m_browsers, "Browser", " Other Browsers ", group(" Preview Album after Building Album ", view));
 }
 
 QWidget *PreferencesDialog::buildViewers()
 {
     auto *clicks = new QVBoxLayout;
-    m_doubleClick = radios(this, clicks, {"None", "Default Editor / Viewer", "External Editor / Viewer"}, m_edit.dcimage);
+    m_doubleClick =
+        radios(this, clicks, {"None", "Default Editor / Viewer", "External Editor / Viewer"}, m_edit.doubleClickAction);
     return programPage(*m_viewers, "Viewer / Editor", " External Editor / Viewer ", group(" Double Click Thumbnail ", clicks));
 }
 
@@ -362,8 +364,8 @@ QWidget *PreferencesDialog::buildSystem()
             m_prompts.error(error);
     });
     auto *dialogs = new QVBoxLayout;
-    for (const auto &[text, member] : {std::pair{"'Open Dialog' in Detail Mode", &ProgramSettings::lODetailMode},
-                                       std::pair{"'Save Dialog' in Detail Mode", &ProgramSettings::lSDetailMode}}) {
+    for (const auto &[text, member] : {std::pair{"'Open Dialog' in Detail Mode", &ProgramSettings::openDialogDetails},
+                                       std::pair{"'Save Dialog' in Detail Mode", &ProgramSettings::saveDialogDetails}}) {
         auto *box = new QCheckBox(QLatin1String(text));
         box->setChecked(m_edit.*member);
         m_switches.emplace_back(box, member);
@@ -382,8 +384,8 @@ QWidget *PreferencesDialog::buildSpecial()
     // Out-of-range entries are corrected on "OK", so the boxes take any number.
     for (QSpinBox *box : {m_zoom, m_size})
         box->setRange(-100000, 100000);
-    m_zoom->setValue(m_edit.MagZoom);
-    m_size->setValue(m_edit.MagSize);
+    m_zoom->setValue(m_edit.magnifierZoom);
+    m_size->setValue(m_edit.magnifierSize);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Zoom Factor 1 ... 10"), m_zoom);
     form->addRow(QStringLiteral("Size 25 ... 100"), m_size);
@@ -393,17 +395,17 @@ QWidget *PreferencesDialog::buildSpecial()
 QWidget *PreferencesDialog::buildColors()
 {
     auto *border = new QVBoxLayout;
-    m_borderStyle = radios(this, border, {"Border in XP Style", "Border in Old Style"}, m_edit.XPStyle ? 0 : 1);
+    m_borderStyle = radios(this, border, {"Border in XP Style", "Border in Old Style"}, m_edit.xpBorderStyle ? 0 : 1);
     connect(m_borderStyle, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             showColours();
     });
     const std::tuple<const char *, const char *, int ProgramSettings::*, QString> pickers[] = {
-        {"Main Color :", "HoofdKleur", &ProgramSettings::HoofdKleur, QApplication::palette().color(QPalette::Button).name()},
-        {"Caption Color:", "CaptionKleur", &ProgramSettings::CaptionKleur, QStringLiteral("#0046D5")},
-        {"Border Color:", "BorderKleur", &ProgramSettings::BorderKleur, QStringLiteral("#BFB8BF")},
-        {"Label Color:", "LabelKleur", &ProgramSettings::LabelKleur, QStringLiteral("#5A5A5A")},
-        {"Check Color:", "CheckKleur", &ProgramSettings::CheckKleur, QStringLiteral("#008403")},
+        {"Main Color :", "HoofdKleur", &ProgramSettings::mainColour, QApplication::palette().color(QPalette::Button).name()},
+        {"Caption Color:", "CaptionKleur", &ProgramSettings::captionColour, QStringLiteral("#0046D5")},
+        {"Border Color:", "BorderKleur", &ProgramSettings::borderColour, QStringLiteral("#BFB8BF")},
+        {"Label Color:", "LabelKleur", &ProgramSettings::labelColour, QStringLiteral("#5A5A5A")},
+        {"Check Color:", "CheckKleur", &ProgramSettings::checkColour, QStringLiteral("#008403")},
     };
     auto *form = new QFormLayout;
     for (const auto &[text, name, member, reset] : pickers) {
@@ -432,7 +434,7 @@ void PreferencesDialog::showColours()
     ProgramSettings shown = m_edit;
     for (const auto &[button, colour] : m_colours)
         shown.*colour = bgrOf(button->colour());
-    shown.XPStyle = m_borderStyle->checkedId() == 0;
+    shown.xpBorderStyle = m_borderStyle->checkedId() == 0;
     ApplyUiColors(this, shown);
 }
 
@@ -465,13 +467,13 @@ QWidget *PreferencesDialog::buildCharset()
     m_charsetList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
     m_charsetList->setColumnWidth(0, 175);
     m_charsetList->installEventFilter(this);
-    m_selectedCharset = new QLabel(m_edit.deCharSet);
+    m_selectedCharset = new QLabel(m_edit.charSet);
     m_selectedCharset->setObjectName(QStringLiteral("SelectedCharset"));
     connect(m_charsetList, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { m_selectedCharset->setText(item->text(1)); });
     auto *addSet = new QCheckBox(QStringLiteral("Add Charset to HTML pages"));
-    addSet->setChecked(m_edit.lAddCSet);
-    m_switches.emplace_back(addSet, &ProgramSettings::lAddCSet);
+    addSet->setChecked(m_edit.addCharSet);
+    m_switches.emplace_back(addSet, &ProgramSettings::addCharSet);
     auto *selected = new QHBoxLayout;
     selected->addWidget(new QLabel(QStringLiteral("Selected Charset:")));
     selected->addWidget(m_selectedCharset, 1);
@@ -491,7 +493,7 @@ QWidget *PreferencesDialog::buildSorting()
     auto *formats = new QVBoxLayout;
     int checked = 2;
     for (int i = 0; i < 4; ++i) {
-        if (m_edit.cLVdf == QLatin1String(kDateFormats[i]))
+        if (m_edit.dateFormat == QLatin1String(kDateFormats[i]))
             checked = i;
     }
     m_dateFormat = radios(this, formats, {kDateFormats[0], kDateFormats[1], kDateFormats[2], kDateFormats[3]}, checked);
@@ -614,21 +616,21 @@ void PreferencesDialog::accept()
     if (!m_browsers->list.write(settingsFile, m_browsers->section) || !m_viewers->list.write(settingsFile, m_viewers->section) ||
         !WriteCharsets(settingsFile, m_charsets))
         m_prompts.error(QStringLiteral("Cannot write the preferences to %1").arg(settingsFile));
-    m_edit.extbrow = m_browsers->selectedLabel->text();
-    m_edit.extexec = m_viewers->selectedLabel->text();
+    m_edit.externalBrowser = m_browsers->selectedLabel->text();
+    m_edit.externalEditor = m_viewers->selectedLabel->text();
     for (const auto &[box, member] : m_switches)
         m_edit.*member = box->isChecked();
-    m_edit.prevalbumdef = m_viewWith->checkedId() == 0;
-    m_edit.dcimage = m_doubleClick->checkedId();
-    m_edit.deCharSet = TrimText(m_selectedCharset->text());
-    m_edit.cLVdf = QLatin1String(kDateFormats[std::max(0, m_dateFormat->checkedId())]);
-    m_edit.XPStyle = m_borderStyle->checkedId() == 0;
+    m_edit.previewWithDefaultBrowser = m_viewWith->checkedId() == 0;
+    m_edit.doubleClickAction = m_doubleClick->checkedId();
+    m_edit.charSet = TrimText(m_selectedCharset->text());
+    m_edit.dateFormat = QLatin1String(kDateFormats[std::max(0, m_dateFormat->checkedId())]);
+    m_edit.xpBorderStyle = m_borderStyle->checkedId() == 0;
     for (const auto &[button, member] : m_colours)
         m_edit.*member = bgrOf(button->colour());
     m_zoom->setValue(std::clamp(m_zoom->value(), 1, 10));
     m_size->setValue(std::clamp(m_size->value(), 25, 100));
-    m_edit.MagZoom = m_zoom->value();
-    m_edit.MagSize = m_size->value();
+    m_edit.magnifierZoom = m_zoom->value();
+    m_edit.magnifierSize = m_size->value();
     // Values this dialog does not edit may have changed meanwhile (the length unit is the project's).
     ProgramSettings &settings = m_session.settings();
     const ProgramSettings before = settings;
@@ -636,12 +638,12 @@ void PreferencesDialog::accept()
     settings.recentProjects = before.recentProjects;
     settings.themeHistory = before.themeHistory;
     settings.themeListText = before.themeListText;
-    m_changes.colours = settings.HoofdKleur != before.HoofdKleur || settings.CaptionKleur != before.CaptionKleur ||
-        settings.BorderKleur != before.BorderKleur || settings.LabelKleur != before.LabelKleur ||
-        settings.CheckKleur != before.CheckKleur || settings.XPStyle != before.XPStyle;
-    m_changes.dateFormat = settings.cLVdf != before.cLVdf;
-    m_changes.thumbnailInfo = settings.hthumb != before.hthumb;
-    m_changes.editor = settings.extexec != before.extexec;
+    m_changes.colours = settings.mainColour != before.mainColour || settings.captionColour != before.captionColour ||
+        settings.borderColour != before.borderColour || settings.labelColour != before.labelColour ||
+        settings.checkColour != before.checkColour || settings.xpBorderStyle != before.xpBorderStyle;
+    m_changes.dateFormat = settings.dateFormat != before.dateFormat;
+    m_changes.thumbnailInfo = settings.thumbnailInfoPopup != before.thumbnailInfoPopup;
+    m_changes.editor = settings.externalEditor != before.externalEditor;
     if (m_changes.thumbnailInfo)
         m_session.projectState().setModified(true);
     storePlace();

@@ -755,9 +755,10 @@ QWidget *SettingsPages::buildColourGenerator()
         bool *withScrollbars;
     };
     const Generator generators[] = {
-        {"Thumbnail Pages", "TP", ColourPages::ThumbnailPages, &settings.BaseColorTP, &settings.TrackBarTP,
-         &settings.CrNewColInclTPTB},
-        {"Photo Pages", "PP", ColourPages::PhotoPages, &settings.BaseColorPP, &settings.TrackBarPP, &settings.CrNewColInclPPTB},
+        {"Thumbnail Pages", "TP", ColourPages::ThumbnailPages, &settings.indexBaseColour, &settings.indexColourShift,
+         &settings.indexSchemeWithTitleBorder},
+        {"Photo Pages", "PP", ColourPages::PhotoPages, &settings.photoBaseColour, &settings.photoColourShift,
+         &settings.photoSchemeWithTitleBorder},
     };
     for (const Generator &generator : generators) {
         QGroupBox *side = groupBox(QString::fromLatin1(generator.title), box);

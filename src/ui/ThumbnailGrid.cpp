@@ -86,7 +86,7 @@ CellGeometry ThumbnailGrid::geometryNow() const
     const AlbumProject &project = m_session.project();
     const ProgramSettings &settings = m_session.settings();
     return CellGeometry{project.style.integer(keys::largestThumbnailWidth), project.style.integer(keys::largestThumbnailHeight),
-                        std::clamp(settings.space, 0, kMaxSpacing), settings.label};
+                        std::clamp(settings.workspaceSpacing, 0, kMaxSpacing), settings.workspaceNameLabels};
 }
 
 int ThumbnailGrid::count() const
@@ -128,7 +128,7 @@ const QPixmap &ThumbnailGrid::pixmapOf(int index)
 void ThumbnailGrid::rebuild()
 {
     const AlbumProject &project = m_session.project();
-    const QString dateFormat = m_session.settings().cLVdf;
+    const QString dateFormat = m_session.settings().dateFormat;
     QHash<QString, Cell> previous;
     previous.swap(m_cells);
     m_maxThumbnail = QSize();
@@ -219,7 +219,7 @@ bool ThumbnailGrid::updateColumnCount()
         return false;
     m_columns = columns;
     m_session.project().style.setInteger(ColumnsKey(), columns);
-    m_session.settings().col_count = columns;
+    m_session.settings().workspaceColumns = columns;
     verticalScrollBar()->setValue(0);
     relayout();
     return true;
@@ -375,7 +375,7 @@ void ThumbnailGrid::sort(SortKey key)
     verticalScrollBar()->setValue(0);
     const QString currentThumbnail =
         m_current >= 0 ? m_session.project().images[std::size_t(m_current)].thumbnailPath : QString();
-    SortPictures(m_session.project(), key, m_session.settings().cLVdf);
+    SortPictures(m_session.project(), key, m_session.settings().dateFormat);
     // The current picture stays current wherever it went.
     const auto &images = m_session.project().images;
     const auto found = std::find_if(images.begin(), images.end(),
@@ -456,7 +456,7 @@ void ThumbnailGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     const ProgramSettings &settings = m_session.settings();
-    painter.fillRect(viewport()->rect(), colorOf(settings.clrscroll.bgr));
+    painter.fillRect(viewport()->rect(), colorOf(settings.workspaceScrollColour.bgr));
     if (count() == 0)
         return;
     const CellGeometry cells = geometryNow();
@@ -464,14 +464,14 @@ void ThumbnailGrid::paintEvent(QPaintEvent *)
     painter.translate(-offset);
     const int firstRow = std::max(0, offset.y() / cells.scrollStep() - 1);
     const int lastRow = (offset.y() + viewport()->height()) / cells.scrollStep() + 1;
-    const QColor background = colorOf(settings.clrbg.bgr);
-    const QColor selected = colorOf(settings.clrsel.bgr);
+    const QColor background = colorOf(settings.workspaceBackgroundColour.bgr);
+    const QColor selected = colorOf(settings.workspaceSelectionColour.bgr);
     for (int index = firstRow * m_columns; index < std::min(count(), (lastRow + 1) * m_columns); ++index) {
         const QRect panel = panelRect(index);
         const QListWidgetItem *item = m_list->item(index);
         const QColor face = item && item->isSelected() ? selected : background;
         painter.fillRect(panel, face);
-        if (settings.pan == 0)
+        if (settings.workspaceLook == 0)
             qDrawShadePanel(&painter, panel, palette(), false, 2);
         const QPixmap &pixmap = pixmapOf(index);
         if (!pixmap.isNull()) {

@@ -86,19 +86,19 @@ TransformPage::TransformPage(ProgramSession &session, ProjectLifecycle &lifecycl
     layout->setRowStretch(2, 1);
 
     const ProgramSettings &settings = m_session.settings();
-    m_saveOriginal->setChecked(settings.lSaveOrgImage);
-    m_scale->setCurrentIndex(settings.cbScaleImage == RealSize ? RealSize : FitImage);
-    saveOriginalChanged(settings.lSaveOrgImage);
+    m_saveOriginal->setChecked(settings.saveOriginalImage);
+    m_scale->setCurrentIndex(settings.transformScale == RealSize ? RealSize : FitImage);
+    saveOriginalChanged(settings.saveOriginalImage);
     connect(m_saveOriginal, &QCheckBox::toggled, this, &TransformPage::saveOriginalChanged);
     connect(m_scale, &QComboBox::currentIndexChanged, this, [this](int scale) {
-        m_session.settings().cbScaleImage = scale;
+        m_session.settings().transformScale = scale;
         display();
     });
 }
 
 void TransformPage::saveOriginalChanged(bool on)
 {
-    m_session.settings().lSaveOrgImage = on;
+    m_session.settings().saveOriginalImage = on;
     m_warning->setStyleSheet(on ? QStringLiteral("color: red") : QStringLiteral("color: gray"));
     // What is written is the original as it is on disk, so the view starts from it again.
     if (on && m_index >= 0)

@@ -27,9 +27,9 @@ struct ColourCommand {
     UiColor ProgramSettings::*colour;
 };
 constexpr ColourCommand kColourCommands[] = {
-    {"BtnColor", "BG Color ...", "Panelbg", &ProgramSettings::clrbg},
-    {"BtnColorSel", "Selected Color ...", "Panelsel", &ProgramSettings::clrsel},
-    {"BtnScrollBoxColor", "Scrollbox BG C ...", "Panel7", &ProgramSettings::clrscroll},
+    {"BtnColor", "BG Color ...", "Panelbg", &ProgramSettings::workspaceBackgroundColour},
+    {"BtnColorSel", "Selected Color ...", "Panelsel", &ProgramSettings::workspaceSelectionColour},
+    {"BtnScrollBoxColor", "Scrollbox BG C ...", "Panel7", &ProgramSettings::workspaceScrollColour},
 };
 
 UiColor UiColorOf(const QColor &colour)
@@ -81,10 +81,10 @@ WorkspaceViewBar::WorkspaceViewBar(ProgramSession &session, ProjectLifecycle &li
     auto *spacing = new QSpinBox(this);
     spacing->setObjectName(QStringLiteral("Spacing"));
     spacing->setRange(0, 100);
-    spacing->setValue(std::clamp(settings.space, 0, 100));
+    spacing->setValue(std::clamp(settings.workspaceSpacing, 0, 100));
     layout->addWidget(spacing);
     connect(spacing, &QSpinBox::valueChanged, this, [this](int value) {
-        m_session.settings().space = value;
+        m_session.settings().workspaceSpacing = value;
         m_grid->rebuild();
         changed(false);
     });
@@ -97,23 +97,23 @@ WorkspaceViewBar::WorkspaceViewBar(ProgramSession &session, ProjectLifecycle &li
     auto *views = new QButtonGroup(view);
     for (const auto &[id, caption] : {std::pair{0, "3d"}, std::pair{1, "flat"}}) {
         auto *choice = new QRadioButton(QLatin1String(caption), view);
-        choice->setChecked(settings.pan == id);
+        choice->setChecked(settings.workspaceLook == id);
         views->addButton(choice, id);
         viewLayout->addWidget(choice);
     }
     layout->addWidget(view);
     connect(views, &QButtonGroup::idClicked, this, [this](int id) {
-        m_session.settings().pan = id;
+        m_session.settings().workspaceLook = id;
         m_grid->viewport()->update();
         changed(true);
     });
 
     auto *label = new QCheckBox(QStringLiteral("with Name Label"), this);
     label->setObjectName(QStringLiteral("CBLabel"));
-    label->setChecked(settings.label);
+    label->setChecked(settings.workspaceNameLabels);
     layout->addWidget(label);
     connect(label, &QCheckBox::toggled, this, [this](bool on) {
-        m_session.settings().label = on;
+        m_session.settings().workspaceNameLabels = on;
         m_grid->verticalScrollBar()->setValue(0);
         m_grid->relayout();
         changed(true);

@@ -248,11 +248,11 @@ TEST_F(LifecycleTest, DropsOpenOneProjectOrOfferTheWizard)
 TEST_F(LifecycleTest, StartReopensTheLastProjectAndTheCommandLineNeedsADpsFile)
 {
     const QString file = makeProject(QStringLiteral("trip"));
-    settings().prj = file;
-    settings().start = false;
+    settings().lastProject = file;
+    settings().openLastProject = false;
     EXPECT_FALSE(lifecycle->reopenAtStart());
     EXPECT_FALSE(project().state.isOpen());
-    settings().start = true;
+    settings().openLastProject = true;
     EXPECT_TRUE(lifecycle->reopenAtStart());
     EXPECT_EQ(project().state.path(), file);
 

@@ -17,31 +17,31 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndTheyRoundTrip)
 {
     ProgramSettings settings;
     ReadMainSettings(settings, file());
-    EXPECT_EQ(settings.Width, 872);
-    EXPECT_EQ(settings.pre, QStringLiteral("th_"));
-    EXPECT_EQ(settings.clrsel, UiColor{0xC08000});
-    EXPECT_EQ(settings.extexec, QStringLiteral("[none]"));
+    EXPECT_EQ(settings.windowWidth, 872);
+    EXPECT_EQ(settings.thumbnailPrefix, QStringLiteral("th_"));
+    EXPECT_EQ(settings.workspaceSelectionColour, UiColor{0xC08000});
+    EXPECT_EQ(settings.externalEditor, QStringLiteral("[none]"));
     EXPECT_TRUE(settings.recentProjects.isEmpty());
 
-    settings.nwidth = 333;
-    settings.extbrow = QStringLiteral("/usr/bin/fire fox");
-    settings.clrbg = UiColor{0x123456};
+    settings.thumbnailMaxSize = 333;
+    settings.externalBrowser = QStringLiteral("/usr/bin/fire fox");
+    settings.workspaceBackgroundColour = UiColor{0x123456};
     settings.recentProjects = {QStringLiteral("/p/a.dps"), QStringLiteral("/p/b.dps")};
-    settings.lcssform = true;
+    settings.formattedCss = true;
     ASSERT_TRUE(WriteMainSettings(settings, file()).ok());
     ProgramSettings again;
     ReadMainSettings(again, file());
-    EXPECT_EQ(again.nwidth, 333);
-    EXPECT_EQ(again.extbrow, QStringLiteral("/usr/bin/fire fox"));
-    EXPECT_EQ(again.clrbg, UiColor{0x123456});
+    EXPECT_EQ(again.thumbnailMaxSize, 333);
+    EXPECT_EQ(again.externalBrowser, QStringLiteral("/usr/bin/fire fox"));
+    EXPECT_EQ(again.workspaceBackgroundColour, UiColor{0x123456});
     EXPECT_EQ(again.recentProjects, settings.recentProjects);
-    EXPECT_TRUE(again.lcssform);
+    EXPECT_TRUE(again.formattedCss);
 }
 
 TEST_F(SettingsTest, WrittenLayoutOfAFreshFile)
 {
     ProgramSettings settings;
-    settings.State = 3;
+    settings.windowState = 3;
     settings.recentProjects = {QStringLiteral("/p/a.dps")};
     ASSERT_TRUE(WriteMainSettings(settings, file()).ok());
     const QString text = QString::fromUtf8(readBytes(file()));
@@ -61,17 +61,17 @@ TEST_F(SettingsTest, UnreadableValuesGiveTheirDefaults)
                "clrbg=clNoSuchColour\r\nclrsel=$00FFFFFF\r\nclrscroll=255\r\nextexec=\"/opt/ed it\"\r\n");
     ProgramSettings settings;
     ReadMainSettings(settings, file());
-    EXPECT_EQ(settings.State, 1);
-    EXPECT_EQ(settings.Width, 1000);
-    EXPECT_TRUE(settings.label) << "any integer but 0 is true";
-    EXPECT_TRUE(settings.start);
-    EXPECT_FALSE(settings.pview);
-    EXPECT_EQ(settings.clrbg, UiColor{0x000000});
-    EXPECT_EQ(settings.clrsel, UiColor{0xFFFFFF});
-    EXPECT_EQ(settings.clrscroll, UiColor{0x0000FF});
-    EXPECT_EQ(UiColorText(settings.clrsel), QStringLiteral("clWhite"));
+    EXPECT_EQ(settings.windowState, 1);
+    EXPECT_EQ(settings.windowWidth, 1000);
+    EXPECT_TRUE(settings.workspaceNameLabels) << "any integer but 0 is true";
+    EXPECT_TRUE(settings.openLastProject);
+    EXPECT_FALSE(settings.bottomPanelVisible);
+    EXPECT_EQ(settings.workspaceBackgroundColour, UiColor{0x000000});
+    EXPECT_EQ(settings.workspaceSelectionColour, UiColor{0xFFFFFF});
+    EXPECT_EQ(settings.workspaceScrollColour, UiColor{0x0000FF});
+    EXPECT_EQ(UiColorText(settings.workspaceSelectionColour), QStringLiteral("clWhite"));
     EXPECT_EQ(UiColorText(UiColor{0x996633}), QStringLiteral("$00996633"));
-    EXPECT_EQ(settings.extexec, QStringLiteral("/opt/ed it"));
+    EXPECT_EQ(settings.externalEditor, QStringLiteral("/opt/ed it"));
 }
 
 TEST_F(SettingsTest, RecentProjectsAndThemeHistory)
@@ -165,7 +165,7 @@ TEST_F(SettingsTest, TheThemeHistoryIsWrittenAlone)
 {
     writeBytes(file(), "[Window]\r\nWidth=1000\r\n[ThemeFiles]\r\nCount=1\r\nTF0=Old\r\n[Files]\r\nlop=/p/\r\n");
     ProgramSettings settings;
-    settings.Width = 640;
+    settings.windowWidth = 640;
     settings.themeHistory = {QStringLiteral("Renamed")};
     ASSERT_TRUE(WriteThemeHistory(settings, file()).ok());
     EXPECT_EQ(

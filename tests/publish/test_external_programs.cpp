@@ -116,11 +116,11 @@ TEST_F(ExternalProgramsTest, ViewAlbumStartsTheChosenBrowserWithTheIndexPageAsOn
 TEST_F(ExternalProgramsTest, TheSelectedBrowserOrTheDefaultOneFollowsThePreference)
 {
     ProgramSettings settings;
-    settings.extbrow = QStringLiteral("/opt/web browser/run");
+    settings.externalBrowser = QStringLiteral("/opt/web browser/run");
     EXPECT_TRUE(AlbumBrowser(settings).isDefault());
-    settings.prevalbumdef = false;
-    EXPECT_EQ(AlbumBrowser(settings).program, settings.extbrow);
-    settings.extbrow = QStringLiteral("[none]");
+    settings.previewWithDefaultBrowser = false;
+    EXPECT_EQ(AlbumBrowser(settings).program, settings.externalBrowser);
+    settings.externalBrowser = QStringLiteral("[none]");
     ViewAlbum(album, QStringLiteral("index.html"), AlbumBrowser(settings), prompts, launcher);
     EXPECT_TRUE(launcher.started.isEmpty()) << "\"[none]\" is never run";
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Cannot open html file")});

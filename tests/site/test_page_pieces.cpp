@@ -70,7 +70,7 @@ TEST(PagePieces, AttributeValuesAndTheCharsetCannotEndTheirAttribute)
 TEST(PagePieces, HeadDependsOnScrollbarsAndCharsetSettings)
 {
     ProgramSettings program;
-    program.deCharSet = QStringLiteral(" ");
+    program.charSet = QStringLiteral(" ");
     SiteSettings settings = SiteSettings::from(program);
     EXPECT_EQ(PageHead(settings, false),
               QStringList({QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "

@@ -178,8 +178,8 @@ TEST_F(ScrollbarTest, OpenAndSaveGoThroughTheDialogsAndRememberThem)
 TEST_F(ScrollbarTest, CreateThemeIncludesTheScrollbarOfItsPagesWhenAsked)
 {
     ProgramSettings settings;
-    settings.BaseColorPP = 0x00000080; // red 128
-    settings.TrackBarPP = 10;
+    settings.photoBaseColour = 0x00000080; // red 128
+    settings.photoColourShift = 10;
     CreateTheme(style, ColourPages::PhotoPages, settings, editor);
     EXPECT_EQ(style.text(keys::photoBackgroundColour), QStringLiteral("#8A0A0A"));
     EXPECT_EQ(editor.page(), 1);
@@ -187,7 +187,7 @@ TEST_F(ScrollbarTest, CreateThemeIncludesTheScrollbarOfItsPagesWhenAsked)
     EXPECT_EQ(style.text(keys::photoScrollbarFace), QStringLiteral("#8A0A0A"));
     EXPECT_EQ(setColours(style, Section::Scrollbar1), setColours(StyleSettings(), Section::Scrollbar1));
 
-    settings.CrNewColInclTPTB = false;
+    settings.indexSchemeWithTitleBorder = false;
     const QStringList before = setColours(style, Section::Scrollbar1);
     CreateTheme(style, ColourPages::ThumbnailPages, settings, editor);
     EXPECT_EQ(style.text(keys::indexBackgroundColour), QStringLiteral("#800000"));

@@ -197,9 +197,9 @@ TEST_F(SiteDriverTest, BackgroundImagesMustBePicturesAndStayWhereTheyAre)
 TEST_F(SiteDriverTest, RunsAreRepeatableAndHtmlOnlyLeavesTheStylesheet)
 {
     makeSite(5);
-    settings.deCharSet = QString();
+    settings.charSet = QString();
     EXPECT_TRUE(run().ok);
-    EXPECT_EQ(settings.deCharSet, QStringLiteral("UTF-8"));
+    EXPECT_EQ(settings.charSet, QStringLiteral("UTF-8"));
     const QByteArray index = readBytes(album + QStringLiteral("index.html"));
     const QByteArray photo = readBytes(album + QStringLiteral("images/foto2.html"));
     const QByteArray css = readBytes(album + QStringLiteral("maincss.css"));
@@ -311,7 +311,7 @@ TEST_F(SiteDriverTest, EveryLocalLinkResolves)
             s.set("MainPage", "ImTP", dataFolder + QStringLiteral("home1.gif"));
             s.set("PhotoPage", "ImPP", dataFolder + QStringLiteral("next2.gif"));
             config.apply(s);
-            settings.lURLEncode = urlEncode;
+            settings.urlEncode = urlEncode;
             EXPECT_TRUE(run().ok) << config.name;
             EXPECT_EQ(unresolvedLinks(), QStringList()) << config.name << " url encoding " << urlEncode;
             EXPECT_EQ(ForeignMarkup(album), QStringList()) << config.name << " url encoding " << urlEncode;

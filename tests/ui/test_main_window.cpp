@@ -114,7 +114,7 @@ protected:
         auto session = std::make_unique<ProgramSession>(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
         EXPECT_TRUE(session->start());
         // Projects come from the command line here, never from the last run.
-        session->settings().start = false;
+        session->settings().openLastProject = false;
         return session;
     }
 
@@ -168,8 +168,8 @@ protected:
 TEST_F(MainWindowTest, ShowsTheProjectStateAndTheModeAndHandsGeometryBack)
 {
     auto session = startSession();
-    session->settings().Width = 700;
-    session->settings().Height = 500;
+    session->settings().windowWidth = 700;
+    session->settings().windowHeight = 500;
     {
         MainWindow window(*session, prompts);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Kelmo 3.4 [none]"));
@@ -200,8 +200,8 @@ TEST_F(MainWindowTest, ShowsTheProjectStateAndTheModeAndHandsGeometryBack)
         window.resize(640, 480);
         window.close();
     }
-    EXPECT_EQ(session->settings().Width, 640);
-    EXPECT_EQ(session->settings().State, 1);
+    EXPECT_EQ(session->settings().windowWidth, 640);
+    EXPECT_EQ(session->settings().windowState, 1);
 }
 
 TEST_F(MainWindowTest, EveryActionOfTheTableHasItsCaptionKeyAndHint)
@@ -306,7 +306,7 @@ TEST_F(MainWindowTest, EnablingRulesWithoutAndWithAProjectAndWhileBusy)
     window->updateActions();
     EXPECT_FALSE(child<QAction>(*window, "ToolbarOnTop1")->isVisible());
     EXPECT_FALSE(child<QAction>(*window, "ShowToolbarCaptions1")->isVisible());
-    EXPECT_FALSE(session->settings().toolbvis);
+    EXPECT_FALSE(session->settings().toolBarVisible);
 }
 
 TEST_F(MainWindowTest, SettingsPagesFollowTheTreeAndTheButtonsWithoutMarkingTheProject)
@@ -377,7 +377,7 @@ TEST_F(MainWindowTest, FullScreenHidesTheBottomPanelAndKeepsItHiddenWhenTheMenuS
     fullScreen->trigger();
     fullScreen->trigger();
     EXPECT_FALSE(bottom->isVisible());
-    EXPECT_FALSE(session->settings().pview);
+    EXPECT_FALSE(session->settings().bottomPanelVisible);
 
     // A close request leaves full screen first.
     fullScreen->trigger();
@@ -388,8 +388,8 @@ TEST_F(MainWindowTest, FullScreenHidesTheBottomPanelAndKeepsItHiddenWhenTheMenuS
 TEST_F(MainWindowTest, UserInterfaceColoursComeFromTheSettings)
 {
     auto session = startSession();
-    session->settings().HoofdKleur = 0x00302010; // 0x00BBGGRR: red 0x10, green 0x20, blue 0x30
-    session->settings().LabelKleur = 0x000000FF;
+    session->settings().mainColour = 0x00302010; // 0x00BBGGRR: red 0x10, green 0x20, blue 0x30
+    session->settings().labelColour = 0x000000FF;
     auto window = openWindow(*session);
     auto *own = new QLabel(QStringLiteral("own colour"), window.get());
     own->setObjectName(QStringLiteral("LLown"));
@@ -409,7 +409,7 @@ TEST_F(MainWindowTest, EscapeClosesTheWindowOnlyWhenThePreferenceSaysSo)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
-    session->settings().lEscape = true;
+    session->settings().escapeCloses = true;
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
 }
@@ -547,11 +547,11 @@ TEST_F(MainWindowTest, LayoutGoesBackToTheSettingsAndComesBackFromThem)
         ASSERT_TRUE(window->close());
     }
     const ProgramSettings &settings = session->settings();
-    EXPECT_NE(settings.Splitter1Pos, 0);
-    EXPECT_TRUE(settings.CodeVis);
-    EXPECT_TRUE(settings.toolbtop);
-    EXPECT_FALSE(settings.pview);
-    EXPECT_EQ(settings.wpage, 1);
+    EXPECT_NE(settings.sidePanelPlace, 0);
+    EXPECT_TRUE(settings.codePageVisible);
+    EXPECT_TRUE(settings.toolBarOnTop);
+    EXPECT_FALSE(settings.bottomPanelVisible);
+    EXPECT_EQ(settings.mainTab, 1);
 
     auto window = openWindow(*session);
     auto *splitter = child<QSplitter>(*window, "Splitter1");
@@ -828,13 +828,13 @@ TEST_F(MainWindowTest, TheBrowserMenuFollowsThePreferencesAndStartsTheChosenBrow
             texts << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
         return texts;
     };
-    session->settings().extbrow = QStringLiteral("[none]");
+    session->settings().externalBrowser = QStringLiteral("[none]");
     EXPECT_EQ(entries(), QStringList{QStringLiteral("Default Browser")});
 
     const QString browser = path(QStringLiteral("web browsers/my browser.sh"));
     QDir().mkpath(path(QStringLiteral("web browsers")));
     writeBytes(browser, "#!/bin/sh\n");
-    session->settings().extbrow = browser;
+    session->settings().externalBrowser = browser;
     {
         AnsiIniFile ini(session->folders().settingsFile);
         ini.writeInteger(QStringLiteral("Browsers"), QStringLiteral("count"), 1);
@@ -852,7 +852,7 @@ TEST_F(MainWindowTest, TheBrowserMenuFollowsThePreferencesAndStartsTheChosenBrow
 
     button->click();
     EXPECT_EQ(recorded.opened, QStringList{index}) << "the button uses the default browser while the preference says so";
-    session->settings().prevalbumdef = false;
+    session->settings().previewWithDefaultBrowser = false;
     button->click();
     EXPECT_EQ(recorded.started.size(), 3);
     EXPECT_EQ(recorded.started.last(), std::make_pair(browser, index));
@@ -870,14 +870,14 @@ TEST_F(MainWindowTest, ADoubleClickOnAThumbnailOpensThePictureAsThePreferenceSay
     ASSERT_TRUE(grid);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->thumbnailRect(1).isValid(); }));
     const QString original = session->project().images[1].originalPath;
-    session->settings().extexec = path(QStringLiteral("my editor.bin"));
+    session->settings().externalEditor = path(QStringLiteral("my editor.bin"));
     for (int choice : {0, 1, 2}) {
-        session->settings().dcimage = choice;
+        session->settings().doubleClickAction = choice;
         const QPoint at = grid->thumbnailRect(1).center() - QPoint(0, grid->verticalScrollBar()->value());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
     EXPECT_EQ(recorded.opened, QStringList{original});
-    EXPECT_EQ(recorded.started, (QList<std::pair<QString, QString>>{{session->settings().extexec, original}}));
+    EXPECT_EQ(recorded.started, (QList<std::pair<QString, QString>>{{session->settings().externalEditor, original}}));
 
     auto *popup = child<QMenu>(*window, "PopupMenuImage");
     emit popup->aboutToShow();

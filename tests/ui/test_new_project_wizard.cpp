@@ -111,7 +111,7 @@ protected:
             writePhoto(path(QStringLiteral("photos/p%1.jpg").arg(i)), i);
         session = std::make_unique<ProgramSession>(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
         ASSERT_TRUE(session->start());
-        session->settings().start = false;
+        session->settings().openLastProject = false;
         window = std::make_unique<MainWindow>(*session, prompts);
         window->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isStarting(); }));

@@ -104,7 +104,7 @@ TEST_F(PreferencesTest, CancelKeepsTheSettingsAndOkTakesThemOver)
         PreferencesDialog dialog(*session, prompts);
         EXPECT_EQ(dialog.objectName(), QStringLiteral("TPref_Form"));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Preferences"));
-        box(dialog, QStringLiteral("URL-encode filenames"))->setChecked(!before.lURLEncode);
+        box(dialog, QStringLiteral("URL-encode filenames"))->setChecked(!before.urlEncode);
         dialog.addCharset(QStringLiteral("Greek=iso-8859-7"));
         // The length unit is the one change that stays.
         auto *units = dialog.findChild<QComboBox *>(QStringLiteral("cLengthUnit"));
@@ -112,14 +112,14 @@ TEST_F(PreferencesTest, CancelKeepsTheSettingsAndOkTakesThemOver)
         emit units->activated(0);
         dialog.reject();
     }
-    EXPECT_EQ(session->settings().lURLEncode, before.lURLEncode);
+    EXPECT_EQ(session->settings().urlEncode, before.urlEncode);
     EXPECT_FALSE(AnsiIniFile(settingsFile).hasSection(QStringLiteral("Charset")));
     EXPECT_EQ(session->project().style.text(unit), QStringLiteral("em"));
     EXPECT_TRUE(session->projectState().isModified());
 
     {
         PreferencesDialog dialog(*session, prompts);
-        box(dialog, QStringLiteral("URL-encode filenames"))->setChecked(!before.lURLEncode);
+        box(dialog, QStringLiteral("URL-encode filenames"))->setChecked(!before.urlEncode);
         dialog.findChild<QSpinBox *>(QStringLiteral("MagZoom"))->setValue(0);
         dialog.findChild<QSpinBox *>(QStringLiteral("MagSize"))->setValue(200);
         // A refused text shows the syntax and adds nothing.
@@ -140,9 +140,9 @@ TEST_F(PreferencesTest, CancelKeepsTheSettingsAndOkTakesThemOver)
         EXPECT_EQ(dialog.page(), 6) << "the page shown last comes back";
     }
     const ProgramSettings &after = session->settings();
-    EXPECT_EQ(after.lURLEncode, !before.lURLEncode);
-    EXPECT_EQ(after.MagZoom, 1);
-    EXPECT_EQ(after.MagSize, 100);
+    EXPECT_EQ(after.urlEncode, !before.urlEncode);
+    EXPECT_EQ(after.magnifierZoom, 1);
+    EXPECT_EQ(after.magnifierSize, 100);
     const AnsiIniFile ini(settingsFile);
     EXPECT_EQ(ini.readInteger(QStringLiteral("Charset"), QStringLiteral("count"), 0), 4);
     EXPECT_EQ(ini.readString(QStringLiteral("Charset"), QStringLiteral("F3"), QString()), QStringLiteral("Greek=iso-8859-7"));
@@ -184,7 +184,7 @@ TEST_F(PreferencesTest, ColoursShowOnTheDialogAtOnceAndReachTheProgramOnlyOnOk)
 {
     ScriptedPrompts scripted;
     const ProgramSettings before = session->settings();
-    ASSERT_TRUE(before.XPStyle);
+    ASSERT_TRUE(before.xpBorderStyle);
     const auto radio = [](PreferencesDialog &dialog, const QString &text) {
         for (QRadioButton *found : dialog.findChildren<QRadioButton *>()) {
             if (found->text() == text)
@@ -206,11 +206,11 @@ TEST_F(PreferencesTest, ColoursShowOnTheDialogAtOnceAndReachTheProgramOnlyOnOk)
         dialog.reject();
         EXPECT_EQ(dialog.changes(), PreferenceChanges{});
     }
-    EXPECT_EQ(session->settings().HoofdKleur, before.HoofdKleur);
-    EXPECT_EQ(session->settings().XPStyle, before.XPStyle);
-    EXPECT_EQ(session->settings().cLVdf, before.cLVdf);
+    EXPECT_EQ(session->settings().mainColour, before.mainColour);
+    EXPECT_EQ(session->settings().xpBorderStyle, before.xpBorderStyle);
+    EXPECT_EQ(session->settings().dateFormat, before.dateFormat);
 
-    session->settings().extbrow.clear();
+    session->settings().externalBrowser.clear();
     PreferencesDialog dialog(*session, scripted);
     EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("SelectedBrowsers"))->text(), QStringLiteral("[none]"))
         << "no browser chosen";
@@ -231,9 +231,9 @@ TEST_F(PreferencesTest, ColoursShowOnTheDialogAtOnceAndReachTheProgramOnlyOnOk)
     QMetaObject::invokeMethod(&dialog, "accept");
     EXPECT_EQ(dialog.changes(), (PreferenceChanges{true, true, false, false}));
     const ProgramSettings &after = session->settings();
-    EXPECT_EQ(after.CaptionKleur, 0xEEFFC0);
-    EXPECT_EQ(after.CheckKleur, 0xEEFFC0);
-    EXPECT_EQ(after.HoofdKleur, before.HoofdKleur);
-    EXPECT_EQ(after.cLVdf, QStringLiteral("dd-mm-yyyy"));
-    EXPECT_EQ(after.extexec, QStringLiteral("[none]"));
+    EXPECT_EQ(after.captionColour, 0xEEFFC0);
+    EXPECT_EQ(after.checkColour, 0xEEFFC0);
+    EXPECT_EQ(after.mainColour, before.mainColour);
+    EXPECT_EQ(after.dateFormat, QStringLiteral("dd-mm-yyyy"));
+    EXPECT_EQ(after.externalEditor, QStringLiteral("[none]"));
 }

@@ -124,7 +124,7 @@ protected:
         QDir().mkpath(path(QStringLiteral("prog")));
         session = std::make_unique<ProgramSession>(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
         ASSERT_TRUE(session->start());
-        session->settings().start = false;
+        session->settings().openLastProject = false;
         rules.dataFolder = session->folders().dataFolder;
         lifecycle = std::make_unique<ProjectLifecycle>(*session, rules);
         list.setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -293,13 +293,13 @@ TEST_F(WorkspaceTest, SortingTwiceByTheSameKeyReversesTheOrder)
     openProject(5);
     auto grid = showGrid();
     grid->sort(SortKey::Size);
-    QStringList keys = SortKeys(project(), SortKey::Size, session->settings().cLVdf);
+    QStringList keys = SortKeys(project(), SortKey::Size, session->settings().dateFormat);
     QStringList sorted = keys;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(keys, sorted);
     EXPECT_NE(keys.front(), keys.back()) << "the photos differ in size";
     grid->sort(SortKey::Size);
-    keys = SortKeys(project(), SortKey::Size, session->settings().cLVdf);
+    keys = SortKeys(project(), SortKey::Size, session->settings().dateFormat);
     std::reverse(sorted.begin(), sorted.end());
     EXPECT_EQ(keys, sorted);
     EXPECT_EQ(project().style.text(keys::sortedBy), QStringLiteral("[size]"));
@@ -434,7 +434,7 @@ TEST_F(WorkspaceTest, EffectPreviewCloseRestoresTheSavedEffectWithoutTheModified
     EXPECT_EQ(project().style.integer(amount), savedAmount);
     EXPECT_FALSE(project().state.isModified());
 
-    session->settings().lpreveff = false;
+    session->settings().previewEffects = false;
     preview.showPreview(0, {100, 75});
     EXPECT_FALSE(preview.isVisible()) << "previews switched off";
 }
@@ -442,7 +442,7 @@ TEST_F(WorkspaceTest, EffectPreviewCloseRestoresTheSavedEffectWithoutTheModified
 TEST_F(WorkspaceTest, TransformWithoutSaveOriginalImageLeavesEveryFileUnchanged)
 {
     openProject(2);
-    session->settings().lSaveOrgImage = false;
+    session->settings().saveOriginalImage = false;
     TransformPage page(*session, *lifecycle);
     page.resize(600, 400);
     page.show();
