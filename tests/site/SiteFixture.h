@@ -22,12 +22,13 @@ struct SiteFixture {
     // Pictures named pic0.jpg ... with thumbnails th_pic0.jpg of 120 × 90 and short texts "short i".
     explicit SiteFixture(int pictures = 0, const QString &folder = QStringLiteral("/album/"))
     {
-        set("Options", "aMap", folder);
-        set("Options", "tMap", folder + QStringLiteral("thumbs/"));
-        set("Options", "iMap", folder + QStringLiteral("images/"));
+        set(kelmo::keys::albumFolder, folder);
+        set(kelmo::keys::thumbnailsFolder, folder + QStringLiteral("thumbs/"));
+        set(kelmo::keys::imagesFolder, folder + QStringLiteral("images/"));
         // As a project file from before the Screens switches reads: the classic pages.
-        for (const std::string_view screen : {"phone", "keyboard", "accessible"})
-            set("Screens", screen, 0);
+        for (const kelmo::StyleKey screen :
+             {kelmo::keys::phoneLayout, kelmo::keys::keyboardNavigation, kelmo::keys::accessibleText})
+            set(screen, 0);
         for (int i = 0; i < pictures; ++i)
             addPicture(QStringLiteral("pic%1.jpg").arg(i), QStringLiteral("short %1").arg(i), QSize(120, 90));
     }
@@ -46,20 +47,8 @@ struct SiteFixture {
         thumbnails.maxHeight = std::max(thumbnails.maxHeight, thumbnail.height());
     }
 
-    void set(std::string_view section, std::string_view key, const QString &value)
-    {
-        project.style.setText(keyOf(section, key), value);
-    }
-    void set(std::string_view section, std::string_view key, int value) { project.style.setInteger(keyOf(section, key), value); }
+    void set(kelmo::StyleKey key, const QString &value) { project.style.setText(key, value); }
+    void set(kelmo::StyleKey key, int value) { project.style.setInteger(key, value); }
 
     kelmo::PageGenerator generator() const { return kelmo::PageGenerator(project, thumbnails, settings); }
-
-private:
-    static kelmo::StyleKey keyOf(std::string_view section, std::string_view key)
-    {
-        const auto found = kelmo::FindStyleKey(QString::fromUtf8(section.data(), qsizetype(section.size())),
-                                               QString::fromUtf8(key.data(), qsizetype(key.size())));
-        EXPECT_TRUE(found.has_value()) << section << "/" << key;
-        return found.value_or(kelmo::StyleKey{0});
-    }
 };

@@ -12,9 +12,9 @@ struct DoubleSizeSite : SiteFixture {
         : SiteFixture(2)
     {
         addPicture(QStringLiteral("my pic.jpg"), QStringLiteral("short 2"), QSize(120, 90));
-        set("Options", "SetPhotoSize", 1);
-        set("PhotoPage", "PPThumbNavigation", 1);
-        set("Screens", "hiDpi", 1);
+        set(keys::resizeImages, 1);
+        set(keys::thumbnailStrip, 1);
+        set(keys::highDensityImages, 1);
         // Classic pages write names unencoded; a space would still end the address in srcset.
         settings.urlEncode = false;
     }
@@ -48,12 +48,12 @@ TEST(DoubleSizePages, PhotosAndThumbnailsOfferTheirDoublesAtTheSingleSize)
         << page.toStdString();
 
     // A copied original has no double; the thumbnails still do.
-    site.set("Options", "SetPhotoSize", 0);
+    site.set(keys::resizeImages, 0);
     EXPECT_FALSE(site.photoPage(2).contains(QStringLiteral("srcset=\"my")));
     EXPECT_TRUE(site.photoPage(2).contains(QStringLiteral("srcset=\"../thumbs/")));
 
     // Switched off, nothing names a double.
-    site.set("Screens", "hiDpi", 0);
+    site.set(keys::highDensityImages, 0);
     EXPECT_FALSE(site.generator().thumbnailCell(2).contains(QStringLiteral("srcset")));
     for (int picture = 0; picture < 3; ++picture)
         EXPECT_FALSE(site.photoPage(picture).contains(QStringLiteral("srcset")));

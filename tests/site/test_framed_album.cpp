@@ -9,22 +9,22 @@ struct FramedSite : SiteFixture {
     explicit FramedSite(int pictures)
         : SiteFixture(pictures)
     {
-        set("Options", "iname", QStringLiteral("index.html"));
-        set("Framed", "cbframedalbum", 1);
-        set("Framed", "menupos", 0);
-        set("Framed", "AColRow", 1);
-        set("Framed", "AddMenu", 0);
-        set("Framed", "ShortDesc", 0);
-        set("Framed", "CopyR", 0);
-        set("Framed", "CBMenuED", 0);
-        set("Framed", "useofp", 0);
-        set("Framed", "link2op", 0);
-        set("Framed", "ohtmlf", QStringLiteral("[none]"));
-        set("MainPage", "title", QStringLiteral("Trip"));
-        set("MainPage", "spaceThumb", 10);
-        set("MainPage", "TPTBorderW2", 1);
-        set("MainPage", "UsebgimTC", 0);
-        set("PhotoPage", "uScrBars", 0);
+        set(keys::indexFileName, QStringLiteral("index.html"));
+        set(keys::framedAlbum, 1);
+        set(keys::menuSide, 0);
+        set(keys::menuColumns, 1);
+        set(keys::menuAddTitle, 0);
+        set(keys::menuShortDescriptions, 0);
+        set(keys::menuCopyright, 0);
+        set(keys::menuExtraCode, 0);
+        set(keys::useOwnPage, 0);
+        set(keys::linkToOwnPage, 0);
+        set(keys::ownPageFile, QStringLiteral("[none]"));
+        set(keys::indexTitle, QStringLiteral("Trip"));
+        set(keys::thumbnailSpaceAround, 10);
+        set(keys::cellBorderWidth, 1);
+        set(keys::cellUseBackgroundImage, 0);
+        set(keys::colouredScrollbars, 0);
     }
 
     // The menu's table rows.
@@ -50,7 +50,7 @@ QString cell(int i)
 TEST(FramedAlbum, FramesetWithMenuWidthAndSide)
 {
     FramedSite site(2);
-    site.set("Framed", "AColRow", 2);
+    site.set(keys::menuColumns, 2);
     EXPECT_EQ(site.generator().menuWidth(), 309);
     const QString look = QStringLiteral("framespacing=\"0\" frameborder=\"no\" border=\"0\"");
     const QString menu = "<frame name=\"menu\" src=\"menu.html\" " + look + " scrolling=\"auto\" title=\"menu\">";
@@ -68,7 +68,7 @@ TEST(FramedAlbum, FramesetWithMenuWidthAndSide)
     const QStringList left = head + QStringList{"<frameset cols=\"309,*\" " + look + ">", menu, main} + tail;
     EXPECT_EQ(site.generator().frameset(), left);
 
-    site.set("Framed", "menupos", 1);
+    site.set(keys::menuSide, 1);
     site.settings.addCharSet = false;
     QStringList right = head;
     right.removeAt(2);
@@ -79,14 +79,14 @@ TEST(FramedAlbum, FramesetWithMenuWidthAndSide)
 TEST(FramedAlbum, OwnFirstPage)
 {
     FramedSite site(1);
-    site.set("Framed", "useofp", 1);
-    site.set("Framed", "link2op", 1);
-    site.set("Framed", "hpname", QStringLiteral("Welcome \u00E9"));
+    site.set(keys::useOwnPage, 1);
+    site.set(keys::linkToOwnPage, 1);
+    site.set(keys::ownPageLinkText, QStringLiteral("Welcome \u00E9"));
     // The own page was not found when the project was loaded.
     EXPECT_TRUE(site.generator().frameset().join(u'\n').contains(QStringLiteral("src=\"./images/foto0.html\"")));
     EXPECT_TRUE(site.generator().menuPage().contains(QStringLiteral("<center></center><br>")));
 
-    site.set("Framed", "ohtmlf", QStringLiteral("/album/welcome.htm"));
+    site.set(keys::ownPageFile, QStringLiteral("/album/welcome.htm"));
     PageGenerator generator = site.generator();
     EXPECT_EQ(generator.ownPageName(), QStringLiteral("welcome.htm"));
     generator.setOwnPageName(QStringLiteral(" hello.htm "));
@@ -94,7 +94,7 @@ TEST(FramedAlbum, OwnFirstPage)
     EXPECT_TRUE(generator.menuPage().contains(
         QStringLiteral("<center><a href=\"hello.htm\" target=\"main_screen\">Welcome \u00E9</a></center><br>")));
 
-    site.set("Framed", "useofp", 0);
+    site.set(keys::useOwnPage, 0);
     EXPECT_FALSE(site.generator().menuPage().join(u'\n').contains(QStringLiteral("<center>")));
     EXPECT_TRUE(site.generator().frameset().join(u'\n').contains(QStringLiteral("src=\"./images/foto0.html\"")));
 }
@@ -102,7 +102,7 @@ TEST(FramedAlbum, OwnFirstPage)
 TEST(FramedAlbum, MenuRowsAndDescriptionLines)
 {
     FramedSite seven(7);
-    seven.set("Framed", "AColRow", 3);
+    seven.set(keys::menuColumns, 3);
     QList<int> written;
     EXPECT_EQ(seven.rows([&](int picture) { written << picture; }),
               QStringList({"<tr>" + cell(0), cell(1), cell(2) + "</tr>", "<tr>" + cell(3), cell(4), cell(5) + "</tr>",
@@ -110,22 +110,22 @@ TEST(FramedAlbum, MenuRowsAndDescriptionLines)
     EXPECT_EQ(written, QList<int>({0, 1, 2, 3, 4, 5, 6}));
 
     FramedSite two(2);
-    two.set("Framed", "AColRow", 5);
+    two.set(keys::menuColumns, 5);
     EXPECT_EQ(two.rows(), QStringList({"<tr>" + cell(0), cell(1)}));
 
     FramedSite single(2);
-    single.set("Framed", "ShortDesc", 1);
-    single.set("MainPage", "TPPositionShortDes", 1);
-    single.set("MainPage", "UsebgimTC", 1);
+    single.set(keys::menuShortDescriptions, 1);
+    single.set(keys::shortDescriptionPlace, 1);
+    single.set(keys::cellUseBackgroundImage, 1);
     QString firstCell = cell(0);
     firstCell.replace(QStringLiteral("tdThumb"), QStringLiteral("tdThumbIm"));
     EXPECT_EQ(single.rows().mid(0, 2),
               QStringList({"<tr><td class=\"shortTP\">short 0</td></tr>", "<tr>" + firstCell + "</tr>"}));
 
     FramedSite below(3);
-    below.set("Framed", "AColRow", 2);
-    below.set("Framed", "ShortDesc", 1);
-    below.set("MainPage", "TPPositionShortDes", 0);
+    below.set(keys::menuColumns, 2);
+    below.set(keys::menuShortDescriptions, 1);
+    below.set(keys::shortDescriptionPlace, 0);
     EXPECT_EQ(below.rows(),
               QStringList({"<tr>" + cell(0), cell(1) + "</tr>",
                            "<tr><td class=\"shortTP\">short 0</td><td class=\"shortTP\">short 1</td></tr>", "<tr>" + cell(2),
@@ -135,12 +135,12 @@ TEST(FramedAlbum, MenuRowsAndDescriptionLines)
 TEST(FramedAlbum, MenuPageWholeTextWithoutEmptyLines)
 {
     FramedSite site(1);
-    site.set("Framed", "AddMenu", 1);
-    site.set("Framed", "Title", QStringLiteral("<i>Menu</i> \u00FC"));
-    site.set("Framed", "CBMenuED", 1);
-    site.set("Framed", "CopyR", 1);
-    site.set("Common", "useCR", 0);
-    site.set("MainPage", "copyr", QStringLiteral("(c) me"));
+    site.set(keys::menuAddTitle, 1);
+    site.set(keys::menuTitle, QStringLiteral("<i>Menu</i> \u00FC"));
+    site.set(keys::menuExtraCode, 1);
+    site.set(keys::menuCopyright, 1);
+    site.set(keys::copyrightOnAllPages, 0);
+    site.set(keys::copyright, QStringLiteral("(c) me"));
     site.project.extraLines = QStringList({QStringLiteral("one"), QString(), QStringLiteral("tw\u00F6")});
     QStringList expected = PageHead(site.settings, false);
     expected << "<title>Menu</title>"

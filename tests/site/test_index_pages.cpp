@@ -10,26 +10,26 @@ struct IndexSite : SiteFixture {
     explicit IndexSite(int pictures)
         : SiteFixture(pictures)
     {
-        set("Options", "iname", QStringLiteral("index.html"));
-        set("MainPage", "title", QStringLiteral("Album"));
-        set("MainPage", "NextP", QStringLiteral("Page"));
-        set("MainPage", "TPAddTitle", 1);
-        set("MainPage", "col", 2);
-        set("MainPage", "row", 2);
-        set("MainPage", "withcap", 1);
-        set("MainPage", "TPPositionShortDes", 0);
-        set("MainPage", "TPNavPages", 1);
-        set("MainPage", "TPNavPagesVPos", 2);
-        set("MainPage", "UsebgimTC", 0);
-        set("MainPage", "copyr", QStringLiteral("&copy; me"));
-        set("Common", "useCR", 1);
-        set("Extra", "add", 0);
-        set("PhotoPage", "uScrBars", 0);
-        set("PhotoPage", "PPNavButSet", 0);
-        set("PhotoPage", "PPFirstNav", QStringLiteral("First"));
-        set("PhotoPage", "PPPrevNav", QStringLiteral("Previous"));
-        set("PhotoPage", "PPNextNav", QStringLiteral("Next"));
-        set("PhotoPage", "PPLastNav", QStringLiteral("Last"));
+        set(keys::indexFileName, QStringLiteral("index.html"));
+        set(keys::indexTitle, QStringLiteral("Album"));
+        set(keys::pageCaption, QStringLiteral("Page"));
+        set(keys::indexAddTitle, 1);
+        set(keys::indexColumns, 2);
+        set(keys::indexRows, 2);
+        set(keys::addShortDescriptions, 1);
+        set(keys::shortDescriptionPlace, 0);
+        set(keys::pageNavigation, 1);
+        set(keys::pageNavigationPlace, 2);
+        set(keys::cellUseBackgroundImage, 0);
+        set(keys::copyright, QStringLiteral("&copy; me"));
+        set(keys::copyrightOnAllPages, 1);
+        set(keys::addExtraCode, 0);
+        set(keys::colouredScrollbars, 0);
+        set(keys::navigationButtonSet, 0);
+        set(keys::firstCaption, QStringLiteral("First"));
+        set(keys::previousCaption, QStringLiteral("Previous"));
+        set(keys::nextCaption, QStringLiteral("Next"));
+        set(keys::lastCaption, QStringLiteral("Last"));
     }
 };
 
@@ -82,7 +82,7 @@ TEST(IndexPages, NavigationBarInEachStyle)
     };
     for (const auto &c : cases) {
         IndexSite site(1);
-        site.set("MainPage", "TPNavPages", c.style);
+        site.set(keys::pageNavigation, c.style);
         EXPECT_EQ(site.generator().pageNavigationBar(c.page, c.pages, QStringLiteral("C")), c.bar)
             << "style " << c.style << ", N " << c.pages << ", p " << c.page;
     }
@@ -91,18 +91,18 @@ TEST(IndexPages, NavigationBarInEachStyle)
 TEST(IndexPages, BarLabelsRawPageWordEncodedAndOtherIndexNames)
 {
     IndexSite site(1);
-    site.set("Options", "iname", QStringLiteral("album.htm"));
-    site.set("MainPage", "NextP", QStringLiteral("S\u00E9rie"));
-    site.set("MainPage", "TPNavPages", 0);
+    site.set(keys::indexFileName, QStringLiteral("album.htm"));
+    site.set(keys::pageCaption, QStringLiteral("S\u00E9rie"));
+    site.set(keys::pageNavigation, 0);
     EXPECT_EQ(site.generator().pageNavigationBar(2, 3, QStringLiteral("C")),
               "<div class=\"C\">" + a("album.htm", "S&#233;rie#1") + "<br>" + a("album2.htm", "S&#233;rie #2") +
                   "<br><i>S&#233;rie #3</i><br></div>");
     EXPECT_EQ(site.generator().indexPageName(0), QStringLiteral("album.htm"));
     EXPECT_EQ(site.generator().indexPageName(2), QStringLiteral("album3.htm"));
 
-    site.set("MainPage", "TPNavPages", 1);
-    site.set("PhotoPage", "PPNextNav", QStringLiteral("<b>Next</b>"));
-    site.set("PhotoPage", "PPNavButSet", 2);
+    site.set(keys::pageNavigation, 1);
+    site.set(keys::nextCaption, QStringLiteral("<b>Next</b>"));
+    site.set(keys::navigationButtonSet, 2);
     EXPECT_EQ(site.generator().pageNavigationBar(0, 2, QStringLiteral("C")),
               "<div class=\"C\"><img src=\"./firstdis2.gif\" border=\"0\" alt=\"First\">" +
                   a("album2.htm", QStringLiteral("<img src=\"./next2.gif\" border=\"0\" alt=\"<b>Next</b>\">")) +
@@ -117,7 +117,7 @@ TEST(IndexPages, ThumbnailCell)
               QStringLiteral("<a href=\"./images/foto0.html\"><img src=\"./thumbs/th_my%20photo.jpg\" "
                              "title=\"<b>&#196;</b>\" alt=\"Picture 1\" width=\"110\" height=\"83\" border=\"0\"></a>"));
     site.settings.urlEncode = false;
-    site.set("Framed", "cbframedalbum", 1);
+    site.set(keys::framedAlbum, 1);
     EXPECT_EQ(site.generator().thumbnailCell(0),
               QStringLiteral("<a href=\"./images/foto0.html\" target=\"main_screen\"><img src=\"./thumbs/th_my photo.jpg\" "
                              "title=\"<b>&#196;</b>\" alt=\"Picture 1\" width=\"110\" height=\"83\" border=\"0\"></a>"));
@@ -126,7 +126,7 @@ TEST(IndexPages, ThumbnailCell)
 TEST(IndexPages, LastPageWholeText)
 {
     IndexSite site(5);
-    site.set("MainPage", "title", QStringLiteral("Tom & Jerry's <b>"));
+    site.set(keys::indexTitle, QStringLiteral("Tom & Jerry's <b>"));
     QList<int> written;
     const QStringList page = site.generator().indexPage(2, 4, 3, [&](int picture) { written << picture; });
     const QString cell = QStringLiteral("<a href=\"./images/foto4.html\"><img src=\"./thumbs/th_pic4.jpg\" title=\"short 4\" "
@@ -163,11 +163,11 @@ TEST(IndexPages, LastPageWholeText)
 TEST(IndexPages, RowsDescriptionsAndBarPlaces)
 {
     IndexSite site(5);
-    site.set("MainPage", "col", 4);
-    site.set("MainPage", "row", 3);
-    site.set("MainPage", "TPPositionShortDes", 1);
-    site.set("MainPage", "TPNavPages", 0);
-    site.set("MainPage", "TPNavPagesVPos", 1);
+    site.set(keys::indexColumns, 4);
+    site.set(keys::indexRows, 3);
+    site.set(keys::shortDescriptionPlace, 1);
+    site.set(keys::pageNavigation, 0);
+    site.set(keys::pageNavigationPlace, 1);
     QList<int> written;
     const QStringList page = site.generator().indexPage(0, 0, 1, [&](int picture) { written << picture; });
     const qsizetype body = page.indexOf(QStringLiteral(" <tbody>"));
@@ -183,9 +183,9 @@ TEST(IndexPages, RowsDescriptionsAndBarPlaces)
     EXPECT_FALSE(page.join(u'\n').contains(QStringLiteral("navPages")));
     EXPECT_EQ(page.at(page.indexOf(QStringLiteral("</table>")) + 1), QString());
 
-    site.set("MainPage", "TPNavPagesVPos", 0);
-    site.set("MainPage", "withcap", 0);
-    site.set("MainPage", "UsebgimTC", 1);
+    site.set(keys::pageNavigationPlace, 0);
+    site.set(keys::addShortDescriptions, 0);
+    site.set(keys::cellUseBackgroundImage, 1);
     const QStringList plain = site.generator().indexPage(0, 0, 1);
     EXPECT_EQ(plain.at(plain.indexOf(QStringLiteral("</table>")) + 1), QStringLiteral("<!-- begin copyright -->"));
     EXPECT_TRUE(plain.contains("   <td class=\"tdThumbIm\">" + site.generator().thumbnailCell(0) + "</td>"));
@@ -194,9 +194,9 @@ TEST(IndexPages, RowsDescriptionsAndBarPlaces)
 TEST(IndexPages, ExtraDataBlockOnTheFirstPageOnly)
 {
     IndexSite site(1);
-    site.set("Extra", "add", 1);
-    site.set("Extra", "rbPosExtra", 0);
-    site.set("Common", "useCR", 0);
+    site.set(keys::addExtraCode, 1);
+    site.set(keys::extraCodePlace, 0);
+    site.set(keys::copyrightOnAllPages, 0);
     site.project.extraLines = QStringList({QStringLiteral("Hello \u00E9"), QString(), QStringLiteral("<i>x</i>")});
     QStringList page = site.generator().indexPage(0, 0, 1);
     qsizetype at = page.indexOf(QStringLiteral("<table align=\"center\" summary=\"\">"));
@@ -205,7 +205,7 @@ TEST(IndexPages, ExtraDataBlockOnTheFirstPageOnly)
         QStringList({"<p>", "<!-- begin extra data -->", "Hello &#233;", "", "<i>x</i>", "<!-- end extra data -->", "</p>", ""}));
 
     site.project.extraLines = QStringList({QStringLiteral("<DIV class=\"own\">"), QStringLiteral("</div>")});
-    site.set("Extra", "rbPosExtra", 1);
+    site.set(keys::extraCodePlace, 1);
     page = site.generator().indexPage(0, 0, 1);
     at = page.indexOf(FooterLine());
     EXPECT_EQ(page.mid(at - 5, 5),
@@ -216,7 +216,7 @@ TEST(IndexPages, ExtraDataBlockOnTheFirstPageOnly)
 TEST(IndexPages, OnlyTheLastDotOfTheIndexNameStartsItsExtension)
 {
     IndexSite site(1);
-    site.set("Options", "iname", QStringLiteral("my.index.html"));
+    site.set(keys::indexFileName, QStringLiteral("my.index.html"));
     EXPECT_EQ(site.generator().indexPageName(0), QStringLiteral("my.index.html"));
     EXPECT_EQ(site.generator().indexPageName(1), QStringLiteral("my.index2.html"));
 }

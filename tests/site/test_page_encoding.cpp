@@ -9,18 +9,18 @@ namespace {
 struct EncodingSite : SiteFixture {
     EncodingSite()
     {
-        set("Options", "iname", QStringLiteral("index.html"));
-        set("MainPage", "col", 4);
-        set("MainPage", "row", 1);
-        set("MainPage", "withcap", 1);
-        set("MainPage", "TPPositionShortDes", 0);
-        set("MainPage", "UsebgimTC", 0);
-        set("PhotoPage", "PPAddTitle", 1);
-        set("PhotoPage", "TitleWithNumber", 0);
-        set("PhotoPage", "addLD", 1);
-        set("Options", "EXIFipvLongDesc", 0);
-        set("Framed", "ShortDesc", 1);
-        set("Framed", "AColRow", 1);
+        set(keys::indexFileName, QStringLiteral("index.html"));
+        set(keys::indexColumns, 4);
+        set(keys::indexRows, 1);
+        set(keys::addShortDescriptions, 1);
+        set(keys::shortDescriptionPlace, 0);
+        set(keys::cellUseBackgroundImage, 0);
+        set(keys::photoAddTitle, 1);
+        set(keys::photoTitleWithNumber, 0);
+        set(keys::addLongDescriptions, 1);
+        set(keys::exifInsteadOfLongDescription, 0);
+        set(keys::menuShortDescriptions, 1);
+        set(keys::menuColumns, 1);
     }
 
     QString line(const QStringList &page, const QString &start) const
@@ -84,12 +84,12 @@ TEST(PageEncoding, ProjectTextsCannotLeaveTheirAttributes)
     site.addPicture(QStringLiteral("b.jpg"), QStringLiteral("b"), QSize(120, 90));
     const QString label = QStringLiteral("Next &raquo; \" onmouseover=\"x");
     const QString asAttribute = QStringLiteral("Next &raquo; &quot; onmouseover=&quot;x");
-    for (const char *key : {"PPFirstNav", "PPPrevNav", "PPNextNav", "PPLastNav"})
-        site.set("PhotoPage", key, label);
-    site.set("MainPage", "TPNavPages", 1);
+    for (const StyleKey key : {keys::firstCaption, keys::previousCaption, keys::nextCaption, keys::lastCaption})
+        site.set(key, label);
+    site.set(keys::pageNavigation, 1);
     // A hand-edited size field.
     site.project.images[0].descriptorLine.line = QStringLiteral("0,\"a\",\"\",8><script>x</script>,6");
-    site.set("PhotoPage", "navim", 1);
+    site.set(keys::navigationButtons, 1);
     const PageGenerator generator = site.generator();
 
     const QString bar = generator.pageNavigationBar(0, 2, QStringLiteral("C"));
@@ -104,7 +104,7 @@ TEST(PageEncoding, ProjectTextsCannotLeaveTheirAttributes)
     EXPECT_TRUE(picture.contains(QStringLiteral(" alt=\"") + asAttribute + u'"')) << picture.toStdString();
 
     // In element text the labels stay the author's markup.
-    site.set("PhotoPage", "navim", 0);
+    site.set(keys::navigationButtons, 0);
     EXPECT_TRUE(
         site.generator().photoNavigationBar(1, 0, 0).contains(QStringLiteral(">&nbsp;") + label + QStringLiteral("&nbsp;<")));
 }
@@ -113,8 +113,8 @@ TEST(PageEncoding, IndexAndOwnPageNamesAreLinkedEncoded)
 {
     EncodingSite site;
     site.addPicture(QStringLiteral("a.jpg"), QStringLiteral("a"), QSize(120, 90));
-    site.set("Options", "iname", QStringLiteral("our trip?.html"));
-    site.set("MainPage", "TPNavPages", 0);
+    site.set(keys::indexFileName, QStringLiteral("our trip?.html"));
+    site.set(keys::pageNavigation, 0);
     PageGenerator generator = site.generator();
     EXPECT_EQ(generator.indexPageName(0), QStringLiteral("our trip?.html"));
     EXPECT_EQ(generator.indexPageName(1), QStringLiteral("our trip?2.html"));
@@ -123,9 +123,9 @@ TEST(PageEncoding, IndexAndOwnPageNamesAreLinkedEncoded)
     EXPECT_TRUE(bar.contains(QStringLiteral("<a href=\"our%20trip%3F2.html\">"))) << bar.toStdString();
     EXPECT_TRUE(generator.photoNavigationBar(0, 1, 1).contains(QStringLiteral("<a href=\"../our%20trip%3F2.html\">")));
 
-    site.set("Framed", "useofp", 1);
-    site.set("Framed", "link2op", 1);
-    site.set("Framed", "hpname", QStringLiteral("<b>Welcome</b>"));
+    site.set(keys::useOwnPage, 1);
+    site.set(keys::linkToOwnPage, 1);
+    site.set(keys::ownPageLinkText, QStringLiteral("<b>Welcome</b>"));
     generator.setOwnPageName(QStringLiteral(" what's new? \"x\".htm "));
     const QString encoded = QStringLiteral("what's%20new%3F%20%22x%22.htm");
     EXPECT_TRUE(generator.frameset().join(u'\n').contains(QStringLiteral("<frame name=\"main_screen\" src=\"") + encoded + u'"'));

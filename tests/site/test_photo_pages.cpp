@@ -9,15 +9,15 @@ struct PhotoSite : SiteFixture {
     explicit PhotoSite(int pictures)
         : SiteFixture(pictures)
     {
-        set("Options", "iname", QStringLiteral("index.html"));
-        set("PhotoPage", "navim", 1);
-        set("PhotoPage", "PPNavButSet", 0);
-        set("PhotoPage", "PPFirstNav", QStringLiteral("First"));
-        set("PhotoPage", "PPPrevNav", QStringLiteral("Previous"));
-        set("PhotoPage", "PPNextNav", QStringLiteral("Next"));
-        set("PhotoPage", "PPLastNav", QStringLiteral("Last"));
-        set("PhotoPage", "PPHPNav", QStringLiteral("Index"));
-        set("PhotoPage", "uScrBars", 0);
+        set(keys::indexFileName, QStringLiteral("index.html"));
+        set(keys::navigationButtons, 1);
+        set(keys::navigationButtonSet, 0);
+        set(keys::firstCaption, QStringLiteral("First"));
+        set(keys::previousCaption, QStringLiteral("Previous"));
+        set(keys::nextCaption, QStringLiteral("Next"));
+        set(keys::lastCaption, QStringLiteral("Last"));
+        set(keys::indexCaption, QStringLiteral("Index"));
+        set(keys::colouredScrollbars, 0);
     }
 };
 
@@ -60,7 +60,7 @@ TEST(PhotoPages, NavigationBarForFirstMiddleAndLastPhoto)
     };
     for (const auto &c : cases) {
         PhotoSite site(3);
-        site.set("PhotoPage", "navim", c.images);
+        site.set(keys::navigationButtons, c.images);
         EXPECT_EQ(site.generator().photoNavigationBar(c.picture, c.page, c.position), c.bar) << c.picture;
     }
 }
@@ -68,17 +68,17 @@ TEST(PhotoPages, NavigationBarForFirstMiddleAndLastPhoto)
 TEST(PhotoPages, SinglePhotoFramedAlbumAndButtonSet)
 {
     PhotoSite site(1);
-    site.set("PhotoPage", "PPFirstNav", QStringLiteral("\u00AB First"));
+    site.set(keys::firstCaption, QStringLiteral("\u00AB First"));
     EXPECT_EQ(site.generator().photoNavigationBar(0, 0, 0),
               "<div class=\"navIMGT\">" + img("firstdis.gif", "") + img("lastdis.gif", "") +
                   a("../index.html", img("home.gif", "Index")) + "<br><br></div>");
-    site.set("PhotoPage", "navim", 0);
-    site.set("Framed", "cbframedalbum", 1);
+    site.set(keys::navigationButtons, 0);
+    site.set(keys::framedAlbum, 1);
     EXPECT_EQ(site.generator().photoNavigationBar(0, 0, 0),
               QStringLiteral("<div class=\"navTextT\">&nbsp;&#171; First&nbsp;&nbsp;Last&nbsp;</div>"));
 
     PhotoSite sets(3);
-    sets.set("PhotoPage", "PPNavButSet", 2);
+    sets.set(keys::navigationButtonSet, 2);
     const QString middle = sets.generator().photoNavigationBar(1, 0, 0);
     for (const char *name : {"../first2.gif", "../previous2.gif", "../next2.gif", "../last2.gif", "../home2.gif"})
         EXPECT_TRUE(middle.contains(QLatin1String(name))) << name;
@@ -119,18 +119,18 @@ TEST(PhotoPages, MiddlePhotoWholeText)
                     QStringLiteral("line one<br>caf\u00E9"));
     site.addPicture(QStringLiteral("c.jpg"), QStringLiteral("third"), QSize(120, 90));
     site.project.images[1].exifText = QStringLiteral("File Name: sea view.jpg<br>Make (Model): <script>x</script> (A&B)");
-    site.set("PhotoPage", "PPAddTitle", 1);
-    site.set("PhotoPage", "TitleWithNumber", 1);
-    site.set("PhotoPage", "title", QStringLiteral("Photo Page#"));
-    site.set("PhotoPage", "PPThumbNavigation", 1);
-    site.set("PhotoPage", "PPThumbNavPosition", 1);
-    site.set("PhotoPage", "PPNavAdd", 1);
-    site.set("PhotoPage", "navposv", 2);
-    site.set("PhotoPage", "addLD", 1);
-    site.set("Options", "EXIFipvLongDesc", 0);
-    site.set("Options", "AddEXIF", 1);
-    site.set("Common", "useCR", 1);
-    site.set("MainPage", "copyr", QStringLiteral("<b>me</b> \u00A9"));
+    site.set(keys::photoAddTitle, 1);
+    site.set(keys::photoTitleWithNumber, 1);
+    site.set(keys::photoTitle, QStringLiteral("Photo Page#"));
+    site.set(keys::thumbnailStrip, 1);
+    site.set(keys::thumbnailStripPlace, 1);
+    site.set(keys::addNavigation, 1);
+    site.set(keys::navigationPlace, 2);
+    site.set(keys::addLongDescriptions, 1);
+    site.set(keys::exifInsteadOfLongDescription, 0);
+    site.set(keys::addExif, 1);
+    site.set(keys::copyrightOnAllPages, 1);
+    site.set(keys::copyright, QStringLiteral("<b>me</b> \u00A9"));
     const PageGenerator generator = site.generator();
 
     QStringList expected = PageHead(site.settings, false);
@@ -156,28 +156,28 @@ TEST(PhotoPages, LastPhotoIsNoLinkAndOptionsLeaveBlocksOut)
     PhotoSite site(2);
     site.project.images[1].descriptorLine =
         DescriptionRecord::compose(1, QStringLiteral("two"), QStringLiteral("long"), QString(), QString());
-    site.set("PhotoPage", "PPAddTitle", 1);
-    site.set("PhotoPage", "TitleWithNumber", 0);
-    site.set("PhotoPage", "PPThumbNavigation", 1);
-    site.set("PhotoPage", "PPThumbNavPosition", 0);
-    site.set("PhotoPage", "PPNavAdd", 0);
-    site.set("PhotoPage", "addLD", 1);
-    site.set("Options", "EXIFipvLongDesc", 1);
-    site.set("Options", "AddEXIF", 1);
-    site.set("Common", "useCR", 0);
+    site.set(keys::photoAddTitle, 1);
+    site.set(keys::photoTitleWithNumber, 0);
+    site.set(keys::thumbnailStrip, 1);
+    site.set(keys::thumbnailStripPlace, 0);
+    site.set(keys::addNavigation, 0);
+    site.set(keys::addLongDescriptions, 1);
+    site.set(keys::exifInsteadOfLongDescription, 1);
+    site.set(keys::addExif, 1);
+    site.set(keys::copyrightOnAllPages, 0);
     const QStringList page = site.generator().photoPage(1, 0);
     EXPECT_EQ(page.mid(7),
               QStringList({"<div class=\"titlePP\">two</div><br>", site.generator().thumbnailStrip(1),
                            "<div class=\"foto\"><img src=\"pic1.jpg\" width=\"\" height=\"\" border=\"0\"></div>", FooterLine(),
                            "</body></html>"}));
 
-    site.set("Framed", "cbframedalbum", 1);
-    site.set("Framed", "UNavBut", 0);
-    site.set("PhotoPage", "PPNavAdd", 1);
+    site.set(keys::framedAlbum, 1);
+    site.set(keys::menuNavigation, 0);
+    site.set(keys::addNavigation, 1);
     const QString framed = site.generator().photoPage(0, 0).join(u'\n');
     EXPECT_FALSE(framed.contains(QStringLiteral("tdThumbNav")));
     EXPECT_FALSE(framed.contains(QStringLiteral("navIMG")));
-    site.set("Framed", "UNavBut", 1);
-    site.set("PhotoPage", "navposv", 1);
+    site.set(keys::menuNavigation, 1);
+    site.set(keys::navigationPlace, 1);
     EXPECT_TRUE(site.generator().photoPage(0, 0).join(u'\n').contains(QStringLiteral("<div class=\"navIMGB\">")));
 }

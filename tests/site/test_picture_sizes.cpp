@@ -64,7 +64,7 @@ TEST_F(PictureSizeTest, HeadersOfEveryKind)
 TEST_F(PictureSizeTest, ThumbnailsOfAProject)
 {
     SiteFixture site;
-    site.set("Options", "tMap", path(QString()) + u'/');
+    site.set(keys::thumbnailsFolder, path(QString()) + u'/');
     const QString names[] = {QStringLiteral("wide"), QStringLiteral("tall"), QStringLiteral("missing")};
     for (const QString &name : names)
         site.project.images.push_back(site.project.entryFor(QStringLiteral("/o/") + name + QStringLiteral(".png")));

@@ -11,19 +11,19 @@ struct ScreenSite : SiteFixture {
     explicit ScreenSite(int pictures)
         : SiteFixture(pictures)
     {
-        set("Options", "iname", QStringLiteral("index.html"));
-        set("MainPage", "col", 2);
-        set("MainPage", "row", 3);
-        set("MainPage", "withcap", 0);
-        set("PhotoPage", "PPThumbNavigation", 0);
-        set("PhotoPage", "uScrBars", 0);
+        set(keys::indexFileName, QStringLiteral("index.html"));
+        set(keys::indexColumns, 2);
+        set(keys::indexRows, 3);
+        set(keys::addShortDescriptions, 0);
+        set(keys::thumbnailStrip, 0);
+        set(keys::colouredScrollbars, 0);
     }
     void screens(bool phone, bool keyboard, bool accessible, const QString &lang = {})
     {
-        set("Screens", "phone", int(phone));
-        set("Screens", "keyboard", int(keyboard));
-        set("Screens", "accessible", int(accessible));
-        set("Screens", "lang", lang);
+        set(keys::phoneLayout, int(phone));
+        set(keys::keyboardNavigation, int(keyboard));
+        set(keys::accessibleText, int(accessible));
+        set(keys::pageLanguage, lang);
     }
 };
 
@@ -94,7 +94,7 @@ TEST(ScreenPages, PhoneRulesFollowTheClassicStylesheet)
 TEST(ScreenPages, PhoneIndexCellsCarryTheirDescriptions)
 {
     ScreenSite site(3);
-    site.set("MainPage", "withcap", 1);
+    site.set(keys::addShortDescriptions, 1);
     site.screens(true, false, false);
     const QStringList page = site.generator().indexPage(0, 0, 1);
     EXPECT_EQ(matching(page, QStringLiteral("<table")), QStringList{"<table align=\"center\" summary=\"\" class=\"thumbs\">"});
@@ -103,14 +103,14 @@ TEST(ScreenPages, PhoneIndexCellsCarryTheirDescriptions)
                               "<div class=\"shortTP shortCell\">short 2</div></td>"));
     EXPECT_EQ(matching(page, QStringLiteral("<td class=\"shortTP\">")).size(), 3);
 
-    site.set("MainPage", "withcap", 0);
+    site.set(keys::addShortDescriptions, 0);
     EXPECT_TRUE(matching(site.generator().indexPage(0, 0, 1), QStringLiteral("shortCell")).isEmpty());
 }
 
 TEST(ScreenPages, PhoneStripTableIsMarked)
 {
     ScreenSite site(5);
-    site.set("PhotoPage", "PPThumbNavigation", 1);
+    site.set(keys::thumbnailStrip, 1);
     site.screens(true, false, false);
     EXPECT_TRUE(site.generator().thumbnailStrip(2).startsWith(
         QStringLiteral("<div><table align=\"center\" summary=\"\" class=\"strip\"><tr>")));
@@ -119,7 +119,7 @@ TEST(ScreenPages, PhoneStripTableIsMarked)
 TEST(ScreenPages, PhotoPageHeadLinksAndKeys)
 {
     ScreenSite site(4);
-    site.set("Options", "iname", QStringLiteral("start.htm"));
+    site.set(keys::indexFileName, QStringLiteral("start.htm"));
     site.screens(false, true, false);
     const struct {
         int picture, indexPage;
@@ -140,7 +140,7 @@ TEST(ScreenPages, PhotoPageHeadLinksAndKeys)
         {3, 0, true, {"<link rel=\"first\" href=\"foto0.html\">", "<link rel=\"prev\" href=\"foto2.html\">"}},
     };
     for (const auto &c : cases) {
-        site.set("Framed", "cbframedalbum", int(c.framed));
+        site.set(keys::framedAlbum, int(c.framed));
         const QStringList page = site.generator().photoPage(c.picture, c.indexPage);
         EXPECT_EQ(matching(page, QStringLiteral("<link rel=\"")), c.links) << c.picture;
         const qsizetype script = page.indexOf(matching(page, QStringLiteral("<script")).value(0));
@@ -179,7 +179,7 @@ TEST(ScreenPages, AlternativeTextsAndLazyThumbnails)
     // The last photo is no link to a next one and still has its text.
     EXPECT_TRUE(generator.photoPage(4, 0).join(u'\n').contains(QLatin1String("border=\"0\" alt=\"Five\"></div>")));
 
-    site.set("PhotoPage", "PPThumbNavigation", 1);
+    site.set(keys::thumbnailStrip, 1);
     const QString strip = site.generator().thumbnailStrip(0);
     for (const char *alt : {"four.jpg", "Five", "Bridge &amp; &quot;river&quot;", "two.jpg", "a&lt;b&gt;"})
         EXPECT_TRUE(strip.contains(QStringLiteral(" alt=\"") + QLatin1String(alt) + u'"')) << alt;

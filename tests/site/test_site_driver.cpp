@@ -54,15 +54,15 @@ protected:
             writeBytes(image.thumbnailPath, "thumbnail");
             writeBytes(album + QStringLiteral("images/") + name, "web image");
         }
-        site->set("Options", "iname", QStringLiteral("index.html"));
-        site->set("Options", "startpage", 1);
-        site->set("MainPage", "col", 4);
-        site->set("MainPage", "row", 3);
-        site->set("MainPage", "UsebgimTP", 0);
-        site->set("MainPage", "UsebgimTC", 0);
-        site->set("PhotoPage", "UsebgimPP", 0);
-        site->set("PhotoPage", "PPNavButSet", 0);
-        site->set("Framed", "ohtmlf", QStringLiteral("[none]"));
+        site->set(keys::indexFileName, QStringLiteral("index.html"));
+        site->set(keys::indexIsFirstPage, 1);
+        site->set(keys::indexColumns, 4);
+        site->set(keys::indexRows, 3);
+        site->set(keys::indexUseBackgroundImage, 0);
+        site->set(keys::cellUseBackgroundImage, 0);
+        site->set(keys::photoUseBackgroundImage, 0);
+        site->set(keys::navigationButtonSet, 0);
+        site->set(keys::ownPageFile, QStringLiteral("[none]"));
         site->project.state.set(album + QStringLiteral("project.dps"), false);
         return *site;
     }
@@ -112,15 +112,15 @@ TEST_F(SiteDriverTest, IndexPagesWithAndWithoutStartPage)
     EXPECT_EQ(albumFiles(QStringLiteral("*.gif")),
               QStringList({"first.gif", "firstdis.gif", "home.gif", "last.gif", "lastdis.gif", "next.gif", "previous.gif"}));
 
-    site->set("Options", "startpage", 0);
+    site->set(keys::indexIsFirstPage, 0);
     writeBytes(album + QStringLiteral("welcome.htm"), "own page");
-    site->set("Framed", "ohtmlf", album + QStringLiteral("WELCOME.HTM"));
+    site->set(keys::ownPageFile, album + QStringLiteral("WELCOME.HTM"));
     result = run();
     EXPECT_EQ(result.pageCount, 4);
     EXPECT_EQ(albumFiles(QStringLiteral("*.htm*")), QStringList({"index2.html", "index3.html", "index4.html", "welcome.htm"}));
     EXPECT_EQ(QString::fromUtf8(readBytes(album + QStringLiteral("index4.html"))).count(QStringLiteral("class=\"tdThumb\"")), 6);
 
-    site->set("Framed", "ohtmlf", QStringLiteral("[none]"));
+    site->set(keys::ownPageFile, QStringLiteral("[none]"));
     run();
     EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("welcome.htm")));
 }
@@ -146,7 +146,7 @@ TEST_F(SiteDriverTest, CleanUpDeletesPagesAndOnlyThePicturesKelmoWrote)
 
     // The buttons of another set replace those Kelmo copied; one the user changed since stays.
     writeBytes(album + QStringLiteral("first.gif"), "the user's own button");
-    site->set("PhotoPage", "PPNavButSet", 2);
+    site->set(keys::navigationButtonSet, 2);
     EXPECT_TRUE(run().ok);
     EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("next.gif")));
     EXPECT_EQ(readBytes(album + QStringLiteral("first.gif")), QByteArray("the user's own button"));
@@ -175,10 +175,10 @@ TEST_F(SiteDriverTest, BackgroundImagesMustBePicturesAndStayWhereTheyAre)
     // A background kept in the album folder is the file the run copies from.
     const QByteArray gif = readBytes(dataFolder + QStringLiteral("home1.gif"));
     writeBytes(album + QStringLiteral("bg.gif"), gif);
-    site->set("MainPage", "UsebgimTP", 1);
-    site->set("MainPage", "ImTP", path(QStringLiteral("secret.png")));
-    site->set("PhotoPage", "UsebgimPP", 1);
-    site->set("PhotoPage", "ImPP", album + QStringLiteral("bg.gif"));
+    site->set(keys::indexUseBackgroundImage, 1);
+    site->set(keys::indexBackgroundImage, path(QStringLiteral("secret.png")));
+    site->set(keys::photoUseBackgroundImage, 1);
+    site->set(keys::photoBackgroundImage, album + QStringLiteral("bg.gif"));
     const SiteResult result = run();
     EXPECT_EQ(result.failedCopies, 1);
     EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("secret.png")));
@@ -188,8 +188,8 @@ TEST_F(SiteDriverTest, BackgroundImagesMustBePicturesAndStayWhereTheyAre)
     EXPECT_EQ(readBytes(album + QStringLiteral("bg.gif")), gif);
 
     // Turned off, the background in the album folder is still not Kelmo's to delete.
-    site->set("PhotoPage", "UsebgimPP", 0);
-    site->set("MainPage", "UsebgimTP", 0);
+    site->set(keys::photoUseBackgroundImage, 0);
+    site->set(keys::indexUseBackgroundImage, 0);
     EXPECT_EQ(run().failedCopies, 0);
     EXPECT_EQ(readBytes(album + QStringLiteral("bg.gif")), gif);
 }
@@ -230,7 +230,7 @@ TEST_F(SiteDriverTest, NoProjectEmptyProjectAndStylesheetOnly)
     EXPECT_TRUE(albumFiles().isEmpty());
 
     site->project.state.set(album + QStringLiteral("project.dps"), false);
-    site->set("Options", "startpage", 0);
+    site->set(keys::indexIsFirstPage, 0);
     const SiteResult empty = run();
     EXPECT_TRUE(empty.ok);
     EXPECT_EQ(empty.pageCount, 1);
@@ -246,21 +246,21 @@ TEST_F(SiteDriverTest, NoProjectEmptyProjectAndStylesheetOnly)
 TEST_F(SiteDriverTest, FailuresStopOrAreReportedOnce)
 {
     makeSite(3);
-    site->set("MainPage", "UsebgimTC", 1);
-    site->set("MainPage", "ImTC", path(QStringLiteral("gone.png")));
+    site->set(keys::cellUseBackgroundImage, 1);
+    site->set(keys::cellBackgroundImage, path(QStringLiteral("gone.png")));
     EXPECT_FALSE(run().ok);
     EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("maincss.css")));
     EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index.html")));
     EXPECT_TRUE(prompts.texts().last().contains(QStringLiteral("gone.png")));
 
-    site->set("MainPage", "UsebgimTC", 0);
+    site->set(keys::cellUseBackgroundImage, 0);
     QDir(album + QStringLiteral("images")).removeRecursively();
     const SiteResult result = run();
     EXPECT_EQ(result.failedPhotoPages, 3);
     EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("index.html")));
     EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("Photo pages not written: 3.")));
 
-    site->set("Options", "iname", QStringLiteral("index"));
+    site->set(keys::indexFileName, QStringLiteral("index"));
     EXPECT_FALSE(run().ok);
     EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("The index page name needs an extension")));
 }
@@ -272,20 +272,21 @@ TEST_F(SiteDriverTest, EveryLocalLinkResolves)
         void (*apply)(SiteFixture &);
     };
     const Config configs[] = {
-        {"text bars", [](SiteFixture &s) { s.set("MainPage", "TPNavPages", 0), s.set("MainPage", "TPNavPagesVPos", 2); }},
-        {"button bars", [](SiteFixture &s) { s.set("MainPage", "TPNavPages", 1), s.set("MainPage", "TPNavPagesVPos", 2); }},
+        {"text bars", [](SiteFixture &s) { s.set(keys::pageNavigation, 0), s.set(keys::pageNavigationPlace, 2); }},
+        {"button bars", [](SiteFixture &s) { s.set(keys::pageNavigation, 1), s.set(keys::pageNavigationPlace, 2); }},
         {"both bars, set 2",
          [](SiteFixture &s) {
-             s.set("MainPage", "TPNavPages", 2), s.set("MainPage", "TPNavPagesVPos", 2), s.set("PhotoPage", "PPNavButSet", 2);
+             s.set(keys::pageNavigation, 2), s.set(keys::pageNavigationPlace, 2), s.set(keys::navigationButtonSet, 2);
          }},
         {"strip below, text",
          [](SiteFixture &s) {
-             s.set("PhotoPage", "PPThumbNavPosition", 1), s.set("PhotoPage", "navim", 0), s.set("PhotoPage", "navposv", 2);
+             s.set(keys::thumbnailStripPlace, 1), s.set(keys::navigationButtons, 0), s.set(keys::navigationPlace, 2);
          }},
-        {"framed", [](SiteFixture &s) { s.set("Framed", "cbframedalbum", 1), s.set("Framed", "UNavBut", 1); }},
+        {"framed", [](SiteFixture &s) { s.set(keys::framedAlbum, 1), s.set(keys::menuNavigation, 1); }},
         {"backgrounds",
          [](SiteFixture &s) {
-             s.set("MainPage", "UsebgimTP", 1), s.set("PhotoPage", "UsebgimPP", 1), s.set("MainPage", "aPPimTP", 1);
+             s.set(keys::indexUseBackgroundImage, 1), s.set(keys::photoUseBackgroundImage, 1),
+                 s.set(keys::indexBackgroundRepeat, 1);
          }},
     };
     // Names that are markup, URL syntax, entities or non-ASCII; their short descriptions hold them.
@@ -306,10 +307,10 @@ TEST_F(SiteDriverTest, EveryLocalLinkResolves)
             for (const char *folder : {"album/thumbs", "album/images"})
                 QDir().mkpath(path(QLatin1String(folder)));
             SiteFixture &s = makeSite(14, hostileNames);
-            s.set("PhotoPage", "PPThumbNavigation", 1);
-            s.set("PhotoPage", "PPNavAdd", 1);
-            s.set("MainPage", "ImTP", dataFolder + QStringLiteral("home1.gif"));
-            s.set("PhotoPage", "ImPP", dataFolder + QStringLiteral("next2.gif"));
+            s.set(keys::thumbnailStrip, 1);
+            s.set(keys::addNavigation, 1);
+            s.set(keys::indexBackgroundImage, dataFolder + QStringLiteral("home1.gif"));
+            s.set(keys::photoBackgroundImage, dataFolder + QStringLiteral("next2.gif"));
             config.apply(s);
             settings.urlEncode = urlEncode;
             EXPECT_TRUE(run().ok) << config.name;
@@ -323,7 +324,7 @@ TEST_F(SiteDriverTest, EveryLocalLinkResolves)
     EXPECT_TRUE(unresolvedLinks().contains(QStringLiteral("foto4.html -> ../thumbs/th_what%3F.jpg")));
 
     // Without "is first page" only the link to the own start page is left open.
-    makeSite(14).set("Options", "startpage", 0);
+    makeSite(14).set(keys::indexIsFirstPage, 0);
     EXPECT_TRUE(run().ok);
     for (const QString &open : unresolvedLinks())
         EXPECT_TRUE(open.endsWith(QStringLiteral(" -> index.html")) || open.endsWith(QStringLiteral(" -> ../index.html")))

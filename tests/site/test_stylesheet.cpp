@@ -30,24 +30,24 @@ struct StyledSite : SiteFixture {
     StyledSite()
         : SiteFixture(3)
     {
-        set("MainPage", "fontTitle", QStringLiteral("Arial"));
-        set("MainPage", "fontTitlecolor", QStringLiteral("#000000"));
-        set("MainPage", "fontTitlesize", 26);
-        set("MainPage", "titlealign", 1);
-        set("MainPage", "titlefTPLS", 2);
-        set("MainPage", "TitelFW", 1);
-        set("MainPage", "TPTBorderW", 2);
-        set("MainPage", "TPTBColor", QStringLiteral("#808080"));
-        set("MainPage", "TPTBStyle", 4);
-        set("MainPage", "TPTitleBorderLines", 15);
-        set("MainPage", "TfontBGcolor", QStringLiteral("#C0C0C0"));
-        set("MainPage", "spaceThumb", 10);
-        set("MainPage", "TPTBorderW2", 1);
-        set("MainPage", "TPBoxLine", 16);
-        set("MainPage", "colorborder", QStringLiteral("#123456"));
-        set("MainPage", "LSBorder", 5);
-        set("MainPage", "colorThumb", QStringLiteral("#FFFFFF"));
-        set("MainPage", "cLengthUnit", QStringLiteral("px"));
+        set(keys::indexTitleFont, QStringLiteral("Arial"));
+        set(keys::indexTitleColour, QStringLiteral("#000000"));
+        set(keys::indexTitleFontSize, 26);
+        set(keys::indexTitleAlignment, 1);
+        set(keys::indexTitleLetterSpacing, 2);
+        set(keys::indexTitleFontWeight, 1);
+        set(keys::indexTitleBorderWidth, 2);
+        set(keys::indexTitleBorderColour, QStringLiteral("#808080"));
+        set(keys::indexTitleBorderStyle, 4);
+        set(keys::indexTitleBorderSides, 15);
+        set(keys::indexTitleBackgroundColour, QStringLiteral("#C0C0C0"));
+        set(keys::thumbnailSpaceAround, 10);
+        set(keys::cellBorderWidth, 1);
+        set(keys::cellBorderSides, 16);
+        set(keys::cellBorderColour, QStringLiteral("#123456"));
+        set(keys::cellBorderStyle, 5);
+        set(keys::thumbnailCellColour, QStringLiteral("#FFFFFF"));
+        set(keys::lengthUnit, QStringLiteral("px"));
     }
 };
 
@@ -59,17 +59,17 @@ const QString kTitleFont = QStringLiteral("font-family:Arial,Verdana,Sans-Serif,
 TEST(Stylesheet, RulesComeInFileOrder)
 {
     SiteFixture site(1);
-    site.set("PhotoPage", "PPThumbNavigation", 1);
-    site.set("PhotoPage", "navim", 0);
-    site.set("MainPage", "UsebgimTC", 0);
+    site.set(keys::thumbnailStrip, 1);
+    site.set(keys::navigationButtons, 0);
+    site.set(keys::cellUseBackgroundImage, 0);
     EXPECT_EQ(
         selectorsOf(site.generator().stylesheet().lines),
         QStringList({"a:link",    "a:visited", "a:hover", "a:active",   "table",      ".bodyTP",     ".titleTP",  ".titleMN",
                      ".shortTP",  ".tdThumb",  ".bodyPP", ".titlePP",   ".longPP",    ".EXIFPP",     ".recl",     ".foto",
                      ".centreer", ".links",    ".rechts", ".navPagesB", ".navPagesT", ".tdThumbNav", ".navTextT", ".navTextB"}));
 
-    site.set("PhotoPage", "PPThumbNavigation", 0);
-    site.set("PhotoPage", "navim", 1);
+    site.set(keys::thumbnailStrip, 0);
+    site.set(keys::navigationButtons, 1);
     const QStringList selectors = selectorsOf(site.generator().stylesheet().lines);
     EXPECT_FALSE(selectors.contains(QStringLiteral(".tdThumbNav")));
     EXPECT_EQ(selectors.mid(selectors.size() - 2), QStringList({".navIMGT", ".navIMGB"}));
@@ -78,11 +78,11 @@ TEST(Stylesheet, RulesComeInFileOrder)
 TEST(Stylesheet, FixedRulesAndLinks)
 {
     SiteFixture site(1);
-    site.set("MainPage", "linkcolor", QStringLiteral("#0000FF"));
-    site.set("MainPage", "linkVcolr", QStringLiteral("#800080"));
-    site.set("MainPage", "TPSpBThumb", 7);
-    site.set("MainPage", "cLengthUnit", QStringLiteral("em"));
-    site.set("PhotoPage", "PPThumbNavigation", 1);
+    site.set(keys::linkColour, QStringLiteral("#0000FF"));
+    site.set(keys::linkVisitedColour, QStringLiteral("#800080"));
+    site.set(keys::thumbnailSpaceBetween, 7);
+    site.set(keys::lengthUnit, QStringLiteral("em"));
+    site.set(keys::thumbnailStrip, 1);
     const QStringList css = site.generator().stylesheet().lines;
     EXPECT_EQ(css.value(0), QStringLiteral("a:link{background-color:transparent;color:#0000FF;text-decoration:none}"));
     EXPECT_EQ(css.value(1), QStringLiteral("a:visited{background-color:transparent;color:#800080;text-decoration:none}"));
@@ -114,9 +114,9 @@ TEST(Stylesheet, BorderSetsByWidthAndSides)
     };
     for (const auto &c : cases) {
         StyledSite site;
-        site.set("MainPage", "UsebgimTP", 0);
-        site.set("MainPage", "TPTBorderW", c.width);
-        site.set("MainPage", "TPTitleBorderLines", c.sides);
+        site.set(keys::indexUseBackgroundImage, 0);
+        site.set(keys::indexTitleBorderWidth, c.width);
+        site.set(keys::indexTitleBorderSides, c.sides);
         EXPECT_EQ(ruleOf(site.generator().stylesheet().lines, ".titleTP"),
                   ".titleTP{" + c.border + "background-color:#C0C0C0;" + kTitleFont + "}")
             << c.width << " " << c.sides;
@@ -138,10 +138,10 @@ TEST(Stylesheet, PiecesOfIndexPagesWithAndWithoutBackgroundImage)
     };
     for (const auto &c : cases) {
         StyledSite site;
-        site.set("MainPage", "TPTitleBorderLines", 16);
-        site.set("MainPage", "UsebgimTP", c.image);
-        site.set("MainPage", "WTitleBGTP", c.pieceSwitch);
-        site.set("MainPage", "WThumbBorderTP", c.pieceSwitch);
+        site.set(keys::indexTitleBorderSides, 16);
+        site.set(keys::indexUseBackgroundImage, c.image);
+        site.set(keys::indexTitleWithBackground, c.pieceSwitch);
+        site.set(keys::thumbnailWithCellColour, c.pieceSwitch);
         const QStringList css = site.generator().stylesheet().lines;
         EXPECT_EQ(ruleOf(css, ".titleTP"), c.title);
         EXPECT_EQ(ruleOf(css, ".tdThumb"), c.cell);
@@ -151,24 +151,24 @@ TEST(Stylesheet, PiecesOfIndexPagesWithAndWithoutBackgroundImage)
 TEST(Stylesheet, CellSizesFollowThumbnailsUnitAndFraming)
 {
     StyledSite site;
-    site.set("MainPage", "UsebgimTP", 1);
-    site.set("MainPage", "TPTBorderW2", 12);
-    site.set("MainPage", "cLengthUnit", QStringLiteral("em"));
-    site.set("MainPage", "TPSpBThumb", 4);
+    site.set(keys::indexUseBackgroundImage, 1);
+    site.set(keys::cellBorderWidth, 12);
+    site.set(keys::lengthUnit, QStringLiteral("em"));
+    site.set(keys::thumbnailSpaceBetween, 4);
     QStringList css = site.generator().stylesheet().lines;
     EXPECT_EQ(ruleOf(css, ".tdThumb"), QStringLiteral(".tdThumb{width:152em;height:110em;text-align:center}"));
     EXPECT_TRUE(ruleOf(css, ".shortTP").startsWith(QStringLiteral(".shortTP{width:140em;")));
     EXPECT_TRUE(ruleOf(css, "table").endsWith(QStringLiteral("border-spacing:4px 4px}")));
 
-    site.set("Framed", "cbframedalbum", 1);
+    site.set(keys::framedAlbum, 1);
     EXPECT_EQ(ruleOf(site.generator().stylesheet().lines, ".tdThumb"),
               QStringLiteral(".tdThumb{height:110em;text-align:center}"));
 
     SiteFixture empty(0);
-    empty.set("MainPage", "UsebgimTP", 1);
-    empty.set("MainPage", "spaceThumb", 10);
-    empty.set("MainPage", "TPTBorderW2", 1);
-    empty.set("MainPage", "cLengthUnit", QString());
+    empty.set(keys::indexUseBackgroundImage, 1);
+    empty.set(keys::thumbnailSpaceAround, 10);
+    empty.set(keys::cellBorderWidth, 1);
+    empty.set(keys::lengthUnit, QString());
     EXPECT_EQ(ruleOf(empty.generator().stylesheet().lines, ".tdThumb"),
               QStringLiteral(".tdThumb{width:21px;height:20px;text-align:center}"));
 }
@@ -176,19 +176,19 @@ TEST(Stylesheet, CellSizesFollowThumbnailsUnitAndFraming)
 TEST(Stylesheet, FontFamiliesAndCleanUp)
 {
     SiteFixture site(1);
-    site.set("PhotoPage", "navim", 0);
-    site.set("PhotoPage", "ppnavfont", QStringLiteral("Verdana"));
-    site.set("PhotoPage", "ppnavfontsize", 11);
-    site.set("PhotoPage", "navposh", -1);
-    site.set("PhotoPage", "PPNavPaddinge", 12);
-    site.set("PhotoPage", "EXIFFont", QStringLiteral("Times New Roman"));
-    site.set("PhotoPage", "EXIFFontColor", QStringLiteral("#000000"));
-    site.set("PhotoPage", "EXIFFontSize", 9);
-    site.set("PhotoPage", "EXIFAlign", 2);
-    site.set("PhotoPage", "EXIFBGColor", QStringLiteral("#FFFFFF"));
-    site.set("PhotoPage", "EXIFBorderWidth", 0);
-    site.set("PhotoPage", "EXIFTextPadding", 10);
-    site.set("PhotoPage", "UsebgimPP", 0);
+    site.set(keys::navigationButtons, 0);
+    site.set(keys::navigationFont, QStringLiteral("Verdana"));
+    site.set(keys::navigationFontSize, 11);
+    site.set(keys::navigationAlignment, -1);
+    site.set(keys::navigationPadding, 12);
+    site.set(keys::exifFont, QStringLiteral("Times New Roman"));
+    site.set(keys::exifTextColour, QStringLiteral("#000000"));
+    site.set(keys::exifFontSize, 9);
+    site.set(keys::exifAlignment, 2);
+    site.set(keys::exifBackgroundColour, QStringLiteral("#FFFFFF"));
+    site.set(keys::exifBorderWidth, 0);
+    site.set(keys::exifPadding, 10);
+    site.set(keys::photoUseBackgroundImage, 0);
     const QStringList css = site.generator().stylesheet().lines;
     // No bar alignment gives nothing, and the empty declaration leaves no doubled ";".
     EXPECT_EQ(ruleOf(css, ".navTextT"),
@@ -205,13 +205,13 @@ TEST(Stylesheet, FontFamiliesAndCleanUp)
 TEST(Stylesheet, ScrollbarColoursOnlyWithTheSwitch)
 {
     SiteFixture site(1);
-    site.set("PhotoPage", "uScrBars", 0);
+    site.set(keys::colouredScrollbars, 0);
     EXPECT_FALSE(site.generator().stylesheet().lines.join(u'\n').contains(QStringLiteral("scrollbar-")));
 
-    site.set("PhotoPage", "uScrBars", 1);
-    site.set("Scrollbar2", "arrow", QStringLiteral("#112233"));
-    site.set("MainPage", "UsebgimTP", 0);
-    site.set("MainPage", "bgcolor", QStringLiteral("#C0C0C0"));
+    site.set(keys::colouredScrollbars, 1);
+    site.set(keys::photoScrollbarArrow, QStringLiteral("#112233"));
+    site.set(keys::indexUseBackgroundImage, 0);
+    site.set(keys::indexBackgroundColour, QStringLiteral("#C0C0C0"));
     const QStringList css = site.generator().stylesheet().lines;
     EXPECT_TRUE(ruleOf(css, ".bodyTP")
                     .startsWith(QStringLiteral(".bodyTP{scrollbar-arrow-color:#FFFFFF;scrollbar-face-color:#C0C0C0;"
@@ -241,14 +241,14 @@ TEST(Stylesheet, BackgroundImageVariants)
     };
     for (const auto &c : cases) {
         SiteFixture site(1);
-        site.set("MainPage", "UsebgimTP", 1);
-        site.set("MainPage", "ImTP", QStringLiteral("/pictures/sky.png"));
-        site.set("MainPage", "aPPimTP", c.appearance);
-        site.set("MainPage", "PosImTP", c.position);
-        site.set("MainPage", "fixed", c.fixed);
-        site.set("MainPage", "bgcolor", QStringLiteral("#C0C0C0"));
-        site.set("PhotoPage", "uScrBars", 0);
-        site.set("MainPage", "fontTP", QStringLiteral("Arial"));
+        site.set(keys::indexUseBackgroundImage, 1);
+        site.set(keys::indexBackgroundImage, QStringLiteral("/pictures/sky.png"));
+        site.set(keys::indexBackgroundRepeat, c.appearance);
+        site.set(keys::indexBackgroundPosition, c.position);
+        site.set(keys::indexBackgroundFixed, c.fixed);
+        site.set(keys::indexBackgroundColour, QStringLiteral("#C0C0C0"));
+        site.set(keys::colouredScrollbars, 0);
+        site.set(keys::indexFont, QStringLiteral("Arial"));
         const QString expected =
             (c.declaration.isEmpty() ? QStringLiteral(".bodyTP{font-family") : ".bodyTP{" + c.declaration + ";font-family");
         EXPECT_TRUE(ruleOf(site.generator().stylesheet().lines, ".bodyTP").startsWith(expected))
@@ -259,24 +259,24 @@ TEST(Stylesheet, BackgroundImageVariants)
 TEST(Stylesheet, CellBackgroundImageIsMeasuredFromItsFile)
 {
     SiteFixture site(1);
-    site.set("MainPage", "UsebgimTC", 1);
-    site.set("MainPage", "ImTC", QStringLiteral(KELMO_FIXTURES "/../../data/buttons/next.gif"));
-    site.set("MainPage", "cbWithBorderImageTC", 0);
-    site.set("MainPage", "cLengthUnit", QStringLiteral("px"));
+    site.set(keys::cellUseBackgroundImage, 1);
+    site.set(keys::cellBackgroundImage, QStringLiteral(KELMO_FIXTURES "/../../data/buttons/next.gif"));
+    site.set(keys::cellImageWithBorder, 0);
+    site.set(keys::lengthUnit, QStringLiteral("px"));
     StylesheetText css = site.generator().stylesheet();
     EXPECT_TRUE(css.error.isEmpty());
     EXPECT_EQ(css.lines.last(), QStringLiteral(".tdThumbIm{background-image:url(next.gif);width:32px;height:24px}"));
 
-    site.set("MainPage", "cbWithBorderImageTC", 1);
-    site.set("MainPage", "TPTBorderW2", 3);
-    site.set("MainPage", "TPBoxLine", 2);
-    site.set("MainPage", "colorborder", QStringLiteral("#00FF00"));
-    site.set("MainPage", "LSBorder", 2);
+    site.set(keys::cellImageWithBorder, 1);
+    site.set(keys::cellBorderWidth, 3);
+    site.set(keys::cellBorderSides, 2);
+    site.set(keys::cellBorderColour, QStringLiteral("#00FF00"));
+    site.set(keys::cellBorderStyle, 2);
     EXPECT_EQ(site.generator().stylesheet().lines.last(),
               QStringLiteral(".tdThumbIm{background-image:url(next.gif);width:32px;height:24px;"
                              "border-left:3px #00FF00 dotted;}"));
 
-    site.set("MainPage", "ImTC", QStringLiteral("/nowhere/missing.gif"));
+    site.set(keys::cellBackgroundImage, QStringLiteral("/nowhere/missing.gif"));
     css = site.generator().stylesheet();
     EXPECT_TRUE(css.error.contains(QStringLiteral("/nowhere/missing.gif")));
     EXPECT_FALSE(css.lines.join(u'\n').contains(QStringLiteral(".tdThumbIm")));
@@ -289,17 +289,17 @@ TEST(Stylesheet, ProjectTextsCannotLeaveTheirDeclarations)
     const QString cellImage = folder.filePath(QStringLiteral("cell (1) 'x'.gif"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KELMO_FIXTURES "/../../data/buttons/next.gif"), cellImage));
     SiteFixture site(1);
-    site.set("MainPage", "fontTP", QStringLiteral("Evil\";}body{color:red"));
-    site.set("MainPage", "cLengthUnit", QStringLiteral("px;}x{"));
-    site.set("MainPage", "UsebgimTP", 1);
-    site.set("MainPage", "ImTP", QStringLiteral("/pictures/sky (1) \"x\";.png"));
-    site.set("MainPage", "aPPimTP", 0);
-    site.set("MainPage", "PosImTP", 1);
-    site.set("MainPage", "fixed", 0);
-    site.set("PhotoPage", "uScrBars", 0);
-    site.set("MainPage", "UsebgimTC", 1);
-    site.set("MainPage", "ImTC", cellImage);
-    site.set("MainPage", "cbWithBorderImageTC", 0);
+    site.set(keys::indexFont, QStringLiteral("Evil\";}body{color:red"));
+    site.set(keys::lengthUnit, QStringLiteral("px;}x{"));
+    site.set(keys::indexUseBackgroundImage, 1);
+    site.set(keys::indexBackgroundImage, QStringLiteral("/pictures/sky (1) \"x\";.png"));
+    site.set(keys::indexBackgroundRepeat, 0);
+    site.set(keys::indexBackgroundPosition, 1);
+    site.set(keys::indexBackgroundFixed, 0);
+    site.set(keys::colouredScrollbars, 0);
+    site.set(keys::cellUseBackgroundImage, 1);
+    site.set(keys::cellBackgroundImage, cellImage);
+    site.set(keys::cellImageWithBorder, 0);
     const QStringList css = site.generator().stylesheet().lines;
     EXPECT_TRUE(ruleOf(css, ".bodyTP")
                     .startsWith(QStringLiteral(
@@ -314,7 +314,7 @@ TEST(Stylesheet, ProjectTextsCannotLeaveTheirDeclarations)
 TEST(Stylesheet, FormattedOneDeclarationPerLine)
 {
     SiteFixture site(1);
-    site.set("MainPage", "linkcolor", QStringLiteral("#0000FF"));
+    site.set(keys::linkColour, QStringLiteral("#0000FF"));
     site.settings.formattedCss = true;
     const QStringList css = site.generator().stylesheet().lines;
     EXPECT_EQ(css.mid(0, 6),
