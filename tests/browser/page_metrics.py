@@ -111,21 +111,23 @@ def location(browser, session):
                         session=session)["result"]["value"]
 
 
-def press(browser, session, key, modifiers):
-    """The address after the key, once it changed or when two seconds passed without a change."""
+def press(browser, session, key, modifiers, expected):
+    """The address after the key: once it is the expected one, else when it stayed unchanged for two seconds
+    (a page that is expected to stay) or ten (a slow machine still loading the expected page)."""
     before = location(browser, session)
     for kind in ("rawKeyDown", "keyUp"):
         browser.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": key, "modifiers": modifiers,
                                                 "windowsVirtualKeyCode": KEY_CODES[key]}, session=session)
-    for _ in range(20):
+    now = before
+    for _ in range(20 if expected == before else 100):
         time.sleep(0.1)
         try:
             now = location(browser, session)
         except RuntimeError:
             continue  # the old page is gone and the new one not yet there
-        if now != before:
-            return now
-    return before
+        if now != before and (expected == before or now == expected):
+            break
+    return now
 
 
 def main():
@@ -162,7 +164,7 @@ def main():
                         out.write(base64.b64decode(shot["data"]))
                 result = json.loads(value)
                 if job.get("key"):
-                    result["after"] = press(browser, session, job["key"], job.get("modifiers", 0))
+                    result["after"] = press(browser, session, job["key"], job.get("modifiers", 0), job.get("expected", ""))
                 results.append(result)
             print(json.dumps(results))
         finally:

@@ -208,6 +208,7 @@ TEST_F(PhonePages, KeysMoveBetweenPhotoPages)
         QJsonObject pressed = job(album + QLatin1String(c.from));
         pressed.insert(QStringLiteral("key"), QLatin1String(c.key));
         pressed.insert(QStringLiteral("modifiers"), c.modifiers);
+        pressed.insert(QStringLiteral("expected"), QUrl::fromLocalFile(album + QLatin1String(c.to)).toString());
         jobs << pressed;
     }
     const QJsonArray results = measure(jobs);
