@@ -366,6 +366,14 @@ void ImageCommands::webImageMade(int index, const fs::path &output, imaging::Siz
                      (m_project.style.flag(keys::jpeg2000) ? fromPath(output) : entry.webImageName));
 }
 
+void ImageCommands::removeThumbnailDoubles(WrittenFiles &record, const CleanupGuard &guard)
+{
+    for (const ImageEntry &entry : m_project.images) {
+        const QString name = DoubleSizeName(FileNameOf(m_project.thumbnailPathFor(entry.originalPath)));
+        (void)DeleteWrittenFile(thumbnailsFolder(), name, WrittenKind::Thumbnail, record, guard);
+    }
+}
+
 std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes, bool withProgress)
 {
     const imaging::ThumbnailSettings settings = thumbnailSettings();
@@ -387,6 +395,11 @@ std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes,
                 return imaging::MakeThumbnailFile(context, original, output, doubled);
             },
             made);
+    } else {
+        const CleanupGuard guard(m_project, m_dataFolder);
+        WrittenFiles record(thumbnailsFolder());
+        removeThumbnailDoubles(record, guard);
+        (void)record.store();
     }
     for (const bool written : made)
         m_prompts.albumFileDone(AlbumFile::Thumbnail, written);
@@ -503,10 +516,8 @@ void ImageCommands::selectImages(const QStringList &files)
     WrittenFiles written(thumbnailsFolder());
     for (const ImageEntry &entry : m_project.images) {
         const QString folder = entry.thumbnailPath.left(entry.thumbnailPath.size() - FileNameOf(entry.thumbnailPath).size());
-        for (const QString &name : {FileNameOf(entry.thumbnailPath), DoubleSizeName(FileNameOf(entry.thumbnailPath))}) {
-            if (written.wrote(name, WrittenKind::Thumbnail) && !guard.sparesFile(folder + name) && QFile::remove(folder + name))
-                written.remove(name);
-        }
+        for (const QString &name : {FileNameOf(entry.thumbnailPath), DoubleSizeName(FileNameOf(entry.thumbnailPath))})
+            (void)DeleteWrittenFile(folder, name, WrittenKind::Thumbnail, written, guard);
     }
     (void)written.store();
     m_project.images.clear();
@@ -762,11 +773,11 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
         }
         // As "Resize Images" does, web images Kelmo wrote go first; only those found up to date stay.
         for (const QString &name : imagesRecord.names(WrittenKind::WebImage)) {
-            const QString path = imagesFolder() + name;
-            if (!keptWebImages.contains(name) && imagesRecord.wrote(name, WrittenKind::WebImage) && !guard.sparesFile(path) &&
-                QFile::remove(path))
-                imagesRecord.remove(name);
+            if (!keptWebImages.contains(name))
+                (void)DeleteWrittenFile(imagesFolder(), name, WrittenKind::WebImage, imagesRecord, guard);
         }
+        if (!doubles)
+            removeThumbnailDoubles(thumbnailsRecord, guard);
 
         // A double that failed is listed; its picture keeps the single size.
         const auto recordDouble = [&](WrittenFiles &record, WrittenKind kind, const fs::path &single, const Plan &plan,

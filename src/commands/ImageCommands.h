@@ -137,6 +137,8 @@ private:
                      std::vector<bool> &made);
     // Both return, per index given, whether the picture's file (and its double, when high-density
     // screens are served) was made.
+    // The thumbnails' doubles Kelmo wrote while high-density images were on.
+    void removeThumbnailDoubles(WrittenFiles &record, const CleanupGuard &guard);
     std::vector<bool> makeThumbnails(const std::vector<int> &indexes, bool withProgress);
     std::vector<bool> makeWebImages(const std::vector<int> &indexes, bool withProgress);
     imaging::ThumbnailSettings thumbnailSettings() const;

@@ -37,18 +37,6 @@ QString QtDateFormat(const QString &format)
     return result;
 }
 
-bool DeleteIfWritten(const QString &folder, const QString &name, WrittenKind kind, WrittenFiles &written,
-                     const CleanupGuard &guard)
-{
-    const QString path = folder + name;
-    if (name.isEmpty() || !written.wrote(name, kind) || guard.sparesFile(path))
-        return false;
-    if (!QFile::remove(path))
-        return false;
-    written.remove(name);
-    return true;
-}
-
 }
 
 QString OriginalDateText(const QString &path, const QString &dateFormat)
@@ -118,9 +106,9 @@ int DeletePictures(AlbumProject &project, QList<int> positions, const QString &d
         const ImageEntry &entry = project.images[std::size_t(position)];
         // With the files at twice the size for high-density screens, where Kelmo wrote them.
         for (const QString &name : {entry.webImageName, DoubleSizeName(entry.webImageName)})
-            deleted += DeleteIfWritten(images, name, WrittenKind::WebImage, writtenImages, guard);
+            deleted += DeleteWrittenFile(images, name, WrittenKind::WebImage, writtenImages, guard);
         for (const QString &name : {FileNameOf(entry.thumbnailPath), DoubleSizeName(FileNameOf(entry.thumbnailPath))})
-            deleted += DeleteIfWritten(thumbnails, name, WrittenKind::Thumbnail, writtenThumbnails, guard);
+            deleted += DeleteWrittenFile(thumbnails, name, WrittenKind::Thumbnail, writtenThumbnails, guard);
     }
     (void)writtenThumbnails.store();
     (void)writtenImages.store();

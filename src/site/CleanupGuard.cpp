@@ -158,4 +158,14 @@ int DeleteWrittenPictures(const QString &folder, WrittenKind kind, const Cleanup
     return deleted;
 }
 
+bool DeleteWrittenFile(const QString &folder, const QString &name, WrittenKind kind, WrittenFiles &record,
+                       const CleanupGuard &guard)
+{
+    const QString path = folder + name;
+    if (name.isEmpty() || !record.wrote(name, kind) || guard.sparesFile(path) || !QFile::remove(path))
+        return false;
+    record.remove(name);
+    return true;
+}
+
 }

@@ -48,4 +48,9 @@ int DeletePages(const QString &folder, const CleanupGuard &guard);
 // that are unchanged since, unless the guard spares them; the record follows.
 int DeleteWrittenPictures(const QString &folder, WrittenKind kind, const CleanupGuard &guard);
 
+// Deletes folder + name when the record says Kelmo wrote it as kind, it is unchanged since and the
+// guard does not spare it; the record follows. True when it went.
+bool DeleteWrittenFile(const QString &folder, const QString &name, WrittenKind kind, WrittenFiles &record,
+                       const CleanupGuard &guard);
+
 }

@@ -189,10 +189,27 @@ TEST_F(ScreenPicturesTest, DoublesForHighDensityScreensAreRecordedAndCleanedUp)
     EXPECT_FALSE(QFile::exists(album + "images/plain@2x.jpg"));
     EXPECT_FALSE(QFile::exists(album + "thumbs/th_plain@2x.jpg"));
 
-    // Switched off, the doubled web images go with the next run; a user's file of such a name stays.
+    // Switched off, the doubles go with the next run; a user's file of such a name stays.
     writeBytes(album + "images/mine@2x.jpg", "the user's own file");
+    writeBytes(album + "thumbs/th_mine@2x.jpg", "the user's own file");
     set("hiDpi", false);
     createAll();
     EXPECT_FALSE(QFile::exists(album + "images/turned@2x.jpg"));
+    EXPECT_FALSE(QFile::exists(album + "thumbs/th_turned@2x.jpg"));
+    EXPECT_FALSE(WrittenFiles(album + "thumbs/").names(WrittenKind::Thumbnail).contains(QStringLiteral("th_turned@2x.jpg")));
     EXPECT_TRUE(QFile::exists(album + "images/mine@2x.jpg"));
+    EXPECT_TRUE(QFile::exists(album + "thumbs/th_mine@2x.jpg"));
+    EXPECT_TRUE(QFile::exists(album + "thumbs/th_turned.jpg"));
+}
+
+TEST_F(ScreenPicturesTest, CreateThumbnailsRemovesTheDoublesOnceSwitchedOff)
+{
+    set("hiDpi", true);
+    run([](ImageCommands &c) { c.createThumbnails(); });
+    ASSERT_TRUE(QFile::exists(album + "thumbs/th_plain@2x.jpg"));
+    set("hiDpi", false);
+    run([](ImageCommands &c) { c.createThumbnails(); });
+    EXPECT_FALSE(QFile::exists(album + "thumbs/th_plain@2x.jpg"));
+    EXPECT_FALSE(WrittenFiles(album + "thumbs/").names(WrittenKind::Thumbnail).contains(QStringLiteral("th_plain@2x.jpg")));
+    EXPECT_TRUE(QFile::exists(album + "thumbs/th_plain.jpg"));
 }
