@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileResult.h"
 #include "publish/FtpClient.h"
 
 #include <QHash>
@@ -61,7 +62,7 @@ public:
 
 private:
     void loadManifest();
-    bool saveManifest(QString *error);
+    FileResult saveManifest();
     void scanAlbum();
     bool storeOne(FtpClient &client, const QString &root, const QString &file, const std::atomic<bool> *cancel);
 

@@ -98,14 +98,11 @@ std::optional<Collection> ReadCollectFile(const QString &path)
     return collection;
 }
 
-bool WriteCollectFile(const QString &path, const Collection &collection, QString *error)
+FileResult WriteCollectFile(const QString &path, const Collection &collection)
 {
     Utf16IniFile ini(path);
-    if (FileSizeOf(path) > 0 && !hasMarker(ini)) {
-        if (error)
-            *error = QStringLiteral("%1 is not a collect file; Kelmo does not replace it.").arg(path);
-        return false;
-    }
+    if (FileSizeOf(path) > 0 && !hasMarker(ini))
+        return FileResult::failure(QStringLiteral("%1 is not a collect file; Kelmo does not replace it.").arg(path));
     ini.setBatchMode(true);
     ini.writeString(kOptions, QStringLiteral("test"), kMarker);
     ini.eraseSection(kItems);
@@ -118,9 +115,9 @@ bool WriteCollectFile(const QString &path, const Collection &collection, QString
     for (std::size_t n = 0; n < collection.albums.size(); ++n)
         ini.writeString(kItems, QStringLiteral("F") + QString::number(n), albumLine(collection.albums[n]));
     const FileResult stored = ini.store();
-    if (!stored.ok() && error)
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, stored.error);
-    return stored.ok();
+    if (!stored.ok())
+        return FileResult::failure(WriteFailedMessage(path, stored.error));
+    return stored;
 }
 
 }

@@ -109,35 +109,29 @@ QStringList CollectorPageLines(const Collection &collection, const CollectorSite
     return page;
 }
 
-bool WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values, const QString &projectsFolder,
-                        QString *pagePath, QString *error)
+QString CollectorPagePath(const Collection &collection)
 {
-    const auto refuse = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
+    return NormalizeFolder(collection.folderLabel) + collection.pageName;
+}
+
+FileResult WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values, const QString &projectsFolder)
+{
     if (collection.folderLabel.isEmpty())
-        return refuse(QStringLiteral("The collect file names no collector folder."));
+        return FileResult::failure(QStringLiteral("The collect file names no collector folder."));
     const QString name = collection.pageName;
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == QLatin1String("..") ||
         name == QLatin1String("."))
-        return refuse(QStringLiteral("\"%1\" is not a page name.").arg(name));
-    const QString path = NormalizeFolder(collection.folderLabel) + name;
-    if (pagePath)
-        *pagePath = path;
+        return FileResult::failure(QStringLiteral("\"%1\" is not a page name.").arg(name));
+    const QString path = CollectorPagePath(collection);
     if (!IsFolder(collection.folderLabel))
-        return refuse(QStringLiteral("%1: the folder does not exist.").arg(collection.folderLabel));
+        return FileResult::failure(QStringLiteral("%1: the folder does not exist.").arg(collection.folderLabel));
     if (QFile::exists(path)) {
         QFile old(path);
         const bool ours = old.open(QIODevice::ReadOnly) && old.read(4096).contains(GeneratorLine().toUtf8());
         if (!ours)
-            return refuse(QStringLiteral("%1 was not written by Kelmo; it is not replaced.").arg(path));
+            return FileResult::failure(NotOursMessage(path));
     }
-    const FileResult written = WritePage(path, CollectorPageLines(collection, values, projectsFolder));
-    if (!written.ok() && error)
-        *error = written.error;
-    return written.ok();
+    return WritePage(path, CollectorPageLines(collection, values, projectsFolder));
 }
 
 }

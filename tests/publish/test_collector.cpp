@@ -63,8 +63,8 @@ TEST_F(CollectorTest, ACollectFileWithThreeAlbumsReadsBackAsWritten)
         {QStringLiteral("\u6771\u4eac"), QStringLiteral("/srv/www/tokyo"), QStringLiteral("tokyo.dps"),
          QStringLiteral("index.html")}};
     const QString file = path(QStringLiteral("set.col"));
-    QString error;
-    ASSERT_TRUE(WriteCollectFile(file, collection, &error)) << error.toStdString();
+    const FileResult written = WriteCollectFile(file, collection);
+    ASSERT_TRUE(written.ok()) << written.error.toStdString();
     EXPECT_TRUE(readBytes(file).startsWith("\xff\xfe")) << "a Unicode INI file";
 
     const std::optional<Collection> read = ReadCollectFile(file);
@@ -73,7 +73,7 @@ TEST_F(CollectorTest, ACollectFileWithThreeAlbumsReadsBackAsWritten)
 
     // Saving again with fewer albums leaves no stale album line behind.
     collection.albums.resize(1);
-    ASSERT_TRUE(WriteCollectFile(file, collection, &error));
+    ASSERT_TRUE(WriteCollectFile(file, collection).ok());
     EXPECT_EQ(ReadCollectFile(file)->albums.size(), 1u);
     EXPECT_FALSE(Utf16IniFile(file).hasKey(QStringLiteral("ColItems"), QStringLiteral("F1")));
 }
@@ -103,9 +103,9 @@ TEST_F(CollectorTest, TheMarkerIdentifiesACollectFile)
     // Neither is a file that holds something else replaced by a save.
     const QString other = path(QStringLiteral("notes.txt"));
     writeBytes(other, "my notes");
-    QString error;
-    EXPECT_FALSE(WriteCollectFile(other, Collection(), &error));
-    EXPECT_TRUE(error.contains(other));
+    const FileResult refused = WriteCollectFile(other, Collection());
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error.contains(other));
     EXPECT_EQ(readBytes(other), QByteArray("my notes"));
 }
 
@@ -217,21 +217,21 @@ TEST_F(CollectorTest, ThePageReplacesOnlyItsOwnFile)
     QDir().mkpath(folder);
     Collection collection;
     collection.folderLabel = folder;
-    QString page;
-    QString error;
-    ASSERT_TRUE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error)) << error.toStdString();
+    const QString page = CollectorPagePath(collection);
     EXPECT_EQ(page, folder + QStringLiteral("/mainpage.html"));
+    const FileResult written = WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")));
+    ASSERT_TRUE(written.ok()) << written.error.toStdString();
     EXPECT_TRUE(readBytes(page).endsWith("</body></html>\r\n"));
-    EXPECT_TRUE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error))
-        << "its own page is replaced";
+    EXPECT_TRUE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p"))).ok()) << "its own page is replaced";
 
     writeBytes(page, "<html>the user's own page</html>");
-    EXPECT_FALSE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error));
-    EXPECT_TRUE(error.contains(page));
+    const FileResult refused = WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error.contains(page));
     EXPECT_EQ(readBytes(page), QByteArray("<html>the user's own page</html>"));
 
     collection.pageName = QStringLiteral("../escape.html");
-    EXPECT_FALSE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error));
+    EXPECT_FALSE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p"))).ok());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("escape.html"))));
 }
 
@@ -250,7 +250,7 @@ TEST_F(CollectorTest, TheCollectVerbWritesThePageWithTheProjectsColumns)
         collection.add(AlbumOfProject(projects + name, QString()));
     }
     const QString file = path(QStringLiteral("set.col"));
-    ASSERT_TRUE(WriteCollectFile(file, collection, nullptr));
+    ASSERT_TRUE(WriteCollectFile(file, collection).ok());
 
     CliRun run = runCli({QStringLiteral("collect"), file}, userDataFolder());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
