@@ -8,6 +8,7 @@
 
 #include "ColourMenuProbe.h"
 #include "ScriptedPrompts.h"
+#include "SessionTest.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -25,14 +26,12 @@
 
 using namespace kelmo;
 
-class PreferencesTest : public TempDirTest {
+class PreferencesTest : public SessionTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        QDir().mkpath(path(QStringLiteral("prog")));
-        session = std::make_unique<ProgramSession>(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
-        ASSERT_TRUE(session->start());
+        SessionTest::SetUp();
+        session = startSession(prompts);
         settingsFile = session->folders().settingsFile;
     }
     QCheckBox *box(PreferencesDialog &dialog, const QString &text)

@@ -8,6 +8,7 @@
 
 #include "ColourMenuProbe.h"
 #include "ScriptedPrompts.h"
+#include "SessionTest.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -51,14 +52,12 @@ template <typename Widget> Widget *controlOf(SettingsPages &pages, StyleKey key)
 
 // A started session with a lifecycle over the session's project and the pages over both; a small
 // album on disk to open.
-class SettingsPagesTest : public TempDirTest {
+class SettingsPagesTest : public SessionTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        QDir().mkpath(path("prog"));
-        session = std::make_unique<ProgramSession>(prompts, FolderSources{path("prog/"), userDataFolder()});
-        ASSERT_TRUE(session->start());
+        SessionTest::SetUp();
+        session = startSession(prompts);
         session->startupDone();
         rules.dataFolder = session->folders().dataFolder;
         rules.navigationSetCount = NavigationSetCount(rules.dataFolder);
