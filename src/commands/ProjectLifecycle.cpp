@@ -414,8 +414,8 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
     const Utf16IniFile before(file);
     if (StoredPictureCount(before) <= 0)
         return false;
-    for (const char *key : {"aMap", "tMap", "iMap"}) {
-        const QString folder = before.readString(QStringLiteral("Options"), QLatin1String(key), QString());
+    for (const StyleKey key : kAlbumFolders) {
+        const QString folder = StoredText(before, key);
         if (!folder.isEmpty() && !albumFolderAllowed(folder))
             return false;
     }

@@ -414,6 +414,11 @@ QString ProjectFileDamage(const QString &path)
     return damage;
 }
 
+QString StoredText(const Utf16IniFile &ini, StyleKey key, const QString &fallback)
+{
+    return ini.readString(latin1(SectionName(key.info().section)), QString::fromLatin1(key.info().key), fallback);
+}
+
 int StoredPictureCount(const Utf16IniFile &ini)
 {
     const QString section = QString::fromLatin1(kOriginals.section);

@@ -48,6 +48,9 @@ QString SaveFailedMessage(const QString &path, const QString &reason);
 QString ProjectFileDamage(const QString &path);
 QString DamagedFileMessage(const QString &path, const QString &damage);
 
+// The text the file holds for a row, read without loading the project; fallback when it holds none.
+QString StoredText(const Utf16IniFile &ini, StyleKey key, const QString &fallback = QString());
+
 // The file's picture count, never more than the "Thumb" entries it holds.
 int StoredPictureCount(const Utf16IniFile &ini);
 

@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/IniFile.h"
+#include "core/ProjectFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -82,7 +83,7 @@ QStringList toList(const QJsonValue &value)
 
 QString ProjectAlbumFolder(const QString &projectFile)
 {
-    const QString folder = Utf16IniFile(projectFile).readString(QStringLiteral("Options"), QStringLiteral("aMap"), QString());
+    const QString folder = StoredText(Utf16IniFile(projectFile), keys::albumFolder);
     return folder == QLatin1String("[none]") ? QString() : folder;
 }
 

@@ -33,7 +33,7 @@ struct PublishPlan {
     QStringList remove; // uploaded earlier, gone from the album
 };
 
-// The album folder of a project file (section "Options", key "aMap"); empty when it names none.
+// The album folder a project file stores (keys::albumFolder); empty when it names none.
 QString ProjectAlbumFolder(const QString &projectFile);
 
 class AlbumPublisher {

@@ -3,6 +3,7 @@
 #include "core/Csv.h"
 #include "core/FileUtils.h"
 #include "core/IniFile.h"
+#include "core/ProjectFile.h"
 
 #include <QFileInfo>
 
@@ -65,14 +66,13 @@ int Collection::firstAlbumWithDrive() const
 CollectedAlbum AlbumOfProject(const QString &projectPath, const QString &dataFolder)
 {
     const Utf16IniFile ini(projectPath);
-    return {ini.readString(QStringLiteral("MainPage"), QStringLiteral("Title"), QStringLiteral("no-title")),
-            ini.readString(kOptions, QStringLiteral("aMap"), dataFolder), QFileInfo(projectPath).fileName(),
-            ini.readString(kOptions, QStringLiteral("iname"), QStringLiteral("index.html"))};
+    return {StoredText(ini, keys::indexTitle, QStringLiteral("no-title")), StoredText(ini, keys::albumFolder, dataFolder),
+            QFileInfo(projectPath).fileName(), StoredText(ini, keys::indexFileName, QStringLiteral("index.html"))};
 }
 
 QString AlbumFolderOfProject(const QString &projectPath, const QString &dataFolder)
 {
-    return Utf16IniFile(projectPath).readString(kOptions, QStringLiteral("aMap"), dataFolder);
+    return StoredText(Utf16IniFile(projectPath), keys::albumFolder, dataFolder);
 }
 
 std::optional<Collection> ReadCollectFile(const QString &path)

@@ -112,7 +112,11 @@ TEST_F(CollectorTest, TheMarkerIdentifiesACollectFile)
 TEST_F(CollectorTest, AlbumsAreAddedOnceMovedByDropAndCheckedForDrives)
 {
     const QString data = path(QStringLiteral("data/"));
-    writeProject(path(QStringLiteral("a.dps")), QStringLiteral("Alps"), QStringLiteral("/www/alps/"), QStringLiteral("/p/1.jpg"));
+    writeProject(path(QStringLiteral("a.dps")), QStringLiteral("Alps"), QStringLiteral("/www/alps/"), QStringLiteral("/p/1.jpg"),
+                 QStringLiteral("start.htm"));
+    EXPECT_EQ(AlbumOfProject(path(QStringLiteral("a.dps")), data),
+              (CollectedAlbum{QStringLiteral("Alps"), QStringLiteral("/www/alps/"), QStringLiteral("a.dps"),
+                              QStringLiteral("start.htm")}));
     Collection collection;
     EXPECT_TRUE(collection.add(AlbumOfProject(path(QStringLiteral("a.dps")), data)));
     EXPECT_FALSE(collection.add(AlbumOfProject(path(QStringLiteral("a.dps")), data))) << "the same project twice";
