@@ -415,7 +415,7 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
     if (StoredPictureCount(before) <= 0)
         return false;
     for (const StyleKey key : kAlbumFolders) {
-        const QString folder = StoredText(before, key);
+        const QString folder = StoredText(before, key).value_or(QString());
         if (!folder.isEmpty() && !albumFolderAllowed(folder))
             return false;
     }

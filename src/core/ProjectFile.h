@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Reading and writing project files (".dps"): every registry value, the pictures with their
 // descriptions, EXIF texts and web-image names, and the extra HTML code.
 namespace kelmo {
@@ -48,8 +50,8 @@ QString SaveFailedMessage(const QString &path, const QString &reason);
 QString ProjectFileDamage(const QString &path);
 QString DamagedFileMessage(const QString &path, const QString &damage);
 
-// The text the file holds for a row, read without loading the project; fallback when it holds none.
-QString StoredText(const Utf16IniFile &ini, StyleKey key, const QString &fallback = QString());
+// The text the file holds for a row, read without loading the project; nothing when it holds none.
+std::optional<QString> StoredText(const Utf16IniFile &ini, StyleKey key);
 
 // The file's picture count, never more than the "Thumb" entries it holds.
 int StoredPictureCount(const Utf16IniFile &ini);

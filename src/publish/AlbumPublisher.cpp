@@ -83,7 +83,7 @@ QStringList toList(const QJsonValue &value)
 
 QString ProjectAlbumFolder(const QString &projectFile)
 {
-    const QString folder = StoredText(Utf16IniFile(projectFile), keys::albumFolder);
+    const QString folder = StoredText(Utf16IniFile(projectFile), keys::albumFolder).value_or(QString());
     return folder == QLatin1String("[none]") ? QString() : folder;
 }
 

@@ -66,13 +66,14 @@ int Collection::firstAlbumWithDrive() const
 CollectedAlbum AlbumOfProject(const QString &projectPath, const QString &dataFolder)
 {
     const Utf16IniFile ini(projectPath);
-    return {StoredText(ini, keys::indexTitle, QStringLiteral("no-title")), StoredText(ini, keys::albumFolder, dataFolder),
-            QFileInfo(projectPath).fileName(), StoredText(ini, keys::indexFileName, QStringLiteral("index.html"))};
+    return {StoredText(ini, keys::indexTitle).value_or(QStringLiteral("no-title")),
+            StoredText(ini, keys::albumFolder).value_or(dataFolder), QFileInfo(projectPath).fileName(),
+            StoredText(ini, keys::indexFileName).value_or(QStringLiteral("index.html"))};
 }
 
 QString AlbumFolderOfProject(const QString &projectPath, const QString &dataFolder)
 {
-    return StoredText(Utf16IniFile(projectPath), keys::albumFolder, dataFolder);
+    return StoredText(Utf16IniFile(projectPath), keys::albumFolder).value_or(dataFolder);
 }
 
 std::optional<Collection> ReadCollectFile(const QString &path)

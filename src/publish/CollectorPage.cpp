@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/IniFile.h"
+#include "core/ProjectFile.h"
 #include "core/StyleRegistry.h"
 #include "core/StyleSettings.h"
 #include "core/TextUtils.h"
@@ -38,15 +39,14 @@ QString linkPath(const QString &albumPath, bool urlEncode)
 QString albumCell(const CollectedAlbum &album, const QString &prefix, const QString &projectsFolder, bool urlEncode)
 {
     const Utf16IniFile project(NormalizeFolder(projectsFolder) + album.projectName);
-    const QString options = QStringLiteral("Options");
     const QString firstPicture = project.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString());
     QString thumbnail;
     if (!firstPicture.isEmpty()) {
-        const bool jpeg2000 = project.readBool(options, QStringLiteral("l2000"), false);
-        thumbnail = TrimText(project.readString(options, QStringLiteral("pre"), QString())) + NameWithoutExtension(firstPicture) +
-            (jpeg2000 ? QStringLiteral(".jp2") : QStringLiteral(".jpg"));
+        const bool jpeg2000 = StoredText(project, keys::jpeg2000) == QLatin1String("1");
+        thumbnail = TrimText(StoredText(project, keys::thumbnailPrefix).value_or(QString())) +
+            NameWithoutExtension(firstPicture) + (jpeg2000 ? QStringLiteral(".jp2") : QStringLiteral(".jpg"));
     }
-    const QString firstPage = project.readString(options, QStringLiteral("iname"), QString());
+    const QString firstPage = StoredText(project, keys::indexFileName).value_or(QString());
     const QString folder = prefix + linkPath(album.path, urlEncode);
     return QStringLiteral("<a href=\"") + folder + u'/' + UrlEncodedName(firstPage, urlEncode) +
         QStringLiteral("\"><img src=\"") + folder + QStringLiteral("/thumbs/") + UrlEncodedName(thumbnail, urlEncode) +

@@ -156,6 +156,10 @@ TEST_F(CollectorTest, ThePageLinksEveryAlbumFromTheWebRoot)
     }
     // An album without its first page name links to its folder.
     writeProject(projects + QStringLiteral("a4.dps"), QString(), QString(), QStringLiteral("/photos/p4.png"), QString());
+    // An album of JPEG 2000 thumbnails names them with their own extension.
+    Utf16IniFile jpeg2000(projects + QStringLiteral("a1.dps"));
+    jpeg2000.writeString(QStringLiteral("Options"), QStringLiteral("l2000"), QStringLiteral("1"));
+    ASSERT_TRUE(jpeg2000.store().ok());
 
     const QStringList page = CollectorPageLines(collection, siteValues(3), projects);
     EXPECT_EQ(linesWith(page, QStringLiteral("<tr>")).size(), 4u) << "five albums in three columns: two rows";
@@ -165,6 +169,7 @@ TEST_F(CollectorTest, ThePageLinksEveryAlbumFromTheWebRoot)
               QStringLiteral("<td class=\"tdThumb\"><a href=\"../../../srv/www/a%20b/x0/index.html\">"
                              "<img src=\"../../../srv/www/a%20b/x0/thumbs/tn_p0.jpg\" border=\"0\"></a></td>"));
     EXPECT_TRUE(cells[4].contains(QStringLiteral("href=\"../../../srv/www/a%20b/x4/\""))) << cells[4].toStdString();
+    EXPECT_TRUE(cells[1].contains(QStringLiteral("/thumbs/tn_p1.jp2\""))) << cells[1].toStdString();
     const QStringList names = linesWith(page, QStringLiteral("<td class=\"shortTP\">"));
     ASSERT_EQ(names.size(), 5u);
     EXPECT_EQ(names[3], QStringLiteral("<td class=\"shortTP\">Tom &amp; Jerry 3</td>"));
