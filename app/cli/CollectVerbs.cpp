@@ -37,13 +37,12 @@ int VerbCollect(CliContext &context)
                 style.applyStored(key, ini.readString(section, name, QString()), ValueRules());
         }
     }
-    QString page;
-    QString error;
-    if (!WriteCollectorPage(*collection, CollectorSiteValues::from(style, site), context.session.folders().projectsFolder, &page,
-                            &error)) {
-        std::fprintf(stderr, "error: %s\n", error.toLocal8Bit().constData());
+    const FileResult written =
+        WriteCollectorPage(*collection, CollectorSiteValues::from(style, site), context.session.folders().projectsFolder);
+    if (!written.ok()) {
+        std::fprintf(stderr, "error: %s\n", written.error.toLocal8Bit().constData());
         return 1;
     }
-    std::printf("%s\n", page.toLocal8Bit().constData());
+    std::printf("%s\n", CollectorPagePath(*collection).toLocal8Bit().constData());
     return 0;
 }

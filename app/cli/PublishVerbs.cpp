@@ -34,6 +34,12 @@ AccountFile openAccounts(CliContext &context)
     return file;
 }
 
+int saveAccounts(AccountFile &file)
+{
+    const FileResult stored = file.save();
+    return stored.ok() ? 0 : fail(QStringLiteral("%1: %2").arg(file.path(), stored.error));
+}
+
 int addAccount(CliContext &context, const QString &name)
 {
     const QHash<QString, QString> &values = context.options;
@@ -64,10 +70,7 @@ int addAccount(CliContext &context, const QString &name)
     if (file.indexOf(name) >= 0)
         return fail(QStringLiteral("an account named \"%1\" exists already in %2").arg(name, file.path()));
     file.append(account);
-    QString error;
-    if (!file.save(&error))
-        return fail(QStringLiteral("%1: %2").arg(file.path(), error));
-    return 0;
+    return saveAccounts(file);
 }
 
 }
@@ -86,8 +89,7 @@ int VerbAccount(CliContext &context)
         if (index < 0)
             return fail(QStringLiteral("no account named \"%1\"").arg(context.args.at(1)));
         file.remove(index);
-        QString error;
-        return file.save(&error) ? 0 : fail(QStringLiteral("%1: %2").arg(file.path(), error));
+        return saveAccounts(file);
     }
     if (action == QLatin1String("add") && context.args.size() == 2)
         return addAccount(context, context.args.at(1));

@@ -2,6 +2,7 @@
 
 #include "core/AlbumProject.h"
 #include "core/IniFile.h"
+#include "core/ProjectFile.h"
 #include "imaging/Codecs.h"
 #include "imaging/Orientation.h"
 #include "imaging/PictureIO.h"
@@ -48,14 +49,8 @@ void RestoreSavedEffect(AlbumProject &project)
 {
     if (project.state.isOpen()) {
         const Utf16IniFile file(project.state.path());
-        for (const StyleKey key : {keys::thumbnailEffectAmount, keys::thumbnailEffect}) {
-            const QString name = QLatin1String(key.info().key);
-            project.style.applyStored(key,
-                                      file.hasKey(QStringLiteral("Options"), name)
-                                          ? std::optional<QString>(file.readString(QStringLiteral("Options"), name, QString()))
-                                          : std::nullopt,
-                                      ValueRules{});
-        }
+        for (const StyleKey key : {keys::thumbnailEffectAmount, keys::thumbnailEffect})
+            project.style.applyStored(key, StoredText(file, key), ValueRules{});
     }
     project.state.setModified(false);
 }

@@ -242,6 +242,13 @@ QString PictureReport::lines() const
     return m_lines.join(QStringLiteral("\r\n"));
 }
 
+QString FolderNotMadeMessage(PictureFolder folder, const QString &path, const QString &reason)
+{
+    const QString heading = folder == PictureFolder::Thumbnails ? QStringLiteral("Cannot create Thumbnail Folder:")
+                                                                : QStringLiteral("Cannot create Images Folder:");
+    return reason.isEmpty() ? heading + QStringLiteral("\r\n") + path : FailureMessage(heading, path, reason);
+}
+
 void ImageCommands::makeDoubles(const std::vector<int> &indexes, const Output &kind, const OutputFor &outputFor,
                                 const FileMaker &make, std::vector<bool> &made)
 {
@@ -429,9 +436,9 @@ bool ImageCommands::readyForThumbnails()
         if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
             return false;
         if (const FileResult made = MakeFolders(thumbnailsFolder()); !made.ok())
-            m_prompts.error(FailureMessage(QStringLiteral("Cannot create Thumbnail Folder:"), thumbnailsFolder(), made.error));
+            m_prompts.error(FolderNotMadeMessage(PictureFolder::Thumbnails, thumbnailsFolder(), made.error));
         else if (const FileResult madeImages = MakeFolders(imagesFolder()); !madeImages.ok())
-            m_prompts.error(FailureMessage(QStringLiteral("Cannot create Images Folder:"), imagesFolder(), madeImages.error));
+            m_prompts.error(FolderNotMadeMessage(PictureFolder::Images, imagesFolder(), madeImages.error));
     }
     return true;
 }

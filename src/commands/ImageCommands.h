@@ -36,6 +36,12 @@ private:
     QStringList m_lines;
 };
 
+enum class PictureFolder { Thumbnails, Images };
+
+// "Cannot create Thumbnail Folder:" or "Cannot create Images Folder:", the path, and the reason
+// on a line of its own when there is one.
+QString FolderNotMadeMessage(PictureFolder folder, const QString &path, const QString &reason = QString());
+
 class AlbumProject;
 class CleanupGuard;
 class Prompts;

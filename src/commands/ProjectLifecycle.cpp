@@ -39,19 +39,15 @@ private:
 namespace {
 
 const QString kNoneText = QString::fromLatin1(kNone);
-const QString kThumbnailFolderError = QStringLiteral("Cannot create Thumbnail Folder:\r\n");
-const QString kImagesFolderError = QStringLiteral("Cannot create Images Folder:\r\n");
+// The folders a project's files go to.
+constexpr StyleKey kAlbumFolders[] = {keys::albumFolder, keys::thumbnailsFolder, keys::imagesFolder};
+const QString kUpdateImpossible = QStringLiteral("Impossible to update project");
 const QString kNotEmpty = QStringLiteral("Folder is NOT empty,\r\nare you sure to use this Folder?");
 const QString kSaveQuestion = QStringLiteral("Save changes to current project");
 
 const QStringList kProjectFilters = {QStringLiteral("Kelmo Project Files (*.dps)"), QStringLiteral("Backup Files (*.bak)"),
                                      QStringLiteral("All Files (*)")};
 const QStringList kSaveProjectFilters = {QStringLiteral("Kelmo Projects Files (*.dps)"), QStringLiteral("All Files (*)")};
-
-QString folderOption(const AlbumProject &project, const char *key)
-{
-    return project.style.text(StyleKey{FindStyleKey(QStringLiteral("Options"), QLatin1String(key))->index});
-}
 
 bool holdsFiles(const QString &folder)
 {
@@ -130,8 +126,8 @@ bool ProjectLifecycle::albumFolderAllowed(const QString &folder)
 void ProjectLifecycle::removeLeftoverTemporaries()
 {
     QStringList folders = {FolderOf(m_project.state.path())};
-    for (const char *key : {"aMap", "tMap", "iMap"})
-        folders << folderOption(m_project, key);
+    for (const StyleKey key : kAlbumFolders)
+        folders << m_project.style.text(key);
     folders.removeDuplicates();
     for (const QString &folder : folders) {
         const QDir dir(folder);
@@ -150,8 +146,8 @@ bool ProjectLifecycle::load(const QString &path)
     m_lastLoad = LoadProject(m_project, path, m_rules, m_prompts);
     const LoadResult &result = m_lastLoad;
     if (m_project.state.isOpen()) {
-        for (const char *key : {"aMap", "tMap", "iMap"}) {
-            if (!albumFolderAllowed(folderOption(m_project, key))) {
+        for (const StyleKey key : kAlbumFolders) {
+            if (!albumFolderAllowed(m_project.style.text(key))) {
                 m_prompts.error(QStringLiteral("Cannot open project"));
                 m_project.Clear();
                 return false;
@@ -339,10 +335,10 @@ bool ProjectLifecycle::deleteProject()
     if (!m_project.state.isOpen())
         return false;
     const QString projectFile = m_project.state.path();
-    const QString albumFolder = folderOption(m_project, "aMap");
+    const QString albumFolder = m_project.style.text(keys::albumFolder);
     const QString question = QStringLiteral("Are you sure to delete project: ") + FileNameOf(projectFile) +
         QStringLiteral("\rwith\rall Thumbs in: ") + albumFolder + QStringLiteral("\rand\rall Images in: ") +
-        folderOption(m_project, "iMap");
+        m_project.style.text(keys::imagesFolder);
     if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
         return false;
 
@@ -372,17 +368,17 @@ bool ProjectLifecycle::updateCurrentProject()
         m_prompts.status(QStringLiteral("updating ") + NameWithoutExtension(m_project.state.path()) + QStringLiteral(" ..."));
         const CleanupGuard guard(m_project, m_session.folders().dataFolder);
         ImageCommands pictures = imageCommands();
-        const QString imagesFolder = folderOption(m_project, "iMap");
+        const QString imagesFolder = m_project.style.text(keys::imagesFolder);
         if (!QDir().mkpath(imagesFolder)) {
-            m_prompts.error(kImagesFolderError + imagesFolder + QStringLiteral("\r\nImpossible to update project"));
+            m_prompts.error(FolderNotMadeMessage(PictureFolder::Images, imagesFolder, kUpdateImpossible));
             return false;
         }
         // Resize Images clears the folder's pictures itself, under the same guard.
         pictures.resizeImages();
         picturesOk = pictures.failures().isEmpty();
-        const QString thumbsFolder = folderOption(m_project, "tMap");
+        const QString thumbsFolder = m_project.style.text(keys::thumbnailsFolder);
         if (!QDir().mkpath(thumbsFolder)) {
-            m_prompts.error(kThumbnailFolderError + thumbsFolder + QStringLiteral("\r\nImpossible to update project"));
+            m_prompts.error(FolderNotMadeMessage(PictureFolder::Thumbnails, thumbsFolder, kUpdateImpossible));
             return false;
         }
         DeleteWrittenPictures(thumbsFolder, WrittenKind::Thumbnail, guard);
@@ -419,8 +415,8 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
     const Utf16IniFile before(file);
     if (StoredPictureCount(before) <= 0)
         return false;
-    for (const char *key : {"aMap", "tMap", "iMap"}) {
-        const QString folder = before.readString(QStringLiteral("Options"), QLatin1String(key), QString());
+    for (const StyleKey key : kAlbumFolders) {
+        const QString folder = StoredText(before, key).value_or(QString());
         if (!folder.isEmpty() && !albumFolderAllowed(folder))
             return false;
     }
@@ -568,9 +564,9 @@ void ProjectLifecycle::makeAlbumFolders(const QString &albumFolder)
     m_project.style.setText(keys::thumbnailsFolder, thumbs);
     m_project.style.setText(keys::imagesFolder, images);
     if (!QDir().mkpath(thumbs))
-        m_prompts.error(kThumbnailFolderError + thumbs);
+        m_prompts.error(FolderNotMadeMessage(PictureFolder::Thumbnails, thumbs));
     else if (!QDir().mkpath(images))
-        m_prompts.error(kImagesFolderError + images);
+        m_prompts.error(FolderNotMadeMessage(PictureFolder::Images, images));
 }
 
 QString LanguageTagOf(const QLocale &locale)
@@ -590,7 +586,7 @@ bool ProjectLifecycle::newProject()
         BusyFlag busy(*this);
         if (m_project.state.isModified())
             askToSave();
-        const QString current = folderOption(m_project, "aMap");
+        const QString current = m_project.style.text(keys::albumFolder);
         const QString chosen = m_prompts.chooseFolder(QStringLiteral("Select an empty Folder or create a new one."),
                                                       IsFolder(current) ? current : QString());
         if (chosen.isEmpty() || !albumFolderAllowed(chosen))
@@ -608,7 +604,7 @@ bool ProjectLifecycle::newProject()
         request.title = QStringLiteral("Get Your Images");
         request.folder = RecallDialogFolder(settingsFile, QStringLiteral("lop"));
         if (request.folder.isEmpty())
-            request.folder = folderOption(m_project, "aMap");
+            request.folder = m_project.style.text(keys::albumFolder);
         request.filters = PictureDialogFilters();
         request.multiple = true;
         const FileChoice choice = ChooseFiles(m_prompts, settingsFile, request, {"lop", "fsel"});

@@ -27,4 +27,20 @@ inline QString FailureMessage(const QString &heading, const QString &path, const
     return heading + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason;
 }
 
+// "Cannot read PATH: reason" and "Cannot write PATH: reason", on one line.
+inline QString ReadFailedMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot read %1: %2").arg(path, reason);
+}
+inline QString WriteFailedMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot write %1: %2").arg(path, reason);
+}
+
+// The refusal to replace a file that Kelmo did not write.
+inline QString NotOursMessage(const QString &path)
+{
+    return QStringLiteral("%1 was not written by Kelmo; it is not replaced.").arg(path);
+}
+
 }

@@ -87,13 +87,7 @@ int keysPresent(const Utf16IniFile &ini, const QString &section, const QString &
 
 void readValue(const Utf16IniFile &ini, StyleSettings &style, StyleKey key, const ValueRules &rules)
 {
-    const StyleKeyInfo &info = key.info();
-    const QString section = latin1(SectionName(info.section));
-    const QString name = QString::fromLatin1(info.key);
-    std::optional<QString> stored;
-    if (ini.hasKey(section, name))
-        stored = ini.readString(section, name, QString());
-    style.applyStored(key, stored, rules);
+    style.applyStored(key, StoredText(ini, key), rules);
 }
 
 bool isFolderRow(const StyleKeyInfo &info)
@@ -412,6 +406,15 @@ QString ProjectFileDamage(const QString &path)
     QString damage;
     picturesToRead(ini, bytes, damage);
     return damage;
+}
+
+std::optional<QString> StoredText(const Utf16IniFile &ini, StyleKey key)
+{
+    const QString section = latin1(SectionName(key.info().section));
+    const QString name = QString::fromLatin1(key.info().key);
+    if (!ini.hasKey(section, name))
+        return std::nullopt;
+    return ini.readString(section, name, QString());
 }
 
 int StoredPictureCount(const Utf16IniFile &ini)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Reading and writing project files (".dps"): every registry value, the pictures with their
 // descriptions, EXIF texts and web-image names, and the extra HTML code.
 namespace kelmo {
@@ -47,6 +49,9 @@ QString SaveFailedMessage(const QString &path, const QString &reason);
 // What is wrong with a project file, as a load would report it; empty for a sound or empty file.
 QString ProjectFileDamage(const QString &path);
 QString DamagedFileMessage(const QString &path, const QString &damage);
+
+// The text the file holds for a row, read without loading the project; nothing when it holds none.
+std::optional<QString> StoredText(const Utf16IniFile &ini, StyleKey key);
 
 // The file's picture count, never more than the "Thumb" entries it holds.
 int StoredPictureCount(const Utf16IniFile &ini);

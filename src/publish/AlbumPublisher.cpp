@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/IniFile.h"
+#include "core/ProjectFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -82,7 +83,7 @@ QStringList toList(const QJsonValue &value)
 
 QString ProjectAlbumFolder(const QString &projectFile)
 {
-    const QString folder = Utf16IniFile(projectFile).readString(QStringLiteral("Options"), QStringLiteral("aMap"), QString());
+    const QString folder = StoredText(Utf16IniFile(projectFile), keys::albumFolder).value_or(QString());
     return folder == QLatin1String("[none]") ? QString() : folder;
 }
 
@@ -147,7 +148,7 @@ void AlbumPublisher::loadManifest()
     m_pending = toList(root.value(QLatin1String("pending")));
 }
 
-bool AlbumPublisher::saveManifest(QString *error)
+FileResult AlbumPublisher::saveManifest()
 {
     QJsonObject files;
     for (auto it = m_uploaded.begin(); it != m_uploaded.end(); ++it)
@@ -159,10 +160,7 @@ bool AlbumPublisher::saveManifest(QString *error)
                      {QLatin1String("files"), files},
                      {QLatin1String("folders"), QJsonArray::fromStringList(m_folders)},
                      {QLatin1String("pending"), QJsonArray::fromStringList(m_pending)}};
-    const FileResult written = WriteFileAtomically(m_manifestPath, QJsonDocument(root).toJson());
-    if (!written.ok() && error)
-        *error = written.error;
-    return written.ok();
+    return WriteFileAtomically(m_manifestPath, QJsonDocument(root).toJson());
 }
 
 void AlbumPublisher::scanAlbum()
@@ -226,6 +224,9 @@ PublishSummary AlbumPublisher::run(FtpClient &client, const std::atomic<bool> *c
         summary.stopped = true;
         return summary;
     };
+    const auto stopOnManifest = [&](const FileResult &saved) {
+        return stop(QStringLiteral("%1: %2").arg(m_manifestPath, saved.error));
+    };
 
     QString root =
         m_target.remoteDir.startsWith(QLatin1Char('/')) ? m_target.remoteDir : join(client.loginDirectory(), m_target.remoteDir);
@@ -246,7 +247,6 @@ PublishSummary AlbumPublisher::run(FtpClient &client, const std::atomic<bool> *c
     }
     m_pending.clear();
 
-    QString error;
     for (int i = 0; i < work.upload.size(); ++i) {
         const QString &file = work.upload.at(i);
         if (cancel && cancel->load())
@@ -264,8 +264,8 @@ PublishSummary AlbumPublisher::run(FtpClient &client, const std::atomic<bool> *c
             }
         }
         m_pending << file;
-        if (!saveManifest(&error))
-            return stop(QStringLiteral("%1: %2").arg(m_manifestPath, error));
+        if (const FileResult saved = saveManifest(); !saved.ok())
+            return stopOnManifest(saved);
         if (storeOne(client, root, file, cancel)) {
             m_pending.removeAll(file);
             m_uploaded.insert(file, m_album.value(file));
@@ -274,8 +274,8 @@ PublishSummary AlbumPublisher::run(FtpClient &client, const std::atomic<bool> *c
             ++summary.failed;
             summary.failures << file + QLatin1String(": ") + client.lastError();
         }
-        if (!saveManifest(&error))
-            return stop(QStringLiteral("%1: %2").arg(m_manifestPath, error));
+        if (const FileResult saved = saveManifest(); !saved.ok())
+            return stopOnManifest(saved);
         if (!client.isConnected() || (cancel && cancel->load())) {
             summary.stopped = true;
             return summary;
@@ -294,8 +294,8 @@ PublishSummary AlbumPublisher::run(FtpClient &client, const std::atomic<bool> *c
             }
         }
     }
-    if (!saveManifest(&error))
-        return stop(QStringLiteral("%1: %2").arg(m_manifestPath, error));
+    if (const FileResult saved = saveManifest(); !saved.ok())
+        return stopOnManifest(saved);
     return summary;
 }
 

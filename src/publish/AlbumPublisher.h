@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileResult.h"
 #include "publish/FtpClient.h"
 
 #include <QHash>
@@ -32,7 +33,7 @@ struct PublishPlan {
     QStringList remove; // uploaded earlier, gone from the album
 };
 
-// The album folder of a project file (section "Options", key "aMap"); empty when it names none.
+// The album folder a project file stores (keys::albumFolder); empty when it names none.
 QString ProjectAlbumFolder(const QString &projectFile);
 
 class AlbumPublisher {
@@ -61,7 +62,7 @@ public:
 
 private:
     void loadManifest();
-    bool saveManifest(QString *error);
+    FileResult saveManifest();
     void scanAlbum();
     bool storeOne(FtpClient &client, const QString &root, const QString &file, const std::atomic<bool> *cancel);
 

@@ -3,6 +3,7 @@
 #include "core/Csv.h"
 #include "core/FileUtils.h"
 #include "core/IniFile.h"
+#include "core/ProjectFile.h"
 
 #include <QFileInfo>
 
@@ -65,14 +66,14 @@ int Collection::firstAlbumWithDrive() const
 CollectedAlbum AlbumOfProject(const QString &projectPath, const QString &dataFolder)
 {
     const Utf16IniFile ini(projectPath);
-    return {ini.readString(QStringLiteral("MainPage"), QStringLiteral("Title"), QStringLiteral("no-title")),
-            ini.readString(kOptions, QStringLiteral("aMap"), dataFolder), QFileInfo(projectPath).fileName(),
-            ini.readString(kOptions, QStringLiteral("iname"), QStringLiteral("index.html"))};
+    return {StoredText(ini, keys::indexTitle).value_or(QStringLiteral("no-title")),
+            StoredText(ini, keys::albumFolder).value_or(dataFolder), QFileInfo(projectPath).fileName(),
+            StoredText(ini, keys::indexFileName).value_or(QStringLiteral("index.html"))};
 }
 
 QString AlbumFolderOfProject(const QString &projectPath, const QString &dataFolder)
 {
-    return Utf16IniFile(projectPath).readString(kOptions, QStringLiteral("aMap"), dataFolder);
+    return StoredText(Utf16IniFile(projectPath), keys::albumFolder).value_or(dataFolder);
 }
 
 std::optional<Collection> ReadCollectFile(const QString &path)
@@ -98,14 +99,11 @@ std::optional<Collection> ReadCollectFile(const QString &path)
     return collection;
 }
 
-bool WriteCollectFile(const QString &path, const Collection &collection, QString *error)
+FileResult WriteCollectFile(const QString &path, const Collection &collection)
 {
     Utf16IniFile ini(path);
-    if (FileSizeOf(path) > 0 && !hasMarker(ini)) {
-        if (error)
-            *error = QStringLiteral("%1 is not a collect file; Kelmo does not replace it.").arg(path);
-        return false;
-    }
+    if (FileSizeOf(path) > 0 && !hasMarker(ini))
+        return FileResult::failure(QStringLiteral("%1 is not a collect file; Kelmo does not replace it.").arg(path));
     ini.setBatchMode(true);
     ini.writeString(kOptions, QStringLiteral("test"), kMarker);
     ini.eraseSection(kItems);
@@ -118,9 +116,9 @@ bool WriteCollectFile(const QString &path, const Collection &collection, QString
     for (std::size_t n = 0; n < collection.albums.size(); ++n)
         ini.writeString(kItems, QStringLiteral("F") + QString::number(n), albumLine(collection.albums[n]));
     const FileResult stored = ini.store();
-    if (!stored.ok() && error)
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, stored.error);
-    return stored.ok();
+    if (!stored.ok())
+        return FileResult::failure(WriteFailedMessage(path, stored.error));
+    return stored;
 }
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileResult.h"
+
 #include <QString>
 
 #include <optional>
@@ -47,8 +49,8 @@ QString AlbumFolderOfProject(const QString &projectPath, const QString &dataFold
 // Nothing when the file is not a collect file (its marker is missing). Album lines that do not
 // split into four fields are skipped.
 std::optional<Collection> ReadCollectFile(const QString &path);
-// Refuses (with the reason in error) to replace a file that holds something other than a collect
-// file; keeps sections it does not own.
-bool WriteCollectFile(const QString &path, const Collection &collection, QString *error);
+// Refuses to replace a file that holds something other than a collect file; keeps sections it
+// does not own. A failure names the path.
+FileResult WriteCollectFile(const QString &path, const Collection &collection);
 
 }

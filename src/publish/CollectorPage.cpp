@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/IniFile.h"
+#include "core/ProjectFile.h"
 #include "core/StyleRegistry.h"
 #include "core/StyleSettings.h"
 #include "core/TextUtils.h"
@@ -38,15 +39,14 @@ QString linkPath(const QString &albumPath, bool urlEncode)
 QString albumCell(const CollectedAlbum &album, const QString &prefix, const QString &projectsFolder, bool urlEncode)
 {
     const Utf16IniFile project(NormalizeFolder(projectsFolder) + album.projectName);
-    const QString options = QStringLiteral("Options");
     const QString firstPicture = project.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), QString());
     QString thumbnail;
     if (!firstPicture.isEmpty()) {
-        const bool jpeg2000 = project.readBool(options, QStringLiteral("l2000"), false);
-        thumbnail = TrimText(project.readString(options, QStringLiteral("pre"), QString())) + NameWithoutExtension(firstPicture) +
-            (jpeg2000 ? QStringLiteral(".jp2") : QStringLiteral(".jpg"));
+        const bool jpeg2000 = StoredText(project, keys::jpeg2000) == QLatin1String("1");
+        thumbnail = TrimText(StoredText(project, keys::thumbnailPrefix).value_or(QString())) +
+            NameWithoutExtension(firstPicture) + (jpeg2000 ? QStringLiteral(".jp2") : QStringLiteral(".jpg"));
     }
-    const QString firstPage = project.readString(options, QStringLiteral("iname"), QString());
+    const QString firstPage = StoredText(project, keys::indexFileName).value_or(QString());
     const QString folder = prefix + linkPath(album.path, urlEncode);
     return QStringLiteral("<a href=\"") + folder + u'/' + UrlEncodedName(firstPage, urlEncode) +
         QStringLiteral("\"><img src=\"") + folder + QStringLiteral("/thumbs/") + UrlEncodedName(thumbnail, urlEncode) +
@@ -109,35 +109,29 @@ QStringList CollectorPageLines(const Collection &collection, const CollectorSite
     return page;
 }
 
-bool WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values, const QString &projectsFolder,
-                        QString *pagePath, QString *error)
+QString CollectorPagePath(const Collection &collection)
 {
-    const auto refuse = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
+    return NormalizeFolder(collection.folderLabel) + collection.pageName;
+}
+
+FileResult WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values, const QString &projectsFolder)
+{
     if (collection.folderLabel.isEmpty())
-        return refuse(QStringLiteral("The collect file names no collector folder."));
+        return FileResult::failure(QStringLiteral("The collect file names no collector folder."));
     const QString name = collection.pageName;
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == QLatin1String("..") ||
         name == QLatin1String("."))
-        return refuse(QStringLiteral("\"%1\" is not a page name.").arg(name));
-    const QString path = NormalizeFolder(collection.folderLabel) + name;
-    if (pagePath)
-        *pagePath = path;
+        return FileResult::failure(QStringLiteral("\"%1\" is not a page name.").arg(name));
+    const QString path = CollectorPagePath(collection);
     if (!IsFolder(collection.folderLabel))
-        return refuse(QStringLiteral("%1: the folder does not exist.").arg(collection.folderLabel));
+        return FileResult::failure(QStringLiteral("%1: the folder does not exist.").arg(collection.folderLabel));
     if (QFile::exists(path)) {
         QFile old(path);
         const bool ours = old.open(QIODevice::ReadOnly) && old.read(4096).contains(GeneratorLine().toUtf8());
         if (!ours)
-            return refuse(QStringLiteral("%1 was not written by Kelmo; it is not replaced.").arg(path));
+            return FileResult::failure(NotOursMessage(path));
     }
-    const FileResult written = WritePage(path, CollectorPageLines(collection, values, projectsFolder));
-    if (!written.ok() && error)
-        *error = written.error;
-    return written.ok();
+    return WritePage(path, CollectorPageLines(collection, values, projectsFolder));
 }
 
 }

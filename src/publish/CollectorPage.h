@@ -29,9 +29,10 @@ int CollectorPathParts(const QString &folderLabel);
 // projects folder + its project name.
 QStringList CollectorPageLines(const Collection &collection, const CollectorSiteValues &values, const QString &projectsFolder);
 
-// Writes the page into the collector folder (the label's folder) and gives its path. An existing
-// file is replaced only when Kelmo wrote it; otherwise, as on any failure, the reason in error.
-bool WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values, const QString &projectsFolder,
-                        QString *pagePath, QString *error);
+// The page's place: the collector folder (the label's folder) and the page name.
+QString CollectorPagePath(const Collection &collection);
+
+// Writes the page at CollectorPagePath. An existing file is replaced only when Kelmo wrote it.
+FileResult WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values, const QString &projectsFolder);
 
 }

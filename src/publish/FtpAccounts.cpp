@@ -192,7 +192,7 @@ void AccountFile::load()
     }
 }
 
-bool AccountFile::save(QString *error)
+FileResult AccountFile::save()
 {
     // Made private before the first byte of a line goes in; later stores keep the permissions.
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -213,10 +213,8 @@ bool AccountFile::save(QString *error)
         ini.writeString(kExtraSection, QStringLiteral("RemoteDir%1").arg(n), m_extra.at(n).remoteDir);
     }
     const FileResult stored = ini.store();
-    if (!stored.ok() && error)
-        *error = stored.error;
     file.setPermissions(ownerOnly);
-    return stored.ok();
+    return stored;
 }
 
 QStringList AccountFile::names() const
@@ -312,9 +310,7 @@ int AccountBook::save(const FtpAccount &fields)
         m_file.replace(m_editing, fields);
     else if (m_mode == New)
         m_file.append(fields);
-    QString error;
-    if (!m_file.save(&error))
-        m_prompts.error(QStringLiteral("The account file %1 could not be written: %2").arg(m_file.path(), error));
+    storeFile();
     m_file.load();
     if (m_mode == Editing || m_mode == New) {
         m_fields = fields;
@@ -322,6 +318,12 @@ int AccountBook::save(const FtpAccount &fields)
     }
     leaveEditing();
     return m_editing;
+}
+
+void AccountBook::storeFile()
+{
+    if (const FileResult stored = m_file.save(); !stored.ok())
+        m_prompts.error(QStringLiteral("The account file %1 could not be written: %2").arg(m_file.path(), stored.error));
 }
 
 void AccountBook::cancel()
@@ -339,9 +341,7 @@ std::optional<int> AccountBook::remove(int selected, const QString &nameShown)
                           Buttons::YesNo) != Answer::Yes)
         return std::nullopt;
     m_file.remove(selected);
-    QString error;
-    if (!m_file.save(&error))
-        m_prompts.error(QStringLiteral("The account file %1 could not be written: %2").arg(m_file.path(), error));
+    storeFile();
     m_file.load();
     m_fields.name.clear();
     m_fields.server.clear();

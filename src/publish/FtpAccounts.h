@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileResult.h"
 #include "core/Prompts.h"
 
 #include <QString>
@@ -69,7 +70,7 @@ public:
 
     // Missing keys stand as "[none]"; a missing file means no accounts.
     void load();
-    bool save(QString *error = nullptr);
+    FileResult save();
 
     const QString &path() const { return m_path; }
     const ScrambleKeys &keys() const { return m_keys; }
@@ -127,6 +128,8 @@ public:
 
 private:
     void leaveEditing() { m_mode = m_connected ? Ready : Idle; }
+    // Tells the user when the account file cannot be written.
+    void storeFile();
 
     QString m_settingsFile;
     Prompts &m_prompts;

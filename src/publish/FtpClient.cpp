@@ -1,5 +1,7 @@
 #include "publish/FtpClient.h"
 
+#include "core/FileResult.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -425,7 +427,7 @@ bool FtpClient::storeFile(const QString &localPath, const QString &remoteName, c
         return fail(QStringLiteral("Refused a name with a line break."), false);
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()), false);
+        return fail(ReadFailedMessage(localPath, file.errorString()), false);
     if (events.busy)
         events.busy();
     if (events.info)

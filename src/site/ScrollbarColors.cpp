@@ -15,13 +15,28 @@ namespace {
 const QString kSchemeSection = QStringLiteral("Scrollbar");
 const QStringList kSchemeFilters = {QStringLiteral("Scrollbar Color Scheme Files (*.scc)"), QStringLiteral("All Files (*)")};
 
+// Scheme files and project files name a part by the same key.
+consteval bool partsMatchTheirRows()
+{
+    for (const ScrollbarPart &part : kScrollbarParts) {
+        const StyleKeyInfo &index = part.index.info();
+        const StyleKeyInfo &photo = part.photo.info();
+        if (index.section != Section::Scrollbar1 || photo.section != Section::Scrollbar2 ||
+            std::string_view(index.key) != part.key || std::string_view(photo.key) != part.key)
+            return false;
+    }
+    return true;
+}
+static_assert(partsMatchTheirRows(), "each scrollbar part names the rows stored under its key");
+
 // A part of a generated set: its shift from the base colour.
 struct DerivedPart {
-    const char *part;
+    BarPart part;
     int shift;
 };
 constexpr DerivedPart kNewScrollbarColours[] = {
-    {"face", 0}, {"arrow", 90}, {"track", 30}, {"shadow", -30}, {"dshadow", -50}, {"highlight", 60}, {"3dcolor", 90},
+    {BarPart::Face, 0},         {BarPart::Arrow, 90},     {BarPart::Track, 30}, {BarPart::Shadow, -30},
+    {BarPart::DarkShadow, -50}, {BarPart::Highlight, 60}, {BarPart::Light, 90},
 };
 
 // A generated page colour: the base shifted by contrast, towards dark on a light base and towards
@@ -63,22 +78,6 @@ bool isLight(std::uint32_t bgr)
     return (bgr & 0xFF) >= 128 && ((bgr >> 8) & 0xFF) >= 128 && ((bgr >> 16) & 0xFF) >= 128;
 }
 
-void setPart(StyleSettings &style, Section set, const char *part, const QString &colour)
-{
-    style.setText(ScrollbarKey(set, part), colour);
-}
-
-QString partColour(const StyleSettings &style, Section set, const char *part)
-{
-    return style.text(ScrollbarKey(set, part));
-}
-
-}
-
-StyleKey ScrollbarKey(Section set, const char *part)
-{
-    const std::string_view section = SectionName(set);
-    return *FindStyleKey(QString::fromLatin1(section.data(), qsizetype(section.size())), QString::fromLatin1(part));
 }
 
 QString ColourTextOfBgr(std::uint32_t bgr)
@@ -104,7 +103,7 @@ void ReadScrollbarScheme(StyleSettings &style, Section set, const QString &path)
     for (const ScrollbarPart &part : kScrollbarParts) {
         const QString text = ini.readString(kSchemeSection, QString::fromLatin1(part.key), QString::fromLatin1(part.readDefault));
         if (const auto colour = ReadColourText(text))
-            setPart(style, set, part.key, *colour);
+            style.setText(ScrollbarKey(set, part), *colour);
     }
 }
 
@@ -113,40 +112,40 @@ FileResult WriteScrollbarScheme(const StyleSettings &style, Section set, const Q
     AnsiIniFile ini(path);
     ini.setBatchMode(true);
     for (const ScrollbarPart &part : kScrollbarParts)
-        ini.writeString(kSchemeSection, QString::fromLatin1(part.key), partColour(style, set, part.key));
+        ini.writeString(kSchemeSection, QString::fromLatin1(part.key), style.text(ScrollbarKey(set, part)));
     return ini.store();
 }
 
 void CreateScrollbarColours(StyleSettings &style, Section set, const QString &base)
 {
     for (const DerivedPart &derived : kNewScrollbarColours)
-        setPart(style, set, derived.part, ShiftColour(base, derived.shift));
+        style.setText(ScrollbarKey(set, derived.part), ShiftColour(base, derived.shift));
 }
 
 void SetDefaultGreyScrollbar(StyleSettings &style, Section set)
 {
     for (const ScrollbarPart &part : kScrollbarParts)
-        setPart(style, set, part.key, QString::fromLatin1(part.readDefault));
+        style.setText(ScrollbarKey(set, part), QString::fromLatin1(part.readDefault));
 }
 
 void SetFlatScrollbar(StyleSettings &style, Section set)
 {
-    const QString face = partColour(style, set, "face");
-    for (const char *part : {"highlight", "shadow"})
-        setPart(style, set, part, face);
+    const QString face = style.text(ScrollbarKey(set, BarPart::Face));
+    for (const BarPart part : {BarPart::Highlight, BarPart::Shadow})
+        style.setText(ScrollbarKey(set, part), face);
 }
 
 void SetExtremeFlatScrollbar(StyleSettings &style, Section set)
 {
-    const QString face = partColour(style, set, "face");
-    for (const char *part : {"highlight", "shadow", "3dcolor", "dshadow"})
-        setPart(style, set, part, face);
+    const QString face = style.text(ScrollbarKey(set, BarPart::Face));
+    for (const BarPart part : {BarPart::Highlight, BarPart::Shadow, BarPart::Light, BarPart::DarkShadow})
+        style.setText(ScrollbarKey(set, part), face);
 }
 
 void CopyScrollbarSet(StyleSettings &style, Section from, Section to)
 {
     for (const ScrollbarPart &part : kScrollbarParts)
-        setPart(style, to, part.key, partColour(style, from, part.key));
+        style.setText(ScrollbarKey(to, part), style.text(ScrollbarKey(from, part)));
 }
 
 ScrollbarEditor::ScrollbarEditor(const ProgramFolders &folders, Prompts &prompts)

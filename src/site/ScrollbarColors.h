@@ -18,23 +18,40 @@ namespace kelmo {
 
 class Prompts;
 
-// One part of a scrollbar colour set, in the order scheme files list them.
+// The parts of a scrollbar colour set, in the order scheme files list them.
+enum class BarPart : unsigned char { Arrow, Face, Track, Shadow, DarkShadow, Highlight, Light };
+
+// One part of a scrollbar colour set: its key in scheme files and in the registry, the colour a
+// scheme file without it gives, and its rows in the sets of the index and photo pages.
 struct ScrollbarPart {
     const char *key;
     const char *readDefault;
+    StyleKey index, photo;
 };
 inline constexpr std::array<ScrollbarPart, 7> kScrollbarParts = {{
-    {"arrow", "#000000"},
-    {"face", "#C0C0C0"},
-    {"track", "#D4D0C8"},
-    {"shadow", "#808080"},
-    {"dshadow", "#000000"},
-    {"highlight", "#FFFFFF"},
-    {"3dcolor", "#C0C0C0"},
+    {"arrow", "#000000", keys::indexScrollbarArrow, keys::photoScrollbarArrow},
+    {"face", "#C0C0C0", keys::indexScrollbarFace, keys::photoScrollbarFace},
+    {"track", "#D4D0C8", keys::indexScrollbarTrack, keys::photoScrollbarTrack},
+    {"shadow", "#808080", keys::indexScrollbarShadow, keys::photoScrollbarShadow},
+    {"dshadow", "#000000", keys::indexScrollbarDarkShadow, keys::photoScrollbarDarkShadow},
+    {"highlight", "#FFFFFF", keys::indexScrollbarHighlight, keys::photoScrollbarHighlight},
+    {"3dcolor", "#C0C0C0", keys::indexScrollbarLight, keys::photoScrollbarLight},
 }};
 
-// Section::Scrollbar1 or Section::Scrollbar2 and a key of kScrollbarParts.
-StyleKey ScrollbarKey(Section set, const char *part);
+constexpr const ScrollbarPart &PartOf(BarPart part)
+{
+    return kScrollbarParts[std::size_t(part)];
+}
+
+// The part's row in Section::Scrollbar1 or Section::Scrollbar2.
+constexpr StyleKey ScrollbarKey(Section set, const ScrollbarPart &part)
+{
+    return set == Section::Scrollbar2 ? part.photo : part.index;
+}
+constexpr StyleKey ScrollbarKey(Section set, BarPart part)
+{
+    return ScrollbarKey(set, PartOf(part));
+}
 
 // Colour texts and the 0x00BBGGRR integers of the settings file.
 QString ColourTextOfBgr(std::uint32_t bgr);

@@ -2,6 +2,7 @@
 
 #include "core/AlbumProject.h"
 #include "core/TextUtils.h"
+#include "site/ScrollbarColors.h"
 
 #include <algorithm>
 #include <span>
@@ -38,20 +39,17 @@ constexpr Background kPhotoBackground{keys::photoBackgroundImage, keys::photoBac
 
 constexpr const char *kBorderSides[] = {"border-top: ", "border-left: ", "border-right: ", "border-bottom: "};
 constexpr const char *kPositionWords[] = {"top", "center", "bottom", "left", "center", "right"};
-// Scrollbar colours: the property, then the value's key in the sets of the index and photo pages.
-struct ScrollbarPart {
+// Scrollbar colours: the property and the part that gives its value.
+struct ScrollbarProperty {
     const char *property;
-    StyleKey index, photo;
+    BarPart part;
 };
 
-constexpr ScrollbarPart kScrollbarParts[] = {
-    {"scrollbar-arrow-color:", keys::indexScrollbarArrow, keys::photoScrollbarArrow},
-    {"scrollbar-face-color:", keys::indexScrollbarFace, keys::photoScrollbarFace},
-    {"scrollbar-highlight-color:", keys::indexScrollbarHighlight, keys::photoScrollbarHighlight},
-    {"scrollbar-3dlight-color:", keys::indexScrollbarLight, keys::photoScrollbarLight},
-    {"scrollbar-shadow-color:", keys::indexScrollbarShadow, keys::photoScrollbarShadow},
-    {"scrollbar-darkshadow-color:", keys::indexScrollbarDarkShadow, keys::photoScrollbarDarkShadow},
-    {"scrollbar-track-color:", keys::indexScrollbarTrack, keys::photoScrollbarTrack},
+constexpr ScrollbarProperty kScrollbarProperties[] = {
+    {"scrollbar-arrow-color:", BarPart::Arrow},         {"scrollbar-face-color:", BarPart::Face},
+    {"scrollbar-highlight-color:", BarPart::Highlight}, {"scrollbar-3dlight-color:", BarPart::Light},
+    {"scrollbar-shadow-color:", BarPart::Shadow},       {"scrollbar-darkshadow-color:", BarPart::DarkShadow},
+    {"scrollbar-track-color:", BarPart::Track},
 };
 
 QString entry(std::span<const char *const> names, int index)
@@ -154,8 +152,9 @@ public:
         if (!on(keys::colouredScrollbars))
             return {};
         QString out;
-        for (const ScrollbarPart &part : kScrollbarParts)
-            out += QLatin1String(part.property) + s.text(photoPages ? part.photo : part.index) + u';';
+        const Section set = photoPages ? Section::Scrollbar2 : Section::Scrollbar1;
+        for (const ScrollbarProperty &colour : kScrollbarProperties)
+            out += QLatin1String(colour.property) + s.text(ScrollbarKey(set, colour.part)) + u';';
         return out;
     }
 

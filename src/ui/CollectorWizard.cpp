@@ -402,10 +402,10 @@ void CollectorWizard::openCollectFile(const QString &path)
     setCollectFile(path);
     if (read->folderLabel.isEmpty())
         return;
-    const QString pagePath = NormalizeFolder(read->folderLabel) + read->pageName;
+    const QString pagePath = CollectorPagePath(*read);
     QFile existing(pagePath);
     if (!existing.open(QIODevice::ReadOnly)) {
-        m_prompts.error(QStringLiteral("Cannot read %1: %2").arg(pagePath, existing.errorString()));
+        m_prompts.error(ReadFailedMessage(pagePath, existing.errorString()));
         return;
     }
     emit collectorPageOpened(pagePath);
@@ -413,9 +413,8 @@ void CollectorWizard::openCollectFile(const QString &path)
 
 bool CollectorWizard::saveCollectFile(const QString &path)
 {
-    QString error;
-    if (!WriteCollectFile(path, collection(), &error)) {
-        m_prompts.error(error);
+    if (const FileResult written = WriteCollectFile(path, collection()); !written.ok()) {
+        m_prompts.error(written.error);
         return false;
     }
     setCollectFile(path);
@@ -455,15 +454,15 @@ void CollectorWizard::keyPressEvent(QKeyEvent *event)
 void CollectorWizard::finish()
 {
     const SiteSettings site = SiteSettings::from(m_session.settings());
-    QString written;
-    QString error;
-    if (!WriteCollectorPage(collection(), CollectorSiteValues::from(m_session.project().style, site),
-                            m_session.folders().projectsFolder, &written, &error)) {
-        m_prompts.error(error);
+    const Collection held = collection();
+    const FileResult written =
+        WriteCollectorPage(held, CollectorSiteValues::from(m_session.project().style, site), m_session.folders().projectsFolder);
+    if (!written.ok()) {
+        m_prompts.error(written.error);
         return;
     }
-    m_writtenPage = written;
-    emit collectorPageWritten(written);
+    m_writtenPage = CollectorPagePath(held);
+    emit collectorPageWritten(m_writtenPage);
     accept();
 }
 

@@ -34,23 +34,17 @@ QString oneLine(const QString &text)
     return line.replace(u'\n', u' ').replace(u'\r', u' ');
 }
 
-bool writeOwnFile(const QString &path, const QByteArray &bytes, const QByteArray &marker, QString *error)
+FileResult writeOwnFile(const QString &path, const QByteArray &bytes, const QByteArray &marker)
 {
     QFile old(path);
-    if (old.exists() && !(old.open(QIODevice::ReadOnly) && old.readAll().contains(marker))) {
-        if (error)
-            *error = QStringLiteral("%1 was not written by Kelmo; it is not replaced.").arg(path);
-        return false;
-    }
+    if (old.exists() && !(old.open(QIODevice::ReadOnly) && old.readAll().contains(marker)))
+        return FileResult::failure(NotOursMessage(path));
     FileResult written = MakeFolders(QFileInfo(path).absolutePath());
     if (written.ok())
         written = WriteFileAtomically(path, bytes);
-    if (!written.ok()) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, written.error);
-        return false;
-    }
-    return true;
+    if (!written.ok())
+        return FileResult::failure(WriteFailedMessage(path, written.error));
+    return written;
 }
 
 QByteArray desktopEntry(const QString &name, const QString &programPath, bool withFileType)
@@ -78,23 +72,21 @@ QString DesktopFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
-bool CreateDesktopShortcut(const QString &desktopFolder, const QString &text, const QString &programPath, QString *error)
+FileResult CreateDesktopShortcut(const QString &desktopFolder, const QString &text, const QString &programPath)
 {
     const QString name = text.trimmed();
-    if (name.isEmpty() || name.contains(u'/') || name.startsWith(u'.')) {
-        if (error)
-            *error = QStringLiteral("\"%1\" cannot name a shortcut.").arg(text);
-        return false;
-    }
+    if (name.isEmpty() || name.contains(u'/') || name.startsWith(u'.'))
+        return FileResult::failure(QStringLiteral("\"%1\" cannot name a shortcut.").arg(text));
     const QString path = QDir(desktopFolder).filePath(name + QStringLiteral(".desktop"));
-    if (!writeOwnFile(path, desktopEntry(name, programPath, false), kMarker, error))
-        return false;
+    const FileResult written = writeOwnFile(path, desktopEntry(name, programPath, false), kMarker);
+    if (!written.ok())
+        return written;
     // Desktops start only launchers marked executable.
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    return true;
+    return written;
 }
 
-bool RegisterProjectFileType(const QString &userDataFolder, const QString &programPath, QString *error)
+FileResult RegisterProjectFileType(const QString &userDataFolder, const QString &programPath)
 {
     const QString packages = userDataFolder + QStringLiteral("/mime/packages/");
     const QByteArray mimeMarker = QByteArrayLiteral("<!-- written by Kelmo -->");
@@ -106,15 +98,17 @@ bool RegisterProjectFileType(const QString &userDataFolder, const QString &progr
                           "    <glob pattern=\"*.dps\"/>\n"
                           "  </mime-type>\n"
                           "</mime-info>\n");
-    if (!writeOwnFile(packages + QStringLiteral("kelmo-project.xml"), package, mimeMarker, error))
-        return false;
+    if (const FileResult written = writeOwnFile(packages + QStringLiteral("kelmo-project.xml"), package, mimeMarker);
+        !written.ok())
+        return written;
     const QString applications = userDataFolder + QStringLiteral("/applications/");
-    if (!writeOwnFile(applications + QStringLiteral("kelmo.desktop"),
-                      desktopEntry(QLatin1String(kProgramName), programPath, true), kMarker, error))
-        return false;
+    if (const FileResult written = writeOwnFile(applications + QStringLiteral("kelmo.desktop"),
+                                                desktopEntry(QLatin1String(kProgramName), programPath, true), kMarker);
+        !written.ok())
+        return written;
     runIfPresent(QStringLiteral("update-mime-database"), {userDataFolder + QStringLiteral("/mime")});
     runIfPresent(QStringLiteral("update-desktop-database"), {applications});
-    return true;
+    return FileResult::success();
 }
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileResult.h"
+
 #include <QString>
 
 // The program's place on a freedesktop desktop: a launcher on the desktop and the ".dps" file type
@@ -10,12 +12,12 @@ namespace kelmo {
 QString DesktopFolder();
 
 // Writes "<text>.desktop" into the desktop folder, starting the program from its folder. An
-// existing file is replaced only when Kelmo wrote it. The reason, naming the path, in error.
-bool CreateDesktopShortcut(const QString &desktopFolder, const QString &text, const QString &programPath, QString *error);
+// existing file is replaced only when Kelmo wrote it. A failure names the path.
+FileResult CreateDesktopShortcut(const QString &desktopFolder, const QString &text, const QString &programPath);
 
 // Registers the MIME type of "*.dps" (a shared-mime-info package) and an application entry that
 // opens it with the program, in the user's data folder, then refreshes the desktop's databases
-// where their tools exist. The reason, naming the path, in error.
-bool RegisterProjectFileType(const QString &userDataFolder, const QString &programPath, QString *error);
+// where their tools exist. A failure names the path.
+FileResult RegisterProjectFileType(const QString &userDataFolder, const QString &programPath);
 
 }

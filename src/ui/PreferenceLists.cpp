@@ -25,7 +25,7 @@ QStringList readRows(const QString &settingsFile, const QString &section)
     return rows;
 }
 
-bool writeRows(const QString &settingsFile, const QString &section, const QStringList &rows)
+FileResult writeRows(const QString &settingsFile, const QString &section, const QStringList &rows)
 {
     AnsiIniFile ini(settingsFile);
     ini.setBatchMode(true);
@@ -33,7 +33,7 @@ bool writeRows(const QString &settingsFile, const QString &section, const QStrin
     ini.writeInteger(section, QStringLiteral("count"), int(rows.size()));
     for (int i = 0; i < rows.size(); ++i)
         ini.writeString(section, QStringLiteral("F") + QString::number(i), rows.at(i));
-    return ini.store().ok();
+    return ini.store();
 }
 
 }
@@ -46,7 +46,7 @@ ProgramList ProgramList::read(const QString &settingsFile, const QString &sectio
     return list;
 }
 
-bool ProgramList::write(const QString &settingsFile, const QString &section) const
+FileResult ProgramList::write(const QString &settingsFile, const QString &section) const
 {
     return writeRows(settingsFile, section, m_paths);
 }
@@ -109,7 +109,7 @@ std::vector<Charset> ReadCharsets(const QString &settingsFile)
     return rows.empty() ? BuiltInCharsets() : rows;
 }
 
-bool WriteCharsets(const QString &settingsFile, const std::vector<Charset> &charsets)
+FileResult WriteCharsets(const QString &settingsFile, const std::vector<Charset> &charsets)
 {
     QStringList rows;
     for (const Charset &charset : charsets)

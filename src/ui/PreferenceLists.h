@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileResult.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +17,8 @@ class ProgramList {
 public:
     // Section "Viewers" or "Browsers": "count", then "F0" onwards.
     static ProgramList read(const QString &settingsFile, const QString &section);
-    // Erases the section and writes every program in list order; false when the file could not be stored.
-    bool write(const QString &settingsFile, const QString &section) const;
+    // Erases the section and writes every program in list order.
+    FileResult write(const QString &settingsFile, const QString &section) const;
 
     const QStringList &paths() const { return m_paths; }
     // Kept sorted by file name; false (nothing added) when a program of that file name, letter case
@@ -43,6 +45,6 @@ const std::vector<Charset> &BuiltInCharsets();
 std::optional<Charset> ParseCharsetText(const QString &text);
 // Section "Charset"; the built-in rows when it holds none.
 std::vector<Charset> ReadCharsets(const QString &settingsFile);
-bool WriteCharsets(const QString &settingsFile, const std::vector<Charset> &charsets);
+FileResult WriteCharsets(const QString &settingsFile, const std::vector<Charset> &charsets);
 
 }

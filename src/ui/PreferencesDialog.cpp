@@ -348,9 +348,10 @@ QWidget *PreferencesDialog::buildSystem()
     m_shortcutText->setObjectName(QStringLiteral("EditShortcut"));
     auto *create = new QPushButton(QStringLiteral("Create Shortcut"));
     connect(create, &QPushButton::clicked, this, [this] {
-        QString error;
-        if (!CreateDesktopShortcut(DesktopFolder(), m_shortcutText->text(), QApplication::applicationFilePath(), &error))
-            m_prompts.error(error);
+        const FileResult made =
+            CreateDesktopShortcut(DesktopFolder(), m_shortcutText->text(), QApplication::applicationFilePath());
+        if (!made.ok())
+            m_prompts.error(made.error);
     });
     auto *shortcut = new QFormLayout;
     shortcut->addRow(QStringLiteral("Text:"), m_shortcutText);
@@ -358,10 +359,10 @@ QWidget *PreferencesDialog::buildSystem()
     auto *associate = new QPushButton(QStringLiteral("Register extension dps to Kelmo"));
     connect(associate, &QPushButton::clicked, this, [this] {
         BusyScope busy(m_prompts);
-        QString error;
-        if (!RegisterProjectFileType(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                                     QApplication::applicationFilePath(), &error))
-            m_prompts.error(error);
+        const FileResult registered = RegisterProjectFileType(
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), QApplication::applicationFilePath());
+        if (!registered.ok())
+            m_prompts.error(registered.error);
     });
     auto *dialogs = new QVBoxLayout;
     for (const auto &[text, member] : {std::pair{"'Open Dialog' in Detail Mode", &ProgramSettings::openDialogDetails},
@@ -613,8 +614,8 @@ void PreferencesDialog::changeEvent(QEvent *event)
 void PreferencesDialog::accept()
 {
     const QString settingsFile = m_session.folders().settingsFile;
-    if (!m_browsers->list.write(settingsFile, m_browsers->section) || !m_viewers->list.write(settingsFile, m_viewers->section) ||
-        !WriteCharsets(settingsFile, m_charsets))
+    if (!m_browsers->list.write(settingsFile, m_browsers->section).ok() ||
+        !m_viewers->list.write(settingsFile, m_viewers->section).ok() || !WriteCharsets(settingsFile, m_charsets).ok())
         m_prompts.error(QStringLiteral("Cannot write the preferences to %1").arg(settingsFile));
     m_edit.externalBrowser = m_browsers->selectedLabel->text();
     m_edit.externalEditor = m_viewers->selectedLabel->text();

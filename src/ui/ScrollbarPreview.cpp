@@ -1,11 +1,7 @@
 #include "ui/ScrollbarPreview.h"
 
-#include "site/ScrollbarColors.h"
-
 #include <QMouseEvent>
 #include <QPainter>
-
-#include <cstring>
 
 namespace kelmo {
 
@@ -28,13 +24,9 @@ void ScrollbarPreview::setColours(const QStringList &colours)
     update();
 }
 
-QColor ScrollbarPreview::colourOf(const char *part) const
+QColor ScrollbarPreview::colourOf(BarPart part) const
 {
-    for (std::size_t i = 0; i < kScrollbarParts.size(); ++i) {
-        if (std::strcmp(kScrollbarParts[i].key, part) == 0)
-            return QColor(m_colours.value(qsizetype(i), QString::fromLatin1(kScrollbarParts[i].readDefault)));
-    }
-    return {};
+    return QColor(m_colours.value(qsizetype(part), QString::fromLatin1(PartOf(part).readDefault)));
 }
 
 QRect ScrollbarPreview::barRect() const
@@ -61,7 +53,7 @@ QRect ScrollbarPreview::thumb() const
     return {bar.left(), bar.top() + kBarWidth + trackHeight / 4, kBarWidth, trackHeight / 3};
 }
 
-const char *ScrollbarPreview::partAt(QPoint point) const
+std::optional<BarPart> ScrollbarPreview::partAt(QPoint point) const
 {
     const QRect up = upButton();
     const QRect down = downButton();
@@ -70,30 +62,32 @@ const char *ScrollbarPreview::partAt(QPoint point) const
             continue;
         const QRect inner = button.adjusted(2, 2, -2, -2);
         if (!inner.contains(point))
-            return point.x() <= button.left() + 1 || point.y() <= button.top() + 1 ? "highlight" : "dshadow";
+            return point.x() <= button.left() + 1 || point.y() <= button.top() + 1 ? BarPart::Highlight : BarPart::DarkShadow;
         if (button != thumb() && inner.adjusted(4, 4, -4, -4).contains(point))
-            return "arrow";
-        return "face";
+            return BarPart::Arrow;
+        return BarPart::Face;
     }
-    return barRect().contains(point) ? "track" : "";
+    if (barRect().contains(point))
+        return BarPart::Track;
+    return std::nullopt;
 }
 
 void ScrollbarPreview::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(barRect(), colourOf("track"));
+    painter.fillRect(barRect(), colourOf(BarPart::Track));
     const auto drawRaised = [&](const QRect &box) {
-        painter.fillRect(box, colourOf("face"));
-        painter.setPen(colourOf("highlight"));
+        painter.fillRect(box, colourOf(BarPart::Face));
+        painter.setPen(colourOf(BarPart::Highlight));
         painter.drawLine(box.topLeft(), box.topRight());
         painter.drawLine(box.topLeft(), box.bottomLeft());
-        painter.setPen(colourOf("3dcolor"));
+        painter.setPen(colourOf(BarPart::Light));
         painter.drawLine(box.topLeft() + QPoint(1, 1), box.topRight() + QPoint(-1, 1));
         painter.drawLine(box.topLeft() + QPoint(1, 1), box.bottomLeft() + QPoint(1, -1));
-        painter.setPen(colourOf("dshadow"));
+        painter.setPen(colourOf(BarPart::DarkShadow));
         painter.drawLine(box.bottomLeft(), box.bottomRight());
         painter.drawLine(box.topRight(), box.bottomRight());
-        painter.setPen(colourOf("shadow"));
+        painter.setPen(colourOf(BarPart::Shadow));
         painter.drawLine(box.bottomLeft() + QPoint(1, -1), box.bottomRight() + QPoint(-1, -1));
         painter.drawLine(box.topRight() + QPoint(-1, 1), box.bottomRight() + QPoint(-1, -1));
     };
@@ -102,7 +96,7 @@ void ScrollbarPreview::paintEvent(QPaintEvent *)
         const int d = up ? -1 : 1;
         const QPolygon arrow({c + QPoint(-4, -2 * d), c + QPoint(4, -2 * d), c + QPoint(0, 2 * d)});
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colourOf("arrow"));
+        painter.setBrush(colourOf(BarPart::Arrow));
         painter.drawPolygon(arrow);
         painter.setBrush(Qt::NoBrush);
     };
@@ -115,9 +109,8 @@ void ScrollbarPreview::paintEvent(QPaintEvent *)
 
 void ScrollbarPreview::mousePressEvent(QMouseEvent *event)
 {
-    const char *part = partAt(event->position().toPoint());
-    if (*part)
-        emit partClicked(part);
+    if (const std::optional<BarPart> part = partAt(event->position().toPoint()))
+        emit partClicked(*part);
 }
 
 }

@@ -680,7 +680,7 @@ QWidget *SettingsPages::buildScrollbarEditor(QWidget *tPages, QWidget *pPages)
         showHints();
         refreshScrollbarPreview();
     });
-    connect(m_scrollbarPreview, &ScrollbarPreview::partClicked, this, [this](const char *part) {
+    connect(m_scrollbarPreview, &ScrollbarPreview::partClicked, this, [this](BarPart part) {
         if (QWidget *button = control(ScrollbarKey(m_scrollbars.activeSet(), part)))
             button->setFocus();
     });
@@ -697,7 +697,7 @@ void SettingsPages::refreshScrollbarPreview()
     }
     QStringList colours;
     for (const ScrollbarPart &part : kScrollbarParts)
-        colours << m_session.project().style.text(ScrollbarKey(m_scrollbars.activeSet(), part.key));
+        colours << m_session.project().style.text(ScrollbarKey(m_scrollbars.activeSet(), part));
     m_scrollbarPreview->setColours(colours);
 }
 

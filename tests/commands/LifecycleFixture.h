@@ -6,7 +6,7 @@
 
 #include "PictureFiles.h"
 #include "ScriptedPrompts.h"
-#include "TestSupport.h"
+#include "SessionTest.h"
 
 #include <QDir>
 
@@ -14,14 +14,12 @@
 
 // A started program session in a temporary folder with one lifecycle over the session's project, and small
 // album projects on disk (real pictures, folders and project file) to open.
-class LifecycleTest : public TempDirTest {
+class LifecycleTest : public SessionTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        QDir().mkpath(path("prog"));
-        session = std::make_unique<kelmo::ProgramSession>(prompts, kelmo::FolderSources{path("prog/"), userDataFolder()});
-        ASSERT_TRUE(session->start());
+        SessionTest::SetUp();
+        session = startSession(prompts);
         session->startupDone();
         rules.dataFolder = folders().dataFolder;
         lifecycle = std::make_unique<kelmo::ProjectLifecycle>(*session, rules);

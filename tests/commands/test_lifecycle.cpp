@@ -228,6 +228,51 @@ TEST_F(LifecycleTest, UpdateRemakesEveryPictureFileOfTheProject)
     EXPECT_FALSE(project().state.isModified());
 }
 
+TEST_F(LifecycleTest, AFolderThatCannotBeMadeIsNamedWithItsKind)
+{
+    // A file where a folder's parent should be: no folder can be made below it.
+    writeBytes(path("blocker"), "a file");
+    const QString blocked = path("blocker/sub/");
+    struct Case {
+        StyleKey folder;
+        bool update; // Update, or Create Thumbnails asking to make the folder
+        QString heading;
+        QString tail; // empty: the system's reason follows
+    };
+    const Case cases[] = {
+        {keys::imagesFolder, true, QStringLiteral("Cannot create Images Folder:"),
+         QStringLiteral("Impossible to update project")},
+        {keys::thumbnailsFolder, true, QStringLiteral("Cannot create Thumbnail Folder:"),
+         QStringLiteral("Impossible to update project")},
+        {keys::thumbnailsFolder, false, QStringLiteral("Cannot create Thumbnail Folder:"), QString()},
+    };
+    const QString file = makeProject(QStringLiteral("trip"));
+    for (const Case &c : cases) {
+        ASSERT_TRUE(lifecycle->openRecent(file));
+        project().style.setText(c.folder, blocked);
+        prompts.shown.clear();
+        if (c.update) {
+            EXPECT_FALSE(lifecycle->updateCurrentProject());
+        } else {
+            prompts.answers.enqueue(Answer::Yes);
+            lifecycle->imageCommands().createThumbnails();
+        }
+        const QString start = c.heading + QStringLiteral("\r\n") + blocked + QStringLiteral("\r\n");
+        const auto shown = std::find_if(prompts.shown.begin(), prompts.shown.end(),
+                                        [](const ScriptedPrompts::Shown &s) { return s.kind == MessageKind::Error; });
+        ASSERT_NE(shown, prompts.shown.end()) << c.heading.toStdString();
+        if (c.tail.isEmpty()) {
+            EXPECT_TRUE(shown->text.startsWith(start)) << shown->text.toStdString();
+            EXPECT_GT(shown->text.size(), start.size()) << "the reason follows";
+        } else {
+            EXPECT_EQ(shown->text, start + c.tail);
+        }
+        if (project().state.isModified())
+            prompts.answers.enqueue(Answer::No);
+        lifecycle->close();
+    }
+}
+
 TEST_F(LifecycleTest, DropsOpenOneProjectOrOfferTheWizard)
 {
     const QString file = makeProject(QStringLiteral("trip"));

@@ -63,8 +63,8 @@ TEST_F(CollectorTest, ACollectFileWithThreeAlbumsReadsBackAsWritten)
         {QStringLiteral("\u6771\u4eac"), QStringLiteral("/srv/www/tokyo"), QStringLiteral("tokyo.dps"),
          QStringLiteral("index.html")}};
     const QString file = path(QStringLiteral("set.col"));
-    QString error;
-    ASSERT_TRUE(WriteCollectFile(file, collection, &error)) << error.toStdString();
+    const FileResult written = WriteCollectFile(file, collection);
+    ASSERT_TRUE(written.ok()) << written.error.toStdString();
     EXPECT_TRUE(readBytes(file).startsWith("\xff\xfe")) << "a Unicode INI file";
 
     const std::optional<Collection> read = ReadCollectFile(file);
@@ -73,7 +73,7 @@ TEST_F(CollectorTest, ACollectFileWithThreeAlbumsReadsBackAsWritten)
 
     // Saving again with fewer albums leaves no stale album line behind.
     collection.albums.resize(1);
-    ASSERT_TRUE(WriteCollectFile(file, collection, &error));
+    ASSERT_TRUE(WriteCollectFile(file, collection).ok());
     EXPECT_EQ(ReadCollectFile(file)->albums.size(), 1u);
     EXPECT_FALSE(Utf16IniFile(file).hasKey(QStringLiteral("ColItems"), QStringLiteral("F1")));
 }
@@ -103,16 +103,20 @@ TEST_F(CollectorTest, TheMarkerIdentifiesACollectFile)
     // Neither is a file that holds something else replaced by a save.
     const QString other = path(QStringLiteral("notes.txt"));
     writeBytes(other, "my notes");
-    QString error;
-    EXPECT_FALSE(WriteCollectFile(other, Collection(), &error));
-    EXPECT_TRUE(error.contains(other));
+    const FileResult refused = WriteCollectFile(other, Collection());
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error.contains(other));
     EXPECT_EQ(readBytes(other), QByteArray("my notes"));
 }
 
 TEST_F(CollectorTest, AlbumsAreAddedOnceMovedByDropAndCheckedForDrives)
 {
     const QString data = path(QStringLiteral("data/"));
-    writeProject(path(QStringLiteral("a.dps")), QStringLiteral("Alps"), QStringLiteral("/www/alps/"), QStringLiteral("/p/1.jpg"));
+    writeProject(path(QStringLiteral("a.dps")), QStringLiteral("Alps"), QStringLiteral("/www/alps/"), QStringLiteral("/p/1.jpg"),
+                 QStringLiteral("start.htm"));
+    EXPECT_EQ(AlbumOfProject(path(QStringLiteral("a.dps")), data),
+              (CollectedAlbum{QStringLiteral("Alps"), QStringLiteral("/www/alps/"), QStringLiteral("a.dps"),
+                              QStringLiteral("start.htm")}));
     Collection collection;
     EXPECT_TRUE(collection.add(AlbumOfProject(path(QStringLiteral("a.dps")), data)));
     EXPECT_FALSE(collection.add(AlbumOfProject(path(QStringLiteral("a.dps")), data))) << "the same project twice";
@@ -152,6 +156,10 @@ TEST_F(CollectorTest, ThePageLinksEveryAlbumFromTheWebRoot)
     }
     // An album without its first page name links to its folder.
     writeProject(projects + QStringLiteral("a4.dps"), QString(), QString(), QStringLiteral("/photos/p4.png"), QString());
+    // An album of JPEG 2000 thumbnails names them with their own extension.
+    Utf16IniFile jpeg2000(projects + QStringLiteral("a1.dps"));
+    jpeg2000.writeString(QStringLiteral("Options"), QStringLiteral("l2000"), QStringLiteral("1"));
+    ASSERT_TRUE(jpeg2000.store().ok());
 
     const QStringList page = CollectorPageLines(collection, siteValues(3), projects);
     EXPECT_EQ(linesWith(page, QStringLiteral("<tr>")).size(), 4u) << "five albums in three columns: two rows";
@@ -161,6 +169,7 @@ TEST_F(CollectorTest, ThePageLinksEveryAlbumFromTheWebRoot)
               QStringLiteral("<td class=\"tdThumb\"><a href=\"../../../srv/www/a%20b/x0/index.html\">"
                              "<img src=\"../../../srv/www/a%20b/x0/thumbs/tn_p0.jpg\" border=\"0\"></a></td>"));
     EXPECT_TRUE(cells[4].contains(QStringLiteral("href=\"../../../srv/www/a%20b/x4/\""))) << cells[4].toStdString();
+    EXPECT_TRUE(cells[1].contains(QStringLiteral("/thumbs/tn_p1.jp2\""))) << cells[1].toStdString();
     const QStringList names = linesWith(page, QStringLiteral("<td class=\"shortTP\">"));
     ASSERT_EQ(names.size(), 5u);
     EXPECT_EQ(names[3], QStringLiteral("<td class=\"shortTP\">Tom &amp; Jerry 3</td>"));
@@ -217,21 +226,21 @@ TEST_F(CollectorTest, ThePageReplacesOnlyItsOwnFile)
     QDir().mkpath(folder);
     Collection collection;
     collection.folderLabel = folder;
-    QString page;
-    QString error;
-    ASSERT_TRUE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error)) << error.toStdString();
+    const QString page = CollectorPagePath(collection);
     EXPECT_EQ(page, folder + QStringLiteral("/mainpage.html"));
+    const FileResult written = WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")));
+    ASSERT_TRUE(written.ok()) << written.error.toStdString();
     EXPECT_TRUE(readBytes(page).endsWith("</body></html>\r\n"));
-    EXPECT_TRUE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error))
-        << "its own page is replaced";
+    EXPECT_TRUE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p"))).ok()) << "its own page is replaced";
 
     writeBytes(page, "<html>the user's own page</html>");
-    EXPECT_FALSE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error));
-    EXPECT_TRUE(error.contains(page));
+    const FileResult refused = WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error.contains(page));
     EXPECT_EQ(readBytes(page), QByteArray("<html>the user's own page</html>"));
 
     collection.pageName = QStringLiteral("../escape.html");
-    EXPECT_FALSE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")), &page, &error));
+    EXPECT_FALSE(WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p"))).ok());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("escape.html"))));
 }
 
@@ -250,7 +259,7 @@ TEST_F(CollectorTest, TheCollectVerbWritesThePageWithTheProjectsColumns)
         collection.add(AlbumOfProject(projects + name, QString()));
     }
     const QString file = path(QStringLiteral("set.col"));
-    ASSERT_TRUE(WriteCollectFile(file, collection, nullptr));
+    ASSERT_TRUE(WriteCollectFile(file, collection).ok());
 
     CliRun run = runCli({QStringLiteral("collect"), file}, userDataFolder());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

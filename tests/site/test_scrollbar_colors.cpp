@@ -14,14 +14,14 @@ QStringList setColours(const StyleSettings &style, Section set)
 {
     QStringList colours;
     for (const ScrollbarPart &part : kScrollbarParts)
-        colours.append(style.text(ScrollbarKey(set, part.key)));
+        colours.append(style.text(ScrollbarKey(set, part)));
     return colours;
 }
 
 void setSet(StyleSettings &style, Section set, const QStringList &colours)
 {
     for (std::size_t i = 0; i < kScrollbarParts.size(); ++i)
-        style.setText(ScrollbarKey(set, kScrollbarParts[i].key), colours[qsizetype(i)]);
+        style.setText(ScrollbarKey(set, kScrollbarParts[i]), colours[qsizetype(i)]);
 }
 
 const QStringList kDefaultGrey = {"#000000", "#C0C0C0", "#D4D0C8", "#808080", "#000000", "#FFFFFF", "#C0C0C0"};

@@ -4,6 +4,7 @@
 #include "ui/AlbumPreview.h"
 #include "ui/QtPrompts.h"
 
+#include "SessionTest.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -35,15 +36,8 @@ bool painted(QWebEngineView &view)
 
 }
 
-class AlbumPreviewTest : public TempDirTest {
+class AlbumPreviewTest : public SessionTest {
 protected:
-    std::unique_ptr<ProgramSession> startSession()
-    {
-        QDir().mkpath(path(QStringLiteral("prog")));
-        auto session = std::make_unique<ProgramSession>(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
-        EXPECT_TRUE(session->start());
-        return session;
-    }
     // Shows the preview's album; true once the page has loaded.
     static bool showLoaded(AlbumPreview &preview)
     {
@@ -59,7 +53,7 @@ protected:
 
 TEST_F(AlbumPreviewTest, ShowsTheEmptyPageWithoutAProjectAndPaintsIt)
 {
-    const auto session = startSession();
+    const auto session = startSession(prompts);
     AlbumPreview preview(*session);
     ASSERT_TRUE(showLoaded(preview));
     const QString empty = session->folders().dataFolder + QStringLiteral("__temp.html");
@@ -82,7 +76,7 @@ TEST_F(AlbumPreviewTest, ShowsTheOpenProjectsAlbum)
                               userDataFolder());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
-    const auto session = startSession();
+    const auto session = startSession(prompts);
     ValueRules rules;
     rules.dataFolder = session->folders().dataFolder;
     ProjectLifecycle lifecycle(*session, rules);
@@ -131,7 +125,7 @@ TEST_F(AlbumPreviewTest, AFramedAlbumPaintsBothFrames)
         ASSERT_EQ(run.exitCode, 0) << args.first().toStdString() << ": " << run.err.toStdString();
     }
 
-    const auto session = startSession();
+    const auto session = startSession(prompts);
     ValueRules rules;
     rules.dataFolder = session->folders().dataFolder;
     ProjectLifecycle lifecycle(*session, rules);

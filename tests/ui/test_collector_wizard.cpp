@@ -7,6 +7,7 @@
 
 #include "RecordingLauncher.h"
 #include "ScriptedPrompts.h"
+#include "SessionTest.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -20,16 +21,14 @@
 
 using namespace kelmo;
 
-class CollectorWizardTest : public TempDirTest {
+class CollectorWizardTest : public SessionTest {
 protected:
     RecordingLauncher launcher;
 
     // A session over the temporary folder with three album projects "Album 0" to "Album 2".
     std::unique_ptr<ProgramSession> startSession(Prompts &prompts)
     {
-        QDir().mkpath(path(QStringLiteral("prog")));
-        auto session = std::make_unique<ProgramSession>(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
-        EXPECT_TRUE(session->start());
+        auto session = SessionTest::startSession(prompts);
         QDir().mkpath(session->folders().projectsFolder);
         for (int i = 0; i < 3; ++i) {
             Utf16IniFile ini(session->folders().projectsFolder + QStringLiteral("a%1.dps").arg(i));
@@ -60,9 +59,8 @@ protected:
 TEST_F(CollectorWizardTest, ChecksEachPageAndFinishWritesThePage)
 {
     QtPrompts prompts;
-    QDir().mkpath(path(QStringLiteral("prog")));
-    ProgramSession session(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
-    ASSERT_TRUE(session.start());
+    const auto started = SessionTest::startSession(prompts);
+    ProgramSession &session = *started;
     const QString projects = session.folders().projectsFolder;
     QDir().mkpath(projects);
     for (int i = 0; i < 3; ++i) {

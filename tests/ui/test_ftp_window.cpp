@@ -42,7 +42,7 @@ protected:
         AccountFile file(AccountFilePath(settingsFile()), ScrambleKeys());
         for (const FtpAccount &account : accounts)
             file.append(account);
-        ASSERT_TRUE(file.save());
+        ASSERT_TRUE(file.save().ok());
     }
     static FtpAccount account(const QString &name)
     {

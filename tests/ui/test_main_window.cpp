@@ -14,6 +14,7 @@
 #include "ui/ThumbnailGrid.h"
 
 #include "RecordingLauncher.h"
+#include "SessionTest.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -100,19 +101,11 @@ void writePhoto(const QString &path, int seed, QSize size = {320, 240})
 
 }
 
-class MainWindowTest : public TempDirTest {
+class MainWindowTest : public SessionTest {
 protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        QDir().mkpath(path(QStringLiteral("prog")));
-    }
-
-    // A session started over the test's folders.
     std::unique_ptr<ProgramSession> startSession()
     {
-        auto session = std::make_unique<ProgramSession>(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
-        EXPECT_TRUE(session->start());
+        auto session = SessionTest::startSession(prompts);
         // Projects come from the command line here, never from the last run.
         session->settings().openLastProject = false;
         return session;

@@ -4,6 +4,7 @@
 #include "ui/NewProjectWizard.h"
 #include "ui/QtPrompts.h"
 
+#include "SessionTest.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -100,17 +101,15 @@ void writePhoto(const QString &path, int seed)
 
 }
 
-class NewProjectWizardTest : public TempDirTest {
+class NewProjectWizardTest : public SessionTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        QDir().mkpath(path(QStringLiteral("prog")));
+        SessionTest::SetUp();
         QDir().mkpath(path(QStringLiteral("photos")));
         for (int i = 0; i < 3; ++i)
             writePhoto(path(QStringLiteral("photos/p%1.jpg").arg(i)), i);
-        session = std::make_unique<ProgramSession>(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
-        ASSERT_TRUE(session->start());
+        session = startSession(prompts);
         session->settings().openLastProject = false;
         window = std::make_unique<MainWindow>(*session, prompts);
         window->show();
@@ -120,7 +119,7 @@ protected:
     {
         window.reset();
         session.reset();
-        TempDirTest::TearDown();
+        SessionTest::TearDown();
     }
 
     template <class T> T *child(const char *name)

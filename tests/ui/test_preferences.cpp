@@ -8,6 +8,7 @@
 
 #include "ColourMenuProbe.h"
 #include "ScriptedPrompts.h"
+#include "SessionTest.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -25,14 +26,12 @@
 
 using namespace kelmo;
 
-class PreferencesTest : public TempDirTest {
+class PreferencesTest : public SessionTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        QDir().mkpath(path(QStringLiteral("prog")));
-        session = std::make_unique<ProgramSession>(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
-        ASSERT_TRUE(session->start());
+        SessionTest::SetUp();
+        session = startSession(prompts);
         settingsFile = session->folders().settingsFile;
     }
     QCheckBox *box(PreferencesDialog &dialog, const QString &text)
@@ -92,7 +91,7 @@ TEST_F(PreferencesTest, ProgramListsKeepOneRowPerFileNameAndDropMissingPrograms)
     EXPECT_EQ(list.paths(), QStringList{here});
     list.removeObsolete();
     EXPECT_EQ(list.paths(), QStringList{here}) << "nothing missing, nothing removed";
-    ASSERT_TRUE(list.write(settingsFile, QStringLiteral("Browsers")));
+    ASSERT_TRUE(list.write(settingsFile, QStringLiteral("Browsers")).ok());
     EXPECT_EQ(ProgramList::read(settingsFile, QStringLiteral("Browsers")).paths(), QStringList{here});
 }
 
@@ -155,29 +154,30 @@ TEST_F(PreferencesTest, CancelKeepsTheSettingsAndOkTakesThemOver)
 TEST_F(PreferencesTest, ShortcutAndFileTypeAreWrittenOnlyOverTheirOwnFiles)
 {
     const QString desktop = path(QStringLiteral("Desktop"));
-    QString error;
-    ASSERT_TRUE(CreateDesktopShortcut(desktop, QStringLiteral("My Kelmo"), QStringLiteral("/opt/kel mo/kelmo"), &error))
-        << error.toStdString();
+    const FileResult made = CreateDesktopShortcut(desktop, QStringLiteral("My Kelmo"), QStringLiteral("/opt/kel mo/kelmo"));
+    ASSERT_TRUE(made.ok()) << made.error.toStdString();
     const QString launcher = desktop + QStringLiteral("/My Kelmo.desktop");
     const QString text = QString::fromUtf8(readBytes(launcher));
     EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"/opt/kel mo/kelmo\"\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Path=/opt/kel mo\n")));
     EXPECT_TRUE(QFileInfo(launcher).permissions() & QFileDevice::ExeOwner);
-    EXPECT_TRUE(CreateDesktopShortcut(desktop, QStringLiteral("My Kelmo"), QStringLiteral("/opt/kelmo"), &error));
+    EXPECT_TRUE(CreateDesktopShortcut(desktop, QStringLiteral("My Kelmo"), QStringLiteral("/opt/kelmo")).ok());
     writeBytes(desktop + QStringLiteral("/Mine.desktop"), "[Desktop Entry]\nName=Mine\n");
-    EXPECT_FALSE(CreateDesktopShortcut(desktop, QStringLiteral("Mine"), QStringLiteral("/opt/kelmo"), &error));
-    EXPECT_TRUE(error.contains(desktop + QStringLiteral("/Mine.desktop")));
+    const FileResult refused = CreateDesktopShortcut(desktop, QStringLiteral("Mine"), QStringLiteral("/opt/kelmo"));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error.contains(desktop + QStringLiteral("/Mine.desktop")));
     EXPECT_EQ(readBytes(desktop + QStringLiteral("/Mine.desktop")), QByteArray("[Desktop Entry]\nName=Mine\n"));
-    EXPECT_FALSE(CreateDesktopShortcut(desktop, QStringLiteral("../escape"), QStringLiteral("/opt/kelmo"), &error));
+    EXPECT_FALSE(CreateDesktopShortcut(desktop, QStringLiteral("../escape"), QStringLiteral("/opt/kelmo")).ok());
 
     const QString data = path(QStringLiteral("share"));
-    ASSERT_TRUE(RegisterProjectFileType(data, QStringLiteral("/opt/kelmo"), &error)) << error.toStdString();
+    const FileResult registered = RegisterProjectFileType(data, QStringLiteral("/opt/kelmo"));
+    ASSERT_TRUE(registered.ok()) << registered.error.toStdString();
     const QString package = QString::fromUtf8(readBytes(data + QStringLiteral("/mime/packages/kelmo-project.xml")));
     EXPECT_TRUE(package.contains(QStringLiteral("<glob pattern=\"*.dps\"/>")));
     const QString entry = QString::fromUtf8(readBytes(data + QStringLiteral("/applications/kelmo.desktop")));
     EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"/opt/kelmo\" %f\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("MimeType=application/x-kelmo-project;\n")));
-    EXPECT_TRUE(RegisterProjectFileType(data, QStringLiteral("/opt/kelmo"), &error)) << "its own files are replaced";
+    EXPECT_TRUE(RegisterProjectFileType(data, QStringLiteral("/opt/kelmo")).ok()) << "its own files are replaced";
 }
 
 TEST_F(PreferencesTest, ColoursShowOnTheDialogAtOnceAndReachTheProgramOnlyOnOk)

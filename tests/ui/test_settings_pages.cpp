@@ -8,6 +8,7 @@
 
 #include "ColourMenuProbe.h"
 #include "ScriptedPrompts.h"
+#include "SessionTest.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -51,14 +52,12 @@ template <typename Widget> Widget *controlOf(SettingsPages &pages, StyleKey key)
 
 // A started session with a lifecycle over the session's project and the pages over both; a small
 // album on disk to open.
-class SettingsPagesTest : public TempDirTest {
+class SettingsPagesTest : public SessionTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        QDir().mkpath(path("prog"));
-        session = std::make_unique<ProgramSession>(prompts, FolderSources{path("prog/"), userDataFolder()});
-        ASSERT_TRUE(session->start());
+        SessionTest::SetUp();
+        session = startSession(prompts);
         session->startupDone();
         rules.dataFolder = session->folders().dataFolder;
         rules.navigationSetCount = NavigationSetCount(rules.dataFolder);
@@ -328,7 +327,7 @@ TEST_F(SettingsPagesTest, ChosenThemeFillsThePagesWithoutCountingAsEdits)
     themed.setText(keys::indexBackgroundColour, QStringLiteral("#ABCDEF"));
     themed.setInteger(keys::indexTitleFontSize, 33);
     themed.setInteger(keys::longDescriptionBorderStyle, 5);
-    themed.setText(ScrollbarKey(Section::Scrollbar2, "track"), QStringLiteral("#102030"));
+    themed.setText(keys::photoScrollbarTrack, QStringLiteral("#102030"));
     ASSERT_TRUE(WriteThemeFile(themed, ThemeFilePath(session->folders().dataFolder, QStringLiteral("dusk"))).ok());
     pages->findChild<QAction *>(QStringLiteral("ActionGetAllThemes"))->trigger();
     QComboBox *chooser = pages->themeChooser();
@@ -340,7 +339,7 @@ TEST_F(SettingsPagesTest, ChosenThemeFillsThePagesWithoutCountingAsEdits)
     EXPECT_EQ(controlOf<ColourButton>(*pages, keys::indexBackgroundColour)->colour(), QStringLiteral("#ABCDEF"));
     EXPECT_EQ(controlOf<QSpinBox>(*pages, keys::indexTitleFontSize)->value(), 33);
     EXPECT_EQ(controlOf<QComboBox>(*pages, keys::longDescriptionBorderStyle)->currentText(), QStringLiteral("double"));
-    EXPECT_EQ(controlOf<ColourButton>(*pages, ScrollbarKey(Section::Scrollbar2, "track"))->colour(), QStringLiteral("#102030"));
+    EXPECT_EQ(controlOf<ColourButton>(*pages, keys::photoScrollbarTrack)->colour(), QStringLiteral("#102030"));
     EXPECT_EQ(chooser->currentText(), QStringLiteral("dusk"));
     EXPECT_FALSE(lifecycle->themes().themeChanged()) << "choosing a theme clears the flag and filling sets nothing";
 }
@@ -417,12 +416,12 @@ TEST_F(SettingsPagesTest, ScrollbarEditorWorksOnTheVisibleSet)
     EXPECT_EQ(pages->scrollbarEditor().activeSet(), Section::Scrollbar2);
     EXPECT_FALSE(project().state.isModified()) << "switching the editor's page is no edit";
 
-    const QString before = style().text(ScrollbarKey(Section::Scrollbar1, "face"));
+    const QString before = style().text(keys::indexScrollbarFace);
     for (QPushButton *button : pages->page(12)->findChildren<QPushButton *>())
         if (button->text() == QLatin1String("Create New SC Colors"))
             button->click();
-    EXPECT_EQ(controlOf<ColourButton>(*pages, ScrollbarKey(Section::Scrollbar2, "arrow"))->colour(), QStringLiteral("#8AEAFF"));
-    EXPECT_EQ(style().text(ScrollbarKey(Section::Scrollbar1, "face")), before);
+    EXPECT_EQ(controlOf<ColourButton>(*pages, keys::photoScrollbarArrow)->colour(), QStringLiteral("#8AEAFF"));
+    EXPECT_EQ(style().text(keys::indexScrollbarFace), before);
     EXPECT_TRUE(project().state.isModified());
     EXPECT_TRUE(lifecycle->themes().themeChanged());
 }

@@ -11,6 +11,7 @@
 #include "ui/WorkspaceViewBar.h"
 
 #include "ScriptedPrompts.h"
+#include "SessionTest.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -116,14 +117,12 @@ TEST(PictureOrder, SizeKeysArePaddedAndNamesCompareByCase)
     EXPECT_EQ(project.style.text(keys::sortedBy), QStringLiteral("[name]"));
 }
 
-class WorkspaceTest : public TempDirTest {
+class WorkspaceTest : public SessionTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        QDir().mkpath(path(QStringLiteral("prog")));
-        session = std::make_unique<ProgramSession>(prompts, FolderSources{path(QStringLiteral("prog/")), userDataFolder()});
-        ASSERT_TRUE(session->start());
+        SessionTest::SetUp();
+        session = startSession(prompts);
         session->settings().openLastProject = false;
         rules.dataFolder = session->folders().dataFolder;
         lifecycle = std::make_unique<ProjectLifecycle>(*session, rules);
