@@ -174,6 +174,12 @@ FileResult ReplaceFile(const QString &path, const QByteArray &bytes)
 
 FileResult WriteFileAtomically(const QString &path, const QByteArray &bytes)
 {
+    // A save with nothing changed (most of them, in a rerun) would cost a new file and a sync to disk.
+    if (const QFileInfo existing(path); existing.isFile() && existing.size() == bytes.size()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+            return FileResult::success();
+    }
     makeWritable(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

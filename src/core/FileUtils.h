@@ -38,7 +38,8 @@ FileResult ReplaceFile(const QString &path, const QByteArray &bytes);
 
 // Replaces the file's content in one step: a temporary file beside it, then a rename, so a crash
 // or a full disk never leaves half a file. A read-only file is made writable first; the file's
-// permissions are kept. A failure gives only the reason.
+// permissions are kept. A file that already holds the bytes is left as it is. A failure gives
+// only the reason.
 FileResult WriteFileAtomically(const QString &path, const QByteArray &bytes);
 
 // Colours as 0x00BBGGRR; each channel is moved by amount and held within 0..255.

@@ -159,9 +159,11 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
 // the album, so it is reported once at the end.
 class PageFiles {
 public:
-    PageFiles(const PageGenerator &generator, const QString &imagesFolder, Prompts &prompts, SiteResult &result)
+    PageFiles(const PageGenerator &generator, const QString &imagesFolder, OldPages &oldPages, Prompts &prompts,
+              SiteResult &result)
         : m_generator(generator)
         , m_imagesFolder(imagesFolder)
+        , m_oldPages(oldPages)
         , m_prompts(prompts)
         , m_result(result)
     {
@@ -172,6 +174,7 @@ public:
         const FileResult written = WritePage(path, lines);
         m_prompts.albumFileDone(AlbumFile::Page, written.ok());
         if (written.ok()) {
+            m_oldPages.written(path);
             m_result.lastPage = lines;
             return true;
         }
@@ -185,8 +188,10 @@ public:
         const QString path = m_imagesFolder + QStringLiteral("foto") + QString::number(picture) + QStringLiteral(".html");
         const FileResult written = WritePage(path, m_generator.photoPage(picture, indexPage));
         m_prompts.albumFileDone(AlbumFile::Page, written.ok());
-        if (written.ok())
+        if (written.ok()) {
+            m_oldPages.written(path);
             return;
+        }
         if (m_result.failedPhotoPages++ == 0)
             m_firstFailure = path + QStringLiteral("\r\n") + written.error;
     }
@@ -201,6 +206,7 @@ public:
 private:
     const PageGenerator &m_generator;
     QString m_imagesFolder;
+    OldPages &m_oldPages;
     Prompts &m_prompts;
     SiteResult &m_result;
     QString m_firstFailure;
@@ -268,9 +274,10 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
     const QString albumFolder = folderOf(project, keys::albumFolder);
     const QString imagesFolder = folderOf(project, keys::imagesFolder);
     const CleanupGuard guard(project, run.dataFolder);
-    DeletePages(albumFolder, guard);
+    // The pages found here go once the run is over, unless it wrote them again: deleting first
+    // would cost a rerun one more file operation per page.
+    OldPages oldPages({albumFolder, imagesFolder}, guard);
     DeleteWrittenPictures(albumFolder, WrittenKind::SiteImage, guard);
-    DeletePages(imagesFolder, guard);
     copyImages(project, albumFolder, run.dataFolder, guard, run.prompts, result);
 
     const bool framed = generator.isFramed();
@@ -279,13 +286,13 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
         result.pageCount =
             (generator.pictureCount() + perPage - 1) / perPage + (project.style.flag(keys::indexIsFirstPage) ? 0 : 1);
     }
-    if (!options.htmlOnly && !writeStylesheet(generator, albumFolder, run.prompts, result))
-        return result;
-
-    PageFiles files(generator, imagesFolder, run.prompts, result);
-    result.ok = framed ? writeFramedAlbum(generator, albumFolder, files, progress)
-                       : writeIndexPages(generator, project, albumFolder, files, progress, result, run.prompts);
-    files.reportFailures();
+    if (options.htmlOnly || writeStylesheet(generator, albumFolder, run.prompts, result)) {
+        PageFiles files(generator, imagesFolder, oldPages, run.prompts, result);
+        result.ok = framed ? writeFramedAlbum(generator, albumFolder, files, progress)
+                           : writeIndexPages(generator, project, albumFolder, files, progress, result, run.prompts);
+        files.reportFailures();
+    }
+    oldPages.deleteRest();
     return result;
 }
 

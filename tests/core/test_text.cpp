@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+
 using namespace kelmo;
 
 TEST(TextUtils, TrimAndPosition)
@@ -105,6 +107,25 @@ TEST_F(FileUtilsTest, AtomicWriteReportsFailureAndLeavesNoStrayFiles)
     EXPECT_TRUE(WriteFileAtomically(path("f.txt"), "new").ok());
     EXPECT_EQ(readBytes(path("f.txt")), QByteArray("new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.txt")});
+}
+
+TEST_F(FileUtilsTest, AtomicWriteLeavesAFileThatHoldsTheBytesAlone)
+{
+    // A second name for the file tells whether it was replaced: a rewrite is a new file.
+    namespace fs = std::filesystem;
+    writeBytes(path("f.txt"), "same");
+    fs::create_hard_link(FsPath(path("f.txt")), FsPath(path("link")));
+    const struct {
+        QByteArray bytes;
+        bool replaced;
+    } cases[] = {{"same", false}, {"sam", true}, {"SAME", true}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(WriteFileAtomically(path("f.txt"), c.bytes).ok());
+        EXPECT_EQ(readBytes(path("f.txt")), c.bytes);
+        EXPECT_EQ(!fs::equivalent(FsPath(path("f.txt")), FsPath(path("link"))), c.replaced) << c.bytes.toStdString();
+        QFile::remove(path("link"));
+        fs::create_hard_link(FsPath(path("f.txt")), FsPath(path("link")));
+    }
 }
 
 TEST_F(FileUtilsTest, ReplaceFileReplacesLinksAndSaysWhyItFailed)
