@@ -136,47 +136,11 @@ const QStringList &PictureExtensions()
     return extensions;
 }
 
-OldPages::OldPages(const QStringList &folders, const CleanupGuard &guard)
-{
-    for (const QString &folder : folders) {
-        for (const QString &name : candidates(folder, PageExtensions(), guard)) {
-            const QString page = QDir(folder).filePath(name);
-            m_pages.insert(key(page), page);
-        }
-    }
-}
-
-QString OldPages::key(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString folder = info.path();
-    auto known = m_canonicalFolders.constFind(folder);
-    if (known == m_canonicalFolders.constEnd())
-        known = m_canonicalFolders.insert(folder, QFileInfo(folder).canonicalFilePath());
-    return *known + u'/' + info.fileName();
-}
-
-void OldPages::written(const QString &path)
-{
-    const QString pageKey = key(path);
-    m_written.insert(pageKey);
-    m_writtenFolded.insert(pageKey.toCaseFolded(), path);
-}
-
-int OldPages::deleteRest()
+int DeletePages(const QString &folder, const CleanupGuard &guard)
 {
     int deleted = 0;
-    for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
-        if (m_written.contains(it.key()))
-            continue;
-        // Where letter case is not told apart, a page of another case is the one just written.
-        const auto folded = m_writtenFolded.constFind(it.key().toCaseFolded());
-        std::error_code code;
-        if (folded != m_writtenFolded.cend() && fs::equivalent(FsPath(*folded), FsPath(it.value()), code))
-            continue;
-        deleted += QFile::remove(it.value()) ? 1 : 0;
-    }
-    m_pages.clear();
+    for (const QString &name : candidates(folder, PageExtensions(), guard))
+        deleted += QFile::remove(QDir(folder).filePath(name)) ? 1 : 0;
     return deleted;
 }
 

@@ -40,27 +40,9 @@ private:
 const QStringList &PageExtensions();
 const QStringList &PictureExtensions();
 
-// The pages (by extension) directly in the folders that the guard does not spare, as a run finds
-// them before it writes its own. The pages it writes again are replaced where they stand; the
-// rest are deleted after it. Hidden files are never touched, and files that cannot be deleted are
-// skipped.
-class OldPages {
-public:
-    OldPages(const QStringList &folders, const CleanupGuard &guard);
-    // The run wrote the page at path, in one of the folders.
-    void written(const QString &path);
-    // Deletes the pages the run did not write; how many went.
-    int deleteRest();
-
-private:
-    // The path with its folder's links resolved, so that two spellings of a folder are one.
-    QString key(const QString &path);
-
-    QHash<QString, QString> m_canonicalFolders;
-    QHash<QString, QString> m_pages; // key -> path as found
-    QSet<QString> m_written; // keys
-    QHash<QString, QString> m_writtenFolded; // key folded to lower case -> path as written
-};
+// Deletes the pages (by extension) directly in folder that the guard does not spare; hidden files
+// are never touched, and files that cannot be deleted are skipped. Returns how many went.
+int DeletePages(const QString &folder, const CleanupGuard &guard);
 
 // Deletes the pictures directly in folder that the folder's record says Kelmo wrote as kind and
 // that are unchanged since, unless the guard spares them; the record follows.

@@ -159,11 +159,9 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
 // the album, so it is reported once at the end.
 class PageFiles {
 public:
-    PageFiles(const PageGenerator &generator, const QString &imagesFolder, OldPages &oldPages, Prompts &prompts,
-              SiteResult &result)
+    PageFiles(const PageGenerator &generator, const QString &imagesFolder, Prompts &prompts, SiteResult &result)
         : m_generator(generator)
         , m_imagesFolder(imagesFolder)
-        , m_oldPages(oldPages)
         , m_prompts(prompts)
         , m_result(result)
     {
@@ -174,7 +172,6 @@ public:
         const FileResult written = WritePage(path, lines);
         m_prompts.albumFileDone(AlbumFile::Page, written.ok());
         if (written.ok()) {
-            m_oldPages.written(path);
             m_result.lastPage = lines;
             return true;
         }
@@ -188,10 +185,8 @@ public:
         const QString path = m_imagesFolder + QStringLiteral("foto") + QString::number(picture) + QStringLiteral(".html");
         const FileResult written = WritePage(path, m_generator.photoPage(picture, indexPage));
         m_prompts.albumFileDone(AlbumFile::Page, written.ok());
-        if (written.ok()) {
-            m_oldPages.written(path);
+        if (written.ok())
             return;
-        }
         if (m_result.failedPhotoPages++ == 0)
             m_firstFailure = path + QStringLiteral("\r\n") + written.error;
     }
@@ -206,7 +201,6 @@ public:
 private:
     const PageGenerator &m_generator;
     QString m_imagesFolder;
-    OldPages &m_oldPages;
     Prompts &m_prompts;
     SiteResult &m_result;
     QString m_firstFailure;
@@ -274,10 +268,11 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
     const QString albumFolder = folderOf(project, keys::albumFolder);
     const QString imagesFolder = folderOf(project, keys::imagesFolder);
     const CleanupGuard guard(project, run.dataFolder);
-    // The pages found here go once the run is over, unless it wrote them again: deleting first
-    // would cost a rerun one more file operation per page.
-    OldPages oldPages({albumFolder, imagesFolder}, guard);
+    // Deleted first rather than replaced by the new pages: on ext4 a rename over an existing file
+    // starts writing the new one to disk at once, which makes a rerun many times slower.
+    DeletePages(albumFolder, guard);
     DeleteWrittenPictures(albumFolder, WrittenKind::SiteImage, guard);
+    DeletePages(imagesFolder, guard);
     copyImages(project, albumFolder, run.dataFolder, guard, run.prompts, result);
 
     const bool framed = generator.isFramed();
@@ -286,13 +281,13 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
         result.pageCount =
             (generator.pictureCount() + perPage - 1) / perPage + (project.style.flag(keys::indexIsFirstPage) ? 0 : 1);
     }
-    if (options.htmlOnly || writeStylesheet(generator, albumFolder, run.prompts, result)) {
-        PageFiles files(generator, imagesFolder, oldPages, run.prompts, result);
-        result.ok = framed ? writeFramedAlbum(generator, albumFolder, files, progress)
-                           : writeIndexPages(generator, project, albumFolder, files, progress, result, run.prompts);
-        files.reportFailures();
-    }
-    oldPages.deleteRest();
+    if (!options.htmlOnly && !writeStylesheet(generator, albumFolder, run.prompts, result))
+        return result;
+
+    PageFiles files(generator, imagesFolder, run.prompts, result);
+    result.ok = framed ? writeFramedAlbum(generator, albumFolder, files, progress)
+                       : writeIndexPages(generator, project, albumFolder, files, progress, result, run.prompts);
+    files.reportFailures();
     return result;
 }
 

@@ -161,35 +161,10 @@ TEST_F(SiteDriverTest, CleanUpDeletesPagesAndOnlyThePicturesKelmoWrote)
     writeBytes(dataFolder + QStringLiteral("page.html"), "data");
     EXPECT_TRUE(guard.sparesFolder(dataFolder));
     EXPECT_TRUE(guard.sparesFolder(QString()));
-    EXPECT_EQ(OldPages({path(QStringLiteral("data/../data"))}, guard).deleteRest(), 0);
+    EXPECT_EQ(DeletePages(path(QStringLiteral("data/../data")), guard), 0);
     EXPECT_TRUE(QFileInfo::exists(dataFolder + QStringLiteral("page.html")));
     EXPECT_TRUE(guard.sparesFile(album + QStringLiteral("KEEP.jpg")));
     EXPECT_FALSE(guard.sparesFile(album + QStringLiteral("old.jpg")));
-}
-
-// Pages found before a run go after it, unless it wrote them again; a folder named twice, once
-// through a link, is one folder, so no page just written is taken for an old one.
-TEST_F(SiteDriverTest, PagesWrittenAgainStayAndOnlyTheRestGo)
-{
-    makeSite(2);
-    ASSERT_TRUE(QFile::link(path(QStringLiteral("album")), path(QStringLiteral("album-link"))));
-    site->set("Options", "iMap", path(QStringLiteral("album-link/")));
-    ASSERT_TRUE(run().ok);
-    writeBytes(album + QStringLiteral("foto1.html"), "the page before");
-    writeBytes(album + QStringLiteral("foto7.html"), "stale page");
-    writeBytes(album + QStringLiteral("old.htm"), "stale page");
-    ASSERT_TRUE(run().ok);
-    const struct {
-        const char *name;
-        bool kept;
-    } cases[] = {{"index.html", true}, {"foto0.html", true}, {"foto1.html", true}, {"foto7.html", false}, {"old.htm", false}};
-    for (const auto &c : cases) {
-        const QString page = album + QLatin1String(c.name);
-        EXPECT_EQ(QFileInfo::exists(page), c.kept) << c.name;
-        if (c.kept) {
-            EXPECT_NE(readBytes(page), QByteArray("the page before")) << c.name;
-        }
-    }
 }
 
 TEST_F(SiteDriverTest, BackgroundImagesMustBePicturesAndStayWhereTheyAre)
