@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -101,6 +102,16 @@ qint64 FileSizeOf(const QString &path)
     if (info.isDir() || !info.exists())
         return -1;
     return info.size();
+}
+
+qint64 ModifiedMSecsOf(const QString &path)
+{
+    std::error_code code;
+    const fs::file_time_type time = fs::last_write_time(FsPath(path), code);
+    if (code)
+        return -1;
+    const auto since1970 = std::chrono::file_clock::to_sys(time).time_since_epoch();
+    return std::chrono::floor<std::chrono::milliseconds>(since1970).count();
 }
 
 QString FileSizeText(qint64 size, const QLocale &locale)

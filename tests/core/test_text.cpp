@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <filesystem>
 
 using namespace kelmo;
@@ -107,6 +108,20 @@ TEST_F(FileUtilsTest, AtomicWriteReportsFailureAndLeavesNoStrayFiles)
     EXPECT_TRUE(WriteFileAtomically(path("f.txt"), "new").ok());
     EXPECT_EQ(readBytes(path("f.txt")), QByteArray("new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.txt")});
+}
+
+// The records of written files hold these numbers: they must stay what QFileInfo gave, to the
+// millisecond, before and after 1970.
+TEST_F(FileUtilsTest, ModifiedTimeIsQFileInfosInMilliseconds)
+{
+    using namespace std::chrono;
+    writeBytes(path("f.txt"), "x");
+    for (const qint64 ms : {qint64(0), qint64(1700000000123), qint64(-86400000 + 250), qint64(1234567890999)}) {
+        std::filesystem::last_write_time(FsPath(path("f.txt")), file_clock::from_sys(sys_time<milliseconds>(milliseconds(ms))));
+        EXPECT_EQ(ModifiedMSecsOf(path("f.txt")), ms);
+        EXPECT_EQ(ModifiedMSecsOf(path("f.txt")), QFileInfo(path("f.txt")).lastModified().toMSecsSinceEpoch()) << ms;
+    }
+    EXPECT_EQ(ModifiedMSecsOf(path("missing")), -1);
 }
 
 TEST_F(FileUtilsTest, AtomicWriteLeavesAFileThatHoldsTheBytesAlone)
