@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QSet>
 
+#include <memory>
+#include <optional>
+
 using namespace kelmo;
 
 namespace {
@@ -35,9 +38,13 @@ ValueRules valueRulesOf(const ProgramSession &session)
     ValueRules rules;
     rules.dataFolder = session.folders().dataFolder;
     rules.navigationSetCount = NavigationSetCount(rules.dataFolder);
-    const QSet<QString> families = installedFontFamilies();
-    if (!families.isEmpty())
-        rules.isFontInstalled = [families](const QString &family) { return families.contains(family.toUpper()); };
+    // Listed at the first question, once for every copy of the rules: most runs ask none.
+    rules.isFontInstalled = [families = std::make_shared<std::optional<QSet<QString>>>()](const QString &family) {
+        if (!*families)
+            *families = installedFontFamilies();
+        // Without fontconfig's answer every family is taken.
+        return (*families)->isEmpty() || (*families)->contains(family.toUpper());
+    };
     return rules;
 }
 

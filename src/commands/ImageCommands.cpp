@@ -93,7 +93,7 @@ MadeFrom originalNow(const fs::path &original)
     const QFileInfo info(fromPath(original));
     if (!info.isFile())
         return {};
-    return {info.size(), info.lastModified().toMSecsSinceEpoch(), {}, 0, 0, 0, 0};
+    return {info.size(), ModifiedMSecsOf(info.filePath()), {}, 0, 0, 0, 0};
 }
 
 MadeFrom madeFrom(MadeFrom original, const QByteArray &settings, const PictureOutcome &outcome)

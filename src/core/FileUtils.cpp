@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -103,6 +104,16 @@ qint64 FileSizeOf(const QString &path)
     return info.size();
 }
 
+qint64 ModifiedMSecsOf(const QString &path)
+{
+    std::error_code code;
+    const fs::file_time_type time = fs::last_write_time(FsPath(path), code);
+    if (code)
+        return -1;
+    const auto since1970 = std::chrono::file_clock::to_sys(time).time_since_epoch();
+    return std::chrono::floor<std::chrono::milliseconds>(since1970).count();
+}
+
 QString FileSizeText(qint64 size, const QLocale &locale)
 {
     struct Unit {
@@ -174,6 +185,12 @@ FileResult ReplaceFile(const QString &path, const QByteArray &bytes)
 
 FileResult WriteFileAtomically(const QString &path, const QByteArray &bytes)
 {
+    // A save with nothing changed (most of them, in a rerun) would cost a new file and a sync to disk.
+    if (const QFileInfo existing(path); existing.isFile() && existing.size() == bytes.size()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+            return FileResult::success();
+    }
     makeWritable(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

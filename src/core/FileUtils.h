@@ -18,6 +18,11 @@ std::filesystem::path FsPath(const QString &path);
 // Size in bytes; -1 when the path does not exist or names a folder.
 qint64 FileSizeOf(const QString &path);
 
+// The time of the file's last change in milliseconds since 1970 (UTC), following links; -1 when
+// it cannot be read. The same number as QFileInfo::lastModified().toMSecsSinceEpoch(), without the
+// time-zone look-ups that cost a run two system calls a file.
+qint64 ModifiedMSecsOf(const QString &path);
+
 // "9,999 bytes", "120.6 Kb", "4.77 Mb", "1.863 Gb": decimal thresholds, binary divisors,
 // five significant digits, separators of the given locale.
 QString FileSizeText(qint64 size, const QLocale &locale = QLocale());
@@ -38,7 +43,8 @@ FileResult ReplaceFile(const QString &path, const QByteArray &bytes);
 
 // Replaces the file's content in one step: a temporary file beside it, then a rename, so a crash
 // or a full disk never leaves half a file. A read-only file is made writable first; the file's
-// permissions are kept. A failure gives only the reason.
+// permissions are kept. A file that already holds the bytes is left as it is. A failure gives
+// only the reason.
 FileResult WriteFileAtomically(const QString &path, const QByteArray &bytes);
 
 // Colours as 0x00BBGGRR; each channel is moved by amount and held within 0..255.

@@ -91,7 +91,8 @@ void StyleSettings::applyStored(StyleKey key, const std::optional<QString> &stor
             setText(key, *colour);
         break;
     case ValueType::Font:
-        if (!rules.isFontInstalled || rules.isFontInstalled(value))
+        // The family in effect needs no look-up, which may cost a listing of the installed fonts.
+        if (value != text(key) && (!rules.isFontInstalled || rules.isFontInstalled(value)))
             setText(key, value);
         break;
     case ValueType::Folder: setText(key, NormalizeFolder(value)); break;

@@ -3,7 +3,6 @@
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -76,7 +75,7 @@ WrittenFiles::Stamp WrittenFiles::stampOf(const QString &name, WrittenKind kind)
     // answer (one lstat) also tells the rest for anything that is no link.
     if (info.isSymLink() || !info.isFile())
         return {kind, -1, -1, {}};
-    return {kind, info.size(), info.lastModified().toMSecsSinceEpoch(), {}};
+    return {kind, info.size(), ModifiedMSecsOf(info.filePath()), {}};
 }
 
 bool WrittenFiles::wrote(const QString &name, WrittenKind kind) const

@@ -1,14 +1,13 @@
 #include "publish/FtpClient.h"
 
 #include "core/FileResult.h"
+#include "publish/CurlLibrary.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
-
-#include <curl/curl.h>
 
 namespace kelmo {
 
@@ -82,7 +81,7 @@ struct FtpClient::Perform {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     // libcurl's detailed message when it left one (a certificate's fault, say), else its code's.
-    QString reason() const { return QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result)); }
+    QString reason;
 };
 
 FtpLogin FtpLogin::fromAccount(const FtpAccount &account)
@@ -102,15 +101,12 @@ FtpLogin FtpLogin::fromAccount(const FtpAccount &account)
     return login;
 }
 
-FtpClient::FtpClient()
-{
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+FtpClient::FtpClient() = default;
 
 FtpClient::~FtpClient()
 {
     if (m_curl)
-        curl_easy_cleanup(m_curl);
+        m_api->easyCleanup(m_curl);
 }
 
 void FtpClient::log(const QString &line)
@@ -150,69 +146,71 @@ QString FtpClient::url(const QString &absolutePath, bool folder) const
 void FtpClient::applyLogin()
 {
     if (m_curl)
-        curl_easy_cleanup(m_curl);
-    m_curl = curl_easy_init();
+        m_api->easyCleanup(m_curl);
+    m_curl = m_api->easyInit();
     CURL *c = m_curl;
-    curl_easy_setopt(c, CURLOPT_USERNAME, m_login.userName.toUtf8().constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, m_login.password.toUtf8().constData());
+    m_api->easySetopt(c, CURLOPT_USERNAME, m_login.userName.toUtf8().constData());
+    m_api->easySetopt(c, CURLOPT_PASSWORD, m_login.password.toUtf8().constData());
     if (!m_login.account.isEmpty())
-        curl_easy_setopt(c, CURLOPT_FTP_ACCOUNT, m_login.account.toUtf8().constData());
-    curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
-    curl_easy_setopt(c, CURLOPT_FTPPORT, m_login.passive ? nullptr : "-");
-    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, m_login.binary ? 0L : 1L);
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(sslLevel(m_login.security)));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        m_api->easySetopt(c, CURLOPT_FTP_ACCOUNT, m_login.account.toUtf8().constData());
+    m_api->easySetopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    m_api->easySetopt(c, CURLOPT_FTPPORT, m_login.passive ? nullptr : "-");
+    m_api->easySetopt(c, CURLOPT_TRANSFERTEXT, m_login.binary ? 0L : 1L);
+    m_api->easySetopt(c, CURLOPT_USE_SSL, long(sslLevel(m_login.security)));
+    m_api->easySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    m_api->easySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_login.caFile.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, m_login.caFile.toLocal8Bit().constData());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(m_timings.timeoutSeconds));
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_timings.timeoutSeconds));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(m_timings.timeoutSeconds));
-    curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &FtpClient::onHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &FtpClient::onWrite);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, &FtpClient::onRead);
-    curl_easy_setopt(c, CURLOPT_READDATA, this);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &FtpClient::onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &FtpClient::onDebug);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+        m_api->easySetopt(c, CURLOPT_CAINFO, m_login.caFile.toLocal8Bit().constData());
+    m_api->easySetopt(c, CURLOPT_CONNECTTIMEOUT, long(m_timings.timeoutSeconds));
+    m_api->easySetopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_timings.timeoutSeconds));
+    m_api->easySetopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    m_api->easySetopt(c, CURLOPT_LOW_SPEED_TIME, long(m_timings.timeoutSeconds));
+    m_api->easySetopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
+    m_api->easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    m_api->easySetopt(c, CURLOPT_HEADERFUNCTION, &FtpClient::onHeader);
+    m_api->easySetopt(c, CURLOPT_HEADERDATA, this);
+    m_api->easySetopt(c, CURLOPT_WRITEFUNCTION, &FtpClient::onWrite);
+    m_api->easySetopt(c, CURLOPT_WRITEDATA, this);
+    m_api->easySetopt(c, CURLOPT_READFUNCTION, &FtpClient::onRead);
+    m_api->easySetopt(c, CURLOPT_READDATA, this);
+    m_api->easySetopt(c, CURLOPT_XFERINFOFUNCTION, &FtpClient::onProgress);
+    m_api->easySetopt(c, CURLOPT_XFERINFODATA, this);
+    m_api->easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    m_api->easySetopt(c, CURLOPT_DEBUGFUNCTION, &FtpClient::onDebug);
+    m_api->easySetopt(c, CURLOPT_DEBUGDATA, this);
+    m_api->easySetopt(c, CURLOPT_VERBOSE, 1L);
 }
 
 bool FtpClient::perform(Perform &request)
 {
     CURL *c = m_curl;
     const QByteArray url = request.url.toUtf8();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, request.errorBuffer);
-    curl_easy_setopt(c, CURLOPT_NOBODY, request.nobody ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, request.upload ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.customRequest);
+    m_api->easySetopt(c, CURLOPT_URL, url.constData());
+    m_api->easySetopt(c, CURLOPT_ERRORBUFFER, request.errorBuffer);
+    m_api->easySetopt(c, CURLOPT_NOBODY, request.nobody ? 1L : 0L);
+    m_api->easySetopt(c, CURLOPT_UPLOAD, request.upload ? 1L : 0L);
+    m_api->easySetopt(c, CURLOPT_CUSTOMREQUEST, request.customRequest);
     if (request.upload)
-        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.upload->size()));
+        m_api->easySetopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.upload->size()));
     curl_slist *quotes = nullptr;
     QList<QByteArray> quoteBytes;
     for (const QString &command : request.quotes) {
         quoteBytes << command.toUtf8();
-        quotes = curl_slist_append(quotes, quoteBytes.last().constData());
+        quotes = m_api->slistAppend(quotes, quoteBytes.last().constData());
     }
-    curl_easy_setopt(c, CURLOPT_QUOTE, quotes);
+    m_api->easySetopt(c, CURLOPT_QUOTE, quotes);
     m_replies.clear();
     m_replyLines.clear();
     m_received.clear();
     m_bytesSent = 0;
     m_running = &request;
-    request.result = curl_easy_perform(c);
+    request.result = m_api->easyPerform(c);
     m_running = nullptr;
-    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
-    curl_slist_free_all(quotes);
+    m_api->easySetopt(c, CURLOPT_QUOTE, nullptr);
+    m_api->easySetopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    m_api->slistFreeAll(quotes);
+    if (request.result != CURLE_OK)
+        request.reason = QString::fromUtf8(request.errorBuffer[0] ? request.errorBuffer : m_api->easyStrerror(request.result));
     m_idle.restart();
     return request.result == CURLE_OK;
 }
@@ -245,6 +243,11 @@ bool FtpClient::connectTo(const FtpLogin &login)
     if (!isSafeName(login.server) || !isSafeName(login.userName) || !isSafeName(login.password) ||
         !isSafeName(login.initialDirectory))
         return fail(QStringLiteral("Not connected: a login value contains a line break."), false);
+    if (!m_api) {
+        QString missing;
+        if (!(m_api = LoadCurl(&missing)))
+            return fail(QStringLiteral("Not connected: ") + missing, false);
+    }
     if (m_connected)
         disconnect();
     m_login = login;
@@ -260,7 +263,7 @@ bool FtpClient::connectTo(const FtpLogin &login)
         log(QStringLiteral("Connecting to %1:%2").arg(login.server).arg(login.port));
         if (perform(request) || !mayRetry(request.result) || attempt >= m_timings.retries)
             break;
-        log(QStringLiteral("%1; retrying in %2 s").arg(request.reason()).arg(m_timings.retryDelaySeconds));
+        log(QStringLiteral("%1; retrying in %2 s").arg(request.reason).arg(m_timings.retryDelaySeconds));
         QDeadlineTimer wait(std::chrono::seconds(m_timings.retryDelaySeconds));
         while (!wait.hasExpired() && !(m_stop && m_stop->load()))
             QThread::msleep(50);
@@ -268,7 +271,7 @@ bool FtpClient::connectTo(const FtpLogin &login)
             break;
     }
     if (request.result != CURLE_OK) {
-        return fail(QStringLiteral("Connection failed: ") + request.reason(), false);
+        return fail(QStringLiteral("Connection failed: ") + request.reason, false);
     }
     m_mlsd = false;
     for (const QString &line : std::as_const(m_replyLines)) {
@@ -295,7 +298,7 @@ void FtpClient::disconnect()
 {
     if (m_curl) {
         // Cleaning up the handle sends QUIT on the open control connection.
-        curl_easy_cleanup(m_curl);
+        m_api->easyCleanup(m_curl);
         m_curl = nullptr;
     }
     const bool was = m_connected;
@@ -321,7 +324,7 @@ bool FtpClient::quote(const QStringList &commands, Change change, bool report)
         request.quotes << QLatin1Char('*') + command;
     bool ok = perform(request);
     if (!ok) {
-        fail(request.reason(), isConnectionError(request.result));
+        fail(request.reason, isConnectionError(request.result));
     } else {
         // With nothing sent after them, the last replies answer the quoted commands.
         const qsizetype first = m_replies.size() - commands.size();
@@ -369,7 +372,7 @@ std::optional<QList<RemoteEntry>> FtpClient::list(const QString &folder)
                 entries->append(*entry);
         }
     } else {
-        fail(request.reason(), isConnectionError(request.result));
+        fail(request.reason, isConnectionError(request.result));
     }
     if (m_connected && events.ready)
         events.ready();
@@ -440,7 +443,7 @@ bool FtpClient::storeFile(const QString &localPath, const QString &remoteName, c
     const bool ok = perform(request);
     if (!ok) {
         const QString reason =
-            request.result == CURLE_ABORTED_BY_CALLBACK ? QStringLiteral("Transfer cancelled") : request.reason();
+            request.result == CURLE_ABORTED_BY_CALLBACK ? QStringLiteral("Transfer cancelled") : request.reason;
         fail(QStringLiteral("Upload of %1 failed: %2").arg(remote, reason), isConnectionError(request.result));
     } else if (events.changed) {
         events.changed(Change::FileStored);

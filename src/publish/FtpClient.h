@@ -19,6 +19,8 @@ typedef void CURL;
 // always absolute: libcurl sends quoted commands before its own CWD.
 namespace kelmo {
 
+struct CurlFunctions;
+
 struct FtpLogin {
     QString server;
     int port = 21;
@@ -120,6 +122,7 @@ private:
     static int onProgress(void *self, long long, long long, long long, long long);
     static int onDebug(CURL *, int type, char *data, size_t size, void *self);
 
+    const CurlFunctions *m_api = nullptr; // loaded at the first connect
     CURL *m_curl = nullptr;
     FtpLogin m_login;
     FtpTimings m_timings;

@@ -268,6 +268,8 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
     const QString albumFolder = folderOf(project, keys::albumFolder);
     const QString imagesFolder = folderOf(project, keys::imagesFolder);
     const CleanupGuard guard(project, run.dataFolder);
+    // Deleted first rather than replaced by the new pages: on ext4 a rename over an existing file
+    // starts writing the new one to disk at once, which makes a rerun many times slower.
     DeletePages(albumFolder, guard);
     DeleteWrittenPictures(albumFolder, WrittenKind::SiteImage, guard);
     DeletePages(imagesFolder, guard);

@@ -303,6 +303,36 @@ TEST_F(ProjectFileTest, StoredValuesAreReadByTheirRowsRules)
     }
 }
 
+// Asking whether a family is installed may list every font; the family already in effect is
+// taken without asking, and any other is still asked about and refused when missing.
+TEST(FontValues, OnlyAChangedFamilyIsLookedUp)
+{
+    StyleSettings style;
+    const QString inEffect = style.text(keys::indexFont);
+    QStringList asked;
+    ValueRules rules;
+    rules.isFontInstalled = [&asked](const QString &family) {
+        asked << family;
+        return family == u"DejaVu Sans";
+    };
+    const struct {
+        QString stored;
+        QString expected;
+        QStringList asked;
+    } cases[] = {
+        {inEffect, inEffect, {}},
+        {QStringLiteral("Garamond"), inEffect, {QStringLiteral("Garamond")}},
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans"), {QStringLiteral("DejaVu Sans")}},
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans"), {}},
+    };
+    for (const auto &c : cases) {
+        asked.clear();
+        style.applyStored(keys::indexFont, c.stored, rules);
+        EXPECT_EQ(style.text(keys::indexFont), c.expected) << c.stored.toStdString();
+        EXPECT_EQ(asked, c.asked) << c.stored.toStdString();
+    }
+}
+
 TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
 {
     const QString a = picture(QStringLiteral("a.jpg")), b = picture(QStringLiteral("b.jpg"));

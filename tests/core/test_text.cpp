@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
+#include <filesystem>
+
 using namespace kelmo;
 
 TEST(TextUtils, TrimAndPosition)
@@ -105,6 +108,39 @@ TEST_F(FileUtilsTest, AtomicWriteReportsFailureAndLeavesNoStrayFiles)
     EXPECT_TRUE(WriteFileAtomically(path("f.txt"), "new").ok());
     EXPECT_EQ(readBytes(path("f.txt")), QByteArray("new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.txt")});
+}
+
+// The records of written files hold these numbers: they must stay what QFileInfo gave, to the
+// millisecond, before and after 1970.
+TEST_F(FileUtilsTest, ModifiedTimeIsQFileInfosInMilliseconds)
+{
+    using namespace std::chrono;
+    writeBytes(path("f.txt"), "x");
+    for (const qint64 ms : {qint64(0), qint64(1700000000123), qint64(-86400000 + 250), qint64(1234567890999)}) {
+        std::filesystem::last_write_time(FsPath(path("f.txt")), file_clock::from_sys(sys_time<milliseconds>(milliseconds(ms))));
+        EXPECT_EQ(ModifiedMSecsOf(path("f.txt")), ms);
+        EXPECT_EQ(ModifiedMSecsOf(path("f.txt")), QFileInfo(path("f.txt")).lastModified().toMSecsSinceEpoch()) << ms;
+    }
+    EXPECT_EQ(ModifiedMSecsOf(path("missing")), -1);
+}
+
+TEST_F(FileUtilsTest, AtomicWriteLeavesAFileThatHoldsTheBytesAlone)
+{
+    // A second name for the file tells whether it was replaced: a rewrite is a new file.
+    namespace fs = std::filesystem;
+    writeBytes(path("f.txt"), "same");
+    fs::create_hard_link(FsPath(path("f.txt")), FsPath(path("link")));
+    const struct {
+        QByteArray bytes;
+        bool replaced;
+    } cases[] = {{"same", false}, {"sam", true}, {"SAME", true}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(WriteFileAtomically(path("f.txt"), c.bytes).ok());
+        EXPECT_EQ(readBytes(path("f.txt")), c.bytes);
+        EXPECT_EQ(!fs::equivalent(FsPath(path("f.txt")), FsPath(path("link"))), c.replaced) << c.bytes.toStdString();
+        QFile::remove(path("link"));
+        fs::create_hard_link(FsPath(path("f.txt")), FsPath(path("link")));
+    }
 }
 
 TEST_F(FileUtilsTest, ReplaceFileReplacesLinksAndSaysWhyItFailed)
