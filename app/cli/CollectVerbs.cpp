@@ -3,11 +3,13 @@
 #include "core/FileUtils.h"
 #include "core/IniFile.h"
 #include "core/ProgramSession.h"
+#include "core/ProjectFile.h"
 #include "core/StyleRegistry.h"
 #include "publish/CollectFile.h"
 #include "publish/CollectorPage.h"
 
 #include <cstdio>
+#include <optional>
 
 using namespace kelmo;
 
@@ -31,10 +33,8 @@ int VerbCollect(CliContext &context)
         }
         const Utf16IniFile ini(project);
         for (const StyleKey key : {keys::indexColumns, keys::copyrightOnAllPages, keys::copyright}) {
-            const QString section = QString::fromLatin1(WrittenSectionName(key.info()));
-            const QString name = QString::fromLatin1(key.info().key);
-            if (ini.hasKey(section, name))
-                style.applyStored(key, ini.readString(section, name, QString()), ValueRules());
+            if (const std::optional<QString> stored = StoredText(ini, key))
+                style.applyStored(key, stored, ValueRules());
         }
     }
     const FileResult written =
