@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numeric>
 #include <optional>
 
 namespace kelmo {
@@ -373,10 +374,18 @@ void ImageCommands::webImageMade(int index, const fs::path &output, imaging::Siz
                      (m_project.style.flag(keys::jpeg2000) ? fromPath(output) : entry.webImageName));
 }
 
-void ImageCommands::removeThumbnailDoubles(WrittenFiles &record, const CleanupGuard &guard)
+std::vector<int> ImageCommands::allPictures() const
 {
-    for (const ImageEntry &entry : m_project.images) {
-        const QString name = DoubleSizeName(FileNameOf(m_project.thumbnailPathFor(entry.originalPath)));
+    std::vector<int> all(m_project.images.size());
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+}
+
+void ImageCommands::removeThumbnailDoubles(const std::vector<int> &indexes, WrittenFiles &record, const CleanupGuard &guard)
+{
+    for (const int index : indexes) {
+        const QString &original = m_project.images[std::size_t(index)].originalPath;
+        const QString name = DoubleSizeName(FileNameOf(m_project.thumbnailPathFor(original)));
         (void)DeleteWrittenFile(thumbnailsFolder(), name, WrittenKind::Thumbnail, record, guard);
     }
 }
@@ -405,7 +414,7 @@ std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes,
     } else {
         const CleanupGuard guard(m_project, m_dataFolder);
         WrittenFiles record(thumbnailsFolder());
-        removeThumbnailDoubles(record, guard);
+        removeThumbnailDoubles(indexes, record, guard);
         (void)record.store();
     }
     for (const bool written : made)
@@ -461,11 +470,8 @@ bool ImageCommands::rebuildThumbnails(Failed failed)
         m_project.style.setInteger(keys::largestThumbnailWidth, maxSize);
         m_project.style.setInteger(keys::largestThumbnailHeight, maxSize);
 
-        std::vector<int> all(m_project.images.size());
-        for (std::size_t i = 0; i < all.size(); ++i)
-            all[i] = int(i);
         // A picture whose thumbnail fails keeps its entry and its old thumbnail path.
-        const std::vector<bool> made = makeThumbnails(all, true);
+        const std::vector<bool> made = makeThumbnails(allPictures(), true);
         m_prompts.progressEnd();
 
         for (int i = int(made.size()) - 1; i >= 0 && failed == Failed::LeftOut; --i) {
@@ -638,11 +644,8 @@ void ImageCommands::resizeImages()
     const CleanupGuard guard(m_project, m_dataFolder);
     DeleteWrittenPictures(imagesFolder(), WrittenKind::WebImage, guard);
 
-    std::vector<int> all(m_project.images.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i] = int(i);
     if (photoSizeOn()) {
-        makeWebImages(all, true);
+        makeWebImages(allPictures(), true);
     } else {
         std::vector<fs::path> paths;
         for (const ImageEntry &entry : m_project.images)
@@ -654,7 +657,8 @@ void ImageCommands::resizeImages()
         struct Stop { };
         try {
             pool().run(
-                all.size(), [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k], upright); },
+                paths.size(),
+                [&](imaging::ImagingContext &context, std::size_t k) { return readSize(context, paths[k], upright); },
                 [&](std::size_t k, PictureOutcome &outcome) {
                     m_prompts.pumpEvents();
                     if (!outcome.ok()) {
@@ -662,8 +666,8 @@ void ImageCommands::resizeImages()
                         throw Stop{};
                     }
                     m_project.setWebImageSize(int(k), outcome.original.width, outcome.original.height);
-                    m_prompts.progressStep(percentOf(k, all.size()), {});
-                    m_prompts.progressCount(int(k) + 1, int(all.size()));
+                    m_prompts.progressStep(percentOf(k, paths.size()), {});
+                    m_prompts.progressCount(int(k) + 1, int(paths.size()));
                     copyOriginalAsWebImage(int(k), guard, written);
                 });
         } catch (const Stop &) {
@@ -784,7 +788,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                 (void)DeleteWrittenFile(imagesFolder(), name, WrittenKind::WebImage, imagesRecord, guard);
         }
         if (!doubles)
-            removeThumbnailDoubles(thumbnailsRecord, guard);
+            removeThumbnailDoubles(allPictures(), thumbnailsRecord, guard);
 
         // A double that failed is listed; its picture keeps the single size.
         const auto recordDouble = [&](WrittenFiles &record, WrittenKind kind, const fs::path &single, const Plan &plan,

@@ -141,10 +141,11 @@ private:
     // stays true only when its double was made too.
     void makeDoubles(const std::vector<int> &indexes, const Output &kind, const OutputFor &outputFor, const FileMaker &make,
                      std::vector<bool> &made);
+    std::vector<int> allPictures() const;
+    // The given pictures' thumbnail doubles that Kelmo wrote while high-density images were on.
+    void removeThumbnailDoubles(const std::vector<int> &indexes, WrittenFiles &record, const CleanupGuard &guard);
     // Both return, per index given, whether the picture's file (and its double, when high-density
     // screens are served) was made.
-    // The thumbnails' doubles Kelmo wrote while high-density images were on.
-    void removeThumbnailDoubles(WrittenFiles &record, const CleanupGuard &guard);
     std::vector<bool> makeThumbnails(const std::vector<int> &indexes, bool withProgress);
     std::vector<bool> makeWebImages(const std::vector<int> &indexes, bool withProgress);
     imaging::ThumbnailSettings thumbnailSettings() const;
