@@ -11,6 +11,7 @@ import base64
 import fcntl
 import json
 import os
+import select
 import subprocess
 import sys
 import tempfile
@@ -71,23 +72,37 @@ class Browser:
         self.reader = os.fdopen(self.from_child, "rb")
         self.buffer = b""
         self.next_id = 0
+        self.events = []
 
-    def call(self, method, params=None, session=None, wait_event=None):
+    def call(self, method, params=None, session=None):
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params or {}}
         if session:
             message["sessionId"] = session
         os.write(self.to_child, json.dumps(message).encode() + b"\0")
-        answer, seen = None, wait_event is None
-        while answer is None or not seen:
+        while True:
             reply = self.read()
             if reply.get("id") == self.next_id:
                 if "error" in reply:
                     raise RuntimeError(method + ": " + reply["error"].get("message", ""))
-                answer = reply.get("result", {})
-            elif wait_event and reply.get("method") == wait_event:
-                seen = True
-        return answer
+                return reply.get("result", {})
+            if "method" in reply:
+                self.events.append(reply)
+
+    def wait_for(self, wanted, seconds=30):
+        """The first event, kept or still to come, that wanted accepts; older ones are dropped."""
+        deadline = time.monotonic() + seconds
+        while True:
+            while self.events:
+                event = self.events.pop(0)
+                if wanted(event):
+                    return event
+            if not select.select([self.from_child], [], [], max(0, deadline - time.monotonic()))[0] \
+                    and b"\0" not in self.buffer:
+                raise RuntimeError("no awaited event within %d s" % seconds)
+            reply = self.read()
+            if "method" in reply:
+                self.events.append(reply)
 
     def read(self):
         while b"\0" not in self.buffer:
@@ -106,9 +121,24 @@ class Browser:
         self.process.wait(timeout=20)
 
 
+def evaluate(browser, session, expression):
+    answer = browser.call("Runtime.evaluate", {"expression": expression, "returnByValue": True}, session=session)
+    if "exceptionDetails" in answer or "value" not in answer.get("result", {}):
+        raise RuntimeError("evaluation failed: " + json.dumps(answer)[:500])
+    return answer["result"]["value"]
+
+
 def location(browser, session):
-    return browser.call("Runtime.evaluate", {"expression": "location.href", "returnByValue": True},
-                        session=session)["result"]["value"]
+    return evaluate(browser, session, "location.href")
+
+
+def load(browser, session, url):
+    """Navigates and returns once this navigation's page has loaded. A page that a pressed key opened
+    may still fire its load event late, so the event must carry this navigation's loader."""
+    loader = browser.call("Page.navigate", {"url": url}, session=session).get("loaderId")
+    browser.wait_for(lambda event: event.get("method") == "Page.lifecycleEvent"
+                     and event["params"].get("name") == "load"
+                     and event["params"].get("loaderId") == loader)
 
 
 def press(browser, session, key, modifiers, expected):
@@ -143,6 +173,7 @@ def main():
                 sys.exit(NO_BROWSER)
             session = browser.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
             browser.call("Page.enable", session=session)
+            browser.call("Page.setLifecycleEventsEnabled", {"enabled": True}, session=session)
             results = []
             for job in jobs:
                 phone = job.get("phone", False)
@@ -154,9 +185,8 @@ def main():
                 browser.call("Emulation.setEmitTouchEventsForMouse", {"enabled": phone}, session=session)
                 browser.call("Network.setUserAgentOverride", {"userAgent": PHONE_AGENT if phone else ""},
                              session=session)
-                browser.call("Page.navigate", {"url": job["url"]}, session=session, wait_event="Page.loadEventFired")
-                value = browser.call("Runtime.evaluate", {"expression": MEASURE, "returnByValue": True},
-                                     session=session)["result"]["value"]
+                load(browser, session, job["url"])
+                value = evaluate(browser, session, MEASURE)
                 if job.get("screenshot"):
                     shot = browser.call("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": False},
                                         session=session)
