@@ -91,10 +91,10 @@ FileResult copyOriginal(const QString &original, const QString &target, bool wit
 // The original as it is now; the settings, sizes and digest are filled in once the file is made.
 MadeFrom originalNow(const fs::path &original)
 {
-    const QFileInfo info(fromPath(original));
-    if (!info.isFile())
+    const FileStamp now = StampOf(fromPath(original));
+    if (!now.isFile())
         return {};
-    return {info.size(), ModifiedMSecsOf(info.filePath()), {}, 0, 0, 0, 0};
+    return {now.size, now.modified, {}, 0, 0, 0, 0};
 }
 
 MadeFrom madeFrom(MadeFrom original, const QByteArray &settings, const PictureOutcome &outcome)
@@ -355,7 +355,6 @@ void ImageCommands::thumbnailMade(int index, const fs::path &output, imaging::Si
         m_project.setWebImageSize(index, original.width, original.height);
     entry.thumbnailPath = fromPath(output);
     m_prompts.status(u'#' + QString::number(index) + u' ' + entry.thumbnailPath);
-    m_totals.add(m_project, entry);
     // The grid's cells grow with the side that Max Size does not fix.
     auto raise = [&](StyleKey key, int side) { m_project.style.setInteger(key, std::max(m_project.style.integer(key), side)); };
     const auto ratio = m_project.style.choice<ThumbnailRatio>(keys::thumbnailRatio);
@@ -402,6 +401,7 @@ std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes,
         },
         [&](int index, const fs::path &output, const PictureOutcome &outcome) {
             thumbnailMade(index, output, outcome.original, outcome.written);
+            m_totals.add(m_project, m_project.images[std::size_t(index)]);
         });
     if (hiDpiOn()) {
         const imaging::ThumbnailSettings doubled = imaging::DoubleSize(settings);
@@ -680,7 +680,7 @@ void ImageCommands::resizeImages()
     reportFailures(false);
 }
 
-void ImageCommands::createAll(Rebuild rebuild, Failed failed)
+void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard *sharedGuard)
 {
     // A new choice keeps the refusals admit() listed.
     if (failed == Failed::Kept) {
@@ -697,7 +697,8 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
         m_project.style.setInteger(keys::largestThumbnailWidth, maxSize);
         m_project.style.setInteger(keys::largestThumbnailHeight, maxSize);
 
-        const CleanupGuard guard(m_project, m_dataFolder);
+        std::optional<CleanupGuard> ownGuard;
+        const CleanupGuard &guard = sharedGuard ? *sharedGuard : ownGuard.emplace(m_project, m_dataFolder);
         const bool photoSize = photoSizeOn();
         const bool jpeg2000 = m_project.style.flag(keys::jpeg2000);
         const bool withoutGps = m_project.style.flag(keys::stripGps);
@@ -733,10 +734,15 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
         std::vector<Plan> plans(count);
         std::vector<Made> made(count);
         QSet<QString> keptWebImages;
-        const auto stepFor = [&](const fs::path &target, const MadeFrom &recorded, const MadeFrom &source,
-                                 const QByteArray &settings, const QString &original) {
-            if (guard.sparesFile(fromPath(target))) {
-                fail(original, refusedTarget(fromPath(target)));
+        // What target was made from (when its record says) and what to do with it: one status call
+        // answers both.
+        const auto stepFor = [&](const fs::path &target, const WrittenFiles &record, WrittenKind kind, MadeFrom &recorded,
+                                 const MadeFrom &source, const QByteArray &settings, const QString &original) {
+            const QString path = fromPath(target);
+            const FileStamp now = StampOf(path, Links::Keep);
+            recorded = record.madeFrom(fromPath(target.filename()), kind, now);
+            if (guard.sparesFile(path, now)) {
+                fail(original, refusedTarget(path));
                 return Step::Refused;
             }
             return rebuild == Rebuild::Changed && upToDate(recorded, source, settings) ? Step::Keep : Step::Make;
@@ -746,9 +752,9 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
                                     const MadeFrom &source, const QByteArray &settings, const QString &original) {
             if (!doubles || step == Step::Refused)
                 return step;
-            const fs::path doubled = imaging::DoubleSizeFileName(target);
+            MadeFrom doubleFrom;
             const Step doubleStep =
-                stepFor(doubled, record.madeFrom(fromPath(doubled.filename()), kind), source, settings, original);
+                stepFor(imaging::DoubleSizeFileName(target), record, kind, doubleFrom, source, settings, original);
             return doubleStep == Step::Keep ? step : doubleStep;
         };
         for (std::size_t i = 0; i < count; ++i) {
@@ -759,23 +765,22 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed)
             plan.thumbnail = FsPath(m_project.thumbnailPathFor(entry.originalPath));
             plan.webImage = FsPath(imagesFolder()) /
                 (photoSize ? imaging::WebImageFileName(plan.original, jpeg2000) : FsPath(entry.fileName));
-            plan.thumbnailFrom = thumbnailsRecord.madeFrom(fromPath(plan.thumbnail.filename()), WrittenKind::Thumbnail);
-            plan.webImageFrom = imagesRecord.madeFrom(fromPath(plan.webImage.filename()), WrittenKind::WebImage);
-            plan.thumbnailStep =
-                withDouble(stepFor(plan.thumbnail, plan.thumbnailFrom, plan.source, thumbnailSettingsDigest, entry.originalPath),
-                           plan.thumbnail, thumbnailsRecord, WrittenKind::Thumbnail, plan.source, thumbnailSettingsDigest,
-                           entry.originalPath);
+            plan.thumbnailStep = withDouble(stepFor(plan.thumbnail, thumbnailsRecord, WrittenKind::Thumbnail, plan.thumbnailFrom,
+                                                    plan.source, thumbnailSettingsDigest, entry.originalPath),
+                                            plan.thumbnail, thumbnailsRecord, WrittenKind::Thumbnail, plan.source,
+                                            thumbnailSettingsDigest, entry.originalPath);
             std::error_code code;
             // With the images folder being the photo folder the original is its own web image.
             plan.ownWebImage = !photoSize && fs::equivalent(plan.original, plan.webImage, code);
-            if (plan.ownWebImage)
+            if (plan.ownWebImage) {
                 plan.webImageStep = Step::Keep;
-            else if (photoSize)
-                plan.webImageStep = withDouble(
-                    stepFor(plan.webImage, plan.webImageFrom, plan.source, webSettingsDigest, entry.originalPath), plan.webImage,
-                    imagesRecord, WrittenKind::WebImage, plan.source, webSettingsDigest, entry.originalPath);
-            else
-                plan.webImageStep = stepFor(plan.webImage, plan.webImageFrom, plan.source, webSettingsDigest, entry.originalPath);
+            } else {
+                plan.webImageStep = stepFor(plan.webImage, imagesRecord, WrittenKind::WebImage, plan.webImageFrom, plan.source,
+                                            webSettingsDigest, entry.originalPath);
+                if (photoSize)
+                    plan.webImageStep = withDouble(plan.webImageStep, plan.webImage, imagesRecord, WrittenKind::WebImage,
+                                                   plan.source, webSettingsDigest, entry.originalPath);
+            }
             if (plan.webImageStep == Step::Keep) {
                 keptWebImages.insert(fromPath(plan.webImage.filename()));
                 if (photoSize && doubles)

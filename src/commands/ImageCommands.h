@@ -104,7 +104,8 @@ public:
     // whose files are still the ones recorded, made from the original as it is now with the same
     // settings, is left alone and keeps its EXIF text. failed as for rebuildThumbnails.
     enum class Rebuild { Changed, Everything };
-    void createAll(Rebuild rebuild, Failed failed = Failed::Kept);
+    // guard: one the caller made for this command and the pages after it; else one is made here.
+    void createAll(Rebuild rebuild, Failed failed = Failed::Kept, const CleanupGuard *guard = nullptr);
 
     // Adds the admitted files that can be read, makes their thumbnails, web images and EXIF texts,
     // writes the pages and says how many were added.

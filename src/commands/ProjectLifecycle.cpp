@@ -14,6 +14,7 @@
 #include "site/ThumbnailSizes.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -130,10 +131,12 @@ void ProjectLifecycle::removeLeftoverTemporaries()
         folders << m_project.style.text(key);
     folders.removeDuplicates();
     for (const QString &folder : folders) {
-        const QDir dir(folder);
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (isLeftoverTemporary(name))
-                QFile::remove(dir.absoluteFilePath(name));
+        // Unsorted and filtered by name first: an album folder can hold many thousand files.
+        QDirIterator files(folder, {QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+        while (files.hasNext()) {
+            files.next();
+            if (isLeftoverTemporary(files.fileName()))
+                QFile::remove(files.filePath());
         }
     }
 }

@@ -4,7 +4,10 @@
 #include "commands/ProjectLifecycle.h"
 #include "core/ProgramSession.h"
 #include "core/Prompts.h"
+#include "site/CleanupGuard.h"
 #include "site/SiteDriver.h"
+
+#include <optional>
 
 namespace kelmo {
 
@@ -27,15 +30,20 @@ bool RunSiteCommand(ProjectLifecycle &lifecycle, ProgramSession &session, SiteCo
 {
     AlbumProject &project = session.project();
     bool picturesOk = true;
+    // One guard for the pictures and the pages: the album's files it protects stay the same.
+    std::optional<CleanupGuard> guard;
     if (command == SiteCommand::All) {
+        guard.emplace(project, session.folders().dataFolder);
         ImageCommands images = lifecycle.imageCommands();
         images.autoSave = nullptr; // the run saves once, at its end
         images.createAll(pictures == PictureRebuild::Everything ? ImageCommands::Rebuild::Everything
-                                                                : ImageCommands::Rebuild::Changed);
+                                                                : ImageCommands::Rebuild::Changed,
+                         ImageCommands::Failed::Kept, &*guard);
         picturesOk = images.failures().isEmpty();
     }
     const ThumbnailSizes thumbnails = MeasureThumbnails(project);
-    const SiteRun run(project, thumbnails, session.settings(), session.folders().dataFolder, session.prompts());
+    SiteRun run(project, thumbnails, session.settings(), session.folders().dataFolder, session.prompts());
+    run.guard = guard ? &*guard : nullptr;
     const SiteResult result = command == SiteCommand::Stylesheet
         ? CreateStylesheet(run)
         : CreateAllPages(run, {.busyLoading = project.loading, .htmlOnly = command == SiteCommand::Html});

@@ -13,6 +13,10 @@
 #include <filesystem>
 #include <functional>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace kelmo {
 
 namespace {
@@ -95,23 +99,51 @@ fs::path FsPath(const QString &path)
     return fs::path(path.toStdU16String());
 }
 
+FileStamp StampOf(const QString &path, Links links)
+{
+#ifndef _WIN32
+    struct stat info { };
+    const QByteArray native = QFile::encodeName(path);
+    if (path.isEmpty() || (links == Links::Follow ? ::stat(native.constData(), &info) : ::lstat(native.constData(), &info)) != 0)
+        return {};
+    using Kind = FileStamp::Kind;
+    const Kind kind = S_ISREG(info.st_mode) ? Kind::File
+        : S_ISDIR(info.st_mode)             ? Kind::Folder
+        : S_ISLNK(info.st_mode)             ? Kind::Link
+                                            : Kind::Other;
+    // tv_nsec is never negative, so this rounds down also before 1970.
+    return {kind, qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000,
+            qint64(info.st_nlink)};
+#else
+    std::error_code code;
+    const fs::path native = FsPath(path);
+    const fs::file_status status = links == Links::Follow ? fs::status(native, code) : fs::symlink_status(native, code);
+    if (path.isEmpty() || code || !fs::exists(status))
+        return {};
+    using Kind = FileStamp::Kind;
+    const Kind kind = fs::is_regular_file(status) ? Kind::File
+        : fs::is_directory(status)                ? Kind::Folder
+        : fs::is_symlink(status)                  ? Kind::Link
+                                                  : Kind::Other;
+    FileStamp stamp{kind, kind == Kind::File ? qint64(fs::file_size(native, code)) : 0, -1,
+                    qint64(fs::hard_link_count(native, code))};
+    if (const fs::file_time_type time = fs::last_write_time(native, code); !code) {
+        const auto since1970 = std::chrono::file_clock::to_sys(time).time_since_epoch();
+        stamp.modified = std::chrono::floor<std::chrono::milliseconds>(since1970).count();
+    }
+    return stamp;
+#endif
+}
+
 qint64 FileSizeOf(const QString &path)
 {
-    const QFileInfo info(path);
-    // Asked in this order, one stat call answers all three.
-    if (info.isDir() || !info.exists())
-        return -1;
-    return info.size();
+    const FileStamp stamp = StampOf(path);
+    return stamp.kind == FileStamp::Kind::Missing || stamp.kind == FileStamp::Kind::Folder ? -1 : stamp.size;
 }
 
 qint64 ModifiedMSecsOf(const QString &path)
 {
-    std::error_code code;
-    const fs::file_time_type time = fs::last_write_time(FsPath(path), code);
-    if (code)
-        return -1;
-    const auto since1970 = std::chrono::file_clock::to_sys(time).time_since_epoch();
-    return std::chrono::floor<std::chrono::milliseconds>(since1970).count();
+    return StampOf(path).modified;
 }
 
 QString FileSizeText(qint64 size, const QLocale &locale)
@@ -183,14 +215,27 @@ FileResult ReplaceFile(const QString &path, const QByteArray &bytes)
     return replaceWith(path, [&](QFile &out) { return out.write(bytes) == bytes.size() ? QString() : out.errorString(); });
 }
 
+bool FileHolds(const QString &path, const QByteArray &bytes)
+{
+    return FileHolds(path, bytes, StampOf(path, Links::Keep));
+}
+
+bool FileHolds(const QString &path, const QByteArray &bytes, const FileStamp &own)
+{
+    if (!own.isFile() || own.size != bytes.size())
+        return false;
+    // One byte more than expected, so that a file grown since its status was taken does not pass.
+    QFile file(path);
+    QByteArray held(bytes.size() + 1, Qt::Uninitialized);
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && file.read(held.data(), held.size()) == bytes.size() &&
+        QByteArrayView(held.constData(), bytes.size()) == bytes;
+}
+
 FileResult WriteFileAtomically(const QString &path, const QByteArray &bytes)
 {
     // A save with nothing changed (most of them, in a rerun) would cost a new file and a sync to disk.
-    if (const QFileInfo existing(path); existing.isFile() && existing.size() == bytes.size()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
-            return FileResult::success();
-    }
+    if (FileHolds(path, bytes))
+        return FileResult::success();
     makeWritable(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -15,6 +15,23 @@ namespace kelmo {
 // The path for the standard library's file functions, whatever the platform's encoding.
 std::filesystem::path FsPath(const QString &path);
 
+// What one status call tells of a path: enough for most questions a run asks of a file, so
+// that it asks once.
+struct FileStamp {
+    enum class Kind { Missing, File, Folder, Link, Other };
+    Kind kind = Kind::Missing;
+    qint64 size = -1;
+    // Milliseconds since 1970 (UTC), rounded down.
+    qint64 modified = -1;
+    // Names the file has (hard links).
+    qint64 names = 0;
+    bool isFile() const { return kind == Kind::File; }
+};
+
+// The path itself (a link is a link) or, following links, what it leads to.
+enum class Links { Follow, Keep };
+FileStamp StampOf(const QString &path, Links links = Links::Follow);
+
 // Size in bytes; -1 when the path does not exist or names a folder.
 qint64 FileSizeOf(const QString &path);
 
@@ -40,6 +57,11 @@ FileResult CopyFileOver(const QString &source, const QString &target);
 // through, and a read-only file gives way. An existing regular file's permissions are kept. No
 // sync: for generated files that the next run makes again.
 FileResult ReplaceFile(const QString &path, const QByteArray &bytes);
+
+// True when path is a regular file (no link) that holds exactly these bytes; own is the path's
+// status (links not followed) when already at hand.
+bool FileHolds(const QString &path, const QByteArray &bytes);
+bool FileHolds(const QString &path, const QByteArray &bytes, const FileStamp &own);
 
 // Replaces the file's content in one step: a temporary file beside it, then a rename, so a crash
 // or a full disk never leaves half a file. A read-only file is made writable first; the file's

@@ -4,7 +4,6 @@
 #include "core/TextUtils.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <iterator>
@@ -70,26 +69,39 @@ WrittenFiles::WrittenFiles(const QString &folder)
 
 WrittenFiles::Stamp WrittenFiles::stampOf(const QString &name, WrittenKind kind) const
 {
-    const QFileInfo info(m_folder + name);
-    // A link is never Kelmo's: Kelmo replaces paths with files of its own. Asked first, its
-    // answer (one lstat) also tells the rest for anything that is no link.
-    if (info.isSymLink() || !info.isFile())
+    return stampOf(StampOf(m_folder + name, Links::Keep), kind);
+}
+
+WrittenFiles::Stamp WrittenFiles::stampOf(const FileStamp &now, WrittenKind kind)
+{
+    // A link is never Kelmo's: Kelmo replaces paths with files of its own.
+    if (!now.isFile())
         return {kind, -1, -1, {}};
-    return {kind, info.size(), ModifiedMSecsOf(info.filePath()), {}};
+    return {kind, now.size, now.modified, {}};
 }
 
 bool WrittenFiles::wrote(const QString &name, WrittenKind kind) const
 {
+    // Most names asked about in a run were never written: they cost no look at the disk.
     const auto found = m_files.constFind(name);
-    if (found == m_files.cend() || found->kind != kind)
-        return false;
-    const Stamp now = stampOf(name, kind);
-    return now.size == found->size && now.modified == found->modified;
+    return found != m_files.cend() && found->kind == kind && wrote(name, kind, StampOf(m_folder + name, Links::Keep));
+}
+
+bool WrittenFiles::wrote(const QString &name, WrittenKind kind, const FileStamp &now) const
+{
+    const auto found = m_files.constFind(name);
+    const Stamp stamp = stampOf(now, kind);
+    return found != m_files.cend() && found->kind == kind && stamp.size == found->size && stamp.modified == found->modified;
 }
 
 MadeFrom WrittenFiles::madeFrom(const QString &name, WrittenKind kind) const
 {
-    return wrote(name, kind) ? m_files.value(name).from : MadeFrom{};
+    return madeFrom(name, kind, StampOf(m_folder + name, Links::Keep));
+}
+
+MadeFrom WrittenFiles::madeFrom(const QString &name, WrittenKind kind, const FileStamp &now) const
+{
+    return wrote(name, kind, now) ? m_files.value(name).from : MadeFrom{};
 }
 
 QStringList WrittenFiles::names(WrittenKind kind) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileResult.h"
+#include "core/FileUtils.h"
 
 #include <QHash>
 #include <QString>
@@ -37,10 +38,14 @@ public:
 
     // True when name was written as kind and the file is still as it was then.
     bool wrote(const QString &name, WrittenKind kind) const;
+    // The same, with the file's own status (links not followed) already at hand.
+    bool wrote(const QString &name, WrittenKind kind, const FileStamp &now) const;
     // Records the file as it is now on disk, with what it was made from when known.
     void add(const QString &name, WrittenKind kind, const MadeFrom &from = {});
     // What name was made from, when it was written as kind, is still as it was and that was recorded.
     MadeFrom madeFrom(const QString &name, WrittenKind kind) const;
+    // The same, with the file's own status (links not followed) already at hand.
+    MadeFrom madeFrom(const QString &name, WrittenKind kind, const FileStamp &now) const;
     // The names recorded as kind.
     QStringList names(WrittenKind kind) const;
     void remove(const QString &name);
@@ -55,6 +60,7 @@ private:
         MadeFrom from;
     };
     Stamp stampOf(const QString &name, WrittenKind kind) const;
+    static Stamp stampOf(const FileStamp &now, WrittenKind kind);
 
     QString m_folder;
     QHash<QString, Stamp> m_files;

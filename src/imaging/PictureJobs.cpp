@@ -30,9 +30,10 @@ void WriteResampled(ImagingContext &context, const DecodedPicture &picture, Size
         Bitmap result = ResampleBitmap(context, picture.bitmap, target.width, target.height, filter);
         finish(result);
         SavePicture(context, result, output, options);
+        // What was written, which the page layout later takes from the record instead of the file.
+        outcome.written = {result.width, result.height};
         context.recycle(std::move(result));
         outcome.warning = picture.warning;
-        outcome.written = target;
         outcome.fileSize = std::filesystem::file_size(output);
     } catch (const std::bad_alloc &) {
         outcome.failure = "not enough memory for this picture";

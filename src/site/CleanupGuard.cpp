@@ -3,8 +3,11 @@
 #include "core/AlbumProject.h"
 #include "core/AppInfo.h"
 #include "core/FileUtils.h"
+#include "core/TextUtils.h"
+#include "site/PagePieces.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,18 +36,23 @@ bool hasExtension(const QString &name, const QStringList &extensions)
 }
 
 // Files directly in folder (hidden ones never) with one of the extensions, unless the guard
-// spares the folder or the file.
-QStringList candidates(const QString &folder, const QStringList &extensions, const CleanupGuard &guard)
+// spares the folder or the file; each with its own status (links not followed).
+QHash<QString, FileStamp> candidates(const QString &folder, const QStringList &extensions, const CleanupGuard &guard)
 {
-    QStringList names;
+    QHash<QString, FileStamp> found;
     if (guard.sparesFolder(folder))
-        return names;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::System)) {
-        if (hasExtension(name, extensions) && !guard.sparesFile(dir.filePath(name)))
-            names << name;
+        return found;
+    // Unsorted: an album folder can hold many thousand files.
+    QDirIterator files(folder, QDir::Files | QDir::System);
+    while (files.hasNext()) {
+        files.next();
+        if (!hasExtension(files.fileName(), extensions))
+            continue;
+        const FileStamp stamp = StampOf(files.filePath(), Links::Keep);
+        if (!guard.sparesFile(files.filePath(), stamp))
+            found.insert(files.fileName(), stamp);
     }
-    return names;
+    return found;
 }
 
 }
@@ -70,7 +78,7 @@ void CleanupGuard::protect(const QString &path)
     if (path.isEmpty() || path == QLatin1String(kNone))
         return;
     m_paths << path;
-    for (const QString &form : spellings(path, canonicalFile(path)))
+    for (const QString &form : spellings(path, canonicalFile(path, StampOf(path, Links::Keep))))
         m_files.insert(form);
 }
 
@@ -88,13 +96,13 @@ bool CleanupGuard::sparesFolder(const QString &folder) const
 
 // A name that is no link resolves to its resolved folder and the name: each folder is resolved
 // once per guard, not once per file, which makes up most of a rerun's work on a large album.
-QString CleanupGuard::canonicalFile(const QString &path) const
+QString CleanupGuard::canonicalFile(const QString &path, const FileStamp &stamp) const
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
-    if (info.isSymLink() || name.isEmpty() || name == u'.' || name == QLatin1String(".."))
+    if (stamp.kind == FileStamp::Kind::Link || name.isEmpty() || name == u'.' || name == QLatin1String(".."))
         return info.canonicalFilePath();
-    if (!info.exists())
+    if (stamp.kind == FileStamp::Kind::Missing)
         return {};
     const QString folder = info.absolutePath();
     auto known = m_canonicalFolders.constFind(folder);
@@ -107,15 +115,21 @@ QString CleanupGuard::canonicalFile(const QString &path) const
 
 bool CleanupGuard::sparesFile(const QString &path) const
 {
-    for (const QString &form : spellings(path, canonicalFile(path))) {
+    return sparesFile(path, StampOf(path, Links::Keep));
+}
+
+bool CleanupGuard::sparesFile(const QString &path, const FileStamp &stamp) const
+{
+    for (const QString &form : spellings(path, canonicalFile(path, stamp))) {
         if (m_files.contains(form))
             return true;
     }
     // Another hard link to a protected file is that file: only such files need the slower test.
+    const qint64 names = stamp.kind == FileStamp::Kind::Link ? StampOf(path).names : stamp.names;
+    if (names < 2)
+        return false;
     std::error_code code;
     const fs::path file = FsPath(path);
-    if (fs::hard_link_count(file, code) < 2 || code)
-        return false;
     for (const QString &protectedPath : m_paths) {
         if (fs::equivalent(file, FsPath(protectedPath), code))
             return true;
@@ -136,20 +150,48 @@ const QStringList &PictureExtensions()
     return extensions;
 }
 
-int DeletePages(const QString &folder, const CleanupGuard &guard)
+PageFolder::PageFolder(const QString &folder, const CleanupGuard &guard, const QSet<QString> &rewritten)
+    : m_folder(NormalizeFolder(folder))
 {
-    int deleted = 0;
-    for (const QString &name : candidates(folder, PageExtensions(), guard))
-        deleted += QFile::remove(QDir(folder).filePath(name)) ? 1 : 0;
-    return deleted;
+    const QHash<QString, FileStamp> pages = candidates(folder, PageExtensions(), guard);
+    for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
+        if (rewritten.contains(page.key()))
+            m_waiting.insert(page.key(), page.value());
+        else
+            QFile::remove(m_folder + page.key());
+    }
+}
+
+PageFolder::~PageFolder()
+{
+    for (auto page = m_waiting.cbegin(); page != m_waiting.cend(); ++page)
+        QFile::remove(m_folder + page.key());
+}
+
+FileResult PageFolder::write(const QString &name, const QStringList &lines)
+{
+    const QString path = m_folder + name;
+    const QByteArray bytes = PageBytes(lines);
+    if (const auto waiting = m_waiting.constFind(name); waiting != m_waiting.cend()) {
+        const FileStamp stamp = *waiting;
+        m_waiting.erase(waiting);
+        if (FileHolds(path, bytes, stamp))
+            return FileResult::success();
+        // Gone before the new page comes: on ext4 a rename over an existing file starts writing the
+        // new one to disk at once, which makes a run many times slower.
+        QFile::remove(path);
+    }
+    return ReplaceFile(path, bytes);
 }
 
 int DeleteWrittenPictures(const QString &folder, WrittenKind kind, const CleanupGuard &guard)
 {
     WrittenFiles written(folder);
     int deleted = 0;
-    for (const QString &name : candidates(folder, PictureExtensions(), guard)) {
-        if (written.wrote(name, kind) && QFile::remove(QDir(folder).filePath(name))) {
+    const QHash<QString, FileStamp> pictures = candidates(folder, PictureExtensions(), guard);
+    for (auto picture = pictures.cbegin(); picture != pictures.cend(); ++picture) {
+        const QString &name = picture.key();
+        if (written.wrote(name, kind, picture.value()) && QFile::remove(QDir(folder).filePath(name))) {
             written.remove(name);
             ++deleted;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileUtils.h"
 #include "core/WrittenFiles.h"
 
 #include <QHash>
@@ -24,11 +25,13 @@ public:
     // True for a protected file under any spelling: as written, through links, in other letter
     // case, or as another hard link to it.
     bool sparesFile(const QString &path) const;
+    // The same, with the path's own status (links not followed) already at hand.
+    bool sparesFile(const QString &path, const FileStamp &own) const;
 
 private:
     void protect(const QString &path);
-    // The path with every link resolved; empty when nothing is there.
-    QString canonicalFile(const QString &path) const;
+    // The path with every link resolved; empty when nothing is there. stamp is the path's own.
+    QString canonicalFile(const QString &path, const FileStamp &stamp) const;
 
     QSet<QString> m_files;
     QStringList m_paths;
@@ -40,9 +43,25 @@ private:
 const QStringList &PageExtensions();
 const QStringList &PictureExtensions();
 
-// Deletes the pages (by extension) directly in folder that the guard does not spare; hidden files
-// are never touched, and files that cannot be deleted are skipped. Returns how many went.
-int DeletePages(const QString &folder, const CleanupGuard &guard);
+// One folder's pages (by extension, directly in it) during a run that writes pages there. Made
+// before the run writes, it deletes the pages that the guard does not spare, except those the run
+// writes again: each of these waits for its new page, and one that comes out with the same bytes
+// is left as it is. Those the run did not write after all go with this object. Hidden files are
+// never touched, and files that cannot be deleted are skipped.
+class PageFolder {
+public:
+    PageFolder(const QString &folder, const CleanupGuard &guard, const QSet<QString> &rewritten);
+    ~PageFolder();
+    PageFolder(const PageFolder &) = delete;
+    PageFolder &operator=(const PageFolder &) = delete;
+
+    FileResult write(const QString &name, const QStringList &lines);
+
+private:
+    QString m_folder;
+    // Each with its status when the folder was looked through.
+    QHash<QString, FileStamp> m_waiting;
+};
 
 // Deletes the pictures directly in folder that the folder's record says Kelmo wrote as kind and
 // that are unchanged since, unless the guard spares them; the record follows.

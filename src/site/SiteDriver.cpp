@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace kelmo {
 
@@ -157,19 +158,55 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
 
 // Writes pages and remembers the first photo page that failed; a failed photo page does not stop
 // the album, so it is reported once at the end.
+QString photoPageName(int picture)
+{
+    return QStringLiteral("foto") + QString::number(picture) + QStringLiteral(".html");
+}
+
+// Without "is first page", page 0 is the user's own start page: no file is written for it.
+int firstIndexPage(const AlbumProject &project)
+{
+    return project.style.flag(keys::indexIsFirstPage) ? 0 : 1;
+}
+
+// The pages a run writes into the album folder and into the images folder.
+QSet<QString> albumPageNames(const PageGenerator &generator, const AlbumProject &project, bool framed, int pageCount)
+{
+    if (framed)
+        return {generator.indexPageName(0), QStringLiteral("menu.html")};
+    QSet<QString> names;
+    for (int p = firstIndexPage(project); p < pageCount; ++p)
+        names.insert(generator.indexPageName(p));
+    return names;
+}
+
+QSet<QString> photoPageNames(const PageGenerator &generator)
+{
+    QSet<QString> names;
+    for (int picture = 0; picture < generator.pictureCount(); ++picture)
+        names.insert(photoPageName(picture));
+    return names;
+}
+
 class PageFiles {
 public:
-    PageFiles(const PageGenerator &generator, const QString &imagesFolder, Prompts &prompts, SiteResult &result)
+    PageFiles(const PageGenerator &generator, PageFolder &albumPages, const QString &albumFolder, PageFolder &photoPages,
+              const QString &imagesFolder, Prompts &prompts, SiteResult &result)
         : m_generator(generator)
+        , m_albumPages(albumPages)
+        , m_albumFolder(albumFolder)
+        , m_photoPages(photoPages)
         , m_imagesFolder(imagesFolder)
         , m_prompts(prompts)
         , m_result(result)
     {
     }
 
-    bool write(const QString &path, const QStringList &lines)
+    // A page of the album folder.
+    bool write(const QString &name, const QStringList &lines)
     {
-        const FileResult written = WritePage(path, lines);
+        const QString path = m_albumFolder + name;
+        const FileResult written = m_albumPages.write(name, lines);
         m_prompts.albumFileDone(AlbumFile::Page, written.ok());
         if (written.ok()) {
             m_result.lastPage = lines;
@@ -182,13 +219,13 @@ public:
     void writePhoto(int picture, int indexPage)
     {
         m_prompts.pumpEvents();
-        const QString path = m_imagesFolder + QStringLiteral("foto") + QString::number(picture) + QStringLiteral(".html");
-        const FileResult written = WritePage(path, m_generator.photoPage(picture, indexPage));
+        const QString name = photoPageName(picture);
+        const FileResult written = m_photoPages.write(name, m_generator.photoPage(picture, indexPage));
         m_prompts.albumFileDone(AlbumFile::Page, written.ok());
         if (written.ok())
             return;
         if (m_result.failedPhotoPages++ == 0)
-            m_firstFailure = path + QStringLiteral("\r\n") + written.error;
+            m_firstFailure = m_imagesFolder + name + QStringLiteral("\r\n") + written.error;
     }
 
     void reportFailures()
@@ -200,14 +237,17 @@ public:
 
 private:
     const PageGenerator &m_generator;
+    PageFolder &m_albumPages;
+    QString m_albumFolder;
+    PageFolder &m_photoPages;
     QString m_imagesFolder;
     Prompts &m_prompts;
     SiteResult &m_result;
     QString m_firstFailure;
 };
 
-bool writeIndexPages(const PageGenerator &generator, const AlbumProject &project, const QString &albumFolder, PageFiles &files,
-                     ProgressScope &progress, SiteResult &result, Prompts &prompts)
+bool writeIndexPages(const PageGenerator &generator, const AlbumProject &project, PageFiles &files, ProgressScope &progress,
+                     SiteResult &result, Prompts &prompts)
 {
     const int n = result.pageCount;
     if (n > 0 && !generator.hasIndexExtension()) {
@@ -216,28 +256,27 @@ bool writeIndexPages(const PageGenerator &generator, const AlbumProject &project
         return false;
     }
     const int perPage = std::max(1, project.style.integer(keys::indexColumns) * project.style.integer(keys::indexRows));
-    // Without "is first page", page 0 is the user's own start page: no file is written for it.
-    const bool startPage = project.style.flag(keys::indexIsFirstPage);
-    for (int p = startPage ? 0 : 1; p < n; ++p) {
+    const int firstPage = firstIndexPage(project);
+    for (int p = firstPage; p < n; ++p) {
         progress.show(p, n);
-        const int first = perPage * (startPage ? p : p - 1);
+        const int first = perPage * (p - firstPage);
         const QStringList page = generator.indexPage(p, first, n, [&](int picture) { files.writePhoto(picture, p); });
-        if (!files.write(albumFolder + generator.indexPageName(p), page))
+        if (!files.write(generator.indexPageName(p), page))
             return false;
     }
     return true;
 }
 
-bool writeFramedAlbum(const PageGenerator &generator, const QString &albumFolder, PageFiles &files, ProgressScope &progress)
+bool writeFramedAlbum(const PageGenerator &generator, PageFiles &files, ProgressScope &progress)
 {
-    if (!files.write(albumFolder + generator.indexPageName(0), generator.frameset()))
+    if (!files.write(generator.indexPageName(0), generator.frameset()))
         return false;
     const int pictures = generator.pictureCount();
     const QStringList menu = generator.menuPage([&](int picture) {
         progress.show(picture, pictures);
         files.writePhoto(picture, 0);
     });
-    return files.write(albumFolder + QStringLiteral("menu.html"), menu);
+    return files.write(QStringLiteral("menu.html"), menu);
 }
 
 }
@@ -267,26 +306,30 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
     ProgressScope progress(run.prompts);
     const QString albumFolder = folderOf(project, keys::albumFolder);
     const QString imagesFolder = folderOf(project, keys::imagesFolder);
-    const CleanupGuard guard(project, run.dataFolder);
-    // Deleted first rather than replaced by the new pages: on ext4 a rename over an existing file
-    // starts writing the new one to disk at once, which makes a rerun many times slower.
-    DeletePages(albumFolder, guard);
-    DeleteWrittenPictures(albumFolder, WrittenKind::SiteImage, guard);
-    DeletePages(imagesFolder, guard);
-    copyImages(project, albumFolder, run.dataFolder, guard, run.prompts, result);
-
     const bool framed = generator.isFramed();
     if (!framed) {
         const int perPage = std::max(1, project.style.integer(keys::indexColumns) * project.style.integer(keys::indexRows));
-        result.pageCount =
-            (generator.pictureCount() + perPage - 1) / perPage + (project.style.flag(keys::indexIsFirstPage) ? 0 : 1);
+        result.pageCount = (generator.pictureCount() + perPage - 1) / perPage + firstIndexPage(project);
     }
+    std::optional<CleanupGuard> ownGuard;
+    const CleanupGuard &guard = run.guard ? *run.guard : ownGuard.emplace(project, run.dataFolder);
+    const QSet<QString> albumNames = albumPageNames(generator, project, framed, result.pageCount);
+    const QSet<QString> photoNames = photoPageNames(generator);
+    // Pages of one folder are looked after by one object, or each would delete the other's.
+    const bool oneFolder = albumFolder == imagesFolder;
+    PageFolder albumPages(albumFolder, guard, oneFolder ? albumNames | photoNames : albumNames);
+    DeleteWrittenPictures(albumFolder, WrittenKind::SiteImage, guard);
+    std::optional<PageFolder> ownPhotoPages;
+    if (!oneFolder)
+        ownPhotoPages.emplace(imagesFolder, guard, photoNames);
+    PageFolder &photoPages = ownPhotoPages ? *ownPhotoPages : albumPages;
+    copyImages(project, albumFolder, run.dataFolder, guard, run.prompts, result);
     if (!options.htmlOnly && !writeStylesheet(generator, albumFolder, run.prompts, result))
         return result;
 
-    PageFiles files(generator, imagesFolder, run.prompts, result);
-    result.ok = framed ? writeFramedAlbum(generator, albumFolder, files, progress)
-                       : writeIndexPages(generator, project, albumFolder, files, progress, result, run.prompts);
+    PageFiles files(generator, albumPages, albumFolder, photoPages, imagesFolder, run.prompts, result);
+    result.ok = framed ? writeFramedAlbum(generator, files, progress)
+                       : writeIndexPages(generator, project, files, progress, result, run.prompts);
     files.reportFailures();
     return result;
 }

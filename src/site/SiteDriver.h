@@ -11,6 +11,7 @@
 namespace kelmo {
 
 class AlbumProject;
+class CleanupGuard;
 class Prompts;
 struct ProgramSettings;
 
@@ -36,6 +37,8 @@ struct SiteRun {
     bool exifBackground = false;
     // The own first page's name as the window's field holds it; empty for the name in "ohtmlf".
     QString ownPageName;
+    // The guard of a command that made the pictures just before; without one the run makes its own.
+    const CleanupGuard *guard = nullptr;
 };
 
 struct SiteResult {

@@ -2,9 +2,12 @@
 
 #include "core/AlbumProject.h"
 #include "core/FileUtils.h"
+#include "core/TextUtils.h"
+#include "core/WrittenFiles.h"
 #include "imaging/PictureHeader.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kelmo {
 
@@ -25,8 +28,18 @@ ThumbnailSizes MeasureThumbnails(const AlbumProject &project)
 {
     ThumbnailSizes measured;
     measured.sizes.reserve(project.images.size());
+    // A thumbnail Kelmo wrote and that is unchanged since has its size in the folder's record,
+    // which spares a rerun opening every thumbnail.
+    std::map<QString, WrittenFiles> records;
     for (const ImageEntry &image : project.images) {
-        const QSize size = PictureFileSize(image.thumbnailPath).value_or(QSize(0, 0));
+        const QString folder = FolderOf(image.thumbnailPath);
+        auto record = records.find(folder);
+        if (record == records.end())
+            record = records.emplace(folder, WrittenFiles(folder)).first;
+        const MadeFrom made = record->second.madeFrom(FileNameOf(image.thumbnailPath), WrittenKind::Thumbnail);
+        const QSize size = made.known() && made.width > 0 && made.height > 0
+            ? QSize(made.width, made.height)
+            : PictureFileSize(image.thumbnailPath).value_or(QSize(0, 0));
         measured.sizes.push_back(size);
         measured.maxWidth = std::max(measured.maxWidth, size.width());
         measured.maxHeight = std::max(measured.maxHeight, size.height());

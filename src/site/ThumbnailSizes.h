@@ -24,7 +24,7 @@ struct ThumbnailSizes {
     QSize sizeOf(int index) const;
 };
 
-// Reads every thumbnail file of the project, as loading them into the workspace does.
+// Every thumbnail's size, as loading them into the workspace measures them.
 ThumbnailSizes MeasureThumbnails(const AlbumProject &project);
 
 }

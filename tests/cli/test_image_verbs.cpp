@@ -121,13 +121,20 @@ TEST_F(ImageVerbsTest, CreateAllAgainWritesOnlyThePagesUnlessFull)
         return found;
     };
     const QList<qint64> first = times();
-    const qint64 index = QFileInfo(album + "index.html").lastModified().toMSecsSinceEpoch();
+    const QString indexPage = album + "index.html", photoPage = album + "images/foto1.html";
+    const QByteArray page = readBytes(photoPage);
+    const qint64 index = QFileInfo(indexPage).lastModified().toMSecsSinceEpoch();
+    // A page edited since (its size unchanged), and one of a picture no longer in the album.
+    writeBytes(photoPage, QByteArray(page).replace("<title>", "<TITLE>"));
+    writeBytes(album + "images/foto7.html", page);
     QThread::msleep(20);
 
     const CliRun again = cli({"create-all", projectFile()});
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(times(), first) << "pictures up to date are left alone";
-    EXPECT_GT(QFileInfo(album + "index.html").lastModified().toMSecsSinceEpoch(), index) << "pages are always written";
+    EXPECT_EQ(readBytes(photoPage), page) << "every page is made again";
+    EXPECT_EQ(QFileInfo(indexPage).lastModified().toMSecsSinceEpoch(), index) << "one that comes out the same stays";
+    EXPECT_FALSE(QFileInfo::exists(album + "images/foto7.html"));
     EXPECT_TRUE(again.err.contains("Summary: 2 pictures, 0 thumbnails, 0 web images, 3 pages written"))
         << again.err.toStdString();
     EXPECT_FALSE(reload().images[0].exifText.isEmpty());

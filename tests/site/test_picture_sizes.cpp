@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "core/ShippedData.h"
+#include "core/WrittenFiles.h"
 #include "imaging/ImagingContext.h"
 #include "imaging/PictureIO.h"
 #include "site/NavigationButtons.h"
@@ -75,6 +76,17 @@ TEST_F(PictureSizeTest, ThumbnailsOfAProject)
     EXPECT_EQ(sizes.maxWidth, 120);
     EXPECT_EQ(sizes.maxHeight, 110);
     EXPECT_EQ(sizes.sizeOf(7), QSize(0, 0));
+
+    // A thumbnail Kelmo wrote has its size in the folder's record, as long as the file is unchanged.
+    {
+        WrittenFiles record(path(QString()));
+        record.add(QStringLiteral("th_wide.jpg"), WrittenKind::Thumbnail, {1, 1, "digest", 0, 0, 121, 81});
+        ASSERT_TRUE(record.store().ok());
+    }
+    EXPECT_EQ(MeasureThumbnails(site.project).sizes.front(), QSize(121, 81));
+    QFile::remove(path(QStringLiteral("th_wide.jpg")));
+    savePicture(QStringLiteral("th_wide.jpg"), 100, 50);
+    EXPECT_EQ(MeasureThumbnails(site.project).sizes.front(), QSize(100, 50));
 }
 
 TEST_F(PictureSizeTest, ShippedButtonSetsAreInstalledWhenMissing)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 using namespace kelmo;
 
@@ -161,7 +162,9 @@ TEST_F(SiteDriverTest, CleanUpDeletesPagesAndOnlyThePicturesKelmoWrote)
     writeBytes(dataFolder + QStringLiteral("page.html"), "data");
     EXPECT_TRUE(guard.sparesFolder(dataFolder));
     EXPECT_TRUE(guard.sparesFolder(QString()));
-    EXPECT_EQ(DeletePages(path(QStringLiteral("data/../data")), guard), 0);
+    {
+        const PageFolder pages(path(QStringLiteral("data/../data")), guard, {});
+    }
     EXPECT_TRUE(QFileInfo::exists(dataFolder + QStringLiteral("page.html")));
     EXPECT_TRUE(guard.sparesFile(album + QStringLiteral("KEEP.jpg")));
     EXPECT_FALSE(guard.sparesFile(album + QStringLiteral("old.jpg")));
@@ -219,6 +222,42 @@ TEST_F(SiteDriverTest, RunsAreRepeatableAndHtmlOnlyLeavesTheStylesheet)
 
     EXPECT_FALSE(run({.busyLoading = true}).ok);
     EXPECT_TRUE(prompts.shown.isEmpty());
+}
+
+// Pages written again with the same bytes stay as they are; the others are replaced, also when the
+// photo pages share the album folder with the index pages.
+TEST_F(SiteDriverTest, PagesThatComeOutTheSameStay)
+{
+    for (const bool oneFolder : {false, true}) {
+        SCOPED_TRACE(oneFolder ? "one folder" : "two folders");
+        makeSite(3);
+        const QString photos = oneFolder ? album : album + QStringLiteral("images/");
+        site->set(keys::imagesFolder, photos);
+        ASSERT_TRUE(run().ok);
+        const QStringList pages = {album + QStringLiteral("index.html"), photos + QStringLiteral("foto0.html"),
+                                   photos + QStringLiteral("foto2.html")};
+        QList<QByteArray> made;
+        for (const QString &page : pages)
+            made << readBytes(page);
+        // The first page becomes a link to a user's file of the same bytes, the last one is edited.
+        writeBytes(path(QStringLiteral("users.html")), made[0]);
+        QFile::remove(pages[0]);
+        ASSERT_TRUE(QFile::link(path(QStringLiteral("users.html")), pages[0]));
+        writeBytes(pages[2], "edited");
+        const QDateTime before = QFileInfo(pages[1]).lastModified();
+        QThread::msleep(20);
+
+        ASSERT_TRUE(run().ok);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            EXPECT_EQ(readBytes(pages[i]), made[i]) << pages[i].toStdString();
+            EXPECT_FALSE(QFileInfo(pages[i]).isSymLink()) << pages[i].toStdString();
+        }
+        EXPECT_EQ(QFileInfo(pages[1]).lastModified(), before);
+        EXPECT_EQ(readBytes(path(QStringLiteral("users.html"))), made[0]);
+        QDir(album).removeRecursively();
+        for (const char *folder : {"album/thumbs", "album/images"})
+            QDir().mkpath(path(QLatin1String(folder)));
+    }
 }
 
 TEST_F(SiteDriverTest, NoProjectEmptyProjectAndStylesheetOnly)
