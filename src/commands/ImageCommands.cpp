@@ -686,6 +686,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
     if (failed == Failed::Kept) {
         m_failures.clear();
     }
+    m_thumbnailSizes.reset();
     if (!readyForThumbnails())
         return;
     {
@@ -720,10 +721,17 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
 
         // What each picture needs: each file made, kept as it is, or refused (then listed already).
         enum class Step { Make, Keep, Refused };
+        struct Output {
+            fs::path path;
+            Step step = Step::Make;
+            // What the file there was made from, when its record says, and its status (links kept).
+            MadeFrom from;
+            FileStamp now;
+        };
         struct Plan {
-            fs::path original, thumbnail, webImage;
-            MadeFrom source, thumbnailFrom, webImageFrom;
-            Step thumbnailStep = Step::Make, webImageStep = Step::Make;
+            fs::path original;
+            MadeFrom source;
+            Output thumbnail, webImage;
             bool ownWebImage = false;
         };
         struct Made {
@@ -734,57 +742,54 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
         std::vector<Plan> plans(count);
         std::vector<Made> made(count);
         QSet<QString> keptWebImages;
-        // What target was made from (when its record says) and what to do with it: one status call
-        // answers both.
-        const auto stepFor = [&](const fs::path &target, const WrittenFiles &record, WrittenKind kind, MadeFrom &recorded,
-                                 const MadeFrom &source, const QByteArray &settings, const QString &original) {
-            const QString path = fromPath(target);
-            const FileStamp now = StampOf(path, Links::Keep);
-            recorded = record.madeFrom(fromPath(target.filename()), kind, now);
-            if (guard.sparesFile(path, now)) {
+        // What the output at its path was made from and what to do with it: one status call answers both.
+        const auto stepFor = [&](Output &output, const WrittenFiles &record, WrittenKind kind, const MadeFrom &source,
+                                 const QByteArray &settings, const QString &original) {
+            const QString path = fromPath(output.path);
+            output.now = StampOf(path, Links::Keep);
+            output.from = record.madeFrom(fromPath(output.path.filename()), kind, output.now);
+            if (guard.sparesFile(path, output.now)) {
                 fail(original, refusedTarget(path));
-                return Step::Refused;
+                output.step = Step::Refused;
+            } else {
+                output.step = rebuild == Rebuild::Changed && upToDate(output.from, source, settings) ? Step::Keep : Step::Make;
             }
-            return rebuild == Rebuild::Changed && upToDate(recorded, source, settings) ? Step::Keep : Step::Make;
         };
         // A file at the single size is kept only while its double is kept too: the two are made together.
-        const auto withDouble = [&](Step step, const fs::path &target, const WrittenFiles &record, WrittenKind kind,
-                                    const MadeFrom &source, const QByteArray &settings, const QString &original) {
-            if (!doubles || step == Step::Refused)
-                return step;
-            MadeFrom doubleFrom;
-            const Step doubleStep =
-                stepFor(imaging::DoubleSizeFileName(target), record, kind, doubleFrom, source, settings, original);
-            return doubleStep == Step::Keep ? step : doubleStep;
+        const auto withDouble = [&](Output &single, const WrittenFiles &record, WrittenKind kind, const MadeFrom &source,
+                                    const QByteArray &settings, const QString &original) {
+            stepFor(single, record, kind, source, settings, original);
+            if (!doubles || single.step == Step::Refused)
+                return;
+            Output doubled{imaging::DoubleSizeFileName(single.path)};
+            stepFor(doubled, record, kind, source, settings, original);
+            if (doubled.step != Step::Keep)
+                single.step = doubled.step;
         };
         for (std::size_t i = 0; i < count; ++i) {
             const ImageEntry &entry = m_project.images[i];
             Plan &plan = plans[i];
             plan.original = FsPath(entry.originalPath);
             plan.source = originalNow(plan.original);
-            plan.thumbnail = FsPath(m_project.thumbnailPathFor(entry.originalPath));
-            plan.webImage = FsPath(imagesFolder()) /
+            plan.thumbnail.path = FsPath(m_project.thumbnailPathFor(entry.originalPath));
+            plan.webImage.path = FsPath(imagesFolder()) /
                 (photoSize ? imaging::WebImageFileName(plan.original, jpeg2000) : FsPath(entry.fileName));
-            plan.thumbnailStep = withDouble(stepFor(plan.thumbnail, thumbnailsRecord, WrittenKind::Thumbnail, plan.thumbnailFrom,
-                                                    plan.source, thumbnailSettingsDigest, entry.originalPath),
-                                            plan.thumbnail, thumbnailsRecord, WrittenKind::Thumbnail, plan.source,
-                                            thumbnailSettingsDigest, entry.originalPath);
+            withDouble(plan.thumbnail, thumbnailsRecord, WrittenKind::Thumbnail, plan.source, thumbnailSettingsDigest,
+                       entry.originalPath);
             std::error_code code;
             // With the images folder being the photo folder the original is its own web image.
-            plan.ownWebImage = !photoSize && fs::equivalent(plan.original, plan.webImage, code);
-            if (plan.ownWebImage) {
-                plan.webImageStep = Step::Keep;
-            } else {
-                plan.webImageStep = stepFor(plan.webImage, imagesRecord, WrittenKind::WebImage, plan.webImageFrom, plan.source,
-                                            webSettingsDigest, entry.originalPath);
-                if (photoSize)
-                    plan.webImageStep = withDouble(plan.webImageStep, plan.webImage, imagesRecord, WrittenKind::WebImage,
-                                                   plan.source, webSettingsDigest, entry.originalPath);
-            }
-            if (plan.webImageStep == Step::Keep) {
-                keptWebImages.insert(fromPath(plan.webImage.filename()));
+            plan.ownWebImage = !photoSize && fs::equivalent(plan.original, plan.webImage.path, code);
+            if (plan.ownWebImage)
+                plan.webImage.step = Step::Keep;
+            else if (photoSize)
+                withDouble(plan.webImage, imagesRecord, WrittenKind::WebImage, plan.source, webSettingsDigest,
+                           entry.originalPath);
+            else
+                stepFor(plan.webImage, imagesRecord, WrittenKind::WebImage, plan.source, webSettingsDigest, entry.originalPath);
+            if (plan.webImage.step == Step::Keep) {
+                keptWebImages.insert(fromPath(plan.webImage.path.filename()));
                 if (photoSize && doubles)
-                    keptWebImages.insert(DoubleSizeName(fromPath(plan.webImage.filename())));
+                    keptWebImages.insert(DoubleSizeName(fromPath(plan.webImage.path.filename())));
             }
         }
         // As "Resize Images" does, web images Kelmo wrote go first; only those found up to date stay.
@@ -809,18 +814,18 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
             count,
             [&](imaging::ImagingContext &context, std::size_t i) {
                 const Plan &plan = plans[i];
-                const bool thumbnail = plan.thumbnailStep == Step::Make, webImage = plan.webImageStep == Step::Make;
+                const bool thumbnail = plan.thumbnail.step == Step::Make, webImage = plan.webImage.step == Step::Make;
                 if (!thumbnail && !webImage)
                     return PictureOutcome{};
                 imaging::AlbumPictureJob job = shared;
-                job.thumbnail = thumbnail ? plan.thumbnail : fs::path();
-                job.webImage = webImage && photoSize ? plan.webImage : fs::path();
+                job.thumbnail = thumbnail ? plan.thumbnail.path : fs::path();
+                job.webImage = webImage && photoSize ? plan.webImage.path : fs::path();
                 if (job.thumbnail.empty() && job.webImage.empty())
                     made[i].files.exifText = imaging::ReadExifText(plan.original, job.extendedExif);
                 else
                     made[i].files = imaging::MakeAlbumPictureFiles(context, plan.original, job);
                 if (webImage && !photoSize)
-                    made[i].copyFailure = copyOriginal(fromPath(plan.original), fromPath(plan.webImage), withoutGps).error;
+                    made[i].copyFailure = copyOriginal(fromPath(plan.original), fromPath(plan.webImage.path), withoutGps).error;
                 return PictureOutcome{};
             },
             [&](std::size_t i, PictureOutcome &) {
@@ -835,70 +840,71 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
                 const std::string &warning = thumbnail.warning.empty() ? webImage.warning : thumbnail.warning;
                 if (!warning.empty())
                     warnings.add(entry.originalPath, QString::fromStdString(warning));
-                const bool decoded = plan.thumbnailStep == Step::Make || (photoSize && plan.webImageStep == Step::Make);
+                const bool decoded = plan.thumbnail.step == Step::Make || (photoSize && plan.webImage.step == Step::Make);
                 // The original's size: from this decode, else from the record of the thumbnail kept.
                 const imaging::Size originalSize = decoded
                     ? thumbnail.original
-                    : imaging::Size{plan.thumbnailFrom.originalWidth, plan.thumbnailFrom.originalHeight};
+                    : imaging::Size{plan.thumbnail.from.originalWidth, plan.thumbnail.from.originalHeight};
 
-                if (plan.thumbnailStep == Step::Make) {
+                if (plan.thumbnail.step == Step::Make) {
                     m_prompts.albumFileDone(AlbumFile::Thumbnail, thumbnail.ok());
                     thumbnailOk[i] = thumbnail.ok();
                     if (thumbnail.ok()) {
-                        thumbnailsRecord.add(fromPath(plan.thumbnail.filename()), WrittenKind::Thumbnail,
+                        thumbnailsRecord.add(fromPath(plan.thumbnail.path.filename()), WrittenKind::Thumbnail,
                                              madeFrom(plan.source, thumbnailSettingsDigest, thumbnail));
-                        thumbnailMade(index, plan.thumbnail, thumbnail.original, thumbnail.written);
+                        thumbnailMade(index, plan.thumbnail.path, thumbnail.original, thumbnail.written);
                         if (doubles)
-                            recordDouble(thumbnailsRecord, WrittenKind::Thumbnail, plan.thumbnail, plan, thumbnailSettingsDigest,
-                                         result.files.thumbnailDouble);
+                            recordDouble(thumbnailsRecord, WrittenKind::Thumbnail, plan.thumbnail.path, plan,
+                                         thumbnailSettingsDigest, result.files.thumbnailDouble);
                     } else {
                         fail(entry.originalPath, QString::fromStdString(thumbnail.failure));
                     }
-                } else if (plan.thumbnailStep == Step::Keep) {
-                    thumbnailMade(index, plan.thumbnail, originalSize, {plan.thumbnailFrom.width, plan.thumbnailFrom.height});
+                } else if (plan.thumbnail.step == Step::Keep) {
+                    thumbnailMade(index, plan.thumbnail.path, originalSize,
+                                  {plan.thumbnail.from.width, plan.thumbnail.from.height});
                 } else {
                     thumbnailOk[i] = false;
                 }
                 // A picture leaving the project takes the web image just made for it along.
                 if (failed == Failed::LeftOut && !thumbnailOk[i]) {
-                    if (plan.webImageStep == Step::Make) {
-                        QFile::remove(fromPath(plan.webImage));
+                    if (plan.webImage.step == Step::Make) {
+                        QFile::remove(fromPath(plan.webImage.path));
                         if (photoSize && doubles)
-                            QFile::remove(fromPath(imaging::DoubleSizeFileName(plan.webImage)));
+                            QFile::remove(fromPath(imaging::DoubleSizeFileName(plan.webImage.path)));
                     }
                     return;
                 }
 
-                if (plan.webImageStep == Step::Make) {
+                if (plan.webImage.step == Step::Make) {
                     const bool ok = photoSize ? webImage.ok() : result.copyFailure.isEmpty();
                     m_prompts.albumFileDone(AlbumFile::WebImage, ok);
                     PictureOutcome copied;
                     copied.original = originalSize;
                     if (ok) {
-                        imagesRecord.add(fromPath(plan.webImage.filename()), WrittenKind::WebImage,
+                        imagesRecord.add(fromPath(plan.webImage.path.filename()), WrittenKind::WebImage,
                                          madeFrom(plan.source, webSettingsDigest, photoSize ? webImage : copied));
                         if (photoSize)
-                            webImageMade(index, plan.webImage, webImage.written);
+                            webImageMade(index, plan.webImage.path, webImage.written);
                         else
                             entry.webImageName = entry.fileName;
                         if (photoSize && doubles)
-                            recordDouble(imagesRecord, WrittenKind::WebImage, plan.webImage, plan, webSettingsDigest,
+                            recordDouble(imagesRecord, WrittenKind::WebImage, plan.webImage.path, plan, webSettingsDigest,
                                          result.files.webImageDouble);
                     } else if (!photoSize) {
                         fail(entry.originalPath, result.copyFailure);
-                    } else if (plan.thumbnailStep != Step::Make || webImage.failure != thumbnail.failure) {
+                    } else if (plan.thumbnail.step != Step::Make || webImage.failure != thumbnail.failure) {
                         // A picture that cannot be read is listed once.
                         fail(entry.originalPath, QString::fromStdString(webImage.failure));
                     }
-                } else if (plan.webImageStep == Step::Keep) {
+                } else if (plan.webImage.step == Step::Keep) {
                     if (photoSize)
-                        webImageMade(index, plan.webImage, {plan.webImageFrom.width, plan.webImageFrom.height});
+                        webImageMade(index, plan.webImage.path, {plan.webImage.from.width, plan.webImage.from.height});
                     else
                         entry.webImageName = entry.fileName;
                 }
                 if (!photoSize && originalSize.width > 0)
                     m_project.setWebImageSize(index, originalSize.width, originalSize.height);
-                if (plan.thumbnailStep == Step::Make || plan.webImageStep == Step::Make)
+                if (plan.thumbnail.step == Step::Make || plan.webImage.step == Step::Make)
                     entry.exifText = QString::fromStdString(result.files.exifText);
             });
         for (WrittenFiles *record : {&thumbnailsRecord, &imagesRecord}) {
@@ -908,11 +914,46 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
         if (!warnings.isEmpty())
             m_prompts.warn(warnings.lines());
         m_prompts.progressEnd();
+
+        // The status line's totals and the thumbnails' sizes, from what the run already knows of
+        // each file it kept or made; only the rest is asked of the disk.
+        const auto bytesOf = [&](const Output &output, const PictureOutcome &outcome, const QString &path) {
+            if (fromPath(output.path) == path) {
+                if (output.step == Step::Keep && output.now.isFile())
+                    return output.now.size;
+                if (output.step == Step::Make && outcome.ok() && outcome.fileSize > 0)
+                    return qint64(outcome.fileSize);
+            }
+            return std::max<qint64>(0, FileSizeOf(path));
+        };
+        const auto thumbnailSize = [&](const Plan &plan, const PictureOutcome &outcome, const QString &path) {
+            const imaging::Size known = plan.thumbnail.step == Step::Keep
+                ? imaging::Size{plan.thumbnail.from.width, plan.thumbnail.from.height}
+                : plan.thumbnail.step == Step::Make && outcome.ok() ? outcome.written
+                                                                    : imaging::Size{};
+            if (fromPath(plan.thumbnail.path) == path && known.width > 0 && known.height > 0)
+                return QSize(known.width, known.height);
+            return PictureFileSize(path).value_or(QSize(0, 0));
+        };
+        PictureFileTotals totals;
+        ThumbnailSizes sizes;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (failed == Failed::LeftOut && !thumbnailOk[i])
+                continue;
+            const ImageEntry &entry = m_project.images[i];
+            const imaging::AlbumPictureOutcome &files = made[i].files;
+            totals.thumbnails += bytesOf(plans[i].thumbnail, files.thumbnail, entry.thumbnailPath);
+            totals.images +=
+                bytesOf(plans[i].webImage, photoSize ? files.webImage : PictureOutcome{}, imagesFolder() + entry.fileName);
+            sizes.add(thumbnailSize(plans[i], files.thumbnail, entry.thumbnailPath));
+        }
         for (int i = int(count) - 1; i >= 0 && failed == Failed::LeftOut; --i) {
             if (!thumbnailOk[std::size_t(i)])
                 m_project.DeletePicture(i);
         }
-        updateStatusTotals();
+        m_totals = totals;
+        m_prompts.status(statusLine(m_totals));
+        m_thumbnailSizes = std::move(sizes);
     }
     if (autoSave)
         autoSave();

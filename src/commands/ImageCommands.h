@@ -5,6 +5,7 @@
 #include "imaging/JpegTransform.h"
 #include "imaging/PictureJobs.h"
 #include "imaging/WorkerPool.h"
+#include "site/ThumbnailSizes.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 // The project's picture work: thumbnails, web-size images, EXIF texts and the status totals, for
@@ -106,6 +108,8 @@ public:
     enum class Rebuild { Changed, Everything };
     // guard: one the caller made for this command and the pages after it; else one is made here.
     void createAll(Rebuild rebuild, Failed failed = Failed::Kept, const CleanupGuard *guard = nullptr);
+    // The thumbnails' sizes in picture order as the last createAll left them, if it ran.
+    const std::optional<ThumbnailSizes> &thumbnailSizes() const { return m_thumbnailSizes; }
 
     // Adds the admitted files that can be read, makes their thumbnails, web images and EXIF texts,
     // writes the pages and says how many were added.
@@ -187,6 +191,7 @@ private:
     QString m_dataFolder;
     PictureReport m_failures;
     Totals m_totals;
+    std::optional<ThumbnailSizes> m_thumbnailSizes;
 };
 
 // Files in the images folder that count as pictures.

@@ -32,6 +32,7 @@ bool RunSiteCommand(ProjectLifecycle &lifecycle, ProgramSession &session, SiteCo
     bool picturesOk = true;
     // One guard for the pictures and the pages: the album's files it protects stay the same.
     std::optional<CleanupGuard> guard;
+    std::optional<ThumbnailSizes> known;
     if (command == SiteCommand::All) {
         guard.emplace(project, session.folders().dataFolder);
         ImageCommands images = lifecycle.imageCommands();
@@ -40,8 +41,9 @@ bool RunSiteCommand(ProjectLifecycle &lifecycle, ProgramSession &session, SiteCo
                                                                 : ImageCommands::Rebuild::Changed,
                          ImageCommands::Failed::Kept, &*guard);
         picturesOk = images.failures().isEmpty();
+        known = images.thumbnailSizes();
     }
-    const ThumbnailSizes thumbnails = MeasureThumbnails(project);
+    const ThumbnailSizes thumbnails = known ? *known : MeasureThumbnails(project);
     SiteRun run(project, thumbnails, session.settings(), session.folders().dataFolder, session.prompts());
     run.guard = guard ? &*guard : nullptr;
     const SiteResult result = command == SiteCommand::Stylesheet

@@ -14,7 +14,9 @@
 #include <functional>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace kelmo {
@@ -225,10 +227,21 @@ bool FileHolds(const QString &path, const QByteArray &bytes, const FileStamp &ow
     if (!own.isFile() || own.size != bytes.size())
         return false;
     // One byte more than expected, so that a file grown since its status was taken does not pass.
-    QFile file(path);
     QByteArray held(bytes.size() + 1, Qt::Uninitialized);
-    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && file.read(held.data(), held.size()) == bytes.size() &&
-        QByteArrayView(held.constData(), bytes.size()) == bytes;
+    qint64 read = -1;
+#ifndef _WIN32
+    // A rerun compares every page: open, one read and close are all it needs. A regular file gives
+    // all it holds in one read; a short one at worst makes the caller write the file again.
+    if (const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        read = ::read(fd, held.data(), size_t(held.size()));
+        ::close(fd);
+    }
+#else
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        read = file.read(held.data(), held.size());
+#endif
+    return read == bytes.size() && QByteArrayView(held.constData(), bytes.size()) == bytes;
 }
 
 FileResult WriteFileAtomically(const QString &path, const QByteArray &bytes)

@@ -19,6 +19,13 @@ std::optional<QSize> PictureFileSize(const QString &path)
     return QSize(size->width, size->height);
 }
 
+void ThumbnailSizes::add(QSize size)
+{
+    sizes.push_back(size);
+    maxWidth = std::max(maxWidth, size.width());
+    maxHeight = std::max(maxHeight, size.height());
+}
+
 QSize ThumbnailSizes::sizeOf(int index) const
 {
     return index >= 0 && std::size_t(index) < sizes.size() ? sizes[std::size_t(index)] : QSize(0, 0);
@@ -37,12 +44,9 @@ ThumbnailSizes MeasureThumbnails(const AlbumProject &project)
         if (record == records.end())
             record = records.emplace(folder, WrittenFiles(folder)).first;
         const MadeFrom made = record->second.madeFrom(FileNameOf(image.thumbnailPath), WrittenKind::Thumbnail);
-        const QSize size = made.known() && made.width > 0 && made.height > 0
-            ? QSize(made.width, made.height)
-            : PictureFileSize(image.thumbnailPath).value_or(QSize(0, 0));
-        measured.sizes.push_back(size);
-        measured.maxWidth = std::max(measured.maxWidth, size.width());
-        measured.maxHeight = std::max(measured.maxHeight, size.height());
+        measured.add(made.known() && made.width > 0 && made.height > 0
+                         ? QSize(made.width, made.height)
+                         : PictureFileSize(image.thumbnailPath).value_or(QSize(0, 0)));
     }
     return measured;
 }

@@ -22,6 +22,8 @@ struct ThumbnailSizes {
     int maxHeight = 0;
 
     QSize sizeOf(int index) const;
+    // Appends the next picture's size.
+    void add(QSize size);
 };
 
 // Every thumbnail's size, as loading them into the workspace measures them.

@@ -2,6 +2,7 @@
 #include "core/AlbumProject.h"
 #include "core/FileUtils.h"
 #include "core/WrittenFiles.h"
+#include "site/ThumbnailSizes.h"
 
 #include "PictureFiles.h"
 #include "ScriptedPrompts.h"
@@ -86,6 +87,16 @@ protected:
         ImageCommands commands(project, prompts, path("data/"));
         commands.createAll(rebuild);
         EXPECT_TRUE(commands.failures().isEmpty()) << commands.failures().join(", ").toStdString();
+
+        // The sizes and totals the run hands on, taken from what it knew, are what the disk holds.
+        std::vector<QSize> onDisk;
+        for (const ImageEntry &entry : project.images)
+            onDisk.push_back(PictureFileSize(entry.thumbnailPath).value_or(QSize(0, 0)));
+        ASSERT_TRUE(commands.thumbnailSizes().has_value());
+        EXPECT_EQ(commands.thumbnailSizes()->sizes, onDisk);
+        const QString totals = prompts.statusTexts.last();
+        commands.updateStatusTotals();
+        EXPECT_EQ(totals, prompts.statusTexts.last());
     }
 
     QString album;
