@@ -78,8 +78,10 @@ void CleanupGuard::protect(const QString &path)
     if (path.isEmpty() || path == QLatin1String(kNone))
         return;
     m_paths << path;
-    for (const QString &form : spellings(path, canonicalFile(path, StampOf(path, Links::Keep))))
+    for (const QString &form : spellings(path, canonicalFile(path, StampOf(path, Links::Keep)))) {
         m_files.insert(form);
+        m_names.insert(FileNameOf(form));
+    }
 }
 
 bool CleanupGuard::sparesFolder(const QString &folder) const
@@ -120,9 +122,15 @@ bool CleanupGuard::sparesFile(const QString &path) const
 
 bool CleanupGuard::sparesFile(const QString &path, const FileStamp &stamp) const
 {
-    for (const QString &form : spellings(path, canonicalFile(path, stamp))) {
-        if (m_files.contains(form))
-            return true;
+    // A path that is no link ends in its own name under both spellings: a name no protected file
+    // has settles it without working the spellings out.
+    const QString name = FileNameOf(path);
+    const bool plainName = !name.isEmpty() && name != u'.' && name != QLatin1String("..");
+    if (stamp.kind == FileStamp::Kind::Link || !plainName || m_names.contains(name.toCaseFolded())) {
+        for (const QString &form : spellings(path, canonicalFile(path, stamp))) {
+            if (m_files.contains(form))
+                return true;
+        }
     }
     // Another hard link to a protected file is that file: only such files need the slower test.
     const qint64 names = stamp.kind == FileStamp::Kind::Link ? StampOf(path).names : stamp.names;

@@ -34,6 +34,8 @@ private:
     QString canonicalFile(const QString &path, const FileStamp &stamp) const;
 
     QSet<QString> m_files;
+    // The last part of every spelling in m_files.
+    QSet<QString> m_names;
     QStringList m_paths;
     QString m_dataFolder;
     mutable QHash<QString, QString> m_canonicalFolders;
