@@ -761,7 +761,8 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
             stepFor(single, record, kind, source, settings, original);
             if (!doubles || single.step == Step::Refused)
                 return;
-            Output doubled{imaging::DoubleSizeFileName(single.path)};
+            Output doubled;
+            doubled.path = imaging::DoubleSizeFileName(single.path);
             stepFor(doubled, record, kind, source, settings, original);
             if (doubled.step != Step::Keep)
                 single.step = doubled.step;
@@ -810,103 +811,114 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
         };
         PictureReport warnings;
         std::vector<bool> thumbnailOk(count, true);
-        pool().run(
-            count,
-            [&](imaging::ImagingContext &context, std::size_t i) {
-                const Plan &plan = plans[i];
-                const bool thumbnail = plan.thumbnail.step == Step::Make, webImage = plan.webImage.step == Step::Make;
-                if (!thumbnail && !webImage)
-                    return PictureOutcome{};
-                imaging::AlbumPictureJob job = shared;
-                job.thumbnail = thumbnail ? plan.thumbnail.path : fs::path();
-                job.webImage = webImage && photoSize ? plan.webImage.path : fs::path();
-                if (job.thumbnail.empty() && job.webImage.empty())
-                    made[i].files.exifText = imaging::ReadExifText(plan.original, job.extendedExif);
-                else
-                    made[i].files = imaging::MakeAlbumPictureFiles(context, plan.original, job);
-                if (webImage && !photoSize)
-                    made[i].copyFailure = copyOriginal(fromPath(plan.original), fromPath(plan.webImage.path), withoutGps).error;
-                return PictureOutcome{};
-            },
-            [&](std::size_t i, PictureOutcome &) {
-                const Plan &plan = plans[i];
-                const Made &result = made[i];
-                const int index = int(i);
-                ImageEntry &entry = m_project.images[i];
-                m_prompts.pumpEvents();
-                m_prompts.progressStep(percentOf(i, count), {});
-                m_prompts.progressCount(index + 1, int(count));
-                const PictureOutcome &thumbnail = result.files.thumbnail, &webImage = result.files.webImage;
-                const std::string &warning = thumbnail.warning.empty() ? webImage.warning : thumbnail.warning;
-                if (!warning.empty())
-                    warnings.add(entry.originalPath, QString::fromStdString(warning));
-                const bool decoded = plan.thumbnail.step == Step::Make || (photoSize && plan.webImage.step == Step::Make);
-                // The original's size: from this decode, else from the record of the thumbnail kept.
-                const imaging::Size originalSize = decoded
-                    ? thumbnail.original
-                    : imaging::Size{plan.thumbnail.from.originalWidth, plan.thumbnail.from.originalHeight};
+        const auto make = [&](imaging::ImagingContext &context, std::size_t i) {
+            const Plan &plan = plans[i];
+            const bool thumbnail = plan.thumbnail.step == Step::Make, webImage = plan.webImage.step == Step::Make;
+            imaging::AlbumPictureJob job = shared;
+            job.thumbnail = thumbnail ? plan.thumbnail.path : fs::path();
+            job.webImage = webImage && photoSize ? plan.webImage.path : fs::path();
+            if (job.thumbnail.empty() && job.webImage.empty())
+                made[i].files.exifText = imaging::ReadExifText(plan.original, job.extendedExif);
+            else
+                made[i].files = imaging::MakeAlbumPictureFiles(context, plan.original, job);
+            if (webImage && !photoSize)
+                made[i].copyFailure = copyOriginal(fromPath(plan.original), fromPath(plan.webImage.path), withoutGps).error;
+            return PictureOutcome{};
+        };
+        // The bookkeeping, strictly in picture order.
+        const auto book = [&](std::size_t i) {
+            const Plan &plan = plans[i];
+            const Made &result = made[i];
+            const int index = int(i);
+            ImageEntry &entry = m_project.images[i];
+            m_prompts.pumpEvents();
+            m_prompts.progressStep(percentOf(i, count), {});
+            m_prompts.progressCount(index + 1, int(count));
+            const PictureOutcome &thumbnail = result.files.thumbnail, &webImage = result.files.webImage;
+            const std::string &warning = thumbnail.warning.empty() ? webImage.warning : thumbnail.warning;
+            if (!warning.empty())
+                warnings.add(entry.originalPath, QString::fromStdString(warning));
+            const bool decoded = plan.thumbnail.step == Step::Make || (photoSize && plan.webImage.step == Step::Make);
+            // The original's size: from this decode, else from the record of the thumbnail kept.
+            const imaging::Size originalSize = decoded
+                ? thumbnail.original
+                : imaging::Size{plan.thumbnail.from.originalWidth, plan.thumbnail.from.originalHeight};
 
-                if (plan.thumbnail.step == Step::Make) {
-                    m_prompts.albumFileDone(AlbumFile::Thumbnail, thumbnail.ok());
-                    thumbnailOk[i] = thumbnail.ok();
-                    if (thumbnail.ok()) {
-                        thumbnailsRecord.add(fromPath(plan.thumbnail.path.filename()), WrittenKind::Thumbnail,
-                                             madeFrom(plan.source, thumbnailSettingsDigest, thumbnail));
-                        thumbnailMade(index, plan.thumbnail.path, thumbnail.original, thumbnail.written);
-                        if (doubles)
-                            recordDouble(thumbnailsRecord, WrittenKind::Thumbnail, plan.thumbnail.path, plan,
-                                         thumbnailSettingsDigest, result.files.thumbnailDouble);
-                    } else {
-                        fail(entry.originalPath, QString::fromStdString(thumbnail.failure));
-                    }
-                } else if (plan.thumbnail.step == Step::Keep) {
-                    thumbnailMade(index, plan.thumbnail.path, originalSize,
-                                  {plan.thumbnail.from.width, plan.thumbnail.from.height});
+            if (plan.thumbnail.step == Step::Make) {
+                m_prompts.albumFileDone(AlbumFile::Thumbnail, thumbnail.ok());
+                thumbnailOk[i] = thumbnail.ok();
+                if (thumbnail.ok()) {
+                    thumbnailsRecord.add(fromPath(plan.thumbnail.path.filename()), WrittenKind::Thumbnail,
+                                         madeFrom(plan.source, thumbnailSettingsDigest, thumbnail));
+                    thumbnailMade(index, plan.thumbnail.path, thumbnail.original, thumbnail.written);
+                    if (doubles)
+                        recordDouble(thumbnailsRecord, WrittenKind::Thumbnail, plan.thumbnail.path, plan, thumbnailSettingsDigest,
+                                     result.files.thumbnailDouble);
                 } else {
-                    thumbnailOk[i] = false;
+                    fail(entry.originalPath, QString::fromStdString(thumbnail.failure));
                 }
-                // A picture leaving the project takes the web image just made for it along.
-                if (failed == Failed::LeftOut && !thumbnailOk[i]) {
-                    if (plan.webImage.step == Step::Make) {
-                        QFile::remove(fromPath(plan.webImage.path));
-                        if (photoSize && doubles)
-                            QFile::remove(fromPath(imaging::DoubleSizeFileName(plan.webImage.path)));
-                    }
-                    return;
-                }
-
+            } else if (plan.thumbnail.step == Step::Keep) {
+                thumbnailMade(index, plan.thumbnail.path, originalSize, {plan.thumbnail.from.width, plan.thumbnail.from.height});
+            } else {
+                thumbnailOk[i] = false;
+            }
+            // A picture leaving the project takes the web image just made for it along.
+            if (failed == Failed::LeftOut && !thumbnailOk[i]) {
                 if (plan.webImage.step == Step::Make) {
-                    const bool ok = photoSize ? webImage.ok() : result.copyFailure.isEmpty();
-                    m_prompts.albumFileDone(AlbumFile::WebImage, ok);
-                    PictureOutcome copied;
-                    copied.original = originalSize;
-                    if (ok) {
-                        imagesRecord.add(fromPath(plan.webImage.path.filename()), WrittenKind::WebImage,
-                                         madeFrom(plan.source, webSettingsDigest, photoSize ? webImage : copied));
-                        if (photoSize)
-                            webImageMade(index, plan.webImage.path, webImage.written);
-                        else
-                            entry.webImageName = entry.fileName;
-                        if (photoSize && doubles)
-                            recordDouble(imagesRecord, WrittenKind::WebImage, plan.webImage.path, plan, webSettingsDigest,
-                                         result.files.webImageDouble);
-                    } else if (!photoSize) {
-                        fail(entry.originalPath, result.copyFailure);
-                    } else if (plan.thumbnail.step != Step::Make || webImage.failure != thumbnail.failure) {
-                        // A picture that cannot be read is listed once.
-                        fail(entry.originalPath, QString::fromStdString(webImage.failure));
-                    }
-                } else if (plan.webImage.step == Step::Keep) {
+                    QFile::remove(fromPath(plan.webImage.path));
+                    if (photoSize && doubles)
+                        QFile::remove(fromPath(imaging::DoubleSizeFileName(plan.webImage.path)));
+                }
+                return;
+            }
+
+            if (plan.webImage.step == Step::Make) {
+                const bool ok = photoSize ? webImage.ok() : result.copyFailure.isEmpty();
+                m_prompts.albumFileDone(AlbumFile::WebImage, ok);
+                PictureOutcome copied;
+                copied.original = originalSize;
+                if (ok) {
+                    imagesRecord.add(fromPath(plan.webImage.path.filename()), WrittenKind::WebImage,
+                                     madeFrom(plan.source, webSettingsDigest, photoSize ? webImage : copied));
                     if (photoSize)
-                        webImageMade(index, plan.webImage.path, {plan.webImage.from.width, plan.webImage.from.height});
+                        webImageMade(index, plan.webImage.path, webImage.written);
                     else
                         entry.webImageName = entry.fileName;
+                    if (photoSize && doubles)
+                        recordDouble(imagesRecord, WrittenKind::WebImage, plan.webImage.path, plan, webSettingsDigest,
+                                     result.files.webImageDouble);
+                } else if (!photoSize) {
+                    fail(entry.originalPath, result.copyFailure);
+                } else if (plan.thumbnail.step != Step::Make || webImage.failure != thumbnail.failure) {
+                    // A picture that cannot be read is listed once.
+                    fail(entry.originalPath, QString::fromStdString(webImage.failure));
                 }
-                if (!photoSize && originalSize.width > 0)
-                    m_project.setWebImageSize(index, originalSize.width, originalSize.height);
-                if (plan.thumbnail.step == Step::Make || plan.webImage.step == Step::Make)
-                    entry.exifText = QString::fromStdString(result.files.exifText);
-            });
+            } else if (plan.webImage.step == Step::Keep) {
+                if (photoSize)
+                    webImageMade(index, plan.webImage.path, {plan.webImage.from.width, plan.webImage.from.height});
+                else
+                    entry.webImageName = entry.fileName;
+            }
+            if (!photoSize && originalSize.width > 0)
+                m_project.setWebImageSize(index, originalSize.width, originalSize.height);
+            if (plan.thumbnail.step == Step::Make || plan.webImage.step == Step::Make)
+                entry.exifText = QString::fromStdString(result.files.exifText);
+        };
+        // Only pictures with a file to make go to the workers; the others are booked between them.
+        std::vector<std::size_t> work;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (plans[i].thumbnail.step == Step::Make || plans[i].webImage.step == Step::Make)
+                work.push_back(i);
+        }
+        std::size_t booked = 0;
+        const auto bookUpTo = [&](std::size_t end) {
+            for (; booked < end; ++booked)
+                book(booked);
+        };
+        pool().run(
+            work.size(), [&](imaging::ImagingContext &context, std::size_t k) { return make(context, work[k]); },
+            [&](std::size_t k, PictureOutcome &) { bookUpTo(work[k] + 1); });
+        bookUpTo(count);
         for (WrittenFiles *record : {&thumbnailsRecord, &imagesRecord}) {
             if (const FileResult stored = record->store(); !stored.ok())
                 m_prompts.warn(stored.error);
@@ -1099,5 +1111,4 @@ PictureFileTotals PictureFileTotals::of(const AlbumProject &project)
         totals.add(project, entry);
     return totals;
 }
-
 }
