@@ -191,6 +191,20 @@ bool holdsProjectSections(const Utf16IniFile &ini)
                        [&](const FileSection &section) { return ini.hasSection(QString::fromLatin1(section.name)); });
 }
 
+// SaveRefusal, with the file already read when read is given.
+QString saveRefusal(const QString &path, const Utf16IniFile *read)
+{
+    const QFileInfo file(path);
+    QString reason;
+    if (!file.exists() || file.isDir())
+        return {};
+    if (!(file.permissions() & QFileDevice::WriteOwner))
+        reason = QStringLiteral("the file is read-only");
+    else if (file.size() > 0 && !(read ? holdsProjectSections(*read) : holdsProjectSections(Utf16IniFile(path))))
+        reason = QStringLiteral("the file is not a Kelmo project and is not replaced");
+    return reason.isEmpty() ? QString() : SaveFailedMessage(path, reason);
+}
+
 // The number of pictures to read, bounded by the entries the file holds, and what is wrong with
 // the file when its count or its end cannot be trusted.
 int picturesToRead(const Utf16IniFile &ini, const QByteArray &bytes, QString &damage)
@@ -353,12 +367,12 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
 
 FileResult WriteProject(AlbumProject &project, const QString &path)
 {
-    const QString refusal = SaveRefusal(path);
+    Utf16IniFile ini(path);
+    const QString refusal = saveRefusal(path, &ini);
     if (!refusal.isEmpty()) {
         project.state.setModified(true);
         return FileResult::failure(refusal);
     }
-    Utf16IniFile ini(path);
     ini.setBatchMode(true);
     ini.clear();
     for (const FileSection &section : kFileSections) {
@@ -426,15 +440,7 @@ int StoredPictureCount(const Utf16IniFile &ini)
 
 QString SaveRefusal(const QString &path)
 {
-    const QFileInfo file(path);
-    QString reason;
-    if (!file.exists() || file.isDir())
-        return {};
-    if (!(file.permissions() & QFileDevice::WriteOwner))
-        reason = QStringLiteral("the file is read-only");
-    else if (file.size() > 0 && !holdsProjectSections(Utf16IniFile(path)))
-        reason = QStringLiteral("the file is not a Kelmo project and is not replaced");
-    return reason.isEmpty() ? QString() : SaveFailedMessage(path, reason);
+    return saveRefusal(path, nullptr);
 }
 
 int NavigationSetCount(const QString &dataFolder)
