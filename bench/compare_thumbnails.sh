@@ -54,12 +54,13 @@ project() {
 }
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-# Seconds of one run of "$@", with its output kept out of the way.
+# Seconds of one run of "$@", with its output kept out of the way. The shell's own clock: starting
+# date(1) twice would add some 7 ms to every figure, a fifth of a short rerun.
 seconds() {
   local start end
-  start=$(date +%s.%N)
+  start=$EPOCHREALTIME
   "$@" >/dev/null 2>&1
-  end=$(date +%s.%N)
+  end=$EPOCHREALTIME
   echo "$end - $start" | bc -l
 }
 timed() {
