@@ -80,28 +80,35 @@ WrittenFiles::Stamp WrittenFiles::stampOf(const FileStamp &now, WrittenKind kind
     return {kind, now.size, now.modified, {}};
 }
 
+const WrittenFiles::Stamp *WrittenFiles::unchanged(const QString &name, WrittenKind kind, const FileStamp &now) const
+{
+    const auto found = m_files.constFind(name);
+    if (found == m_files.cend() || found->kind != kind)
+        return nullptr;
+    const Stamp stamp = stampOf(now, kind);
+    return stamp.size == found->size && stamp.modified == found->modified ? &*found : nullptr;
+}
+
+// Most names asked about in a run were never written: they cost no look at the disk.
 bool WrittenFiles::wrote(const QString &name, WrittenKind kind) const
 {
-    // Most names asked about in a run were never written: they cost no look at the disk.
-    const auto found = m_files.constFind(name);
-    return found != m_files.cend() && found->kind == kind && wrote(name, kind, StampOf(m_folder + name, Links::Keep));
+    return m_files.contains(name) && wrote(name, kind, StampOf(m_folder + name, Links::Keep));
 }
 
 bool WrittenFiles::wrote(const QString &name, WrittenKind kind, const FileStamp &now) const
 {
-    const auto found = m_files.constFind(name);
-    const Stamp stamp = stampOf(now, kind);
-    return found != m_files.cend() && found->kind == kind && stamp.size == found->size && stamp.modified == found->modified;
+    return unchanged(name, kind, now) != nullptr;
 }
 
 MadeFrom WrittenFiles::madeFrom(const QString &name, WrittenKind kind) const
 {
-    return madeFrom(name, kind, StampOf(m_folder + name, Links::Keep));
+    return m_files.contains(name) ? madeFrom(name, kind, StampOf(m_folder + name, Links::Keep)) : MadeFrom{};
 }
 
 MadeFrom WrittenFiles::madeFrom(const QString &name, WrittenKind kind, const FileStamp &now) const
 {
-    return wrote(name, kind, now) ? m_files.value(name).from : MadeFrom{};
+    const Stamp *recorded = unchanged(name, kind, now);
+    return recorded ? recorded->from : MadeFrom{};
 }
 
 QStringList WrittenFiles::names(WrittenKind kind) const

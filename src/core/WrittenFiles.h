@@ -61,6 +61,8 @@ private:
     };
     Stamp stampOf(const QString &name, WrittenKind kind) const;
     static Stamp stampOf(const FileStamp &now, WrittenKind kind);
+    // The record of name as kind while the file (its status now) is still as it was written.
+    const Stamp *unchanged(const QString &name, WrittenKind kind, const FileStamp &now) const;
 
     QString m_folder;
     QHash<QString, Stamp> m_files;

@@ -58,6 +58,8 @@ public:
     PageFolder &operator=(const PageFolder &) = delete;
 
     FileResult write(const QString &name, const QStringList &lines);
+    // Ends in a separator.
+    const QString &folder() const { return m_folder; }
 
 private:
     QString m_folder;

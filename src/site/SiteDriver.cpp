@@ -156,8 +156,6 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
         prompts.warn(QStringLiteral("Images not copied into the album folder:\r\n") + failures.join(QStringLiteral("\r\n")));
 }
 
-// Writes pages and remembers the first photo page that failed; a failed photo page does not stop
-// the album, so it is reported once at the end.
 QString photoPageName(int picture)
 {
     return QStringLiteral("foto") + QString::number(picture) + QStringLiteral(".html");
@@ -167,6 +165,11 @@ QString photoPageName(int picture)
 int firstIndexPage(const AlbumProject &project)
 {
     return project.style.flag(keys::indexIsFirstPage) ? 0 : 1;
+}
+
+int picturesPerIndexPage(const AlbumProject &project)
+{
+    return std::max(1, project.style.integer(keys::indexColumns) * project.style.integer(keys::indexRows));
 }
 
 // The pages a run writes into the album folder and into the images folder.
@@ -188,15 +191,15 @@ QSet<QString> photoPageNames(const PageGenerator &generator)
     return names;
 }
 
+// Writes pages and remembers the first photo page that failed; a failed photo page does not stop
+// the album, so it is reported once at the end.
 class PageFiles {
 public:
-    PageFiles(const PageGenerator &generator, PageFolder &albumPages, const QString &albumFolder, PageFolder &photoPages,
-              const QString &imagesFolder, Prompts &prompts, SiteResult &result)
+    PageFiles(const PageGenerator &generator, PageFolder &albumPages, PageFolder &photoPages, Prompts &prompts,
+              SiteResult &result)
         : m_generator(generator)
         , m_albumPages(albumPages)
-        , m_albumFolder(albumFolder)
         , m_photoPages(photoPages)
-        , m_imagesFolder(imagesFolder)
         , m_prompts(prompts)
         , m_result(result)
     {
@@ -205,7 +208,7 @@ public:
     // A page of the album folder.
     bool write(const QString &name, const QStringList &lines)
     {
-        const QString path = m_albumFolder + name;
+        const QString path = m_albumPages.folder() + name;
         const FileResult written = m_albumPages.write(name, lines);
         m_prompts.albumFileDone(AlbumFile::Page, written.ok());
         if (written.ok()) {
@@ -225,7 +228,7 @@ public:
         if (written.ok())
             return;
         if (m_result.failedPhotoPages++ == 0)
-            m_firstFailure = m_imagesFolder + name + QStringLiteral("\r\n") + written.error;
+            m_firstFailure = m_photoPages.folder() + name + QStringLiteral("\r\n") + written.error;
     }
 
     void reportFailures()
@@ -238,9 +241,7 @@ public:
 private:
     const PageGenerator &m_generator;
     PageFolder &m_albumPages;
-    QString m_albumFolder;
     PageFolder &m_photoPages;
-    QString m_imagesFolder;
     Prompts &m_prompts;
     SiteResult &m_result;
     QString m_firstFailure;
@@ -255,7 +256,7 @@ bool writeIndexPages(const PageGenerator &generator, const AlbumProject &project
                       project.style.text(keys::indexFileName));
         return false;
     }
-    const int perPage = std::max(1, project.style.integer(keys::indexColumns) * project.style.integer(keys::indexRows));
+    const int perPage = picturesPerIndexPage(project);
     const int firstPage = firstIndexPage(project);
     for (int p = firstPage; p < n; ++p) {
         progress.show(p, n);
@@ -308,7 +309,7 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
     const QString imagesFolder = folderOf(project, keys::imagesFolder);
     const bool framed = generator.isFramed();
     if (!framed) {
-        const int perPage = std::max(1, project.style.integer(keys::indexColumns) * project.style.integer(keys::indexRows));
+        const int perPage = picturesPerIndexPage(project);
         result.pageCount = (generator.pictureCount() + perPage - 1) / perPage + firstIndexPage(project);
     }
     std::optional<CleanupGuard> ownGuard;
@@ -327,7 +328,7 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
     if (!options.htmlOnly && !writeStylesheet(generator, albumFolder, run.prompts, result))
         return result;
 
-    PageFiles files(generator, albumPages, albumFolder, photoPages, imagesFolder, run.prompts, result);
+    PageFiles files(generator, albumPages, photoPages, run.prompts, result);
     result.ok = framed ? writeFramedAlbum(generator, files, progress)
                        : writeIndexPages(generator, project, files, progress, result, run.prompts);
     files.reportFailures();
