@@ -253,16 +253,18 @@ QString FolderNotMadeMessage(PictureFolder folder, const QString &path, const QS
 void ImageCommands::makeDoubles(const std::vector<int> &indexes, const Output &kind, const OutputFor &outputFor,
                                 const FileMaker &make, std::vector<bool> &made)
 {
+    const DoubleSizeNames names(m_project);
+    const auto wanted = [&](std::size_t k) { return made[k] && names.free(m_project.images[std::size_t(indexes[k])]); };
     std::vector<int> madeOnce;
     for (std::size_t k = 0; k < indexes.size(); ++k) {
-        if (made[k])
+        if (wanted(k))
             madeOnce.push_back(indexes[k]);
     }
     const std::vector<bool> doubled = makeFiles(
         madeOnce, false, kind, [&](const ImageEntry &entry) { return imaging::DoubleSizeFileName(outputFor(entry)); }, make,
         [](int, const fs::path &, const PictureOutcome &) {});
     for (std::size_t k = 0, d = 0; k < indexes.size(); ++k) {
-        if (made[k])
+        if (wanted(k))
             made[k] = doubled[d++];
     }
 }
@@ -382,9 +384,12 @@ std::vector<int> ImageCommands::allPictures() const
 
 void ImageCommands::removeThumbnailDoubles(const std::vector<int> &indexes, WrittenFiles &record, const CleanupGuard &guard)
 {
+    const DoubleSizeNames doubles(m_project);
     for (const int index : indexes) {
-        const QString &original = m_project.images[std::size_t(index)].originalPath;
-        const QString name = DoubleSizeName(FileNameOf(m_project.thumbnailPathFor(original)));
+        const ImageEntry &entry = m_project.images[std::size_t(index)];
+        if (!doubles.free(entry))
+            continue;
+        const QString name = DoubleSizeName(FileNameOf(m_project.thumbnailPathFor(entry.originalPath)));
         (void)DeleteWrittenFile(thumbnailsFolder(), name, WrittenKind::Thumbnail, record, guard);
     }
 }
@@ -488,20 +493,17 @@ bool ImageCommands::rebuildThumbnails(Failed failed)
 
 QStringList ImageCommands::admit(const QStringList &files)
 {
-    // Letter case tells files apart where the file system's does; thumbnails and web images are
-    // named after the original without its extension.
+    // Letter case tells files apart where the file system's does.
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     const auto key = [](const QString &path) { return QDir::cleanPath(path).toCaseFolded(); };
-    const auto output = [](const QString &path) { return NameWithoutExtension(path).toCaseFolded(); };
 #else
     const auto key = [](const QString &path) { return QDir::cleanPath(path); };
-    const auto output = [](const QString &path) { return NameWithoutExtension(path); };
 #endif
     QSet<QString> known;
     QHash<QString, QString> outputs;
     for (const ImageEntry &entry : m_project.images) {
         known.insert(key(entry.originalPath));
-        outputs.insert(output(entry.originalPath), entry.originalPath);
+        outputs.insert(OutputStem(entry.originalPath), entry.originalPath);
     }
     QStringList admitted;
     for (const QString &file : files) {
@@ -511,12 +513,13 @@ QStringList ImageCommands::admit(const QStringList &files)
             fail(file, QStringLiteral("the name holds a line break"));
         else if (file.contains(QChar::ReplacementCharacter) || !file.isValidUtf16())
             fail(file, QStringLiteral("the name is not valid UTF-8"));
-        else if (outputs.contains(output(file)))
+        else if (outputs.contains(OutputStem(file)))
             fail(file,
-                 QStringLiteral("its thumbnail and web image would take the names of those of ") + outputs.value(output(file)));
+                 QStringLiteral("its thumbnail and web image would take the names of those of ") +
+                     outputs.value(OutputStem(file)));
         else {
             known.insert(key(file));
-            outputs.insert(output(file), file);
+            outputs.insert(OutputStem(file), file);
             admitted.append(file);
         }
     }
@@ -704,6 +707,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
         const bool jpeg2000 = m_project.style.flag(keys::jpeg2000);
         const bool withoutGps = m_project.style.flag(keys::stripGps);
         const bool doubles = hiDpiOn();
+        const DoubleSizeNames doubleNames(m_project);
         const QByteArray thumbnailSettingsDigest = thumbnailDigest(true), webSettingsDigest = webImageDigest();
         imaging::AlbumPictureJob shared;
         shared.thumbnailSettings = thumbnailSettings();
@@ -711,7 +715,6 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
         shared.scaleForWebImage = photoSize;
         shared.readExif = true;
         shared.extendedExif = m_project.style.flag(keys::extendedExif);
-        shared.doubleSize = doubles;
         // One record per folder, also when thumbnails and web images share theirs.
         WrittenFiles thumbnailsRecord(thumbnailsFolder());
         std::optional<WrittenFiles> ownImagesRecord;
@@ -733,6 +736,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
             MadeFrom source;
             Output thumbnail, webImage;
             bool ownWebImage = false;
+            bool doubles = false;
         };
         struct Made {
             imaging::AlbumPictureOutcome files;
@@ -756,10 +760,11 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
             }
         };
         // A file at the single size is kept only while its double is kept too: the two are made together.
-        const auto withDouble = [&](Output &single, const WrittenFiles &record, WrittenKind kind, const MadeFrom &source,
+        const auto withDouble = [&](Output &single, const WrittenFiles &record, WrittenKind kind, const Plan &plan,
                                     const QByteArray &settings, const QString &original) {
+            const MadeFrom &source = plan.source;
             stepFor(single, record, kind, source, settings, original);
-            if (!doubles || single.step == Step::Refused)
+            if (!plan.doubles || single.step == Step::Refused)
                 return;
             Output doubled;
             doubled.path = imaging::DoubleSizeFileName(single.path);
@@ -772,10 +777,11 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
             Plan &plan = plans[i];
             plan.original = FsPath(entry.originalPath);
             plan.source = originalNow(plan.original);
+            plan.doubles = doubles && doubleNames.free(entry);
             plan.thumbnail.path = FsPath(m_project.thumbnailPathFor(entry.originalPath));
             plan.webImage.path = FsPath(imagesFolder()) /
                 (photoSize ? imaging::WebImageFileName(plan.original, jpeg2000) : FsPath(entry.fileName));
-            withDouble(plan.thumbnail, thumbnailsRecord, WrittenKind::Thumbnail, plan.source, thumbnailSettingsDigest,
+            withDouble(plan.thumbnail, thumbnailsRecord, WrittenKind::Thumbnail, plan, thumbnailSettingsDigest,
                        entry.originalPath);
             std::error_code code;
             // With the images folder being the photo folder the original is its own web image.
@@ -783,13 +789,12 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
             if (plan.ownWebImage)
                 plan.webImage.step = Step::Keep;
             else if (photoSize)
-                withDouble(plan.webImage, imagesRecord, WrittenKind::WebImage, plan.source, webSettingsDigest,
-                           entry.originalPath);
+                withDouble(plan.webImage, imagesRecord, WrittenKind::WebImage, plan, webSettingsDigest, entry.originalPath);
             else
                 stepFor(plan.webImage, imagesRecord, WrittenKind::WebImage, plan.source, webSettingsDigest, entry.originalPath);
             if (plan.webImage.step == Step::Keep) {
                 keptWebImages.insert(fromPath(plan.webImage.path.filename()));
-                if (photoSize && doubles)
+                if (photoSize && plan.doubles)
                     keptWebImages.insert(DoubleSizeName(fromPath(plan.webImage.path.filename())));
             }
         }
@@ -815,6 +820,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
             const Plan &plan = plans[i];
             const bool thumbnail = plan.thumbnail.step == Step::Make, webImage = plan.webImage.step == Step::Make;
             imaging::AlbumPictureJob job = shared;
+            job.doubleSize = plan.doubles;
             job.thumbnail = thumbnail ? plan.thumbnail.path : fs::path();
             job.webImage = webImage && photoSize ? plan.webImage.path : fs::path();
             if (job.thumbnail.empty() && job.webImage.empty())
@@ -851,7 +857,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
                     thumbnailsRecord.add(fromPath(plan.thumbnail.path.filename()), WrittenKind::Thumbnail,
                                          madeFrom(plan.source, thumbnailSettingsDigest, thumbnail));
                     thumbnailMade(index, plan.thumbnail.path, thumbnail.original, thumbnail.written);
-                    if (doubles)
+                    if (plan.doubles)
                         recordDouble(thumbnailsRecord, WrittenKind::Thumbnail, plan.thumbnail.path, plan, thumbnailSettingsDigest,
                                      result.files.thumbnailDouble);
                 } else {
@@ -866,7 +872,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
             if (failed == Failed::LeftOut && !thumbnailOk[i]) {
                 if (plan.webImage.step == Step::Make) {
                     QFile::remove(fromPath(plan.webImage.path));
-                    if (photoSize && doubles)
+                    if (photoSize && plan.doubles)
                         QFile::remove(fromPath(imaging::DoubleSizeFileName(plan.webImage.path)));
                 }
                 return;
@@ -884,7 +890,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
                         webImageMade(index, plan.webImage.path, webImage.written);
                     else
                         entry.webImageName = entry.fileName;
-                    if (photoSize && doubles)
+                    if (photoSize && plan.doubles)
                         recordDouble(imagesRecord, WrittenKind::WebImage, plan.webImage.path, plan, webSettingsDigest,
                                      result.files.webImageDouble);
                 } else if (!photoSize) {

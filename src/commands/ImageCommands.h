@@ -143,7 +143,7 @@ private:
     std::vector<bool> makeFiles(const std::vector<int> &indexes, bool withProgress, const Output &made,
                                 const OutputFor &outputFor, const FileMaker &make, const FileMade &madeFile);
     // The files at twice the size of those just made (made[k] true), with the same record; made[k]
-    // stays true only when its double was made too.
+    // stays true only when its double was made too, or the picture can have none (DoubleSizeNames).
     void makeDoubles(const std::vector<int> &indexes, const Output &kind, const OutputFor &outputFor, const FileMaker &make,
                      std::vector<bool> &made);
     std::vector<int> allPictures() const;

@@ -99,15 +99,21 @@ int DeletePictures(AlbumProject &project, QList<int> positions, const QString &d
     const CleanupGuard guard(project, dataFolder);
     WrittenFiles writtenThumbnails(thumbnails);
     WrittenFiles writtenImages(images);
+    const DoubleSizeNames doubles(project);
     int deleted = 0;
     for (const int position : positions) {
         if (position < 0 || position >= int(project.images.size()))
             continue;
         const ImageEntry &entry = project.images[std::size_t(position)];
+        QStringList webImages{entry.webImageName}, thumbnailNames{FileNameOf(entry.thumbnailPath)};
         // With the files at twice the size for high-density screens, where Kelmo wrote them.
-        for (const QString &name : {entry.webImageName, DoubleSizeName(entry.webImageName)})
+        if (doubles.free(entry)) {
+            webImages << DoubleSizeName(entry.webImageName);
+            thumbnailNames << DoubleSizeName(thumbnailNames.front());
+        }
+        for (const QString &name : webImages)
             deleted += DeleteWrittenFile(images, name, WrittenKind::WebImage, writtenImages, guard);
-        for (const QString &name : {FileNameOf(entry.thumbnailPath), DoubleSizeName(FileNameOf(entry.thumbnailPath))})
+        for (const QString &name : thumbnailNames)
             deleted += DeleteWrittenFile(thumbnails, name, WrittenKind::Thumbnail, writtenThumbnails, guard);
     }
     (void)writtenThumbnails.store();

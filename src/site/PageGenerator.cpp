@@ -18,6 +18,8 @@ PageGenerator::PageGenerator(const AlbumProject &project, const ThumbnailSizes &
     m_indexExtension = dot < 0 ? QString() : name.mid(dot + 1);
     const QString ownPage = project.style.text(keys::ownPageFile);
     m_ownPageName = ownPage == QLatin1String(kNone) ? ownPage : FileNameOf(ownPage);
+    if (project.style.flag(keys::highDensityImages))
+        m_doubleSizeNames.emplace(project);
 }
 
 int PageGenerator::pictureCount() const
@@ -109,9 +111,9 @@ QString PageGenerator::thumbnailName(int picture) const
     return urlName(FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));
 }
 
-QString PageGenerator::doubleSizeSet(const QString &folder, const QString &fileName) const
+QString PageGenerator::doubleSizeSet(const QString &folder, int picture, const QString &fileName) const
 {
-    if (!m_project.style.flag(keys::highDensityImages))
+    if (!m_doubleSizeNames || !m_doubleSizeNames->free(m_project.images[std::size_t(picture)]))
         return {};
     // Always percent-encoded: a space would end the address inside srcset.
     return QStringLiteral(" srcset=\"") + folder + UrlEncodedName(DoubleSizeName(fileName), true) + QStringLiteral(" 2x\"");
@@ -119,7 +121,7 @@ QString PageGenerator::doubleSizeSet(const QString &folder, const QString &fileN
 
 QString PageGenerator::thumbnailSet(const QString &folder, int picture) const
 {
-    return doubleSizeSet(folder, FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));
+    return doubleSizeSet(folder, picture, FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));
 }
 
 NavigationButtons PageGenerator::buttons() const

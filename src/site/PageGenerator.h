@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Builds the text of every file of the album site from the open project: the stylesheet, the
 // thumbnail index pages, the photo pages, the frameset and its menu page. Building is free of side
@@ -84,9 +85,9 @@ private:
     QString descriptionAttribute(int picture, const QString &description) const;
     bool descriptionIsName(int picture, const QString &description) const;
     QString thumbnailName(int picture) const;
-    // " srcset" naming the picture at twice the size beside fileName (folder is the link's path
-    // to it) when the album serves high-density screens; else empty.
-    QString doubleSizeSet(const QString &folder, const QString &fileName) const;
+    // " srcset" naming the file at twice the size beside picture's fileName (folder is the link's
+    // path to it) when the album serves high-density screens and the picture has one; else empty.
+    QString doubleSizeSet(const QString &folder, int picture, const QString &fileName) const;
     QString thumbnailSet(const QString &folder, int picture) const;
     NavigationButtons buttons() const;
     // Index page number (counted from 1) as file name, and as a link to it.
@@ -109,6 +110,8 @@ private:
     QString m_indexBase;
     QString m_indexExtension;
     QString m_ownPageName;
+    // Only while the album serves high-density screens.
+    std::optional<DoubleSizeNames> m_doubleSizeNames;
 };
 
 }

@@ -1,8 +1,10 @@
 #include "site/PagePieces.h"
 
+#include "core/AlbumProject.h"
 #include "core/AppInfo.h"
 #include "core/FileUtils.h"
 #include "core/ProgramSettings.h"
+#include "core/TextUtils.h"
 #include "imaging/PictureSizes.h"
 
 #include <QFile>
@@ -103,6 +105,27 @@ QString UrlEncodedName(const QString &fileName, bool urlEncode)
 QString DoubleSizeName(const QString &fileName)
 {
     return QString::fromStdU16String(imaging::DoubleSizeFileName(FsPath(fileName)).u16string());
+}
+
+QString OutputStem(const QString &originalPath)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return NameWithoutExtension(originalPath).toCaseFolded();
+#else
+    return NameWithoutExtension(originalPath);
+#endif
+}
+
+DoubleSizeNames::DoubleSizeNames(const AlbumProject &project)
+{
+    m_stems.reserve(qsizetype(project.images.size()));
+    for (const ImageEntry &entry : project.images)
+        m_stems.insert(OutputStem(entry.originalPath));
+}
+
+bool DoubleSizeNames::free(const ImageEntry &entry) const
+{
+    return !m_stems.contains(OutputStem(DoubleSizeName(entry.originalPath)));
 }
 
 QString CssUrlName(const QString &fileName)

@@ -3,6 +3,7 @@
 #include "core/FileResult.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,8 @@
 namespace kelmo {
 
 struct ProgramSettings;
+struct ImageEntry;
+class AlbumProject;
 
 // The address the footer of every page links to.
 inline constexpr const char *kHomePageAddress = "https://kelmo.tarvel.example/";
@@ -56,6 +59,21 @@ QString CssUrlName(const QString &fileName);
 // The name of the picture at twice the size for high-density screens beside the picture fileName
 // (see imaging::DoubleSizeFileName): "IMG_1.jpg" gives "IMG_1@2x.jpg".
 QString DoubleSizeName(const QString &fileName);
+
+// What a picture's thumbnail and web image are named after: its original's name without folder
+// and extension, folded where the file system ignores letter case.
+QString OutputStem(const QString &originalPath);
+
+// Beside "x@2x.jpg", "x.jpg" has no files at twice the size: their names are the other picture's
+// own thumbnail and web image, which must be neither overwritten, deleted nor linked as x's.
+class DoubleSizeNames {
+public:
+    explicit DoubleSizeNames(const AlbumProject &project);
+    bool free(const ImageEntry &entry) const;
+
+private:
+    QSet<QString> m_stems;
+};
 
 // The character set is a setting; it is escaped for its attribute.
 QString CharSetLine(const QString &charSet);

@@ -159,7 +159,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
         page << photoNavigationBar(i, p, 0);
 
     // A copied original is already as sharp as it gets.
-    const QString doubled = s.flag(keys::resizeImages) ? doubleSizeSet(QString(), image.webImageName) : QString();
+    const QString doubled = s.flag(keys::resizeImages) ? doubleSizeSet(QString(), i, image.webImageName) : QString();
     // The size fields are numbers the project file may hold anything in.
     QString picture = QStringLiteral("<img src=\"") + urlName(image.webImageName) + QStringLiteral("\"") + doubled +
         QStringLiteral(" width=\"") + EncodeText(m_project.webImageWidth(i)) + QStringLiteral("\" height=\"") +

@@ -213,3 +213,38 @@ TEST_F(ScreenPicturesTest, CreateThumbnailsRemovesTheDoublesOnceSwitchedOff)
     EXPECT_FALSE(WrittenFiles(album + "thumbs/").names(WrittenKind::Thumbnail).contains(QStringLiteral("th_plain@2x.jpg")));
     EXPECT_TRUE(QFile::exists(album + "thumbs/th_plain.jpg"));
 }
+
+TEST_F(ScreenPicturesTest, APictureNamedAsAnothersDoubleKeepsItsOwnFiles)
+{
+    // Exported for high-density screens beside its single size: "plain@2x.jpg" is a picture of its
+    // own, and its thumbnail and web image carry the names plain's doubles would have.
+    writePicture(path("photos/plain@2x.jpg"), 800, 600);
+    project.images.push_back(project.entryFor(path("photos/plain@2x.jpg")));
+    const auto ownFiles = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(sizeOf(album + "thumbs/th_plain@2x.jpg"), (imaging::Size{110, 82}));
+        EXPECT_EQ(sizeOf(album + "images/plain@2x.jpg"), (imaging::Size{800, 600}));
+    };
+
+    set("hiDpi", true);
+    createAll();
+    ownFiles("create all");
+    EXPECT_EQ(sizeOf(album + "thumbs/th_plain@2x@2x.jpg"), (imaging::Size{220, 165})) << "its own double";
+    EXPECT_EQ(sizeOf(album + "images/turned@2x.jpg"), (imaging::Size{1600, 1200})) << "the others keep theirs";
+    run([](ImageCommands &c) {
+        c.createThumbnails();
+        c.resizeImages();
+    });
+    ownFiles("the separate commands");
+
+    set("hiDpi", false);
+    createAll();
+    ownFiles("switched off");
+    run([](ImageCommands &c) { c.createThumbnails(); });
+    ownFiles("thumbnails switched off");
+    EXPECT_FALSE(QFile::exists(album + "thumbs/th_plain@2x@2x.jpg"));
+
+    DeletePictures(project, {1}, path("data/"));
+    EXPECT_FALSE(QFile::exists(album + "thumbs/th_plain.jpg"));
+    ownFiles("plain deleted");
+}

@@ -58,3 +58,15 @@ TEST(DoubleSizePages, PhotosAndThumbnailsOfferTheirDoublesAtTheSingleSize)
     for (int picture = 0; picture < 3; ++picture)
         EXPECT_FALSE(site.photoPage(picture).contains(QStringLiteral("srcset")));
 }
+
+TEST(DoubleSizePages, APictureNamedAsAnothersDoubleIsNeverOfferedAsIt)
+{
+    // "pic0@2x.jpg" is a picture of its own: its files are what pic0's doubles would be named.
+    DoubleSizeSite site;
+    site.addPicture(QStringLiteral("pic0@2x.jpg"), QStringLiteral("short 3"), QSize(120, 90));
+    for (const QString &text : {site.generator().thumbnailCell(0), site.photoPage(0)})
+        EXPECT_FALSE(text.contains(QStringLiteral("pic0@2x.jpg 2x"))) << text.toStdString();
+    EXPECT_TRUE(site.photoPage(3).contains(QStringLiteral("<img src=\"pic0@2x.jpg\" srcset=\"pic0@2x@2x.jpg 2x\"")))
+        << site.photoPage(3).toStdString();
+    EXPECT_TRUE(site.photoPage(1).contains(QStringLiteral("srcset=\"pic1@2x.jpg 2x\"")));
+}
