@@ -144,11 +144,13 @@ void TerminalPrompts::albumFileDone(AlbumFile kind, bool written)
 
 void TerminalPrompts::summary(const AlbumProject &project, double seconds)
 {
-    print(QStringLiteral("Summary: %1 pictures, %2 thumbnails, %3 web images, %4 pages written, %5 failed; album %6; %7 s")
+    print(QStringLiteral("Summary: %1 pictures, %2 thumbnails, %3 web images, %4 pages written, %5 files up to date, %6 failed; "
+                         "album %7; %8 s")
               .arg(project.images.size())
               .arg(m_tally.thumbnails)
               .arg(m_tally.webImages)
               .arg(m_tally.pages)
+              .arg(m_tally.upToDate)
               .arg(m_tally.failed)
               .arg(project.style.text(keys::albumFolder))
               .arg(seconds, 0, 'f', 1));

@@ -23,15 +23,16 @@ public:
         int thumbnails = 0;
         int webImages = 0;
         int pages = 0;
+        int upToDate = 0;
         int failed = 0;
-        bool any() const { return thumbnails + webImages + pages + failed > 0; }
+        bool any() const { return thumbnails + webImages + pages + upToDate + failed > 0; }
     };
 
     // The answer to every question; without one, questions are declined (No or Cancel).
     void setQuestionAnswer(Answer answer) { m_answer = answer; }
     int errorCount() const { return m_errors; }
     const Tally &tally() const { return m_tally; }
-    // The closing line of a run that wrote album files: what it wrote and what failed, the
+    // The closing line of a run that wrote album files: what it wrote, left and failed, the
     // project's pictures and album folder, and the run's seconds.
     void summary(const AlbumProject &project, double seconds);
 
@@ -45,6 +46,7 @@ public:
     void progressEnd() override;
     void progressCount(int done, int total) override;
     void albumFileDone(AlbumFile kind, bool written) override;
+    void albumFileKept(AlbumFile) override { ++m_tally.upToDate; }
     void status(const QString &) override { }
     void pumpEvents() override { }
     void setBusy(bool) override { }

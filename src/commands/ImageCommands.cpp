@@ -864,6 +864,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
                     fail(entry.originalPath, QString::fromStdString(thumbnail.failure));
                 }
             } else if (plan.thumbnail.step == Step::Keep) {
+                m_prompts.albumFileKept(AlbumFile::Thumbnail);
                 thumbnailMade(index, plan.thumbnail.path, originalSize, {plan.thumbnail.from.width, plan.thumbnail.from.height});
             } else {
                 thumbnailOk[i] = false;
@@ -900,6 +901,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
                     fail(entry.originalPath, QString::fromStdString(webImage.failure));
                 }
             } else if (plan.webImage.step == Step::Keep) {
+                m_prompts.albumFileKept(AlbumFile::WebImage);
                 if (photoSize)
                     webImageMade(index, plan.webImage.path, {plan.webImage.from.width, plan.webImage.from.height});
                 else

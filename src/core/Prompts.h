@@ -53,6 +53,8 @@ public:
     virtual void progressCount(int /*done*/, int /*total*/) { }
     // One album file written, or one that failed; the window shows nothing for it.
     virtual void albumFileDone(AlbumFile /*kind*/, bool /*written*/) { }
+    // One album file left as it was: it was up to date.
+    virtual void albumFileKept(AlbumFile /*kind*/) { }
     // The information line of the status bar.
     virtual void status(const QString &text) = 0;
     // Lets the window repaint during work on its own thread.

@@ -176,7 +176,7 @@ PageFolder::~PageFolder()
         QFile::remove(m_folder + page.key());
 }
 
-FileResult PageFolder::write(const QString &name, const QStringList &lines)
+PageWritten PageFolder::write(const QString &name, const QStringList &lines)
 {
     const QString path = m_folder + name;
     const QByteArray bytes = PageBytes(lines);
@@ -184,12 +184,12 @@ FileResult PageFolder::write(const QString &name, const QStringList &lines)
         const FileStamp stamp = *waiting;
         m_waiting.erase(waiting);
         if (FileHolds(path, bytes, stamp))
-            return FileResult::success();
+            return {FileResult::success(), true};
         // Gone before the new page comes: on ext4 a rename over an existing file starts writing the
         // new one to disk at once, which makes a run many times slower.
         QFile::remove(path);
     }
-    return ReplaceFile(path, bytes);
+    return {ReplaceFile(path, bytes)};
 }
 
 int DeleteWrittenPictures(const QString &folder, WrittenKind kind, const CleanupGuard &guard)

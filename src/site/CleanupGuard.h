@@ -45,6 +45,12 @@ private:
 const QStringList &PageExtensions();
 const QStringList &PictureExtensions();
 
+// A page written, or left as it was because it held the new bytes already.
+struct PageWritten {
+    FileResult result;
+    bool kept = false;
+};
+
 // One folder's pages (by extension, directly in it) during a run that writes pages there. Made
 // before the run writes, it deletes the pages that the guard does not spare, except those the run
 // writes again: each of these waits for its new page, and one that comes out with the same bytes
@@ -57,7 +63,7 @@ public:
     PageFolder(const PageFolder &) = delete;
     PageFolder &operator=(const PageFolder &) = delete;
 
-    FileResult write(const QString &name, const QStringList &lines);
+    PageWritten write(const QString &name, const QStringList &lines);
     // Ends in a separator.
     const QString &folder() const { return m_folder; }
 

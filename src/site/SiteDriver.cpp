@@ -209,8 +209,7 @@ public:
     bool write(const QString &name, const QStringList &lines)
     {
         const QString path = m_albumPages.folder() + name;
-        const FileResult written = m_albumPages.write(name, lines);
-        m_prompts.albumFileDone(AlbumFile::Page, written.ok());
+        const FileResult written = reported(m_albumPages.write(name, lines));
         if (written.ok()) {
             m_result.lastPage = lines;
             return true;
@@ -223,8 +222,7 @@ public:
     {
         m_prompts.pumpEvents();
         const QString name = photoPageName(picture);
-        const FileResult written = m_photoPages.write(name, m_generator.photoPage(picture, indexPage));
-        m_prompts.albumFileDone(AlbumFile::Page, written.ok());
+        const FileResult written = reported(m_photoPages.write(name, m_generator.photoPage(picture, indexPage)));
         if (written.ok())
             return;
         if (m_result.failedPhotoPages++ == 0)
@@ -239,6 +237,15 @@ public:
     }
 
 private:
+    FileResult reported(const PageWritten &page)
+    {
+        if (page.kept)
+            m_prompts.albumFileKept(AlbumFile::Page);
+        else
+            m_prompts.albumFileDone(AlbumFile::Page, page.result.ok());
+        return page.result;
+    }
+
     const PageGenerator &m_generator;
     PageFolder &m_albumPages;
     PageFolder &m_photoPages;

@@ -146,8 +146,11 @@ TEST(TerminalPromptsTest, PhasesGiveOneLineEachAndTheBarCounts)
             prompts.progressEnd();
             prompts.albumFileDone(kelmo::AlbumFile::Thumbnail, true);
             prompts.albumFileDone(kelmo::AlbumFile::Page, false);
+            prompts.albumFileKept(kelmo::AlbumFile::Page);
             EXPECT_EQ(prompts.tally().thumbnails, 1);
             EXPECT_EQ(prompts.tally().failed, 1);
+            EXPECT_EQ(prompts.tally().pages, 0);
+            EXPECT_EQ(prompts.tally().upToDate, 1);
         }
         std::rewind(file);
         QByteArray text;

@@ -102,9 +102,10 @@ TEST_F(ImageVerbsTest, CreateAllMakesThePicturesAndTheSiteAndSaves)
     // Without a terminal: a line per phase and the summary, no progress bar.
     for (const char *line : {"\nResize thumbs and images ... 2/2 (", "\nCreate all pages ... 1/1 ("})
         EXPECT_TRUE((u'\n' + all.err).contains(line)) << line << "\n" << all.err.toStdString();
-    EXPECT_TRUE(
-        all.err.contains(QStringLiteral("\nSummary: 2 pictures, 2 thumbnails, 2 web images, 3 pages written, 0 failed; album ") +
-                         album + QStringLiteral("; ")))
+    EXPECT_TRUE(all.err.contains(
+        QStringLiteral(
+            "\nSummary: 2 pictures, 2 thumbnails, 2 web images, 3 pages written, 0 files up to date, 0 failed; album ") +
+        album + QStringLiteral("; ")))
         << all.err.toStdString();
     EXPECT_FALSE(all.err.contains(u'\x1b'));
 }
@@ -135,7 +136,9 @@ TEST_F(ImageVerbsTest, CreateAllAgainWritesOnlyThePagesUnlessFull)
     EXPECT_EQ(readBytes(photoPage), page) << "every page is made again";
     EXPECT_EQ(QFileInfo(indexPage).lastModified().toMSecsSinceEpoch(), index) << "one that comes out the same stays";
     EXPECT_FALSE(QFileInfo::exists(album + "images/foto7.html"));
-    EXPECT_TRUE(again.err.contains("Summary: 2 pictures, 0 thumbnails, 0 web images, 3 pages written"))
+    // Only the edited page is written; its two pictures' four files and two pages stay.
+    EXPECT_TRUE(
+        again.err.contains("Summary: 2 pictures, 0 thumbnails, 0 web images, 1 pages written, 6 files up to date, 0 failed"))
         << again.err.toStdString();
     EXPECT_FALSE(reload().images[0].exifText.isEmpty());
 
@@ -144,7 +147,8 @@ TEST_F(ImageVerbsTest, CreateAllAgainWritesOnlyThePagesUnlessFull)
     const QList<qint64> last = times();
     for (int i = 0; i < pictures.size(); ++i)
         EXPECT_GT(last[i], first[i]) << pictures[i].toStdString();
-    EXPECT_TRUE(full.err.contains("Summary: 2 pictures, 2 thumbnails, 2 web images, 3 pages written")) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains("Summary: 2 pictures, 2 thumbnails, 2 web images, 0 pages written, 3 files up to date"))
+        << full.err.toStdString();
 }
 
 TEST_F(ImageVerbsTest, APictureThatFailsFailsTheRun)
