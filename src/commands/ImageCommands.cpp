@@ -1,5 +1,7 @@
 #include "commands/ImageCommands.h"
 
+#include "commands/MadeFiles.h"
+
 #include "core/AlbumProject.h"
 #include "core/FileUtils.h"
 #include "core/Prompts.h"
@@ -44,21 +46,6 @@ static_assert(int(ThumbnailRatio::WidthIsMaxSize) == int(SizeRatio::WidthIsMaxSi
 static_assert(std::size(kResamplingFilter) == std::tuple_size_v<decltype(imaging::kResampleFilters)> &&
               int(ResamplingFilter::Lanczos3) == imaging::kLanczos3);
 
-QString fromPath(const fs::path &path)
-{
-    return QString::fromStdU16String(path.u16string());
-}
-
-int percentOf(std::size_t done, std::size_t count)
-{
-    return int(std::lround(double(done) / double(count) * 100.0));
-}
-
-QString refusedTarget(const QString &target)
-{
-    return QStringLiteral("not written over ") + target + QStringLiteral(", an original picture or another file of the project");
-}
-
 // A picture is read only far enough to know its size: a reduced decode is plenty.
 PictureOutcome readSize(imaging::ImagingContext &context, const fs::path &original, bool upright)
 {
@@ -71,47 +58,6 @@ PictureOutcome readSize(imaging::ImagingContext &context, const fs::path &origin
         outcome.failure = error.what();
     }
     return outcome;
-}
-
-// The original copied as its web image; withoutGps keeps its location out of the album.
-FileResult copyOriginal(const QString &original, const QString &target, bool withoutGps)
-{
-    if (!withoutGps)
-        return CopyFileOver(original, target);
-    try {
-        const imaging::Bytes bytes = imaging::ReadFileBytes(FsPath(original));
-        const std::optional<imaging::Bytes> withoutLocation = imaging::WithoutGps(bytes);
-        imaging::ReplaceFile(FsPath(target), withoutLocation ? *withoutLocation : bytes);
-        return FileResult::success();
-    } catch (const std::exception &error) {
-        return FileResult::failure(original + QStringLiteral(": ") + QString::fromUtf8(error.what()));
-    }
-}
-
-// The original as it is now; the settings, sizes and digest are filled in once the file is made.
-MadeFrom originalNow(const fs::path &original)
-{
-    const FileStamp now = StampOf(fromPath(original));
-    if (!now.isFile())
-        return {};
-    return {now.size, now.modified, {}, 0, 0, 0, 0};
-}
-
-MadeFrom madeFrom(MadeFrom original, const QByteArray &settings, const PictureOutcome &outcome)
-{
-    original.settings = settings;
-    original.originalWidth = outcome.original.width;
-    original.originalHeight = outcome.original.height;
-    original.width = outcome.written.width;
-    original.height = outcome.written.height;
-    return original;
-}
-
-// A file made from this original as it is now with these settings, and still as it was written.
-bool upToDate(const MadeFrom &recorded, const MadeFrom &original, const QByteArray &settings)
-{
-    return recorded.known() && original.known() && recorded.originalSize == original.originalSize &&
-        recorded.originalModified == original.originalModified && recorded.settings == settings;
 }
 
 QByteArray digestOf(const QStringList &parts)
@@ -186,19 +132,19 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
     for (std::size_t k = 0; k < indexes.size(); ++k) {
         const ImageEntry &entry = m_project.images[std::size_t(indexes[k])];
         const fs::path output = outputFor(entry);
-        if (guard.sparesFile(fromPath(output))) {
-            fail(entry.originalPath, refusedTarget(fromPath(output)));
+        if (guard.sparesFile(PathText(output))) {
+            fail(entry.originalPath, RefusedTarget(PathText(output)));
             continue;
         }
         jobs.push_back(k);
         originals.push_back(FsPath(entry.originalPath));
-        sources.push_back(originalNow(originals.back()));
+        sources.push_back(OriginalNow(originals.back()));
         outputs.push_back(output);
     }
     std::vector<bool> made(indexes.size(), false);
     if (jobs.empty())
         return made;
-    WrittenFiles written(fromPath(outputs.front().parent_path()));
+    WrittenFiles written(PathText(outputs.front().parent_path()));
     PictureReport warnings;
     pool().run(
         jobs.size(), [&](imaging::ImagingContext &context, std::size_t j) { return make(context, originals[j], outputs[j]); },
@@ -206,17 +152,17 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
             const int index = indexes[jobs[j]];
             m_prompts.pumpEvents();
             if (withProgress) {
-                m_prompts.progressStep(percentOf(jobs[j], indexes.size()), {});
+                m_prompts.progressStep(PercentOf(jobs[j], indexes.size()), {});
                 m_prompts.progressCount(int(jobs[j]) + 1, int(indexes.size()));
             }
             if (!outcome.warning.empty())
-                warnings.add(fromPath(originals[j]), QString::fromStdString(outcome.warning));
+                warnings.add(PathText(originals[j]), QString::fromStdString(outcome.warning));
             if (!outcome.ok()) {
                 fail(m_project.images[std::size_t(index)].originalPath, QString::fromStdString(outcome.failure));
                 return;
             }
             made[jobs[j]] = true;
-            written.add(fromPath(outputs[j].filename()), kind.kind, madeFrom(sources[j], kind.settings, outcome));
+            written.add(PathText(outputs[j].filename()), kind.kind, MadeFromOutcome(sources[j], kind.settings, outcome));
             madeFile(index, outputs[j], outcome);
         });
     if (const FileResult stored = written.store(); !stored.ok())
@@ -355,7 +301,7 @@ void ImageCommands::thumbnailMade(int index, const fs::path &output, imaging::Si
     // Without web-size copies the photo page shows the original at its own size.
     if (!photoSizeOn())
         m_project.setWebImageSize(index, original.width, original.height);
-    entry.thumbnailPath = fromPath(output);
+    entry.thumbnailPath = PathText(output);
     m_prompts.status(u'#' + QString::number(index) + u' ' + entry.thumbnailPath);
     // The grid's cells grow with the side that Max Size does not fix.
     auto raise = [&](StyleKey key, int side) { m_project.style.setInteger(key, std::max(m_project.style.integer(key), side)); };
@@ -370,9 +316,9 @@ void ImageCommands::webImageMade(int index, const fs::path &output, imaging::Siz
 {
     ImageEntry &entry = m_project.images[std::size_t(index)];
     m_project.setWebImageSize(index, written.width, written.height);
-    entry.webImageName = fromPath(output.filename());
+    entry.webImageName = PathText(output.filename());
     m_prompts.status(u'#' + QString::number(index) + u' ' +
-                     (m_project.style.flag(keys::jpeg2000) ? fromPath(output) : entry.webImageName));
+                     (m_project.style.flag(keys::jpeg2000) ? PathText(output) : entry.webImageName));
 }
 
 std::vector<int> ImageCommands::allPictures() const
@@ -434,6 +380,16 @@ bool ImageCommands::makeThumbnail(int index)
     return makeThumbnails({index}, false).front();
 }
 
+void ImageCommands::startThumbnailRun(const QString &progressText)
+{
+    m_totals = {};
+    m_prompts.progressBegin(100, progressText);
+    m_prompts.status(QString());
+    const int maxSize = m_project.style.integer(keys::thumbnailMaxSize);
+    m_project.style.setInteger(keys::largestThumbnailWidth, maxSize);
+    m_project.style.setInteger(keys::largestThumbnailHeight, maxSize);
+}
+
 bool ImageCommands::readyForThumbnails()
 {
     if (m_project.images.empty()) {
@@ -468,12 +424,7 @@ bool ImageCommands::rebuildThumbnails(Failed failed)
 
     {
         BusyScope busy(m_prompts);
-        m_totals = {};
-        m_prompts.progressBegin(100, QStringLiteral("Resize thumbs ... "));
-        m_prompts.status(QString());
-        const int maxSize = m_project.style.integer(keys::thumbnailMaxSize);
-        m_project.style.setInteger(keys::largestThumbnailWidth, maxSize);
-        m_project.style.setInteger(keys::largestThumbnailHeight, maxSize);
+        startThumbnailRun(QStringLiteral("Resize thumbs ... "));
 
         // A picture whose thumbnail fails keeps its entry and its old thumbnail path.
         const std::vector<bool> made = makeThumbnails(allPictures(), true);
@@ -620,12 +571,12 @@ bool ImageCommands::copyOriginalAsWebImage(int index, const CleanupGuard &guard,
         return true;
     }
     QString reason;
-    const MadeFrom original = originalNow(FsPath(entry.originalPath));
+    const MadeFrom original = OriginalNow(FsPath(entry.originalPath));
     if (guard.sparesFile(target))
-        reason = refusedTarget(target);
-    else if (const FileResult copied = copyOriginal(entry.originalPath, target, m_project.style.flag(keys::stripGps));
+        reason = RefusedTarget(target);
+    else if (const FileResult copied = CopyOriginal(entry.originalPath, target, m_project.style.flag(keys::stripGps));
              copied.ok())
-        written.add(entry.fileName, WrittenKind::WebImage, madeFrom(original, webImageDigest(), {}));
+        written.add(entry.fileName, WrittenKind::WebImage, MadeFromOutcome(original, webImageDigest(), {}));
     else
         reason = copied.error;
     m_prompts.albumFileDone(AlbumFile::WebImage, reason.isEmpty());
@@ -669,7 +620,7 @@ void ImageCommands::resizeImages()
                         throw Stop{};
                     }
                     m_project.setWebImageSize(int(k), outcome.original.width, outcome.original.height);
-                    m_prompts.progressStep(percentOf(k, paths.size()), {});
+                    m_prompts.progressStep(PercentOf(k, paths.size()), {});
                     m_prompts.progressCount(int(k) + 1, int(paths.size()));
                     copyOriginalAsWebImage(int(k), guard, written);
                 });
@@ -681,303 +632,6 @@ void ImageCommands::resizeImages()
     m_prompts.progressEnd();
     updateStatusTotals();
     reportFailures(false);
-}
-
-void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard *sharedGuard)
-{
-    // A new choice keeps the refusals admit() listed.
-    if (failed == Failed::Kept) {
-        m_failures.clear();
-    }
-    m_thumbnailSizes.reset();
-    if (!readyForThumbnails())
-        return;
-    {
-        BusyScope busy(m_prompts);
-        m_totals = {};
-        m_prompts.progressBegin(100, QStringLiteral("Resize thumbs and images ... "));
-        m_prompts.status(QString());
-        const int maxSize = m_project.style.integer(keys::thumbnailMaxSize);
-        m_project.style.setInteger(keys::largestThumbnailWidth, maxSize);
-        m_project.style.setInteger(keys::largestThumbnailHeight, maxSize);
-
-        std::optional<CleanupGuard> ownGuard;
-        const CleanupGuard &guard = sharedGuard ? *sharedGuard : ownGuard.emplace(m_project, m_dataFolder);
-        const bool photoSize = photoSizeOn();
-        const bool jpeg2000 = m_project.style.flag(keys::jpeg2000);
-        const bool withoutGps = m_project.style.flag(keys::stripGps);
-        const bool doubles = hiDpiOn();
-        const DoubleSizeNames doubleNames(m_project);
-        const QByteArray thumbnailSettingsDigest = thumbnailDigest(true), webSettingsDigest = webImageDigest();
-        imaging::AlbumPictureJob shared;
-        shared.thumbnailSettings = thumbnailSettings();
-        shared.webImageSettings = webImageSettings();
-        shared.scaleForWebImage = photoSize;
-        shared.readExif = true;
-        shared.extendedExif = m_project.style.flag(keys::extendedExif);
-        // One record per folder, also when thumbnails and web images share theirs.
-        WrittenFiles thumbnailsRecord(thumbnailsFolder());
-        std::optional<WrittenFiles> ownImagesRecord;
-        if (NormalizeFolder(imagesFolder()) != NormalizeFolder(thumbnailsFolder()))
-            ownImagesRecord.emplace(imagesFolder());
-        WrittenFiles &imagesRecord = ownImagesRecord ? *ownImagesRecord : thumbnailsRecord;
-
-        // What each picture needs: each file made, kept as it is, or refused (then listed already).
-        enum class Step { Make, Keep, Refused };
-        struct Output {
-            fs::path path;
-            Step step = Step::Make;
-            // What the file there was made from, when its record says, and its status (links kept).
-            MadeFrom from;
-            FileStamp now;
-        };
-        struct Plan {
-            fs::path original;
-            MadeFrom source;
-            Output thumbnail, webImage;
-            bool ownWebImage = false;
-            bool doubles = false;
-        };
-        struct Made {
-            imaging::AlbumPictureOutcome files;
-            QString copyFailure;
-        };
-        const std::size_t count = m_project.images.size();
-        std::vector<Plan> plans(count);
-        std::vector<Made> made(count);
-        QSet<QString> keptWebImages;
-        // What the output at its path was made from and what to do with it: one status call answers both.
-        const auto stepFor = [&](Output &output, const WrittenFiles &record, WrittenKind kind, const MadeFrom &source,
-                                 const QByteArray &settings, const QString &original) {
-            const QString path = fromPath(output.path);
-            output.now = StampOf(path, Links::Keep);
-            output.from = record.madeFrom(fromPath(output.path.filename()), kind, output.now);
-            if (guard.sparesFile(path, output.now)) {
-                fail(original, refusedTarget(path));
-                output.step = Step::Refused;
-            } else {
-                output.step = rebuild == Rebuild::Changed && upToDate(output.from, source, settings) ? Step::Keep : Step::Make;
-            }
-        };
-        // A file at the single size is kept only while its double is kept too: the two are made together.
-        const auto withDouble = [&](Output &single, const WrittenFiles &record, WrittenKind kind, const Plan &plan,
-                                    const QByteArray &settings, const QString &original) {
-            const MadeFrom &source = plan.source;
-            stepFor(single, record, kind, source, settings, original);
-            if (!plan.doubles || single.step == Step::Refused)
-                return;
-            Output doubled;
-            doubled.path = imaging::DoubleSizeFileName(single.path);
-            stepFor(doubled, record, kind, source, settings, original);
-            if (doubled.step != Step::Keep)
-                single.step = doubled.step;
-        };
-        for (std::size_t i = 0; i < count; ++i) {
-            const ImageEntry &entry = m_project.images[i];
-            Plan &plan = plans[i];
-            plan.original = FsPath(entry.originalPath);
-            plan.source = originalNow(plan.original);
-            plan.doubles = doubles && doubleNames.free(entry);
-            plan.thumbnail.path = FsPath(m_project.thumbnailPathFor(entry.originalPath));
-            plan.webImage.path = FsPath(imagesFolder()) /
-                (photoSize ? imaging::WebImageFileName(plan.original, jpeg2000) : FsPath(entry.fileName));
-            withDouble(plan.thumbnail, thumbnailsRecord, WrittenKind::Thumbnail, plan, thumbnailSettingsDigest,
-                       entry.originalPath);
-            std::error_code code;
-            // With the images folder being the photo folder the original is its own web image.
-            plan.ownWebImage = !photoSize && fs::equivalent(plan.original, plan.webImage.path, code);
-            if (plan.ownWebImage)
-                plan.webImage.step = Step::Keep;
-            else if (photoSize)
-                withDouble(plan.webImage, imagesRecord, WrittenKind::WebImage, plan, webSettingsDigest, entry.originalPath);
-            else
-                stepFor(plan.webImage, imagesRecord, WrittenKind::WebImage, plan.source, webSettingsDigest, entry.originalPath);
-            if (plan.webImage.step == Step::Keep) {
-                keptWebImages.insert(fromPath(plan.webImage.path.filename()));
-                if (photoSize && plan.doubles)
-                    keptWebImages.insert(DoubleSizeName(fromPath(plan.webImage.path.filename())));
-            }
-        }
-        // As "Resize Images" does, web images Kelmo wrote go first; only those found up to date stay.
-        for (const QString &name : imagesRecord.names(WrittenKind::WebImage)) {
-            if (!keptWebImages.contains(name))
-                (void)DeleteWrittenFile(imagesFolder(), name, WrittenKind::WebImage, imagesRecord, guard);
-        }
-        if (!doubles)
-            removeThumbnailDoubles(allPictures(), thumbnailsRecord, guard);
-
-        // A double that failed is listed; its picture keeps the single size.
-        const auto recordDouble = [&](WrittenFiles &record, WrittenKind kind, const fs::path &single, const Plan &plan,
-                                      const QByteArray &settings, const PictureOutcome &made) {
-            if (made.ok())
-                record.add(fromPath(imaging::DoubleSizeFileName(single).filename()), kind, madeFrom(plan.source, settings, made));
-            else
-                fail(fromPath(plan.original), QString::fromStdString(made.failure));
-        };
-        PictureReport warnings;
-        std::vector<bool> thumbnailOk(count, true);
-        const auto make = [&](imaging::ImagingContext &context, std::size_t i) {
-            const Plan &plan = plans[i];
-            const bool thumbnail = plan.thumbnail.step == Step::Make, webImage = plan.webImage.step == Step::Make;
-            imaging::AlbumPictureJob job = shared;
-            job.doubleSize = plan.doubles;
-            job.thumbnail = thumbnail ? plan.thumbnail.path : fs::path();
-            job.webImage = webImage && photoSize ? plan.webImage.path : fs::path();
-            if (job.thumbnail.empty() && job.webImage.empty())
-                made[i].files.exifText = imaging::ReadExifText(plan.original, job.extendedExif);
-            else
-                made[i].files = imaging::MakeAlbumPictureFiles(context, plan.original, job);
-            if (webImage && !photoSize)
-                made[i].copyFailure = copyOriginal(fromPath(plan.original), fromPath(plan.webImage.path), withoutGps).error;
-            return PictureOutcome{};
-        };
-        // The bookkeeping, strictly in picture order.
-        const auto book = [&](std::size_t i) {
-            const Plan &plan = plans[i];
-            const Made &result = made[i];
-            const int index = int(i);
-            ImageEntry &entry = m_project.images[i];
-            m_prompts.pumpEvents();
-            m_prompts.progressStep(percentOf(i, count), {});
-            m_prompts.progressCount(index + 1, int(count));
-            const PictureOutcome &thumbnail = result.files.thumbnail, &webImage = result.files.webImage;
-            const std::string &warning = thumbnail.warning.empty() ? webImage.warning : thumbnail.warning;
-            if (!warning.empty())
-                warnings.add(entry.originalPath, QString::fromStdString(warning));
-            const bool decoded = plan.thumbnail.step == Step::Make || (photoSize && plan.webImage.step == Step::Make);
-            // The original's size: from this decode, else from the record of the thumbnail kept.
-            const imaging::Size originalSize = decoded
-                ? thumbnail.original
-                : imaging::Size{plan.thumbnail.from.originalWidth, plan.thumbnail.from.originalHeight};
-
-            if (plan.thumbnail.step == Step::Make) {
-                m_prompts.albumFileDone(AlbumFile::Thumbnail, thumbnail.ok());
-                thumbnailOk[i] = thumbnail.ok();
-                if (thumbnail.ok()) {
-                    thumbnailsRecord.add(fromPath(plan.thumbnail.path.filename()), WrittenKind::Thumbnail,
-                                         madeFrom(plan.source, thumbnailSettingsDigest, thumbnail));
-                    thumbnailMade(index, plan.thumbnail.path, thumbnail.original, thumbnail.written);
-                    if (plan.doubles)
-                        recordDouble(thumbnailsRecord, WrittenKind::Thumbnail, plan.thumbnail.path, plan, thumbnailSettingsDigest,
-                                     result.files.thumbnailDouble);
-                } else {
-                    fail(entry.originalPath, QString::fromStdString(thumbnail.failure));
-                }
-            } else if (plan.thumbnail.step == Step::Keep) {
-                m_prompts.albumFileKept(AlbumFile::Thumbnail);
-                thumbnailMade(index, plan.thumbnail.path, originalSize, {plan.thumbnail.from.width, plan.thumbnail.from.height});
-            } else {
-                thumbnailOk[i] = false;
-            }
-            // A picture leaving the project takes the web image just made for it along.
-            if (failed == Failed::LeftOut && !thumbnailOk[i]) {
-                if (plan.webImage.step == Step::Make) {
-                    QFile::remove(fromPath(plan.webImage.path));
-                    if (photoSize && plan.doubles)
-                        QFile::remove(fromPath(imaging::DoubleSizeFileName(plan.webImage.path)));
-                }
-                return;
-            }
-
-            if (plan.webImage.step == Step::Make) {
-                const bool ok = photoSize ? webImage.ok() : result.copyFailure.isEmpty();
-                m_prompts.albumFileDone(AlbumFile::WebImage, ok);
-                PictureOutcome copied;
-                copied.original = originalSize;
-                if (ok) {
-                    imagesRecord.add(fromPath(plan.webImage.path.filename()), WrittenKind::WebImage,
-                                     madeFrom(plan.source, webSettingsDigest, photoSize ? webImage : copied));
-                    if (photoSize)
-                        webImageMade(index, plan.webImage.path, webImage.written);
-                    else
-                        entry.webImageName = entry.fileName;
-                    if (photoSize && plan.doubles)
-                        recordDouble(imagesRecord, WrittenKind::WebImage, plan.webImage.path, plan, webSettingsDigest,
-                                     result.files.webImageDouble);
-                } else if (!photoSize) {
-                    fail(entry.originalPath, result.copyFailure);
-                } else if (plan.thumbnail.step != Step::Make || webImage.failure != thumbnail.failure) {
-                    // A picture that cannot be read is listed once.
-                    fail(entry.originalPath, QString::fromStdString(webImage.failure));
-                }
-            } else if (plan.webImage.step == Step::Keep) {
-                m_prompts.albumFileKept(AlbumFile::WebImage);
-                if (photoSize)
-                    webImageMade(index, plan.webImage.path, {plan.webImage.from.width, plan.webImage.from.height});
-                else
-                    entry.webImageName = entry.fileName;
-            }
-            if (!photoSize && originalSize.width > 0)
-                m_project.setWebImageSize(index, originalSize.width, originalSize.height);
-            if (plan.thumbnail.step == Step::Make || plan.webImage.step == Step::Make)
-                entry.exifText = QString::fromStdString(result.files.exifText);
-        };
-        // Only pictures with a file to make go to the workers; the others are booked between them.
-        std::vector<std::size_t> work;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (plans[i].thumbnail.step == Step::Make || plans[i].webImage.step == Step::Make)
-                work.push_back(i);
-        }
-        std::size_t booked = 0;
-        const auto bookUpTo = [&](std::size_t end) {
-            for (; booked < end; ++booked)
-                book(booked);
-        };
-        pool().run(
-            work.size(), [&](imaging::ImagingContext &context, std::size_t k) { return make(context, work[k]); },
-            [&](std::size_t k, PictureOutcome &) { bookUpTo(work[k] + 1); });
-        bookUpTo(count);
-        for (WrittenFiles *record : {&thumbnailsRecord, &imagesRecord}) {
-            if (const FileResult stored = record->store(); !stored.ok())
-                m_prompts.warn(stored.error);
-        }
-        if (!warnings.isEmpty())
-            m_prompts.warn(warnings.lines());
-        m_prompts.progressEnd();
-
-        // The status line's totals and the thumbnails' sizes, from what the run already knows of
-        // each file it kept or made; only the rest is asked of the disk.
-        const auto bytesOf = [&](const Output &output, const PictureOutcome &outcome, const QString &path) {
-            if (fromPath(output.path) == path) {
-                if (output.step == Step::Keep && output.now.isFile())
-                    return output.now.size;
-                if (output.step == Step::Make && outcome.ok() && outcome.fileSize > 0)
-                    return qint64(outcome.fileSize);
-            }
-            return std::max<qint64>(0, FileSizeOf(path));
-        };
-        const auto thumbnailSize = [&](const Plan &plan, const PictureOutcome &outcome, const QString &path) {
-            const imaging::Size known = plan.thumbnail.step == Step::Keep
-                ? imaging::Size{plan.thumbnail.from.width, plan.thumbnail.from.height}
-                : plan.thumbnail.step == Step::Make && outcome.ok() ? outcome.written
-                                                                    : imaging::Size{};
-            if (fromPath(plan.thumbnail.path) == path && known.width > 0 && known.height > 0)
-                return QSize(known.width, known.height);
-            return PictureFileSize(path).value_or(QSize(0, 0));
-        };
-        PictureFileTotals totals;
-        ThumbnailSizes sizes;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (failed == Failed::LeftOut && !thumbnailOk[i])
-                continue;
-            const ImageEntry &entry = m_project.images[i];
-            const imaging::AlbumPictureOutcome &files = made[i].files;
-            totals.thumbnails += bytesOf(plans[i].thumbnail, files.thumbnail, entry.thumbnailPath);
-            totals.images +=
-                bytesOf(plans[i].webImage, photoSize ? files.webImage : PictureOutcome{}, imagesFolder() + entry.fileName);
-            sizes.add(thumbnailSize(plans[i], files.thumbnail, entry.thumbnailPath));
-        }
-        for (int i = int(count) - 1; i >= 0 && failed == Failed::LeftOut; --i) {
-            if (!thumbnailOk[std::size_t(i)])
-                m_project.DeletePicture(i);
-        }
-        m_totals = totals;
-        m_prompts.status(statusLine(m_totals));
-        m_thumbnailSizes = std::move(sizes);
-    }
-    if (autoSave)
-        autoSave();
-    reportFailures(failed == Failed::LeftOut);
 }
 
 bool ImageCommands::transformOriginal(int index, imaging::JpegTransform transform)

@@ -126,6 +126,8 @@ public:
 
 private:
     using Totals = PictureFileTotals;
+    // One createAll over the pictures (CreateAll.cpp).
+    class CreateAllRun;
 
     using OutputFor = std::function<std::filesystem::path(const ImageEntry &)>;
     using FileMaker = std::function<imaging::PictureOutcome(imaging::ImagingContext &, const std::filesystem::path &original,
@@ -165,6 +167,8 @@ private:
     void webImageMade(int index, const std::filesystem::path &output, imaging::Size written);
     // Asks for the thumbnails folder when missing; false when the run cannot start.
     bool readyForThumbnails();
+    // The progress bar, an empty status line and the largest thumbnail size for a run that makes thumbnails.
+    void startThumbnailRun(const QString &progressText);
     // Copies the original into the images folder as its web image; false (listed) on failure.
     bool copyOriginalAsWebImage(int index, const CleanupGuard &guard, WrittenFiles &written);
     // The steps of addImages: the files a reader can open (the others listed), appended as new
