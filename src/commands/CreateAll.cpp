@@ -165,7 +165,7 @@ void ImageCommands::CreateAllRun::plan(std::size_t i)
     Plan &plan = m_plans[i];
     plan.original = FsPath(entry.originalPath);
     plan.source = OriginalNow(plan.original);
-    plan.doubles = m_doubles && m_doubleNames.free(entry);
+    plan.doubles = m_doubles && m_doubleNames.free(int(i));
     plan.thumbnail.path = FsPath(m_project.thumbnailPathFor(entry.originalPath));
     plan.webImage.path = FsPath(m_commands.imagesFolder()) /
         (m_photoSize ? imaging::WebImageFileName(plan.original, m_project.style.flag(keys::jpeg2000)) : FsPath(entry.fileName));

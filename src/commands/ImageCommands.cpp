@@ -200,7 +200,7 @@ void ImageCommands::makeDoubles(const std::vector<int> &indexes, const Output &k
                                 const FileMaker &make, std::vector<bool> &made)
 {
     const DoubleSizeNames names(m_project);
-    const auto wanted = [&](std::size_t k) { return made[k] && names.free(m_project.images[std::size_t(indexes[k])]); };
+    const auto wanted = [&](std::size_t k) { return made[k] && names.free(indexes[k]); };
     std::vector<int> madeOnce;
     for (std::size_t k = 0; k < indexes.size(); ++k) {
         if (wanted(k))
@@ -332,10 +332,10 @@ void ImageCommands::removeThumbnailDoubles(const std::vector<int> &indexes, Writ
 {
     const DoubleSizeNames doubles(m_project);
     for (const int index : indexes) {
-        const ImageEntry &entry = m_project.images[std::size_t(index)];
-        if (!doubles.free(entry))
+        if (!doubles.free(index))
             continue;
-        const QString name = DoubleSizeName(FileNameOf(m_project.thumbnailPathFor(entry.originalPath)));
+        const QString &original = m_project.images[std::size_t(index)].originalPath;
+        const QString name = DoubleSizeName(FileNameOf(m_project.thumbnailPathFor(original)));
         (void)DeleteWrittenFile(thumbnailsFolder(), name, WrittenKind::Thumbnail, record, guard);
     }
 }

@@ -107,7 +107,7 @@ int DeletePictures(AlbumProject &project, QList<int> positions, const QString &d
         const ImageEntry &entry = project.images[std::size_t(position)];
         QStringList webImages{entry.webImageName}, thumbnailNames{FileNameOf(entry.thumbnailPath)};
         // With the files at twice the size for high-density screens, where Kelmo wrote them.
-        if (doubles.free(entry)) {
+        if (doubles.free(position)) {
             webImages << DoubleSizeName(entry.webImageName);
             thumbnailNames << DoubleSizeName(thumbnailNames.front());
         }

@@ -113,7 +113,7 @@ QString PageGenerator::thumbnailName(int picture) const
 
 QString PageGenerator::doubleSizeSet(const QString &folder, int picture, const QString &fileName) const
 {
-    if (!m_doubleSizeNames || !m_doubleSizeNames->free(m_project.images[std::size_t(picture)]))
+    if (!m_doubleSizeNames || !m_doubleSizeNames->free(picture))
         return {};
     // Always percent-encoded: a space would end the address inside srcset.
     return QStringLiteral(" srcset=\"") + folder + UrlEncodedName(DoubleSizeName(fileName), true) + QStringLiteral(" 2x\"");

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 namespace kelmo {
@@ -118,14 +119,13 @@ QString OutputStem(const QString &originalPath)
 
 DoubleSizeNames::DoubleSizeNames(const AlbumProject &project)
 {
-    m_stems.reserve(qsizetype(project.images.size()));
+    QSet<QString> stems;
+    stems.reserve(qsizetype(project.images.size()));
     for (const ImageEntry &entry : project.images)
-        m_stems.insert(OutputStem(entry.originalPath));
-}
-
-bool DoubleSizeNames::free(const ImageEntry &entry) const
-{
-    return !m_stems.contains(OutputStem(DoubleSizeName(entry.originalPath)));
+        stems.insert(OutputStem(entry.originalPath));
+    m_free.reserve(project.images.size());
+    for (const ImageEntry &entry : project.images)
+        m_free.push_back(!stems.contains(OutputStem(DoubleSizeName(entry.originalPath))));
 }
 
 QString CssUrlName(const QString &fileName)

@@ -3,16 +3,16 @@
 #include "core/FileResult.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // The pieces every generated page shares: the two HTML encoders, file-name URL encoding, the page
 // head and the footer line, and the text form of every generated web file.
 namespace kelmo {
 
 struct ProgramSettings;
-struct ImageEntry;
 class AlbumProject;
 
 // The address the footer of every page links to.
@@ -69,10 +69,11 @@ QString OutputStem(const QString &originalPath);
 class DoubleSizeNames {
 public:
     explicit DoubleSizeNames(const AlbumProject &project);
-    bool free(const ImageEntry &entry) const;
+    // picture indexes the project's pictures as they were when this was made.
+    bool free(int picture) const { return m_free[std::size_t(picture)]; }
 
 private:
-    QSet<QString> m_stems;
+    std::vector<bool> m_free;
 };
 
 // The character set is a setting; it is escaped for its attribute.
