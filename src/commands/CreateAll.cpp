@@ -220,7 +220,7 @@ void ImageCommands::CreateAllRun::removeStaleFiles()
             (void)DeleteWrittenFile(m_commands.imagesFolder(), name, WrittenKind::WebImage, m_imagesRecord, m_guard);
     }
     if (!m_doubles)
-        m_commands.removeThumbnailDoubles(m_commands.allPictures(), m_thumbnailsRecord, m_guard);
+        m_commands.removeThumbnailDoubles(m_commands.allPictures(), m_doubleNames, m_thumbnailsRecord, m_guard);
 }
 
 bool ImageCommands::CreateAllRun::needsWork(std::size_t i) const

@@ -328,9 +328,9 @@ std::vector<int> ImageCommands::allPictures() const
     return all;
 }
 
-void ImageCommands::removeThumbnailDoubles(const std::vector<int> &indexes, WrittenFiles &record, const CleanupGuard &guard)
+void ImageCommands::removeThumbnailDoubles(const std::vector<int> &indexes, const DoubleSizeNames &doubles, WrittenFiles &record,
+                                           const CleanupGuard &guard)
 {
-    const DoubleSizeNames doubles(m_project);
     for (const int index : indexes) {
         if (!doubles.free(index))
             continue;
@@ -365,7 +365,7 @@ std::vector<bool> ImageCommands::makeThumbnails(const std::vector<int> &indexes,
     } else {
         const CleanupGuard guard(m_project, m_dataFolder);
         WrittenFiles record(thumbnailsFolder());
-        removeThumbnailDoubles(indexes, record, guard);
+        removeThumbnailDoubles(indexes, DoubleSizeNames(m_project), record, guard);
         (void)record.store();
     }
     for (const bool written : made)

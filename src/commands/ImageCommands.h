@@ -46,6 +46,7 @@ QString FolderNotMadeMessage(PictureFolder folder, const QString &path, const QS
 
 class AlbumProject;
 class CleanupGuard;
+class DoubleSizeNames;
 class Prompts;
 struct ImageEntry;
 
@@ -150,7 +151,8 @@ private:
                      std::vector<bool> &made);
     std::vector<int> allPictures() const;
     // The given pictures' thumbnail doubles that Kelmo wrote while high-density images were on.
-    void removeThumbnailDoubles(const std::vector<int> &indexes, WrittenFiles &record, const CleanupGuard &guard);
+    void removeThumbnailDoubles(const std::vector<int> &indexes, const DoubleSizeNames &doubles, WrittenFiles &record,
+                                const CleanupGuard &guard);
     // Both return, per index given, whether the picture's file (and its double, when high-density
     // screens are served) was made.
     std::vector<bool> makeThumbnails(const std::vector<int> &indexes, bool withProgress);

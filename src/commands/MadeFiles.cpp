@@ -9,11 +9,6 @@
 
 namespace kelmo {
 
-QString PathText(const std::filesystem::path &path)
-{
-    return QString::fromStdU16String(path.u16string());
-}
-
 MadeFrom OriginalNow(const std::filesystem::path &original)
 {
     const FileStamp now = StampOf(PathText(original));

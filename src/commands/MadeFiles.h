@@ -14,8 +14,6 @@
 // the one on disk is still up to date, and copying an original as its web image.
 namespace kelmo {
 
-QString PathText(const std::filesystem::path &path);
-
 // The original as it is now; the settings, sizes and digest are filled in once the file is made.
 MadeFrom OriginalNow(const std::filesystem::path &original);
 MadeFrom MadeFromOutcome(MadeFrom original, const QByteArray &settings, const imaging::PictureOutcome &outcome);

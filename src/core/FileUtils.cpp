@@ -101,6 +101,11 @@ fs::path FsPath(const QString &path)
     return fs::path(path.toStdU16String());
 }
 
+QString PathText(const fs::path &path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
+
 FileStamp StampOf(const QString &path, Links links)
 {
 #ifndef _WIN32

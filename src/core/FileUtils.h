@@ -14,6 +14,8 @@ namespace kelmo {
 
 // The path for the standard library's file functions, whatever the platform's encoding.
 std::filesystem::path FsPath(const QString &path);
+// And back.
+QString PathText(const std::filesystem::path &path);
 
 // What one status call tells of a path: enough for most questions a run asks of a file, so
 // that it asks once.

@@ -105,7 +105,7 @@ QString UrlEncodedName(const QString &fileName, bool urlEncode)
 
 QString DoubleSizeName(const QString &fileName)
 {
-    return QString::fromStdU16String(imaging::DoubleSizeFileName(FsPath(fileName)).u16string());
+    return PathText(imaging::DoubleSizeFileName(FsPath(fileName)));
 }
 
 QString OutputStem(const QString &originalPath)
