@@ -37,18 +37,6 @@ QString absoluteFolder(CliContext &context, const QString &option, const QString
     return absolute;
 }
 
-// The picture files of a folder, sorted by path with letter case ignored.
-QStringList picturesIn(const QString &folder)
-{
-    QStringList pictures;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(PictureMasks(), QDir::Files))
-        pictures << dir.absoluteFilePath(name);
-    std::sort(pictures.begin(), pictures.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    return pictures;
-}
-
 }
 
 int VerbSaveTheme(CliContext &context)
@@ -110,7 +98,10 @@ int VerbNew(CliContext &context)
             return 1;
         choices.theme = *theme;
     }
-    choices.pictures = picturesIn(photos);
+    const FolderPictures found = PicturesInFolder(photos);
+    if (!found.refused.isEmpty())
+        context.prompts.error(QStringLiteral("Left out of ") + photos + QStringLiteral(":\r\n") + found.refused.lines());
+    choices.pictures = found.pictures;
     choices.addShort = defaults.addShort;
     choices.addLong = defaults.addLong;
     choices.addExif = defaults.addExif;
@@ -129,5 +120,5 @@ int VerbNew(CliContext &context)
         return 1;
     std::printf("%s\n", qPrintable(run.project.state.path()));
     // Pictures that could not be taken in are left out of the project.
-    return run.project.images.size() == std::size_t(choices.pictures.size()) ? 0 : 1;
+    return run.project.images.size() == std::size_t(choices.pictures.size()) && found.refused.isEmpty() ? 0 : 1;
 }

@@ -62,7 +62,8 @@ private:
     // A file at the single size is kept only while its double is kept too: the two are made together.
     void planWithDouble(Output &single, const WrittenFiles &record, WrittenKind kind, const Plan &plan,
                         const QByteArray &settings);
-    // As "Resize Images" does, web images Kelmo wrote go first; only those found up to date stay.
+    // Web images Kelmo wrote that no picture makes or keeps any more go first; one to be made again
+    // stays until its successor is complete.
     void removeStaleFiles();
     void make(imaging::ImagingContext &context, std::size_t i);
     void book(std::size_t i);
@@ -97,7 +98,6 @@ private:
     std::vector<Plan> m_plans;
     std::vector<Made> m_made;
     std::vector<bool> m_thumbnailOk;
-    QSet<QString> m_keptWebImages;
     PictureReport m_warnings;
 };
 
@@ -127,6 +127,7 @@ ImageCommands::CreateAllRun::CreateAllRun(ImageCommands &commands, Rebuild rebui
     m_job.scaleForWebImage = m_photoSize;
     m_job.readExif = true;
     m_job.extendedExif = m_project.style.flag(keys::extendedExif);
+    m_job.exifWithoutGps = m_project.style.flag(keys::stripGps);
 }
 
 void ImageCommands::CreateAllRun::run()
@@ -178,12 +179,6 @@ void ImageCommands::CreateAllRun::plan(std::size_t i)
         planWithDouble(plan.webImage, m_imagesRecord, WrittenKind::WebImage, plan, m_webImageSettings);
     else
         planOutput(plan.webImage, m_imagesRecord, WrittenKind::WebImage, plan, m_webImageSettings);
-    if (plan.webImage.step == Step::Keep) {
-        const QString name = PathText(plan.webImage.path.filename());
-        m_keptWebImages.insert(name);
-        if (m_photoSize && plan.doubles)
-            m_keptWebImages.insert(DoubleSizeName(name));
-    }
 }
 
 void ImageCommands::CreateAllRun::planOutput(Output &output, const WrittenFiles &record, WrittenKind kind, const Plan &plan,
@@ -206,6 +201,10 @@ void ImageCommands::CreateAllRun::planWithDouble(Output &single, const WrittenFi
     planOutput(single, record, kind, plan, settings);
     if (!plan.doubles || single.step == Step::Refused)
         return;
+    // A single kept whose original is too small for a double has none to keep.
+    if (single.step == Step::Keep &&
+        !imaging::DoubleSizeOf({single.from.originalWidth, single.from.originalHeight}, {single.from.width, single.from.height}))
+        return;
     Output doubled;
     doubled.path = imaging::DoubleSizeFileName(single.path);
     planOutput(doubled, record, kind, plan, settings);
@@ -215,10 +214,7 @@ void ImageCommands::CreateAllRun::planWithDouble(Output &single, const WrittenFi
 
 void ImageCommands::CreateAllRun::removeStaleFiles()
 {
-    for (const QString &name : m_imagesRecord.names(WrittenKind::WebImage)) {
-        if (!m_keptWebImages.contains(name))
-            (void)DeleteWrittenFile(m_commands.imagesFolder(), name, WrittenKind::WebImage, m_imagesRecord, m_guard);
-    }
+    m_commands.removeStaleWebImages(m_imagesRecord, m_guard);
     if (!m_doubles)
         m_commands.removeThumbnailDoubles(m_commands.allPictures(), m_doubleNames, m_thumbnailsRecord, m_guard);
 }
@@ -267,11 +263,11 @@ void ImageCommands::CreateAllRun::book(std::size_t i)
     m_thumbnailOk[i] = bookThumbnail(i, originalSize);
     // A picture leaving the project takes the web image just made for it along.
     if (m_failed == Failed::LeftOut && !m_thumbnailOk[i]) {
-        if (plan.webImage.step == Step::Make) {
+        if (plan.webImage.step == Step::Make && (m_photoSize ? webImage.ok() : result.copyFailure.isEmpty()))
             QFile::remove(PathText(plan.webImage.path));
-            if (m_photoSize && plan.doubles)
-                QFile::remove(PathText(imaging::DoubleSizeFileName(plan.webImage.path)));
-        }
+        if (plan.webImage.step == Step::Make && m_photoSize && result.files.webImageDouble.ok() &&
+            !result.files.webImageDouble.notNeeded)
+            QFile::remove(PathText(imaging::DoubleSizeFileName(plan.webImage.path)));
         return;
     }
     bookWebImage(i, originalSize);
@@ -350,8 +346,11 @@ void ImageCommands::CreateAllRun::bookWebImage(std::size_t i, imaging::Size orig
 void ImageCommands::CreateAllRun::recordDouble(WrittenFiles &record, WrittenKind kind, const fs::path &single, const Plan &plan,
                                                const QByteArray &settings, const PictureOutcome &made)
 {
-    if (made.ok())
-        record.add(PathText(imaging::DoubleSizeFileName(single).filename()), kind, MadeFromOutcome(plan.source, settings, made));
+    const QString name = PathText(imaging::DoubleSizeFileName(single).filename());
+    if (made.notNeeded)
+        (void)DeleteWrittenFile(PathText(single.parent_path()) + u'/', name, kind, record, m_guard);
+    else if (made.ok())
+        record.add(name, kind, MadeFromOutcome(plan.source, settings, made));
     else
         m_commands.fail(PathText(plan.original), QString::fromStdString(made.failure));
 }

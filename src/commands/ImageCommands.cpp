@@ -67,6 +67,8 @@ QByteArray digestOf(const QStringList &parts)
 
 // Bump when the making of pictures changes, so that files made the old way are remade.
 const QString kPictureWork = QStringLiteral("pictures 1");
+// The same for the files at twice the size, which joins only while they are made.
+const QString kDoubleWork = QStringLiteral("doubles 2");
 
 }
 
@@ -75,6 +77,29 @@ const QStringList &PictureMasks()
     static const QStringList masks =
         QStringLiteral("*.jpg;*.jpeg;*.jpe;*.png;*.pnm;*.pgm;*.ppm;*.pcx;*.bmp;*.jp2;*.jpc;*.tif;*.tiff").split(u';');
     return masks;
+}
+
+FolderPictures PicturesInFolder(const QString &folder)
+{
+    FolderPictures found;
+    std::error_code unreadable;
+    for (const fs::directory_entry &file : fs::directory_iterator(FsPath(folder), unreadable)) {
+        const std::string name = file.path().filename().string();
+        std::error_code unknown;
+        const QString extension = QString::fromLatin1(file.path().extension().string()).toLower();
+        if (name.starts_with('.') || file.is_directory(unknown) || !PictureMasks().contains(u'*' + extension))
+            continue;
+        const QString path = PathText(file.path());
+        if (!QUtf8StringView(name).isValidUtf8())
+            found.refused.add(path, QStringLiteral("the name is not valid UTF-8"));
+        else if (const std::string reason = imaging::NotRegularFileReason(file.path()); !reason.empty())
+            found.refused.add(path, QString::fromStdString(reason));
+        else
+            found.pictures << path;
+    }
+    std::sort(found.pictures.begin(), found.pictures.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return found;
 }
 
 ImageCommands::ImageCommands(AlbumProject &project, Prompts &prompts, const QString &dataFolder)
@@ -162,6 +187,11 @@ std::vector<bool> ImageCommands::makeFiles(const std::vector<int> &indexes, bool
                 return;
             }
             made[jobs[j]] = true;
+            if (outcome.notNeeded) {
+                (void)DeleteWrittenFile(PathText(outputs[j].parent_path()) + u'/', PathText(outputs[j].filename()), kind.kind,
+                                        written, guard);
+                return;
+            }
             written.add(PathText(outputs[j].filename()), kind.kind, MadeFromOutcome(sources[j], kind.settings, outcome));
             madeFile(index, outputs[j], outcome);
         });
@@ -272,6 +302,11 @@ QStringList ImageCommands::switchesOn(std::initializer_list<StyleKey> keys) cons
     return on;
 }
 
+QStringList ImageCommands::pictureSwitches() const
+{
+    return switchesOn({keys::uprightPictures, keys::highDensityImages}) + (hiDpiOn() ? QStringList{kDoubleWork} : QStringList{});
+}
+
 QByteArray ImageCommands::webImageDigest() const
 {
     if (!photoSizeOn())
@@ -280,7 +315,7 @@ QByteArray ImageCommands::webImageDigest() const
     return digestOf(QStringList{kPictureWork, QStringLiteral("web"), QString::number(web.maxSize),
                                 QString::number(int(web.ratio)), QString::number(web.onlyGreater), QString::number(web.filter),
                                 QString::number(web.output.jpegQuality), QString::fromStdString(web.output.jpeg2000Options)} +
-                    switchesOn({keys::uprightPictures, keys::highDensityImages}));
+                    pictureSwitches());
 }
 
 QByteArray ImageCommands::thumbnailDigest(bool withWebImage) const
@@ -292,7 +327,7 @@ QByteArray ImageCommands::thumbnailDigest(bool withWebImage) const
                                 QString::number(thumbnail.amount), QString::number(thumbnail.output.jpegQuality),
                                 QString::fromStdString(thumbnail.output.jpeg2000Options),
                                 QString::fromLatin1(withWebImage && photoSizeOn() ? webImageDigest() : QByteArray("alone"))} +
-                    switchesOn({keys::uprightPictures, keys::highDensityImages}));
+                    pictureSwitches());
 }
 
 void ImageCommands::thumbnailMade(int index, const fs::path &output, imaging::Size original, imaging::Size written)
@@ -326,6 +361,28 @@ std::vector<int> ImageCommands::allPictures() const
     std::vector<int> all(m_project.images.size());
     std::iota(all.begin(), all.end(), 0);
     return all;
+}
+
+void ImageCommands::removeStaleWebImages(WrittenFiles &record, const CleanupGuard &guard)
+{
+    const bool jpeg2000 = m_project.style.flag(keys::jpeg2000);
+    const DoubleSizeNames doubles(m_project);
+    QSet<QString> wanted;
+    for (std::size_t i = 0; i < m_project.images.size(); ++i) {
+        const ImageEntry &entry = m_project.images[i];
+        if (!photoSizeOn()) {
+            wanted.insert(entry.fileName);
+            continue;
+        }
+        const QString name = PathText(imaging::WebImageFileName(FsPath(entry.originalPath), jpeg2000));
+        wanted.insert(name);
+        if (hiDpiOn() && doubles.free(int(i)))
+            wanted.insert(DoubleSizeName(name));
+    }
+    for (const QString &name : record.names(WrittenKind::WebImage)) {
+        if (!wanted.contains(name))
+            (void)DeleteWrittenFile(imagesFolder(), name, WrittenKind::WebImage, record, guard);
+    }
 }
 
 void ImageCommands::removeThumbnailDoubles(const std::vector<int> &indexes, const DoubleSizeNames &doubles, WrittenFiles &record,
@@ -506,7 +563,7 @@ void ImageCommands::createThumbnails(Failed failed)
 void ImageCommands::rereadExifTexts()
 {
     BusyScope busy(m_prompts);
-    const bool extended = m_project.style.flag(keys::extendedExif);
+    const bool extended = m_project.style.flag(keys::extendedExif), withoutGps = m_project.style.flag(keys::stripGps);
     std::vector<fs::path> paths;
     for (const ImageEntry &entry : m_project.images)
         paths.push_back(FsPath(entry.originalPath));
@@ -514,7 +571,7 @@ void ImageCommands::rereadExifTexts()
     pool().run(
         paths.size(),
         [&](imaging::ImagingContext &, std::size_t k) {
-            texts[k] = imaging::ReadExifText(paths[k], extended);
+            texts[k] = imaging::ReadExifText(paths[k], extended, withoutGps);
             return PictureOutcome{};
         },
         [&](std::size_t k, PictureOutcome &) {
@@ -596,7 +653,12 @@ void ImageCommands::resizeImages()
     m_failures.clear();
 
     const CleanupGuard guard(m_project, m_dataFolder);
-    DeleteWrittenPictures(imagesFolder(), WrittenKind::WebImage, guard);
+    {
+        WrittenFiles record(imagesFolder());
+        removeStaleWebImages(record, guard);
+        if (const FileResult stored = record.store(); !stored.ok())
+            m_prompts.warn(stored.error);
+    }
 
     if (photoSizeOn()) {
         makeWebImages(allPictures(), true);
@@ -706,10 +768,10 @@ void ImageCommands::makeNewPictureFiles(const std::vector<int> &added)
 {
     const std::vector<bool> thumbnails = makeThumbnails(added, false);
     const std::vector<bool> webImages = provideWebImages(added);
-    const bool extended = m_project.style.flag(keys::extendedExif);
+    const bool extended = m_project.style.flag(keys::extendedExif), withoutGps = m_project.style.flag(keys::stripGps);
     for (int index : added) {
         ImageEntry &entry = m_project.images[std::size_t(index)];
-        entry.exifText = QString::fromStdString(imaging::ReadExifText(FsPath(entry.originalPath), extended));
+        entry.exifText = QString::fromStdString(imaging::ReadExifText(FsPath(entry.originalPath), extended, withoutGps));
     }
     // A new picture without its thumbnail or web image would leave a hole in the album.
     for (int k = int(added.size()) - 1; k >= 0; --k) {

@@ -150,6 +150,9 @@ private:
     void makeDoubles(const std::vector<int> &indexes, const Output &kind, const OutputFor &outputFor, const FileMaker &make,
                      std::vector<bool> &made);
     std::vector<int> allPictures() const;
+    // Deletes the web images Kelmo wrote that the settings now give no picture; one still wanted
+    // stays until its successor is complete, so a remake that fails leaves it and its links.
+    void removeStaleWebImages(WrittenFiles &record, const CleanupGuard &guard);
     // The given pictures' thumbnail doubles that Kelmo wrote while high-density images were on.
     void removeThumbnailDoubles(const std::vector<int> &indexes, const DoubleSizeNames &doubles, WrittenFiles &record,
                                 const CleanupGuard &guard);
@@ -164,6 +167,8 @@ private:
     QByteArray webImageDigest() const;
     // The keys of the switches given that are on, for the digests.
     QStringList switchesOn(std::initializer_list<StyleKey> keys) const;
+    // The switches that shape every thumbnail and web image, with what makes the doubles.
+    QStringList pictureSwitches() const;
     // The project's side of a thumbnail or web image just made (or found up to date).
     void thumbnailMade(int index, const std::filesystem::path &output, imaging::Size original, imaging::Size written);
     void webImageMade(int index, const std::filesystem::path &output, imaging::Size written);
@@ -202,5 +207,14 @@ private:
 
 // Files in the images folder that count as pictures.
 const QStringList &PictureMasks();
+
+// A folder's pictures for a new project: its files matching PictureMasks, sorted by path with
+// letter case ignored, hidden ones and folders left out. Those that cannot be pictures (a name
+// that is not valid UTF-8, a device, a FIFO, a socket, links followed) are refused with the reason.
+struct FolderPictures {
+    QStringList pictures;
+    PictureReport refused;
+};
+FolderPictures PicturesInFolder(const QString &folder);
 
 }

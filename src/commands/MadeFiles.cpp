@@ -40,6 +40,9 @@ QString RefusedTarget(const QString &target)
 
 FileResult CopyOriginal(const QString &original, const QString &target, bool withoutGps)
 {
+    if (const std::string reason = imaging::NotRegularFileReason(FsPath(original)); !reason.empty())
+        return FileResult::failure(QStringLiteral("cannot read ") + original + QStringLiteral(": ") +
+                                   QString::fromStdString(reason));
     if (!withoutGps)
         return CopyFileOver(original, target);
     try {

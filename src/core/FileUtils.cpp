@@ -199,21 +199,27 @@ FileResult MakeFolders(const QString &path)
 
 FileResult CopyFileOver(const QString &source, const QString &target)
 {
+    // A device or a FIFO may never end, or block the open itself.
+    if (const QFileInfo info(source); info.exists() && !info.isFile())
+        return FileResult::failure(QStringLiteral("cannot read ") + source + QStringLiteral(": it is not a regular file"));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return FileResult::failure(QStringLiteral("cannot read ") + source + QStringLiteral(": ") + in.errorString());
-    // Streamed rather than read whole: originals can be large.
+    // Streamed rather than read whole: originals can be large. What grows after the open is left.
+    qint64 left = in.size();
     return replaceWith(target, [&](QFile &out) -> QString {
         char buffer[1 << 16];
-        for (;;) {
-            const qint64 n = in.read(buffer, sizeof buffer);
+        while (left > 0) {
+            const qint64 n = in.read(buffer, std::min<qint64>(left, sizeof buffer));
             if (n < 0)
                 return QStringLiteral("cannot read ") + source + QStringLiteral(": ") + in.errorString();
             if (n == 0)
                 return {};
             if (out.write(buffer, n) != n)
                 return out.errorString();
+            left -= n;
         }
+        return {};
     });
 }
 

@@ -1,6 +1,7 @@
 #include "ExifText.h"
 
 #include "Exiv2Setup.h"
+#include "FileIO.h"
 
 #include <exiv2/exiv2.hpp>
 #include <memory>
@@ -89,6 +90,9 @@ public:
     explicit ExifReader(const fs::path &path)
     {
         PrepareExiv2();
+        // The reason alone: the text may reach a page, the folders it names should not.
+        if (const std::string reason = NotRegularFileReason(path); !reason.empty())
+            throw ImageError(reason);
         image_.reset(Exiv2::ImageFactory::open(path.string(), false).release());
         image_->readMetadata();
     }
@@ -234,13 +238,18 @@ std::string Summary(const ExifReader &reader, const fs::path &path)
     return text;
 }
 
+bool IsGpsTag(const Exiv2::Exifdatum &datum)
+{
+    return datum.groupName() == "GPSInfo" || datum.tagName() == "GPSTag";
+}
+
 // Maker-note groups are left out: they run to hundreds of undocumented entries per camera.
-std::string Listing(const ExifReader &reader)
+std::string Listing(const ExifReader &reader, bool withoutGps)
 {
     std::string text;
     const auto &exif = reader.data();
     for (const auto &datum : exif) {
-        if (Exiv2::ExifTags::isMakerGroup(datum.groupName()))
+        if (Exiv2::ExifTags::isMakerGroup(datum.groupName()) || (withoutGps && IsGpsTag(datum)))
             continue;
         std::string value;
         try {
@@ -257,13 +266,13 @@ std::string Listing(const ExifReader &reader)
 
 namespace {
 
-template <typename Source> std::string ExifTextOf(const fs::path &path, const Source &source, bool extended)
+template <typename Source> std::string ExifTextOf(const fs::path &path, const Source &source, bool extended, bool withoutGps)
 {
     try {
         const ExifReader reader(source);
         if (reader.data().empty())
             return kNoExif;
-        return extended ? Listing(reader) : Summary(reader, path);
+        return extended ? Listing(reader, withoutGps) : Summary(reader, path);
     } catch (const Exiv2::AnyError &error) {
         if (IsUnknownFileType(error))
             return kNoExif;
@@ -277,14 +286,14 @@ template <typename Source> std::string ExifTextOf(const fs::path &path, const So
 
 } // namespace
 
-std::string ReadExifText(const fs::path &path, bool extended)
+std::string ReadExifText(const fs::path &path, bool extended, bool withoutGps)
 {
-    return ExifTextOf(path, path, extended);
+    return ExifTextOf(path, path, extended, withoutGps);
 }
 
-std::string ReadExifText(const fs::path &path, std::span<const std::uint8_t> bytes, bool extended)
+std::string ReadExifText(const fs::path &path, std::span<const std::uint8_t> bytes, bool extended, bool withoutGps)
 {
-    return ExifTextOf(path, bytes, extended);
+    return ExifTextOf(path, bytes, extended, withoutGps);
 }
 
 ExifFields ReadExifFields(const fs::path &path)

@@ -25,10 +25,12 @@ struct ExifFields {
 // The picture's EXIF text, lines joined by "<br>": "No EXIF Data available" without EXIF data;
 // "File Name: ...<br>Exif Error: ..." when the reader fails; else the summary lines, or with
 // extended the reader's listing of every standard tag, each line "<br>" + name + " = " + value.
-// Never throws; files of kinds the reader does not know have no EXIF data.
-std::string ReadExifText(const std::filesystem::path &path, bool extended);
+// Never throws; files of kinds the reader does not know have no EXIF data. withoutGps leaves the
+// GPS tags out of the listing (the summary has none).
+std::string ReadExifText(const std::filesystem::path &path, bool extended, bool withoutGps = false);
 // The same from the file's bytes already read; path only names the file and gives its date.
-std::string ReadExifText(const std::filesystem::path &path, std::span<const std::uint8_t> bytes, bool extended);
+std::string ReadExifText(const std::filesystem::path &path, std::span<const std::uint8_t> bytes, bool extended,
+                         bool withoutGps = false);
 
 // The EXIF values used to fill descriptions; empty strings where the file has none or the reader fails.
 ExifFields ReadExifFields(const std::filesystem::path &path);

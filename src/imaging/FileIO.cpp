@@ -7,6 +7,12 @@
 #include <memory>
 #include <random>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace kelmo::imaging {
 namespace {
 
@@ -48,24 +54,74 @@ FilePtr CreateTemporaryBeside(const fs::path &target, fs::path &temporary)
     throw ImageError("cannot write to the folder of " + target.string() + ": " + Reason());
 }
 
+struct FileKind {
+    fs::file_type type;
+    const char *name;
+};
+
+constexpr FileKind kNotRegular[] = {
+    {fs::file_type::directory, "a folder"},   {fs::file_type::character, "a character device"},
+    {fs::file_type::block, "a block device"}, {fs::file_type::fifo, "a FIFO"},
+    {fs::file_type::socket, "a socket"},
+};
+
+// The open file and its size when it was opened; only a regular file is opened.
+FilePtr OpenRegular(const fs::path &path, std::uintmax_t &size)
+{
+    RequireRegularFile(path);
+#ifdef _WIN32
+    FilePtr file = Open(path, "rb");
+    std::error_code unknown;
+    size = file ? fs::file_size(path, unknown) : 0;
+    if (!file || unknown)
+        throw ImageError("cannot open " + path.string() + ": " + Reason());
+    return file;
+#else
+    // Not blocking, in case a FIFO took the file's place since its status was read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw ImageError("cannot open " + path.string() + ": " + Reason());
+    struct stat status { };
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    FilePtr file(regular ? ::fdopen(fd, "rb") : nullptr);
+    if (!file) {
+        const std::string reason = regular ? Reason() : "it is not a regular file";
+        ::close(fd);
+        throw ImageError("cannot read " + path.string() + ": " + reason);
+    }
+    size = static_cast<std::uintmax_t>(status.st_size);
+    return file;
+#endif
+}
+
 } // namespace
+
+std::string NotRegularFileReason(const fs::path &path)
+{
+    std::error_code unknown;
+    const fs::file_type type = fs::status(path, unknown).type();
+    if (unknown || type == fs::file_type::regular || type == fs::file_type::not_found)
+        return {};
+    for (const FileKind &kind : kNotRegular) {
+        if (kind.type == type)
+            return std::string("it is ") + kind.name + ", not a regular file";
+    }
+    return "it is not a regular file";
+}
+
+void RequireRegularFile(const fs::path &path)
+{
+    if (const std::string reason = NotRegularFileReason(path); !reason.empty())
+        throw ImageError("cannot read " + path.string() + ": " + reason);
+}
 
 Bytes ReadFileBytes(const fs::path &path, Bytes buffer)
 {
-    FilePtr file = Open(path, "rb");
-    if (!file)
-        throw ImageError("cannot open " + path.string() + ": " + Reason());
-    std::error_code unknown;
-    const std::uintmax_t expected = fs::file_size(path, unknown);
-    // The size is a first guess only: the file may change while it is read.
-    buffer.resize(unknown ? 0 : static_cast<std::size_t>(expected));
+    std::uintmax_t size = 0;
+    FilePtr file = OpenRegular(path, size);
+    // What grew since the open is not read: a file that never ends would never be done.
+    buffer.resize(static_cast<std::size_t>(size));
     buffer.resize(std::fread(buffer.data(), 1, buffer.size(), file.get()));
-    if (buffer.size() == expected || unknown) {
-        char chunk[1 << 16];
-        std::size_t count;
-        while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-            buffer.insert(buffer.end(), chunk, chunk + count);
-    }
     if (std::ferror(file.get()))
         throw ImageError("cannot read " + path.string() + ": " + Reason());
     return buffer;

@@ -1,6 +1,7 @@
 #include "PictureHeader.h"
 
 #include "ByteReader.h"
+#include "FileIO.h"
 #include "ImagingContext.h"
 #include "PictureIO.h"
 
@@ -158,6 +159,8 @@ std::optional<Size> decodedSize(const std::filesystem::path &path)
 
 std::optional<Size> PictureFileSize(const std::filesystem::path &path)
 {
+    if (!NotRegularFileReason(path).empty())
+        return std::nullopt;
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::nullopt;

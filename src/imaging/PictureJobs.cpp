@@ -13,13 +13,19 @@
 namespace kelmo::imaging {
 namespace {
 
-// Resamples the decoded picture to target, finishes it and writes it to output; the outcome
-// gets the written size or the reason it failed.
+// Resamples the decoded picture to the size wanted, finishes it and writes it to output; the
+// outcome gets the written size or the reason it failed. Without a size (a double the original is
+// too small for) nothing is written.
 template <typename Finish>
-void WriteResampled(ImagingContext &context, const DecodedPicture &picture, Size target, const ResampleFilter &filter,
-                    const WriteOptions &options, const Finish &finish, const std::filesystem::path &output,
-                    PictureOutcome &outcome)
+void WriteResampled(ImagingContext &context, const DecodedPicture &picture, std::optional<Size> wanted,
+                    const ResampleFilter &filter, const WriteOptions &options, const Finish &finish,
+                    const std::filesystem::path &output, PictureOutcome &outcome)
 {
+    if (!wanted) {
+        outcome.notNeeded = true;
+        return;
+    }
+    const Size target = *wanted;
     try {
         if (target.width <= 0 || target.height <= 0)
             throw ImageError("a picture of " + std::to_string(picture.original.width) + " x " +
@@ -67,14 +73,22 @@ void NoFinish(Bitmap &)
 {
 }
 
-Size ThumbnailSizeFor(Size original, const ThumbnailSettings &settings)
+std::optional<Size> SizeOrDouble(Size original, Size single, bool doubleSize)
 {
-    return ThumbnailSize(original, settings.maxSize, settings.ratio);
+    return doubleSize ? DoubleSizeOf(original, single) : single;
 }
 
-Size WebImageSizeFor(Size original, const WebImageSettings &settings)
+// The size the settings give a picture of size original; for a double, nothing when the original
+// is too small for one.
+std::optional<Size> SizeFor(Size original, const ThumbnailSettings &settings)
 {
-    return WebImageSize(original, settings.maxSize, settings.ratio, settings.onlyGreater);
+    return SizeOrDouble(original, ThumbnailSize(original, settings.maxSize, settings.ratio), settings.doubleSize);
+}
+
+std::optional<Size> SizeFor(Size original, const WebImageSettings &settings)
+{
+    return SizeOrDouble(original, WebImageSize(original, settings.maxSize, settings.ratio, settings.onlyGreater),
+                        settings.doubleSize);
 }
 
 const ResampleFilter &WebImageFilter(const WebImageSettings &settings)
@@ -82,17 +96,27 @@ const ResampleFilter &WebImageFilter(const WebImageSettings &settings)
     return kResampleFilters[std::clamp(settings.filter, 0, static_cast<int>(kResampleFilters.size()) - 1)];
 }
 
+// The detail a decode must keep for the file the settings make; a double not needed asks for no
+// more than its single size.
+template <typename Settings> Size DecodeSizeFor(Size original, Settings settings)
+{
+    if (const std::optional<Size> size = SizeFor(original, settings))
+        return *size;
+    settings.doubleSize = false;
+    return SizeFor(original, settings).value_or(Size{});
+}
+
 } // namespace
 
 ThumbnailSettings DoubleSize(ThumbnailSettings settings)
 {
-    settings.maxSize *= 2;
+    settings.doubleSize = true;
     return settings;
 }
 
 WebImageSettings DoubleSize(WebImageSettings settings)
 {
-    settings.maxSize *= 2;
+    settings.doubleSize = true;
     return settings;
 }
 
@@ -100,10 +124,10 @@ PictureOutcome MakeThumbnailFile(ImagingContext &context, const std::filesystem:
                                  const std::filesystem::path &output, const ThumbnailSettings &settings)
 {
     PictureOutcome outcome;
-    const auto sizeFor = [&](Size size) { return ThumbnailSizeFor(size, settings); };
+    const auto sizeFor = [&](Size size) { return DecodeSizeFor(size, settings); };
     if (auto picture = Load(context, original, settings.upright, sizeFor, {}, {&outcome})) {
         WriteResampled(
-            context, *picture, sizeFor(picture->original), kResampleFilters[kLanczos3], settings.output,
+            context, *picture, SizeFor(picture->original, settings), kResampleFilters[kLanczos3], settings.output,
             [&](Bitmap &thumbnail) { ApplyThumbnailEffect(thumbnail, settings.effect, settings.amount); }, output, outcome);
         context.recycle(std::move(picture->bitmap));
     }
@@ -114,10 +138,10 @@ PictureOutcome MakeWebImageFile(ImagingContext &context, const std::filesystem::
                                 const std::filesystem::path &output, const WebImageSettings &settings)
 {
     PictureOutcome outcome;
-    const auto sizeFor = [&](Size size) { return WebImageSizeFor(size, settings); };
+    const auto sizeFor = [&](Size size) { return DecodeSizeFor(size, settings); };
     if (auto picture = Load(context, original, settings.upright, sizeFor, {}, {&outcome})) {
-        WriteResampled(context, *picture, sizeFor(picture->original), WebImageFilter(settings), settings.output, NoFinish, output,
-                       outcome);
+        WriteResampled(context, *picture, SizeFor(picture->original, settings), WebImageFilter(settings), settings.output,
+                       NoFinish, output, outcome);
         context.recycle(std::move(picture->bitmap));
     }
     return outcome;
@@ -128,19 +152,21 @@ AlbumPictureOutcome MakeAlbumPictureFiles(ImagingContext &context, const std::fi
 {
     AlbumPictureOutcome outcome;
     const bool thumbnail = !job.thumbnail.empty(), webImage = !job.webImage.empty();
-    const ThumbnailSettings thumbnailSettings = job.doubleSize ? DoubleSize(job.thumbnailSettings) : job.thumbnailSettings;
-    const WebImageSettings webImageSettings = job.doubleSize ? DoubleSize(job.webImageSettings) : job.webImageSettings;
+    const ThumbnailSettings thumbnailDouble = DoubleSize(job.thumbnailSettings);
+    const WebImageSettings webImageDouble = DoubleSize(job.webImageSettings);
     // Each output still has at least the detail its own decode would give it; with doubles, the
     // largest (doubled) outputs decide.
     const auto sizeFor = [&](Size size) {
-        const Size small = ThumbnailSizeFor(size, thumbnailSettings);
-        const Size large = webImage || job.scaleForWebImage ? WebImageSizeFor(size, webImageSettings) : small;
+        const Size small = DecodeSizeFor(size, job.doubleSize ? thumbnailDouble : job.thumbnailSettings);
+        const Size large = webImage || job.scaleForWebImage
+            ? DecodeSizeFor(size, job.doubleSize ? webImageDouble : job.webImageSettings)
+            : small;
         return Size{std::max(small.width, large.width), std::max(small.height, large.height)};
     };
     bool exifRead = false;
     const auto readExif = [&](ByteView bytes) {
         if (job.readExif) {
-            outcome.exifText = ReadExifText(original, bytes, job.extendedExif);
+            outcome.exifText = ReadExifText(original, bytes, job.extendedExif, job.exifWithoutGps);
             exifRead = true;
         }
     };
@@ -148,30 +174,30 @@ AlbumPictureOutcome MakeAlbumPictureFiles(ImagingContext &context, const std::fi
                             {&outcome.thumbnail, &outcome.webImage, &outcome.thumbnailDouble, &outcome.webImageDouble})) {
         const auto writeWebImage = [&](const WebImageSettings &settings, const std::filesystem::path &output,
                                        PictureOutcome &made) {
-            WriteResampled(context, *picture, WebImageSizeFor(picture->original, settings), WebImageFilter(settings),
-                           settings.output, NoFinish, output, made);
+            WriteResampled(context, *picture, SizeFor(picture->original, settings), WebImageFilter(settings), settings.output,
+                           NoFinish, output, made);
         };
         const auto writeThumbnail = [&](const ThumbnailSettings &settings, const std::filesystem::path &output,
                                         PictureOutcome &made) {
             WriteResampled(
-                context, *picture, ThumbnailSizeFor(picture->original, settings), kResampleFilters[kLanczos3], settings.output,
+                context, *picture, SizeFor(picture->original, settings), kResampleFilters[kLanczos3], settings.output,
                 [&](Bitmap &result) { ApplyThumbnailEffect(result, settings.effect, settings.amount); }, output, made);
         };
         if (webImage) {
             writeWebImage(job.webImageSettings, job.webImage, outcome.webImage);
             if (job.doubleSize)
-                writeWebImage(webImageSettings, DoubleSizeFileName(job.webImage), outcome.webImageDouble);
+                writeWebImage(webImageDouble, DoubleSizeFileName(job.webImage), outcome.webImageDouble);
         }
         if (thumbnail) {
             writeThumbnail(job.thumbnailSettings, job.thumbnail, outcome.thumbnail);
             if (job.doubleSize)
-                writeThumbnail(thumbnailSettings, DoubleSizeFileName(job.thumbnail), outcome.thumbnailDouble);
+                writeThumbnail(thumbnailDouble, DoubleSizeFileName(job.thumbnail), outcome.thumbnailDouble);
         }
         context.recycle(std::move(picture->bitmap));
     }
     // A file too broken to reach the decoder still gets the reader's own verdict.
     if (job.readExif && !exifRead)
-        outcome.exifText = ReadExifText(original, job.extendedExif);
+        outcome.exifText = ReadExifText(original, job.extendedExif, job.exifWithoutGps);
     return outcome;
 }
 

@@ -18,6 +18,7 @@ struct ThumbnailSettings {
     int amount = 1;
     WriteOptions output{65, {}};
     bool upright = false; // follow the original's EXIF orientation (see LoadUprightPicture)
+    bool doubleSize = false; // the file at twice the size for high-density screens (DoubleSizeOf)
 };
 
 struct WebImageSettings {
@@ -27,6 +28,7 @@ struct WebImageSettings {
     int filter = kLanczos3; // index into kResampleFilters
     WriteOptions output{65, {}};
     bool upright = false;
+    bool doubleSize = false;
 };
 
 // What making one picture's file gave: on failure only the reason (and the original's size if it
@@ -38,6 +40,8 @@ struct PictureOutcome {
     Size original;
     Size written;
     std::uintmax_t fileSize = 0;
+    // A double the original is too small for: no file was written and none is wanted.
+    bool notNeeded = false;
     bool ok() const { return failure.empty(); }
 };
 
@@ -65,7 +69,8 @@ struct AlbumPictureJob {
     bool scaleForWebImage = false;
     bool readExif = false;
     bool extendedExif = false;
-    // Each output also at twice its Max Size, for high-density screens, as DoubleSizeFileName.
+    bool exifWithoutGps = false;
+    // Each output also at twice its size, for high-density screens, as DoubleSizeFileName.
     bool doubleSize = false;
 };
 
@@ -77,7 +82,7 @@ struct AlbumPictureOutcome {
     std::string exifText;
 };
 
-// The settings for the file at twice the size: Max Size doubled, all else the same.
+// The settings for the file at twice the size: all else the same.
 ThumbnailSettings DoubleSize(ThumbnailSettings settings);
 WebImageSettings DoubleSize(WebImageSettings settings);
 

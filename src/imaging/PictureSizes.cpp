@@ -38,6 +38,19 @@ Size WebImageSize(Size original, int maxSize, SizeRatio ratio, bool onlyGreater)
     return ThumbnailSize(original, maxSize, ratio);
 }
 
+std::optional<Size> DoubleSizeOf(Size original, Size single)
+{
+    if (single.width <= 0 || single.height <= 0)
+        return std::nullopt;
+    const double scale = std::min({2.0, double(original.width) / single.width, double(original.height) / single.height});
+    if (scale <= 1.0)
+        return std::nullopt;
+    const auto side = [&](int singleSide, int originalSide) {
+        return std::clamp(static_cast<int>(std::lround(singleSide * scale)), 1, originalSide);
+    };
+    return Size{side(single.width, original.width), side(single.height, original.height)};
+}
+
 std::string Jpeg2000RateText(int quality)
 {
     quality = std::clamp(quality, 1, 100);

@@ -3,6 +3,7 @@
 #include "Bitmap.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ Size ThumbnailSize(Size original, int maxSize, SizeRatio ratio);
 
 // As ThumbnailSize; with onlyGreater, pictures not larger than maxSize along both axes keep their size.
 Size WebImageSize(Size original, int maxSize, SizeRatio ratio, bool onlyGreater);
+
+// The size of the file at twice single's size for high-density screens, single being made from a
+// picture of size original: twice single, scaled down to stay within the original, which is never
+// enlarged; nothing when the original is no larger than single.
+std::optional<Size> DoubleSizeOf(Size original, Size single);
 
 // The JPEG 2000 option text made from a JPEG quality 1..100: rate=0.05 for 5, rate=0.65 for 65, rate=1 for 100.
 std::string Jpeg2000RateText(int quality);

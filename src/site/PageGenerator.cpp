@@ -19,7 +19,7 @@ PageGenerator::PageGenerator(const AlbumProject &project, const ThumbnailSizes &
     const QString ownPage = project.style.text(keys::ownPageFile);
     m_ownPageName = ownPage == QLatin1String(kNone) ? ownPage : FileNameOf(ownPage);
     if (project.style.flag(keys::highDensityImages))
-        m_doubleSizeNames.emplace(project);
+        m_doubles.emplace(project);
 }
 
 int PageGenerator::pictureCount() const
@@ -111,17 +111,28 @@ QString PageGenerator::thumbnailName(int picture) const
     return urlName(FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));
 }
 
-QString PageGenerator::doubleSizeSet(const QString &folder, int picture, const QString &fileName) const
+namespace {
+
+QString doubleSizeSet(const QString &folder, const QString &fileName)
 {
-    if (!m_doubleSizeNames || !m_doubleSizeNames->free(picture))
-        return {};
     // Always percent-encoded: a space would end the address inside srcset.
     return QStringLiteral(" srcset=\"") + folder + UrlEncodedName(DoubleSizeName(fileName), true) + QStringLiteral(" 2x\"");
 }
 
+}
+
 QString PageGenerator::thumbnailSet(const QString &folder, int picture) const
 {
-    return doubleSizeSet(folder, picture, FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));
+    if (!m_doubles || !m_doubles->thumbnail(picture))
+        return {};
+    return doubleSizeSet(folder, FileNameOf(m_project.images[std::size_t(picture)].thumbnailPath));
+}
+
+QString PageGenerator::webImageSet(int picture) const
+{
+    if (!m_doubles || !m_doubles->webImage(picture))
+        return {};
+    return doubleSizeSet(QString(), m_project.images[std::size_t(picture)].webImageName);
 }
 
 NavigationButtons PageGenerator::buttons() const

@@ -85,10 +85,10 @@ private:
     QString descriptionAttribute(int picture, const QString &description) const;
     bool descriptionIsName(int picture, const QString &description) const;
     QString thumbnailName(int picture) const;
-    // " srcset" naming the file at twice the size beside picture's fileName (folder is the link's
-    // path to it) when the album serves high-density screens and the picture has one; else empty.
-    QString doubleSizeSet(const QString &folder, int picture, const QString &fileName) const;
+    // " srcset" naming the file at twice the size beside picture's thumbnail or web image (folder is
+    // the link's path to it) when the album serves high-density screens and it has one; else empty.
     QString thumbnailSet(const QString &folder, int picture) const;
+    QString webImageSet(int picture) const;
     NavigationButtons buttons() const;
     // Index page number (counted from 1) as file name, and as a link to it.
     QString indexFileName(int number) const;
@@ -111,7 +111,7 @@ private:
     QString m_indexExtension;
     QString m_ownPageName;
     // Only while the album serves high-density screens.
-    std::optional<DoubleSizeNames> m_doubleSizeNames;
+    std::optional<MadeDoubles> m_doubles;
 };
 
 }

@@ -5,12 +5,15 @@
 #include "core/FileUtils.h"
 #include "core/ProgramSettings.h"
 #include "core/TextUtils.h"
+#include "core/WrittenFiles.h"
 #include "imaging/PictureSizes.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+
+#include <map>
 
 namespace kelmo {
 
@@ -126,6 +129,27 @@ DoubleSizeNames::DoubleSizeNames(const AlbumProject &project)
     m_free.reserve(project.images.size());
     for (const ImageEntry &entry : project.images)
         m_free.push_back(!stems.contains(OutputStem(DoubleSizeName(entry.originalPath))));
+}
+
+MadeDoubles::MadeDoubles(const AlbumProject &project)
+{
+    const DoubleSizeNames free(project);
+    // The record's names alone: the pages ask nothing of the files themselves.
+    std::map<QString, QSet<QString>> thumbnails;
+    const QStringList webImages = WrittenFiles(project.style.text(keys::imagesFolder)).names(WrittenKind::WebImage);
+    const QSet<QString> madeWebImages(webImages.cbegin(), webImages.cend());
+    for (std::size_t i = 0; i < project.images.size(); ++i) {
+        const ImageEntry &entry = project.images[i];
+        const QString folder = FolderOf(entry.thumbnailPath);
+        auto made = thumbnails.find(folder);
+        if (made == thumbnails.end()) {
+            const QStringList names = WrittenFiles(folder).names(WrittenKind::Thumbnail);
+            made = thumbnails.emplace(folder, QSet<QString>(names.cbegin(), names.cend())).first;
+        }
+        const bool own = free.free(int(i));
+        m_thumbnails.push_back(own && made->second.contains(DoubleSizeName(FileNameOf(entry.thumbnailPath))));
+        m_webImages.push_back(own && madeWebImages.contains(DoubleSizeName(entry.webImageName)));
+    }
 }
 
 QString CssUrlName(const QString &fileName)

@@ -76,6 +76,19 @@ private:
     std::vector<bool> m_free;
 };
 
+// The doubles the pages name: only those Kelmo made, as the thumbnails' and the images folder's
+// records list them (an original no larger than a picture gives it no double).
+class MadeDoubles {
+public:
+    explicit MadeDoubles(const AlbumProject &project);
+    bool thumbnail(int picture) const { return m_thumbnails[std::size_t(picture)]; }
+    bool webImage(int picture) const { return m_webImages[std::size_t(picture)]; }
+
+private:
+    std::vector<bool> m_thumbnails;
+    std::vector<bool> m_webImages;
+};
+
 // The character set is a setting; it is escaped for its attribute.
 QString CharSetLine(const QString &charSet);
 QString GeneratorLine();

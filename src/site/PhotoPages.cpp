@@ -35,10 +35,13 @@ QString spaced(const QString &label)
 }
 
 // The EXIF text comes from the picture file, so each of its lines is escaped; only the line breaks
-// the reader put in stay markup.
-QString escapedExif(const QString &text)
+// the reader put in stay markup. withoutGps drops the listing's GPS lines, which a text read
+// before the switch was on still holds.
+QString escapedExif(const QString &text, bool withoutGps)
 {
     QStringList lines = text.split(QStringLiteral("<br>"));
+    if (withoutGps)
+        lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("GPS")); });
     for (QString &line : lines)
         line = EncodeText(line);
     return lines.join(QStringLiteral("<br>"));
@@ -159,7 +162,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
         page << photoNavigationBar(i, p, 0);
 
     // A copied original is already as sharp as it gets.
-    const QString doubled = s.flag(keys::resizeImages) ? doubleSizeSet(QString(), i, image.webImageName) : QString();
+    const QString doubled = s.flag(keys::resizeImages) ? webImageSet(i) : QString();
     // The size fields are numbers the project file may hold anything in.
     QString picture = QStringLiteral("<img src=\"") + urlName(image.webImageName) + QStringLiteral("\"") + doubled +
         QStringLiteral(" width=\"") + EncodeText(m_project.webImageWidth(i)) + QStringLiteral("\" height=\"") +
@@ -182,7 +185,8 @@ QStringList PageGenerator::photoPage(int i, int p) const
              << QStringLiteral("<!-- end long description -->");
     if (s.flag(keys::addExif) && image.exifText != kNoExif)
         page << QStringLiteral("<!-- begin EXIF data -->")
-             << QStringLiteral("<div class=\"EXIFPP\">") + escapedExif(image.exifText) + QStringLiteral("</div>")
+             << QStringLiteral("<div class=\"EXIFPP\">") + escapedExif(image.exifText, s.flag(keys::stripGps)) +
+                QStringLiteral("</div>")
              << QStringLiteral("<!-- end EXIF data -->");
     if (strip && stripPlace == StripPlace::Bottom)
         page << thumbnailStrip(i);

@@ -86,13 +86,6 @@ bool writeStylesheet(const PageGenerator &generator, const QString &albumFolder,
     return true;
 }
 
-// A background image must be a picture a page can show; its content decides, not its name alone.
-bool isBackgroundPicture(const QString &path)
-{
-    const QString extension = QFileInfo(path).suffix().toLower();
-    return PictureExtensions().contains(extension) && PictureFileSize(path).has_value();
-}
-
 // A file Kelmo did not write is replaced only by the same bytes (a copy from before the record).
 bool mayReplace(const WrittenFiles &written, const QString &name, const QString &source, const QString &target)
 {
@@ -143,7 +136,7 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
         const QString image = project.style.text(background.image);
         if (!project.style.flag(background.used) || image == QLatin1String(kNone))
             continue;
-        if (isBackgroundPicture(image))
+        if (IsBackgroundPicture(image))
             copy(image, FileNameOf(image));
         else
             failures << QStringLiteral("background image not copied: ") + image +

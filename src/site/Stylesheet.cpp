@@ -158,6 +158,10 @@ public:
         return out;
     }
 
+    // A background image the album cannot show (not a picture, "[none]") gets no rule, as it is
+    // not copied either.
+    bool imageShown(StyleKey used, const Background &b) const { return on(used) && IsBackgroundPicture(s.text(b.image)); }
+
     QString backgroundImage(const Background &b) const
     {
         const QString url =
@@ -280,8 +284,8 @@ const RuleBuilder kRules[] = {
                 QStringLiteral("px ") + b + QStringLiteral("px}")};
     },
     [](const Declarations &d) -> QStringList {
-        return {body(d, ".bodyTP", false, d.on(keys::indexUseBackgroundImage), kIndexBackground, keys::indexFont,
-                     keys::indexTextColour, keys::indexFontSize)};
+        return {body(d, ".bodyTP", false, d.imageShown(keys::indexUseBackgroundImage, kIndexBackground), kIndexBackground,
+                     keys::indexFont, keys::indexTextColour, keys::indexFontSize)};
     },
     [](const Declarations &d) -> QStringList {
         if (framedPiece(d, keys::indexUseBackgroundImage, keys::indexTitleWithBackground))
@@ -308,8 +312,8 @@ const RuleBuilder kRules[] = {
         return {rule(".tdThumb", {d.cellSize(), centred})};
     },
     [](const Declarations &d) -> QStringList {
-        return {body(d, ".bodyPP", true, d.on(keys::photoUseBackgroundImage), kPhotoBackground, keys::photoFont,
-                     keys::photoTextColour, keys::photoFontSize)};
+        return {body(d, ".bodyPP", true, d.imageShown(keys::photoUseBackgroundImage, kPhotoBackground), kPhotoBackground,
+                     keys::photoFont, keys::photoTextColour, keys::photoFontSize)};
     },
     [](const Declarations &d) -> QStringList {
         const QString fill = d.background(keys::photoTitleBackgroundColour);

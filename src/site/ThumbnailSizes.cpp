@@ -5,6 +5,9 @@
 #include "core/TextUtils.h"
 #include "core/WrittenFiles.h"
 #include "imaging/PictureHeader.h"
+#include "site/CleanupGuard.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <map>
@@ -17,6 +20,11 @@ std::optional<QSize> PictureFileSize(const QString &path)
     if (!size)
         return std::nullopt;
     return QSize(size->width, size->height);
+}
+
+bool IsBackgroundPicture(const QString &path)
+{
+    return PictureExtensions().contains(QFileInfo(path).suffix().toLower()) && PictureFileSize(path).has_value();
 }
 
 void ThumbnailSizes::add(QSize size)

@@ -14,6 +14,8 @@ class AlbumProject;
 
 // imaging::PictureFileSize for a path held as text.
 std::optional<QSize> PictureFileSize(const QString &path);
+// A background image must be a picture a page can show; its content decides, not its name alone.
+bool IsBackgroundPicture(const QString &path);
 
 struct ThumbnailSizes {
     // One entry per picture, in album order; 0 × 0 for a thumbnail that cannot be read.

@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <fstream>
+
+#include <sys/stat.h>
+
 // The lifecycle verbs of kelmo-cli, run one after another as a user would: a new album, a theme
 // saved from it and applied again, the originals moved, the album updated.
 class LifecycleVerbsTest : public CliFixture { };
@@ -83,4 +87,22 @@ TEST_F(LifecycleVerbsTest, NewRefusesBadArgumentsAndFailsOnADroppedPicture)
     EXPECT_EQ(made.out.trimmed(), dataFolder() + QStringLiteral("Projects/two.dps"));
     EXPECT_TRUE(made.err.contains(path("photos/b.jpg"))) << made.err.toStdString();
     EXPECT_EQ(kelmo::Utf16IniFile(made.out.trimmed()).readString("Thumbs", "Count", QString()), QStringLiteral("1"));
+}
+
+TEST_F(LifecycleVerbsTest, NewListsTheFolderEntriesItCannotTake)
+{
+    writePicture(path("photos/a.jpg"), 64, 48);
+    // A name in another encoding, a device and a FIFO named like pictures.
+    const QByteArray folder = QFile::encodeName(path("photos/"));
+    std::ofstream((folder + "caf\xE9.jpg").constData()) << "a name no UTF-8 decoder reads";
+    ASSERT_EQ(::mkfifo((folder + "pipe.png").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("photos/zero.jpg")));
+    const CliRun made = cli({"new", "--photos", path("photos"), "--album", path("web"), "--project", "odd"});
+    EXPECT_EQ(made.exitCode, 1) << made.err.toStdString();
+    for (const QString &line : {path("photos/caf") + QChar::ReplacementCharacter + ".jpg: the name is not valid UTF-8",
+                                path("photos/pipe.png") + ": it is a FIFO, not a regular file",
+                                path("photos/zero.jpg") + ": it is a character device, not a regular file"})
+        EXPECT_TRUE(made.err.contains(line)) << line.toStdString() << "\n" << made.err.toStdString();
+    EXPECT_EQ(kelmo::Utf16IniFile(dataFolder() + "Projects/odd.dps").readString("Thumbs", "Count", QString()),
+              QStringLiteral("1"));
 }

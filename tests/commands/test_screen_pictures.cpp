@@ -3,6 +3,8 @@
 #include "core/AlbumProject.h"
 #include "core/FileUtils.h"
 #include "core/WrittenFiles.h"
+#include "site/PageGenerator.h"
+#include "site/ThumbnailSizes.h"
 
 #include "PictureFiles.h"
 #include "ScriptedPrompts.h"
@@ -12,6 +14,10 @@
 #include <QFile>
 
 #include <exiv2/exiv2.hpp>
+
+#include <optional>
+
+#include <sys/stat.h>
 
 using namespace kelmo;
 
@@ -163,16 +169,15 @@ TEST_F(ScreenPicturesTest, DoublesForHighDensityScreensAreRecordedAndCleanedUp)
 {
     set("hiDpi", true);
     createAll();
-    EXPECT_EQ(sizeOf(album + "thumbs/th_plain@2x.jpg"), (imaging::Size{220, 165}));
-    EXPECT_EQ(sizeOf(album + "images/turned@2x.jpg"), (imaging::Size{1600, 1200})) << "never larger than the original";
-    EXPECT_EQ(sizeOf(album + "images/plain@2x.jpg"), (imaging::Size{400, 300}));
+    EXPECT_EQ(sizeOf(album + "thumbs/th_plain@2x.jpg"), (imaging::Size{220, 164})) << "twice the thumbnail";
+    EXPECT_EQ(sizeOf(album + "images/turned@2x.jpg"), (imaging::Size{1600, 1200}));
+    EXPECT_FALSE(QFile::exists(album + "images/plain@2x.jpg")) << "kept at its own size, plain has no larger picture";
     EXPECT_EQ(sizeOf(album + "thumbs/th_plain.jpg"), (imaging::Size{110, 82})) << "the single size stays";
     EXPECT_EQ(pageSize(1), QStringLiteral("400x300"));
     const WrittenFiles thumbnails(album + "thumbs/"), images(album + "images/");
     for (const char *name : {"th_turned@2x.jpg", "th_plain@2x.jpg"})
         EXPECT_TRUE(thumbnails.wrote(QLatin1String(name), WrittenKind::Thumbnail)) << name;
-    for (const char *name : {"turned@2x.jpg", "plain@2x.jpg"})
-        EXPECT_TRUE(images.wrote(QLatin1String(name), WrittenKind::WebImage)) << name;
+    EXPECT_TRUE(images.wrote(QStringLiteral("turned@2x.jpg"), WrittenKind::WebImage));
 
     // A double gone: its picture's file is made again with it; the rest are up to date.
     const QByteArray keptThumbnail = readBytes(album + "thumbs/th_turned.jpg");
@@ -182,11 +187,11 @@ TEST_F(ScreenPicturesTest, DoublesForHighDensityScreensAreRecordedAndCleanedUp)
     EXPECT_EQ(readBytes(album + "thumbs/th_turned.jpg"), keptThumbnail);
 
     // The separate commands make them too, and a deleted picture takes its doubles along.
-    ASSERT_TRUE(QFile::remove(album + "images/plain@2x.jpg"));
+    ASSERT_TRUE(QFile::remove(album + "images/turned@2x.jpg"));
     run([](ImageCommands &c) { c.resizeImages(); });
-    EXPECT_TRUE(QFile::exists(album + "images/plain@2x.jpg"));
-    DeletePictures(project, {1}, path("data/"));
+    EXPECT_TRUE(QFile::exists(album + "images/turned@2x.jpg"));
     EXPECT_FALSE(QFile::exists(album + "images/plain@2x.jpg"));
+    DeletePictures(project, {1}, path("data/"));
     EXPECT_FALSE(QFile::exists(album + "thumbs/th_plain@2x.jpg"));
 
     // Switched off, the doubles go with the next run; a user's file of such a name stays.
@@ -200,6 +205,105 @@ TEST_F(ScreenPicturesTest, DoublesForHighDensityScreensAreRecordedAndCleanedUp)
     EXPECT_TRUE(QFile::exists(album + "images/mine@2x.jpg"));
     EXPECT_TRUE(QFile::exists(album + "thumbs/th_mine@2x.jpg"));
     EXPECT_TRUE(QFile::exists(album + "thumbs/th_turned.jpg"));
+}
+
+TEST_F(ScreenPicturesTest, ADoubleIsTwiceItsImageNeverLargerThanTheOriginal)
+{
+    project.images.clear();
+    const struct {
+        const char *name;
+        imaging::Size original, webImage;
+        std::optional<imaging::Size> doubled;
+    } cases[] = {
+        {"large.jpg", {2560, 1600}, {800, 500}, imaging::Size{1600, 1000}},
+        {"little larger.jpg", {1300, 1000}, {800, 615}, imaging::Size{1300, 999}},
+        {"web size.jpg", {800, 500}, {800, 500}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        writePicture(path(QStringLiteral("photos/") + c.name), c.original.width, c.original.height);
+        project.images.push_back(project.entryFor(path(QStringLiteral("photos/") + c.name)));
+    }
+    set("hiDpi", true);
+    const auto check = [&](const char *when) {
+        SCOPED_TRACE(when);
+        const PageGenerator pages(project, MeasureThumbnails(project), SiteSettings{});
+        const WrittenFiles images(album + "images/");
+        for (int i = 0; i < 3; ++i) {
+            const auto &c = cases[i];
+            SCOPED_TRACE(c.name);
+            const QString name = QString::fromLatin1(c.name), doubleName = DoubleSizeName(name);
+            EXPECT_EQ(sizeOf(album + "images/" + name), c.webImage);
+            const QString page = pages.photoPage(i, 0).join(u'\n');
+            const QString srcset = QStringLiteral(" srcset=\"") + UrlEncodedName(doubleName, true) + QStringLiteral(" 2x\"");
+            if (c.doubled) {
+                EXPECT_EQ(sizeOf(album + "images/" + doubleName), *c.doubled);
+                EXPECT_TRUE(page.contains(srcset)) << page.toStdString();
+            } else {
+                EXPECT_FALSE(QFile::exists(album + "images/" + doubleName));
+                EXPECT_FALSE(images.names(WrittenKind::WebImage).contains(doubleName));
+                EXPECT_FALSE(page.contains(QStringLiteral(" srcset=\"web%20size"))) << page.toStdString();
+            }
+        }
+    };
+    createAll();
+    check("create all");
+    // A rerun finds the picture without a double up to date: its file is not written again.
+    const auto inode = [&](const char *name) {
+        struct stat info { };
+        return ::stat(QFile::encodeName(album + "images/" + name).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto kept = inode("web size.jpg");
+    createAll();
+    EXPECT_EQ(inode("web size.jpg"), kept);
+    check("rerun");
+    run([](ImageCommands &c) { c.resizeImages(); });
+    check("resize images");
+
+    // A double made larger than this (the whole original) is made again and one not wanted goes.
+    writeBytes(album + "images/web size@2x.jpg", readBytes(path("photos/web size.jpg")));
+    WrittenFiles record(album + "images/");
+    record.add(QStringLiteral("web size@2x.jpg"), WrittenKind::WebImage);
+    ASSERT_TRUE(record.store().ok());
+    run([](ImageCommands &c) { c.createAll(ImageCommands::Rebuild::Everything); });
+    check("files from before");
+}
+
+TEST_F(ScreenPicturesTest, NoGpsKeepsTheLocationOutOfTheExifTexts)
+{
+    project.style.setFlag(keys::extendedExif, true);
+    project.style.setFlag(keys::addExif, true);
+    const auto photoPage = [&] {
+        return PageGenerator(project, MeasureThumbnails(project), SiteSettings{}).photoPage(0, 0).join(u'\n');
+    };
+    createAll();
+    ASSERT_TRUE(project.images[0].exifText.contains(QStringLiteral("<br>GPSLatitude = "))) << "off: as it always was";
+    ASSERT_TRUE(photoPage().contains(QStringLiteral("GPSLatitude")));
+
+    // A text read before the switch was on leaves its GPS lines out of the pages all the same.
+    set("noGps", true);
+    EXPECT_FALSE(photoPage().contains(QStringLiteral("GPS"))) << photoPage().toStdString();
+
+    // The picture each command reads.
+    const struct {
+        const char *command;
+        std::function<void(ImageCommands &)> run;
+        std::size_t picture;
+    } commands[] = {
+        {"create all", [](ImageCommands &c) { c.createAll(ImageCommands::Rebuild::Everything); }, 0},
+        {"update EXIF", [](ImageCommands &c) { c.rereadExifTexts(); }, 0},
+        {"add images", [&](ImageCommands &c) { c.addImages({path("photos/again.jpg")}); }, 2},
+    };
+    ASSERT_TRUE(QFile::copy(path("photos/turned.jpg"), path("photos/again.jpg")));
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.command);
+        project.images[0].exifText.clear();
+        run(command.run);
+        const QString &text = project.images.at(command.picture).exifText;
+        EXPECT_TRUE(text.contains(QStringLiteral("<br>Make = Phone"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("GPS"))) << text.toStdString();
+    }
+    EXPECT_EQ(project.images.size(), 3u);
+    EXPECT_FALSE(photoPage().contains(QStringLiteral("GPS")));
 }
 
 TEST_F(ScreenPicturesTest, CreateThumbnailsRemovesTheDoublesOnceSwitchedOff)
@@ -229,7 +333,7 @@ TEST_F(ScreenPicturesTest, APictureNamedAsAnothersDoubleKeepsItsOwnFiles)
     set("hiDpi", true);
     createAll();
     ownFiles("create all");
-    EXPECT_EQ(sizeOf(album + "thumbs/th_plain@2x@2x.jpg"), (imaging::Size{220, 165})) << "its own double";
+    EXPECT_EQ(sizeOf(album + "thumbs/th_plain@2x@2x.jpg"), (imaging::Size{220, 164})) << "its own double";
     EXPECT_EQ(sizeOf(album + "images/turned@2x.jpg"), (imaging::Size{1600, 1200})) << "the others keep theirs";
     run([](ImageCommands &c) {
         c.createThumbnails();

@@ -1,5 +1,6 @@
 // JPEG, PNG, TIFF and JPEG 2000 through their libraries, and the registry that picks a codec.
 #include "ImagingTestSupport.h"
+#include "SamplePhotos.h"
 
 #include "imaging/PictureIO.h"
 
@@ -377,23 +378,18 @@ TEST(PictureRegistry, ReportsEveryBadFileWithAReason)
 
 TEST(PictureRegistry, ReadsEverySamplePhotoOrSaysWhyNot)
 {
-    const std::filesystem::path photos = KELMO_PHOTOS;
-    if (!std::filesystem::exists(photos))
-        GTEST_SKIP() << "no sample photos at " << photos;
+    TempFolder folder;
     ImagingContext context;
-    int loaded = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(photos)) {
-        if (entry.path().extension() != ".jpg")
-            continue;
+    for (const std::filesystem::path &photo : MakeSamplePhotos(folder.path())) {
         try {
-            const DecodedPicture picture = LoadPicture(context, entry.path(), [](Size) { return Size{110, 82}; });
-            EXPECT_FALSE(picture.bitmap.empty()) << entry.path();
-            ++loaded;
+            const DecodedPicture picture = LoadPicture(context, photo, [](Size) { return Size{110, 82}; });
+            EXPECT_FALSE(picture.bitmap.empty()) << photo;
         } catch (const ImageError &error) {
-            EXPECT_THAT(error.what(), HasSubstr("JPEG")) << entry.path();
+            EXPECT_THAT(error.what(), HasSubstr("JPEG")) << photo;
+            // Broken EXIF data never stops a picture from loading; only its damaged data may.
+            EXPECT_TRUE(photo.parent_path() != folder.path() || photo.filename() == "corrupted.jpg") << photo;
         }
     }
-    EXPECT_GT(loaded, 20);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ImagingTestSupport.h"
+#include "SamplePhotos.h"
 
 #include "imaging/ExifText.h"
 #include "imaging/PictureIO.h"
@@ -100,6 +101,24 @@ TEST_F(ExifTextTest, ExtendedListingHasOneLinePerTag)
     EXPECT_THAT(listing, HasSubstr("<br>Artist = " + longText.substr(0, 200) + "..."));
 }
 
+TEST_F(ExifTextTest, ListingWithoutGpsHasNoGpsTag)
+{
+    const fs::path path = jpeg("gps.jpg", [&](Exiv2::Image &image) {
+        image.exifData()["Exif.Image.Make"] = "Phone";
+        image.exifData()["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+        image.exifData()["Exif.GPSInfo.GPSLatitude"] = "52/1 22/1 0/1";
+        image.exifData()["Exif.GPSInfo.GPSAreaInformation"] = "charset=Ascii Old Town\nMain Square";
+    });
+    const Bytes bytes = ReadFile(path);
+    EXPECT_THAT(ReadExifText(path, true), HasSubstr("<br>GPSLatitude = "));
+    for (const std::string &listing : {ReadExifText(path, true, true), ReadExifText(path, bytes, true, true)}) {
+        EXPECT_THAT(listing, HasSubstr("<br>Make = Phone"));
+        EXPECT_THAT(listing, Not(HasSubstr("GPS")));
+        EXPECT_THAT(listing, Not(HasSubstr("Square")));
+    }
+    EXPECT_THAT(ReadExifText(path, false, true), Not(HasSubstr("GPS")));
+}
+
 TEST_F(ExifTextTest, FieldsForDescriptions)
 {
     const fs::path path = jpeg("fields.jpg", [](Exiv2::Image &image) {
@@ -170,31 +189,29 @@ TEST_F(ExifTextTest, FilesWithoutExifOrUnreadable)
 
 TEST(ExifTextPhotos, ReadsEverySamplePhoto)
 {
-    const fs::path photos = KELMO_PHOTOS;
-    if (!fs::exists(photos))
-        GTEST_SKIP() << "no sample photos at " << photos;
+    TempFolder folder;
     int summaries = 0;
-    for (const auto &entry : fs::directory_iterator(photos)) {
-        if (entry.path().extension() != ".jpg")
-            continue;
-        const std::string summary = ReadExifText(entry.path(), false);
-        const std::string listing = ReadExifText(entry.path(), true);
-        ReadExifFields(entry.path());
+    for (const fs::path &photo : MakeSamplePhotos(folder.path())) {
+        const std::string summary = ReadExifText(photo, false);
+        const std::string listing = ReadExifText(photo, true);
+        ReadExifFields(photo);
         // The bytes a decode already read give the very same texts, broken files included.
-        const Bytes bytes = ReadFile(entry.path());
-        EXPECT_EQ(ReadExifText(entry.path(), bytes, false), summary) << entry.path();
-        EXPECT_EQ(ReadExifText(entry.path(), bytes, true), listing) << entry.path();
+        const Bytes bytes = ReadFile(photo);
+        EXPECT_EQ(ReadExifText(photo, bytes, false), summary) << photo;
+        EXPECT_EQ(ReadExifText(photo, bytes, true), listing) << photo;
         const bool none = summary == "No EXIF Data available";
-        EXPECT_TRUE(none || summary.starts_with("File Name: " + entry.path().filename().string())) << summary;
+        EXPECT_TRUE(none || summary.starts_with("File Name: " + photo.filename().string())) << summary;
         EXPECT_TRUE(none ? listing == summary : (listing.starts_with("<br>") || listing.find("Exif Error") != std::string::npos))
-            << entry.path();
+            << photo;
         EXPECT_THAT(summary + listing, Not(HasSubstr("\n")));
-        summaries += summary.find("Flash: ") != std::string::npos;
+        summaries += photo.parent_path() == folder.path() && summary.find("Flash: ") != std::string::npos;
     }
-    EXPECT_GT(summaries, 15);
-    EXPECT_THAT(ReadExifText(photos / "Canon_40D.jpg", false),
-                HasSubstr("<br>Make (Model): Canon (Canon EOS 40D)<br>Dimensions: 100 x 68<br>Exposure Time: 1/160 s"));
-    EXPECT_EQ(ReadExifFields(photos / "Nikon_D70.jpg").jpegComment, "comment in GIMP 2.4.5");
+    EXPECT_EQ(summaries, 4) << "the camera, the GPS and the two orientation samples";
+    EXPECT_THAT(ReadExifText(folder / "camera.jpg", false),
+                HasSubstr("<br>Make (Model): Canon (Canon EOS 40D)<br>Dimensions: 96 x 64<br>Exposure Time: 1/160 s"));
+    EXPECT_EQ(ReadExifFields(folder / "camera.jpg").jpegComment, "comment in GIMP 2.4.5");
+    EXPECT_THAT(ReadExifText(folder / "broken_exif_cut_short.jpg", false),
+                StartsWith("File Name: broken_exif_cut_short.jpg<br>Exif Error: "));
 }
 
 } // namespace

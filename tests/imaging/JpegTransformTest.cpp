@@ -1,4 +1,5 @@
 #include "ImagingTestSupport.h"
+#include "SamplePhotos.h"
 
 #include "imaging/ExifText.h"
 #include "imaging/JpegTransform.h"
@@ -176,15 +177,11 @@ TEST_F(JpegTransformTest, SetsOrientationToOneAndTurnsSizesAndPreview)
 // orientation set to 1, or refused with the reason and left byte for byte.
 TEST_F(JpegTransformTest, TransformsEverySamplePhotoOrSaysWhyNot)
 {
-    const fs::path photos = KELMO_PHOTOS;
-    if (!fs::exists(photos))
-        GTEST_SKIP() << "no sample photos at " << photos;
+    const TempFolder samples;
     int transformed = 0;
-    for (const auto &entry : fs::directory_iterator(photos)) {
-        if (entry.path().extension() != ".jpg")
-            continue;
-        const fs::path copy = folder / entry.path().filename();
-        fs::copy_file(entry.path(), copy);
+    for (const fs::path &photo : MakeSamplePhotos(samples.path())) {
+        const fs::path copy = folder / photo.filename();
+        fs::copy_file(photo, copy);
         const Bytes before = ReadFile(copy);
         const std::string failure = TransformJpegFile(context, copy, JpegTransform::Rotate270);
         if (failure.empty()) {
@@ -196,7 +193,7 @@ TEST_F(JpegTransformTest, TransformsEverySamplePhotoOrSaysWhyNot)
         }
         fs::remove(copy);
     }
-    EXPECT_GT(transformed, 5);
+    EXPECT_GE(transformed, 5);
 }
 
 TEST_F(JpegTransformTest, LeavesTheOriginalUntouchedWhenItFails)

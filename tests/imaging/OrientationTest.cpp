@@ -1,4 +1,5 @@
 #include "ImagingTestSupport.h"
+#include "SamplePhotos.h"
 
 #include "imaging/ExifText.h"
 #include "imaging/Orientation.h"
@@ -148,9 +149,9 @@ TEST_F(OrientationTest, UnreadableTagsCountAsUpright)
 
 TEST(OrientationPhotos, SamplePhotosStandUpright)
 {
-    const fs::path photos = KELMO_PHOTOS;
-    if (photos.empty() || !fs::exists(photos / "orientation_portrait_6.jpg"))
-        GTEST_SKIP() << "no sample photos at " << photos;
+    const TempFolder folder;
+    const std::vector<fs::path> samples = MakeSamplePhotos(folder.path());
+    const fs::path &photos = folder.path();
     ImagingContext context;
     // Each stored wide; the tag 6 one is a portrait once upright, the tag 3 one stays wide.
     const DecodedPicture portrait = LoadUprightPicture(context, photos / "orientation_portrait_6.jpg", true);
@@ -159,12 +160,10 @@ TEST(OrientationPhotos, SamplePhotosStandUpright)
     const DecodedPicture landscape = LoadUprightPicture(context, photos / "orientation_landscape_3.jpg", true);
     EXPECT_EQ(landscape.original, LoadPicture(context, photos / "orientation_landscape_3.jpg").original);
     // Broken EXIF data never stops a picture from loading.
-    for (const auto &entry : fs::directory_iterator(photos)) {
-        if (entry.path().extension() != ".jpg" || entry.path().filename() == "corrupted.jpg")
+    for (const fs::path &photo : samples) {
+        if (photo.filename() == "corrupted.jpg")
             continue;
-        EXPECT_NO_THROW(LoadUprightPicture(context, entry.path(), true, [](Size) {
-            return Size{40, 40};
-        })) << entry.path().filename();
+        EXPECT_NO_THROW(LoadUprightPicture(context, photo, true, [](Size) { return Size{40, 40}; })) << photo.filename();
     }
 }
 

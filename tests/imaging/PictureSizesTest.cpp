@@ -54,6 +54,29 @@ TEST(WebImageSize, ResizesOnlyGreaterPicturesWhenAsked)
             << c.original.width << "x" << c.original.height;
 }
 
+TEST(DoubleSizeOf, TwiceTheSingleSizeNeverLargerThanTheOriginal)
+{
+    struct Case {
+        Size original;
+        Size single;
+        std::optional<Size> expected;
+    };
+    const Case cases[] = {
+        {{2560, 1600}, {800, 500}, Size{1600, 1000}},
+        {{1000, 625}, {800, 500}, Size{1000, 625}},
+        {{1200, 500}, {800, 333}, Size{1200, 500}},
+        {{3000, 2000}, {110, 110}, Size{220, 220}},
+        {{150, 130}, {110, 110}, Size{130, 130}},
+        // No larger than the single size (kept at its own size, or enlarged): no double.
+        {{800, 500}, {800, 500}, std::nullopt},
+        {{640, 480}, {800, 600}, std::nullopt},
+        {{150, 100}, {110, 110}, std::nullopt},
+        {{0, 0}, {0, 0}, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DoubleSizeOf(c.original, c.single), c.expected) << c.original.width << "x" << c.original.height;
+}
+
 TEST(Jpeg2000RateText, FollowsTheJpegQuality)
 {
     const std::pair<int, const char *> cases[] = {{1, "rate=0.01"},  {5, "rate=0.05"},  {9, "rate=0.09"}, {10, "rate=0.10"},

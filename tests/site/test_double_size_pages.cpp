@@ -1,15 +1,25 @@
 #include "SiteFixture.h"
 #include "TestSupport.h"
 
+#include "core/TextUtils.h"
+#include "core/WrittenFiles.h"
 #include "site/PagePieces.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 using namespace kelmo;
 
 namespace {
 
-struct DoubleSizeSite : SiteFixture {
+struct TempAlbum {
+    QTemporaryDir dir;
+    QString folder() const { return dir.path() + u'/'; }
+};
+
+struct DoubleSizeSite : TempAlbum, SiteFixture {
     DoubleSizeSite()
-        : SiteFixture(2)
+        : SiteFixture(2, folder())
     {
         addPicture(QStringLiteral("my pic.jpg"), QStringLiteral("short 2"), QSize(120, 90));
         set(keys::resizeImages, 1);
@@ -19,6 +29,27 @@ struct DoubleSizeSite : SiteFixture {
         settings.urlEncode = false;
     }
     QString photoPage(int picture) const { return generator().photoPage(picture, 0).join(u'\n'); }
+    // Records the doubles of the pictures given as made, as Create All does.
+    void madeDoubles(std::initializer_list<int> thumbnails, std::initializer_list<int> webImages)
+    {
+        const auto made = [&](const QString &subfolder, const QString &name, WrittenKind kind) {
+            QDir().mkpath(folder() + subfolder);
+            writeBytes(folder() + subfolder + name, "a double");
+            WrittenFiles record(folder() + subfolder);
+            record.add(name, kind);
+            ASSERT_TRUE(record.store().ok());
+        };
+        for (const int i : thumbnails)
+            made(QStringLiteral("thumbs/"), DoubleSizeName(FileNameOf(project.images[std::size_t(i)].thumbnailPath)),
+                 WrittenKind::Thumbnail);
+        for (const int i : webImages)
+            made(QStringLiteral("images/"), DoubleSizeName(project.images[std::size_t(i)].webImageName), WrittenKind::WebImage);
+    }
+    void madeAllDoubles()
+    {
+        for (int i = 0; i < int(project.images.size()); ++i)
+            madeDoubles({i}, {i});
+    }
 };
 
 }
@@ -33,6 +64,7 @@ TEST(DoubleSizePages, NamesBesideTheSingleSize)
 TEST(DoubleSizePages, PhotosAndThumbnailsOfferTheirDoublesAtTheSingleSize)
 {
     DoubleSizeSite site;
+    site.madeAllDoubles();
     const QString cell = site.generator().thumbnailCell(2);
     EXPECT_TRUE(cell.contains(QStringLiteral("<img src=\"./thumbs/th_my pic.jpg\" srcset=\"./thumbs/th_my%20pic@2x.jpg 2x\"")))
         << cell.toStdString();
@@ -64,9 +96,29 @@ TEST(DoubleSizePages, APictureNamedAsAnothersDoubleIsNeverOfferedAsIt)
     // "pic0@2x.jpg" is a picture of its own: its files are what pic0's doubles would be named.
     DoubleSizeSite site;
     site.addPicture(QStringLiteral("pic0@2x.jpg"), QStringLiteral("short 3"), QSize(120, 90));
+    site.madeAllDoubles();
     for (const QString &text : {site.generator().thumbnailCell(0), site.photoPage(0)})
         EXPECT_FALSE(text.contains(QStringLiteral("pic0@2x.jpg 2x"))) << text.toStdString();
     EXPECT_TRUE(site.photoPage(3).contains(QStringLiteral("<img src=\"pic0@2x.jpg\" srcset=\"pic0@2x@2x.jpg 2x\"")))
         << site.photoPage(3).toStdString();
     EXPECT_TRUE(site.photoPage(1).contains(QStringLiteral("srcset=\"pic1@2x.jpg 2x\"")));
+}
+
+TEST(DoubleSizePages, OnlyTheDoublesKelmoMadeAreOffered)
+{
+    // Pictures no larger than their web image or thumbnail have no double; the records say which do.
+    DoubleSizeSite site;
+    const auto offered = [&](int picture) {
+        return QStringList{site.generator().thumbnailCell(picture), site.photoPage(picture)}.join(u'\n').count(
+            QStringLiteral("@2x.jpg 2x\""));
+    };
+    for (int picture = 0; picture < 3; ++picture)
+        EXPECT_EQ(offered(picture), 0) << picture;
+
+    site.madeDoubles({0}, {2});
+    EXPECT_TRUE(site.generator().thumbnailCell(0).contains(QStringLiteral("srcset=\"./thumbs/th_pic0@2x.jpg 2x\"")));
+    EXPECT_FALSE(site.photoPage(0).contains(QStringLiteral("srcset=\"pic0@2x.jpg")));
+    EXPECT_TRUE(site.photoPage(2).contains(QStringLiteral("<img src=\"my pic.jpg\" srcset=\"my%20pic@2x.jpg 2x\"")));
+    EXPECT_FALSE(site.generator().thumbnailCell(2).contains(QStringLiteral("srcset")));
+    EXPECT_EQ(offered(1), 2) << "pic0's thumbnail, on both sides of the strip";
 }

@@ -239,10 +239,14 @@ TEST(Stylesheet, BackgroundImageVariants)
         {3, -1, false, QStringLiteral("background:url(\"sky.png\") repeat-y #C0C0C0")},
         {-1, 1, false, QString()},
     };
+    // Any picture the pages can show will do.
+    QTemporaryDir folder;
+    const QString sky = folder.filePath(QStringLiteral("sky.png"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KELMO_FIXTURES "/../../data/buttons/next.gif"), sky));
     for (const auto &c : cases) {
         SiteFixture site(1);
         site.set(keys::indexUseBackgroundImage, 1);
-        site.set(keys::indexBackgroundImage, QStringLiteral("/pictures/sky.png"));
+        site.set(keys::indexBackgroundImage, sky);
         site.set(keys::indexBackgroundRepeat, c.appearance);
         site.set(keys::indexBackgroundPosition, c.position);
         site.set(keys::indexBackgroundFixed, c.fixed);
@@ -253,6 +257,29 @@ TEST(Stylesheet, BackgroundImageVariants)
             (c.declaration.isEmpty() ? QStringLiteral(".bodyTP{font-family") : ".bodyTP{" + c.declaration + ";font-family");
         EXPECT_TRUE(ruleOf(site.generator().stylesheet().lines, ".bodyTP").startsWith(expected))
             << ruleOf(site.generator().stylesheet().lines, ".bodyTP").toStdString();
+    }
+}
+
+TEST(Stylesheet, ABackgroundImageThatIsNoPictureGetsNoRule)
+{
+    QTemporaryDir folder;
+    writeBytes(folder.filePath(QStringLiteral("shadow")), "a user's notes");
+    writeBytes(folder.filePath(QStringLiteral("fake.png")), "no picture at all");
+    for (const QString &image : {folder.filePath(QStringLiteral("shadow")), folder.filePath(QStringLiteral("fake.png")),
+                                 folder.filePath(QStringLiteral("missing.jpg")), QStringLiteral("[none]")}) {
+        SCOPED_TRACE(image.toStdString());
+        SiteFixture site(1);
+        site.set(keys::colouredScrollbars, 0);
+        site.set(keys::indexUseBackgroundImage, 1);
+        site.set(keys::photoUseBackgroundImage, 1);
+        site.set(keys::indexBackgroundImage, image);
+        site.set(keys::photoBackgroundImage, image);
+        site.set(keys::indexBackgroundColour, QStringLiteral("#C0C0C0"));
+        site.set(keys::photoBackgroundColour, QStringLiteral("#D0D0D0"));
+        const QStringList css = site.generator().stylesheet().lines;
+        EXPECT_FALSE(css.join(u'\n').contains(QStringLiteral("url(\""))) << css.join(u'\n').toStdString();
+        EXPECT_TRUE(ruleOf(css, ".bodyTP").startsWith(QStringLiteral(".bodyTP{background-color:#C0C0C0;")));
+        EXPECT_TRUE(ruleOf(css, ".bodyPP").startsWith(QStringLiteral(".bodyPP{background-color:#D0D0D0;")));
     }
 }
 
@@ -287,12 +314,14 @@ TEST(Stylesheet, ProjectTextsCannotLeaveTheirDeclarations)
 {
     QTemporaryDir folder;
     const QString cellImage = folder.filePath(QStringLiteral("cell (1) 'x'.gif"));
+    const QString pageImage = folder.filePath(QStringLiteral("sky (1) \"x\";.png"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KELMO_FIXTURES "/../../data/buttons/next.gif"), cellImage));
+    ASSERT_TRUE(QFile::copy(cellImage, pageImage));
     SiteFixture site(1);
     site.set(keys::indexFont, QStringLiteral("Evil\";}body{color:red"));
     site.set(keys::lengthUnit, QStringLiteral("px;}x{"));
     site.set(keys::indexUseBackgroundImage, 1);
-    site.set(keys::indexBackgroundImage, QStringLiteral("/pictures/sky (1) \"x\";.png"));
+    site.set(keys::indexBackgroundImage, pageImage);
     site.set(keys::indexBackgroundRepeat, 0);
     site.set(keys::indexBackgroundPosition, 1);
     site.set(keys::indexBackgroundFixed, 0);
