@@ -89,7 +89,8 @@ FolderPictures PicturesInFolder(const QString &folder)
         const QString extension = QString::fromLatin1(file.path().extension().string()).toLower();
         if (name.starts_with('.') || file.is_directory(unknown) || !PictureMasks().contains(u'*' + extension))
             continue;
-        const QString path = PathText(file.path());
+        // From the bytes: PathText would refuse a name that is not valid UTF-8.
+        const QString path = QFile::decodeName(QByteArray::fromStdString(file.path().string()));
         if (!QUtf8StringView(name).isValidUtf8())
             found.refused.add(path, QStringLiteral("the name is not valid UTF-8"));
         else if (const std::string reason = imaging::NotRegularFileReason(file.path()); !reason.empty())
