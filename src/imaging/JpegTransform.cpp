@@ -1,7 +1,9 @@
 #include "JpegTransform.h"
 
+#include "ExifText.h"
 #include "Exiv2Setup.h"
 #include "FileIO.h"
+#include "Orientation.h"
 
 #include <exiv2/exiv2.hpp>
 #include <turbojpeg.h>
@@ -14,28 +16,41 @@
 namespace kelmo::imaging {
 namespace {
 
-// A rotation or mirror moves one pair of edges across the picture; a part-block there could only
-// be cut off or left unmoved, so that side must be a whole number of blocks.
-struct TransformRule {
-    JpegTransform transform;
+// The orientation each command turns the picture as shown to.
+int OrientationOf(JpegTransform transform)
+{
+    switch (transform) {
+    case JpegTransform::Rotate90: return 6;
+    case JpegTransform::Rotate270: return 8;
+    case JpegTransform::FlipHorizontal: return 2;
+    case JpegTransform::FlipVertical: return 4;
+    }
+    throw ImageError("unknown transform");
+}
+
+// The lossless operation that stores a picture as an orientation turns it. A rotation or mirror
+// moves edges across the picture; a part-block on one of them could only be cut off or left
+// unmoved, so the sides whose edges move must be whole numbers of blocks.
+struct LosslessRule {
+    int orientation;
     int operation;
-    bool movesColumns; // the left and right edges change places, else the top and bottom
-    bool swapsSides;
+    bool wholeWidth;
+    bool wholeHeight;
 };
 
 constexpr std::array kRules{
-    TransformRule{JpegTransform::Rotate90, TJXOP_ROT90, false, true},
-    TransformRule{JpegTransform::Rotate270, TJXOP_ROT270, true, true},
-    TransformRule{JpegTransform::FlipHorizontal, TJXOP_HFLIP, true, false},
-    TransformRule{JpegTransform::FlipVertical, TJXOP_VFLIP, false, false},
+    LosslessRule{1, TJXOP_NONE, false, false},      LosslessRule{2, TJXOP_HFLIP, true, false},
+    LosslessRule{3, TJXOP_ROT180, true, true},      LosslessRule{4, TJXOP_VFLIP, false, true},
+    LosslessRule{5, TJXOP_TRANSPOSE, false, false}, LosslessRule{6, TJXOP_ROT90, false, true},
+    LosslessRule{7, TJXOP_TRANSVERSE, true, true},  LosslessRule{8, TJXOP_ROT270, true, false},
 };
 
-const TransformRule &RuleFor(JpegTransform transform)
+const LosslessRule &RuleFor(int orientation)
 {
-    for (const TransformRule &rule : kRules)
-        if (rule.transform == transform)
+    for (const LosslessRule &rule : kRules)
+        if (rule.orientation == orientation)
             return rule;
-    throw ImageError("unknown transform");
+    return kRules[0];
 }
 
 // Warnings that mean coefficients were lost: writing them back would make the damage permanent.
@@ -45,44 +60,33 @@ struct TjFree {
     void operator()(unsigned char *buffer) const { tjFree(buffer); }
 };
 
-void CheckWholeBlocks(tjhandle handle, ByteView jpeg, const TransformRule &rule)
+void CheckWholeBlocks(tjhandle handle, ByteView jpeg, const LosslessRule &rule)
 {
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), &width, &height, &subsampling,
                             &colorspace) != 0)
-        throw ImageError(std::string("not a readable JPEG file (") + tjGetErrorStr2(handle) + ")");
+        throw ImageError(std::string("it is not a readable JPEG file (") + tjGetErrorStr2(handle) + ")");
     if (subsampling < 0 || subsampling >= TJ_NUMSAMP)
         throw ImageError("the JPEG file uses a block layout Kelmo cannot transform");
-    const int side = rule.movesColumns ? width : height;
-    const int block = rule.movesColumns ? tjMCUWidth[subsampling] : tjMCUHeight[subsampling];
-    if (side % block != 0)
-        throw ImageError(std::string("its ") + (rule.movesColumns ? "width" : "height") + " of " + std::to_string(side) +
-                         " pixels is not a whole number of its " + std::to_string(block) +
-                         "-pixel JPEG blocks, so the part-block at the " + (rule.movesColumns ? "right" : "bottom") +
-                         " edge could only be cut off or left where it is; a lossless transform is not possible");
-}
-
-Bitmap Transformed(const Bitmap &in, JpegTransform transform)
-{
-    const bool swap = RuleFor(transform).swapsSides;
-    Bitmap out(swap ? in.height : in.width, swap ? in.width : in.height);
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x) {
-            int tx = x, ty = y;
-            switch (transform) {
-            case JpegTransform::Rotate90: tx = in.height - 1 - y, ty = x; break;
-            case JpegTransform::Rotate270: tx = y, ty = in.width - 1 - x; break;
-            case JpegTransform::FlipHorizontal: tx = in.width - 1 - x; break;
-            case JpegTransform::FlipVertical: ty = in.height - 1 - y; break;
-            }
-            std::copy_n(in.at(x, y), 3, out.at(tx, ty));
-        }
-    return out;
+    const struct {
+        bool whole;
+        const char *side;
+        int size;
+        int block;
+        const char *edge;
+    } sides[] = {{rule.wholeWidth, "width", width, tjMCUWidth[subsampling], "right"},
+                 {rule.wholeHeight, "height", height, tjMCUHeight[subsampling], "bottom"}};
+    for (const auto &side : sides)
+        if (side.whole && side.size % side.block != 0)
+            throw ImageError(std::string("its ") + side.side + " of " + std::to_string(side.size) +
+                             " pixels is not a whole number of its " + std::to_string(side.block) +
+                             "-pixel JPEG blocks, so the part-block at the " + side.edge +
+                             " edge could only be cut off or left where it is; a lossless transform is not possible");
 }
 
 // The EXIF preview turns with the picture. It is small and only a preview, so it is decoded and
 // encoded again; one that cannot be decoded is removed rather than left showing the old way up.
-void TransformPreview(ImagingContext &context, Exiv2::ExifData &exif, JpegTransform transform)
+void TransformPreview(ImagingContext &context, Exiv2::ExifData &exif, int orientation)
 {
     const Exiv2::ExifThumbC reader(exif);
     const Exiv2::DataBuf preview = reader.copy();
@@ -93,8 +97,10 @@ void TransformPreview(ImagingContext &context, Exiv2::ExifData &exif, JpegTransf
         if (std::string(reader.mimeType()) != "image/jpeg")
             throw ImageError("not a JPEG preview");
         DecodedPicture decoded = DecodeJpeg(context, ByteView(preview.pData_, static_cast<std::size_t>(preview.size_)), {});
-        const Bytes encoded = EncodeJpeg(context, Transformed(decoded.bitmap, transform), 90);
+        Bitmap turned = UprightBitmap(context, decoded.bitmap, orientation);
         context.recycle(std::move(decoded.bitmap));
+        const Bytes encoded = EncodeJpeg(context, turned, 90);
+        context.recycle(std::move(turned));
         writer.setJpegThumbnail(encoded.data(), static_cast<long>(encoded.size()));
     } catch (const ImageError &) {
         writer.erase();
@@ -104,7 +110,7 @@ void TransformPreview(ImagingContext &context, Exiv2::ExifData &exif, JpegTransf
 // The pixels now stand the right way up: the orientation tag says so, the pixel sizes in the EXIF
 // data follow a quarter turn, and the preview turns too. Everything else is kept. The file is left
 // byte for byte as the transform wrote it when none of this applies.
-Bytes UpdateMetadata(ImagingContext &context, Bytes jpeg, JpegTransform transform)
+Bytes UpdateMetadata(ImagingContext &context, Bytes jpeg, int orientation)
 {
     PrepareExiv2();
     try {
@@ -125,7 +131,7 @@ Bytes UpdateMetadata(ImagingContext &context, Bytes jpeg, JpegTransform transfor
             xmpOrientation->setValue("1");
             changed = true;
         }
-        if (RuleFor(transform).swapsSides) {
+        if (LiesOnItsSide(orientation)) {
             const auto wide = exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension"));
             const auto high = exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelYDimension"));
             if (wide != exif.end() && high != exif.end()) {
@@ -135,8 +141,9 @@ Bytes UpdateMetadata(ImagingContext &context, Bytes jpeg, JpegTransform transfor
                 changed = true;
             }
         }
-        if (exif.findKey(Exiv2::ExifKey("Exif.Thumbnail.JPEGInterchangeFormat")) != exif.end()) {
-            TransformPreview(context, exif, transform);
+        if (orientation != kUprightOrientation &&
+            exif.findKey(Exiv2::ExifKey("Exif.Thumbnail.JPEGInterchangeFormat")) != exif.end()) {
+            TransformPreview(context, exif, orientation);
             changed = true;
         }
         if (!changed)
@@ -151,7 +158,7 @@ Bytes UpdateMetadata(ImagingContext &context, Bytes jpeg, JpegTransform transfor
 
 Bytes TransformJpeg(ImagingContext &context, ByteView jpeg, JpegTransform transform)
 {
-    const TransformRule &rule = RuleFor(transform);
+    const LosslessRule &rule = RuleFor(CombinedOrientation(ReadOrientation(jpeg), OrientationOf(transform)));
     tjhandle handle = context.jpegTransformer();
     CheckWholeBlocks(handle, jpeg, rule);
     tjtransform how{};
@@ -168,8 +175,13 @@ Bytes TransformJpeg(ImagingContext &context, ByteView jpeg, JpegTransform transf
                 throw ImageError("its JPEG data is damaged (" + warning + ")");
     }
     if (!buffer || size == 0)
-        throw ImageError("cannot transform the JPEG file (no output)");
-    return UpdateMetadata(context, Bytes(buffer.get(), buffer.get() + size), transform);
+        throw ImageError("the JPEG file could not be transformed (no output)");
+    return UpdateMetadata(context, Bytes(buffer.get(), buffer.get() + size), rule.orientation);
+}
+
+std::string TransformRefusal(const std::filesystem::path &path, const std::string &reason)
+{
+    return "Cannot transform " + path.string() + ": " + reason + ".";
 }
 
 std::string TransformJpegFile(ImagingContext &context, const std::filesystem::path &path, JpegTransform transform)
@@ -180,14 +192,14 @@ std::string TransformJpegFile(ImagingContext &context, const std::filesystem::pa
         try {
             transformed = TransformJpeg(context, original, transform);
         } catch (const ImageError &error) {
-            return "cannot transform " + path.string() + ", it was left as it was: " + error.what();
+            return TransformRefusal(path, error.what()) + " The file was left as it was.";
         }
         ReplaceFile(path, transformed);
         return {};
     } catch (const std::bad_alloc &) {
-        return "not enough memory to transform " + path.string();
+        return TransformRefusal(path, "there is not enough memory");
     } catch (const std::exception &error) {
-        return error.what();
+        return TransformRefusal(path, error.what());
     }
 }
 

@@ -9,12 +9,42 @@ namespace kelmo::imaging {
 
 namespace {
 
+// Where each orientation puts a pixel, measured from the picture's centre with y downwards:
+// (x, y) goes to (xx * x + xy * y, yx * x + yy * y).
+struct Placement {
+    int orientation;
+    int xx, xy, yx, yy;
+};
+constexpr Placement kPlacements[] = {
+    {1, 1, 0, 0, 1}, {2, -1, 0, 0, 1}, {3, -1, 0, 0, -1}, {4, 1, 0, 0, -1},
+    {5, 0, 1, 1, 0}, {6, 0, -1, 1, 0}, {7, 0, -1, -1, 0}, {8, 0, 1, -1, 0},
+};
+
+const Placement &PlacementOf(int orientation)
+{
+    for (const Placement &placement : kPlacements)
+        if (placement.orientation == orientation)
+            return placement;
+    return kPlacements[0];
+}
+
+} // namespace
+
 bool LiesOnItsSide(int orientation)
 {
     return orientation >= 5 && orientation <= 8;
 }
 
-} // namespace
+int CombinedOrientation(int first, int then)
+{
+    const Placement &a = PlacementOf(first), &b = PlacementOf(then);
+    const Placement both{0, b.xx * a.xx + b.xy * a.yx, b.xx * a.xy + b.xy * a.yy, b.yx * a.xx + b.yy * a.yx,
+                         b.yx * a.xy + b.yy * a.yy};
+    for (const Placement &placement : kPlacements)
+        if (placement.xx == both.xx && placement.xy == both.xy && placement.yx == both.yx && placement.yy == both.yy)
+            return placement.orientation;
+    return kUprightOrientation;
+}
 
 Size UprightSize(Size size, int orientation)
 {

@@ -12,6 +12,12 @@ namespace kelmo::imaging {
 // lie on their side, so width and height change place.
 inline constexpr int kUprightOrientation = 1;
 
+// True for 5..8: the picture stands with width and height exchanged.
+bool LiesOnItsSide(int orientation);
+
+// The orientation that turns and mirrors a picture as first does and then as then does.
+int CombinedOrientation(int first, int then);
+
 // The size of a picture stored as size once it stands as its orientation says.
 Size UprightSize(Size size, int orientation);
 

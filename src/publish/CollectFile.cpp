@@ -6,6 +6,9 @@
 #include "core/ProjectFile.h"
 
 #include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
 
 namespace kelmo {
 
@@ -36,12 +39,24 @@ bool hasMarker(const Utf16IniFile &ini)
 
 bool Collection::add(const CollectedAlbum &album)
 {
-    for (const CollectedAlbum &held : albums) {
-        if (held.name.compare(album.name, Qt::CaseInsensitive) == 0)
-            return false;
+    const std::size_t before = albums.size();
+    addAll({album});
+    return albums.size() > before;
+}
+
+void Collection::addAll(const std::vector<CollectedAlbum> &more)
+{
+    QSet<QString> names;
+    names.reserve(qsizetype(albums.size() + more.size()));
+    for (const CollectedAlbum &held : albums)
+        names.insert(held.name.toCaseFolded());
+    for (const CollectedAlbum &album : more) {
+        const QString name = album.name.toCaseFolded();
+        if (!names.contains(name)) {
+            names.insert(name);
+            albums.push_back(album);
+        }
     }
-    albums.push_back(album);
-    return true;
 }
 
 void Collection::moveAbove(int from, int onto)
@@ -76,6 +91,21 @@ QString AlbumFolderOfProject(const QString &projectPath, const QString &dataFold
     return StoredText(Utf16IniFile(projectPath), keys::albumFolder).value_or(dataFolder);
 }
 
+QString CollectorPageNameRefusal(const QString &name)
+{
+    const auto refused = [&](const char *why) {
+        return QStringLiteral("\"%1\" cannot be the collector page's name: %2.").arg(name, QLatin1String(why));
+    };
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') ||
+        std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return refused("it must be a plain file name, without a folder");
+    if (name.startsWith(u'.'))
+        return refused("a name that starts with \".\" is hidden");
+    if (!name.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) && !name.endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
+        return refused("a page's name ends in \".htm\" or \".html\"");
+    return {};
+}
+
 std::optional<Collection> ReadCollectFile(const QString &path)
 {
     const Utf16IniFile ini(path);
@@ -87,15 +117,16 @@ std::optional<Collection> ReadCollectFile(const QString &path)
     collection.folderLabel = ini.readString(kItems, QStringLiteral("LabelColPath"), QString());
     collection.titleLook = ini.readInteger(kItems, QStringLiteral("cbTitleLookLike"), 0) == 1 ? 1 : 0;
     collection.pageLook = ini.readInteger(kItems, QStringLiteral("cbPageLookLike"), 0) == 1 ? 1 : 0;
-    const int count = ini.readInteger(kItems, QStringLiteral("Count"), 0);
+    const int count = std::min(ini.readInteger(kItems, QStringLiteral("Count"), 0), int(ini.sectionKeys(kItems).size()));
+    std::vector<CollectedAlbum> albums;
     CsvLine splitter;
     for (int n = 0; n < count; ++n) {
         const QString line = ini.readString(kItems, QStringLiteral("F") + QString::number(n), QString());
         splitter.setSourceString(line);
-        if (splitter.fieldCount() != 4)
-            continue;
-        collection.add({splitter.field(0), splitter.field(1), splitter.field(2), splitter.field(3)});
+        if (splitter.fieldCount() == 4)
+            albums.push_back({splitter.field(0), splitter.field(1), splitter.field(2), splitter.field(3)});
     }
+    collection.addAll(albums);
     return collection;
 }
 

@@ -31,6 +31,8 @@ struct Collection {
 
     // False (and nothing added) when an album of that name, letter case ignored, is already there.
     bool add(const CollectedAlbum &album);
+    // Adds each album in turn under the same rule, looking each name up in a set.
+    void addAll(const std::vector<CollectedAlbum> &more);
     // Moves the album at from to stand directly above the one at onto; nothing for equal or
     // out-of-range rows.
     void moveAbove(int from, int onto);
@@ -46,8 +48,13 @@ CollectedAlbum AlbumOfProject(const QString &projectPath, const QString &dataFol
 // The project's album folder again; the data folder when it names none.
 QString AlbumFolderOfProject(const QString &projectPath, const QString &dataFolder);
 
+// Why name cannot be a collector page's name; empty when it can: a plain file name, not hidden,
+// ending in ".htm" or ".html".
+QString CollectorPageNameRefusal(const QString &name);
+
 // Nothing when the file is not a collect file (its marker is missing). Album lines that do not
-// split into four fields are skipped.
+// split into four fields are skipped, and no more lines are looked for than the section holds
+// keys, whatever its count says.
 std::optional<Collection> ReadCollectFile(const QString &path);
 // Refuses to replace a file that holds something other than a collect file; keeps sections it
 // does not own. A failure names the path.

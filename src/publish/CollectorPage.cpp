@@ -8,10 +8,13 @@
 #include "core/TextUtils.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace kelmo {
 
 namespace {
+
+const QString kPageTitle = QStringLiteral("<title>Homepage</title>");
 
 QString climb(int times)
 {
@@ -76,7 +79,7 @@ QStringList CollectorPageLines(const Collection &collection, const CollectorSite
     const QString cssPrefix = parts >= 4 ? climb(parts - 3) : QString();
 
     QStringList page = PageHead(values.site, false);
-    page << QStringLiteral("<title>Homepage</title>")
+    page << kPageTitle
          << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"") + cssPrefix + QStringLiteral("maincss.css\">")
          << QStringLiteral("</head>")
          << (collection.pageLook == 1 ? QStringLiteral("<body class=\"bodyPP\">") : QStringLiteral("<body class=\"bodyTP\">"));
@@ -118,18 +121,20 @@ FileResult WriteCollectorPage(const Collection &collection, const CollectorSiteV
 {
     if (collection.folderLabel.isEmpty())
         return FileResult::failure(QStringLiteral("The collect file names no collector folder."));
-    const QString name = collection.pageName;
-    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == QLatin1String("..") ||
-        name == QLatin1String("."))
-        return FileResult::failure(QStringLiteral("\"%1\" is not a page name.").arg(name));
+    if (const QString refusal = CollectorPageNameRefusal(collection.pageName); !refusal.isEmpty())
+        return FileResult::failure(refusal);
     const QString path = CollectorPagePath(collection);
     if (!IsFolder(collection.folderLabel))
         return FileResult::failure(QStringLiteral("%1: the folder does not exist.").arg(collection.folderLabel));
-    if (QFile::exists(path)) {
+    if (QFile::exists(path) || QFileInfo(path).isSymLink()) {
         QFile old(path);
-        const bool ours = old.open(QIODevice::ReadOnly) && old.read(4096).contains(GeneratorLine().toUtf8());
-        if (!ours)
+        const QByteArray head = old.open(QIODevice::ReadOnly) ? old.read(4096) : QByteArray();
+        if (!head.contains(GeneratorLine().toUtf8()))
             return FileResult::failure(NotOursMessage(path));
+        // Album pages carry the same generator line; only the collector's own title tells them apart.
+        if (!head.contains(kPageTitle.toUtf8()))
+            return FileResult::failure(
+                QStringLiteral("%1 is a page of an album, not a collector page; it is not replaced.").arg(path));
     }
     return WritePage(path, CollectorPageLines(collection, values, projectsFolder));
 }

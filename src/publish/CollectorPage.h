@@ -32,7 +32,8 @@ QStringList CollectorPageLines(const Collection &collection, const CollectorSite
 // The page's place: the collector folder (the label's folder) and the page name.
 QString CollectorPagePath(const Collection &collection);
 
-// Writes the page at CollectorPagePath. An existing file is replaced only when Kelmo wrote it.
+// Writes the page at CollectorPagePath. The page name must pass CollectorPageNameRefusal; an
+// existing file is replaced only when it is a collector page Kelmo wrote, never an album's page.
 FileResult WriteCollectorPage(const Collection &collection, const CollectorSiteValues &values, const QString &projectsFolder);
 
 }

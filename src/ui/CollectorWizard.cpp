@@ -322,6 +322,8 @@ void CollectorWizard::checkPage(int page, bool &canJump)
     QString refusal;
     if (page == 0 && (held.folderLabel.isEmpty() || held.pageName.isEmpty() || held.title.isEmpty()))
         refusal = QStringLiteral("Please fill out the required edit boxes.");
+    else if (page == 0)
+        refusal = CollectorPageNameRefusal(held.pageName);
     else if (page == 1 && held.albums.empty())
         refusal = QStringLiteral("Please select some Albums.");
     else if (page == 1 && held.firstAlbumWithDrive() >= 0)
@@ -385,8 +387,10 @@ QTreeWidgetItem *CollectorWizard::firstSelected() const
 void CollectorWizard::addAlbums(const QStringList &projectFiles)
 {
     Collection held = collection();
+    std::vector<CollectedAlbum> chosen;
     for (const QString &file : projectFiles)
-        held.add(AlbumOfProject(file, m_session.folders().dataFolder));
+        chosen.push_back(AlbumOfProject(file, m_session.folders().dataFolder));
+    held.addAll(chosen);
     fill(held);
 }
 
@@ -402,6 +406,10 @@ void CollectorWizard::openCollectFile(const QString &path)
     setCollectFile(path);
     if (read->folderLabel.isEmpty())
         return;
+    if (const QString refusal = CollectorPageNameRefusal(read->pageName); !refusal.isEmpty()) {
+        m_prompts.error(refusal);
+        return;
+    }
     const QString pagePath = CollectorPagePath(*read);
     QFile existing(pagePath);
     if (!existing.open(QIODevice::ReadOnly)) {

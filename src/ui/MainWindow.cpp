@@ -332,6 +332,13 @@ void MainWindow::buildPanels()
     // The page's own number goes on to the next page too; the window's label follows.
     connect(m_settingsPages->findChild<QStackedWidget *>(QStringLiteral("PageControlex")), &QStackedWidget::currentChanged,
             m_pageLabel, [this](int page) { m_pageLabel->setText(QString::number(page + 1)); });
+    // However the transform page is reached it starts empty, so that no transform acts on a picture
+    // shown there earlier; Transform Images then loads the current picture.
+    connect(m_settingsPages->findChild<QStackedWidget *>(QStringLiteral("PageControlex")), &QStackedWidget::currentChanged,
+            m_transformPage, [this](int page) {
+                if (page == kTransformPage)
+                    m_transformPage->clear();
+            });
     connect(m_settingsPages, &SettingsPages::valueChanged, this, &MainWindow::refreshCaption);
     bottomSplitter->addWidget(m_bottomPanel);
     bottomSplitter->setStretchFactor(0, 3);

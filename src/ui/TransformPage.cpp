@@ -1,15 +1,18 @@
 #include "ui/TransformPage.h"
 
 #include "commands/ProjectLifecycle.h"
+#include "core/FileUtils.h"
 #include "core/ProgramSession.h"
 #include "core/TextUtils.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -150,13 +153,26 @@ void TransformPage::transform(imaging::JpegTransform transform)
         display();
     } catch (const imaging::ImageError &error) {
         QApplication::restoreOverrideCursor();
-        m_session.prompts().error(QString::fromStdString(error.what()));
+        m_session.prompts().error(QString::fromStdString(imaging::TransformRefusal(FsPath(m_path->text()), error.what())));
     }
+}
+
+void TransformPage::clear()
+{
+    m_index = -1;
+    m_path->setText(QLatin1String(kNone));
+    m_jpeg.clear();
+    display();
 }
 
 void TransformPage::display()
 {
-    const QImage image = QImage::fromData(m_jpeg, "JPG");
+    // The picture stands as its orientation tag says: a transform acts on it as shown.
+    QBuffer buffer(&m_jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "JPG");
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
     if (image.isNull()) {
         m_image->clear();
         m_image->resize(0, 0);

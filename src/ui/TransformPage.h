@@ -25,6 +25,8 @@ public:
 
     // Loads picture index's original into the view.
     void showPicture(int index);
+    // Back to no picture: the path label reads "[none]" and the view is empty.
+    void clear();
     void transform(imaging::JpegTransform transform);
     // The picture as shown now (JPEG data).
     const QByteArray &shownPicture() const { return m_jpeg; }

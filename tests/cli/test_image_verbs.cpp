@@ -1,5 +1,8 @@
 #include "core/AlbumProject.h"
+#include "core/FileUtils.h"
 #include "core/ProjectFile.h"
+#include "imaging/ExifText.h"
+#include "imaging/PictureIO.h"
 
 #include "CliFixture.h"
 #include "PictureFiles.h"
@@ -9,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <exiv2/exiv2.hpp>
 
 using namespace kelmo;
 
@@ -84,6 +89,43 @@ TEST_F(ImageVerbsTest, TransformRewritesTheOriginalAndItsFiles)
     const QByteArray damaged = readBytes(path("photos/b.jpg"));
     EXPECT_EQ(cli({"transform", projectFile(), "1", "flipv"}).exitCode, 1);
     EXPECT_EQ(readBytes(path("photos/b.jpg")), damaged) << "a failed transform leaves the original alone";
+}
+
+// The picture turns as it is shown: a photo whose tag turns it a quarter clockwise, turned a quarter
+// clockwise more, is stored upside down with its tag gone. A refusal names the file in a sentence.
+TEST_F(ImageVerbsTest, TransformTurnsThePictureAsShownAndRefusalsNameTheFile)
+{
+    const QString photo = path("photos/a.jpg");
+    {
+        auto image = Exiv2::ImageFactory::open(photo.toStdString());
+        image->readMetadata();
+        image->exifData()["Exif.Image.Orientation"] = std::uint16_t{6};
+        image->writeMetadata();
+    }
+    imaging::ImagingContext context;
+    const imaging::Bitmap before = imaging::LoadPicture(context, FsPath(photo)).bitmap;
+    const CliRun turned = cli({"transform", projectFile(), "0", "rotate90"});
+    ASSERT_EQ(turned.exitCode, 0) << turned.err.toStdString();
+    const QByteArray bytes = readBytes(photo);
+    EXPECT_EQ(imaging::ReadOrientation(
+                  imaging::ByteView(reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()))),
+              1);
+    const imaging::Bitmap after = imaging::LoadPicture(context, FsPath(photo)).bitmap;
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto &[x, y] : {std::pair{4, 4}, std::pair{before.width - 5, 4}, std::pair{4, before.height - 5}}) {
+        const std::uint8_t *was = before.at(before.width - 1 - x, before.height - 1 - y);
+        const std::uint8_t *now = after.at(x, y);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(now[channel], was[channel], 12) << x << "," << y;
+    }
+
+    writePicture(path("photos/b.jpg"), 100, 68);
+    const CliRun refused = cli({"transform", projectFile(), "1", "rotate90"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("Cannot transform " + path("photos/b.jpg") +
+                                     ": its height of 68 pixels is not a whole number of its 16-pixel JPEG blocks"))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("a lossless transform is not possible. The file was left as it was."));
 }
 
 TEST_F(ImageVerbsTest, CreateAllMakesThePicturesAndTheSiteAndSaves)

@@ -14,6 +14,7 @@ namespace kelmo::imaging {
 namespace {
 
 using namespace test;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 namespace fs = std::filesystem;
@@ -88,35 +89,53 @@ TEST_F(JpegTransformTest, RotatesThePixels)
 
 // A part-block can only move with the edge that stays put: 4:2:0 blocks are 16 pixels, so a
 // 100 x 64 picture turns clockwise (its bottom edge is whole) and flips top to bottom, and is
-// refused the rest; a 100 x 68 picture is refused every transform and stays byte for byte.
+// refused the rest; a 100 x 68 picture is refused every transform and stays byte for byte. The
+// rule holds for the stored picture's turn, the orientation tag's and the command's together.
 TEST_F(JpegTransformTest, RefusesToCutOrMisplaceAPartBlock)
 {
     struct Case {
         Size size;
+        std::uint16_t orientation;
         JpegTransform transform;
         const char *refusal; // null when it turns
+        Size turned;
     };
     const Case cases[] = {
-        {{100, 64}, JpegTransform::Rotate90, nullptr},
-        {{100, 64}, JpegTransform::FlipVertical, nullptr},
-        {{100, 64}, JpegTransform::Rotate270, "its width of 100 pixels is not a whole number of its 16-pixel JPEG blocks"},
-        {{100, 64}, JpegTransform::FlipHorizontal, "width of 100 pixels"},
-        {{100, 68}, JpegTransform::Rotate90, "its height of 68 pixels is not a whole number of its 16-pixel JPEG blocks"},
-        {{100, 68}, JpegTransform::FlipVertical, "height of 68 pixels"},
+        {{100, 64}, 1, JpegTransform::Rotate90, nullptr, {64, 100}},
+        {{100, 64}, 1, JpegTransform::FlipVertical, nullptr, {100, 64}},
+        {{100, 64}, 1, JpegTransform::Rotate270, "its width of 100 pixels is not a whole number of its 16-pixel JPEG blocks", {}},
+        {{100, 64}, 1, JpegTransform::FlipHorizontal, "width of 100 pixels", {}},
+        {{100, 68}, 1, JpegTransform::Rotate90, "its height of 68 pixels is not a whole number of its 16-pixel JPEG blocks", {}},
+        {{100, 68}, 1, JpegTransform::FlipVertical, "height of 68 pixels", {}},
+        // Turned by its tag and then mirrored: stored across its diagonal, which moves no edge.
+        {{100, 68}, 6, JpegTransform::FlipHorizontal, nullptr, {68, 100}},
+        // The command undoes the tag's turn: only the tag changes.
+        {{100, 68}, 8, JpegTransform::Rotate90, nullptr, {100, 68}},
+        // Upside down and flipped top to bottom: a left-right mirror of the stored picture.
+        {{100, 64}, 3, JpegTransform::FlipVertical, "width of 100 pixels", {}},
     };
     for (const Case &c : cases) {
-        const Bytes jpeg = EncodeJpeg(context, Gradient(c.size.width, c.size.height), 90);
+        SCOPED_TRACE(std::to_string(c.orientation) + " then " + std::to_string(static_cast<int>(c.transform)));
+        const fs::path path = folder / "case.jpg";
+        SavePicture(context, Gradient(c.size.width, c.size.height), path, {90, {}});
+        if (c.orientation != 1) {
+            auto image = Exiv2::ImageFactory::open(path.string());
+            image->readMetadata();
+            image->exifData()["Exif.Image.Orientation"] = c.orientation;
+            image->writeMetadata();
+        }
+        const Bytes jpeg = ReadFile(path);
         if (c.refusal) {
             try {
                 TransformJpeg(context, jpeg, c.transform);
-                ADD_FAILURE() << "not refused: " << static_cast<int>(c.transform);
+                ADD_FAILURE() << "not refused";
             } catch (const ImageError &error) {
                 EXPECT_THAT(error.what(), HasSubstr(c.refusal));
             }
         } else {
-            const Size turned = DecodeJpeg(context, TransformJpeg(context, jpeg, c.transform), {}).original;
-            const bool quarter = c.transform == JpegTransform::Rotate90;
-            EXPECT_EQ(turned, (quarter ? Size{c.size.height, c.size.width} : c.size));
+            const Bytes turned = TransformJpeg(context, jpeg, c.transform);
+            EXPECT_EQ(DecodeJpeg(context, turned, {}).original, c.turned);
+            EXPECT_EQ(ReadOrientation(turned), 1);
         }
     }
 }
@@ -131,7 +150,11 @@ TEST_F(JpegTransformTest, FourQuarterTurnsGiveBackTheOriginal)
         for (int turn = 0; turn < 4; ++turn) {
             const std::string failure = TransformJpegFile(context, path, JpegTransform::Rotate90);
             if (size.width == 100) {
-                EXPECT_THAT(failure, HasSubstr(path.string() + ", it was left as it was: its height of 68 pixels"));
+                EXPECT_EQ(failure,
+                          "Cannot transform " + path.string() +
+                              ": its height of 68 pixels is not a whole number of its 16-pixel JPEG blocks, so the "
+                              "part-block at the bottom edge could only be cut off or left where it is; a lossless "
+                              "transform is not possible. The file was left as it was.");
             } else {
                 EXPECT_EQ(failure, "");
             }
@@ -145,12 +168,14 @@ TEST_F(JpegTransformTest, FourQuarterTurnsGiveBackTheOriginal)
     }
 }
 
+// The camera's tag says to turn the picture a quarter clockwise; mirrored as shown, it is stored
+// across its diagonal.
 TEST_F(JpegTransformTest, SetsOrientationToOneAndTurnsSizesAndPreview)
 {
     const fs::path path = CameraJpeg(context, folder / "IMG_1.jpg", Gradient(64, 48));
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-    EXPECT_EQ(TransformJpegFile(context, path, JpegTransform::Rotate90), "");
+    EXPECT_EQ(TransformJpegFile(context, path, JpegTransform::FlipHorizontal), "");
     EXPECT_EQ(LoadPicture(context, path).original, (Size{48, 64}));
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1) << "no temporary file left";
@@ -188,7 +213,8 @@ TEST_F(JpegTransformTest, TransformsEverySamplePhotoOrSaysWhyNot)
             ++transformed;
             EXPECT_THAT(ReadExifText(copy, true), Not(HasSubstr("Orientation = right, top"))) << copy;
         } else {
-            EXPECT_THAT(failure, HasSubstr(copy.string() + ", it was left as it was: ")) << copy;
+            EXPECT_THAT(failure, HasSubstr("Cannot transform " + copy.string() + ": ")) << copy;
+            EXPECT_THAT(failure, EndsWith(". The file was left as it was.")) << copy;
             EXPECT_EQ(ReadFile(copy), before) << copy;
         }
         fs::remove(copy);
@@ -201,7 +227,8 @@ TEST_F(JpegTransformTest, LeavesTheOriginalUntouchedWhenItFails)
     const fs::path notJpeg = folder / "drawing.jpg";
     WriteFile(notJpeg, std::string("\x89PNG\r\n\x1a\n not really a jpeg"));
     const Bytes before = ReadFile(notJpeg);
-    EXPECT_THAT(TransformJpegFile(context, notJpeg, JpegTransform::Rotate90), HasSubstr("cannot transform"));
+    EXPECT_THAT(TransformJpegFile(context, notJpeg, JpegTransform::Rotate90),
+                HasSubstr("Cannot transform " + notJpeg.string() + ": it is not a readable JPEG file"));
     EXPECT_EQ(ReadFile(notJpeg), before);
     EXPECT_THAT(TransformJpegFile(context, folder / "missing.jpg", JpegTransform::FlipVertical), HasSubstr("cannot open"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);

@@ -2,6 +2,7 @@
 #include "SamplePhotos.h"
 
 #include "imaging/ExifText.h"
+#include "imaging/JpegTransform.h"
 #include "imaging/Orientation.h"
 #include "imaging/PictureJobs.h"
 
@@ -120,6 +121,36 @@ TEST_F(OrientationTest, ThumbnailAndWebImageStandAsTheTagSays)
         EXPECT_EQ(web.written, made.webImage.written);
         EXPECT_TRUE(Near(PixelIn(load(folder / "web2.jpg"), c.green), 0, 255, 0));
     }
+}
+
+// A transform acts on the picture as the tag shows it: the tag's turn and the command's become
+// one, the pixels are stored that way and the tag becomes 1, so the picture then shows turned by
+// the command alone.
+TEST_F(OrientationTest, ATransformTurnsThePictureAsShown)
+{
+    struct Command {
+        JpegTransform transform;
+        Corner moves[4]; // where each corner of the shown picture goes, by Corner
+        bool quarter;
+    };
+    const Command commands[] = {
+        {JpegTransform::Rotate90, {TopRight, BottomRight, TopLeft, BottomLeft}, true},
+        {JpegTransform::Rotate270, {BottomLeft, TopLeft, BottomRight, TopRight}, true},
+        {JpegTransform::FlipHorizontal, {TopRight, TopLeft, BottomRight, BottomLeft}, false},
+        {JpegTransform::FlipVertical, {BottomLeft, BottomRight, TopLeft, TopRight}, false},
+    };
+    for (const OrientationCase &c : kOrientations)
+        for (const Command &command : commands) {
+            SCOPED_TRACE("orientation " + std::to_string(c.orientation) + ", command " +
+                         std::to_string(static_cast<int>(command.transform)));
+            const fs::path path = original("t.jpg", c.orientation);
+            ASSERT_EQ(TransformJpegFile(context, path, command.transform), "");
+            EXPECT_EQ(ReadOrientation(ReadFile(path)), 1);
+            const Bitmap stored = load(path);
+            EXPECT_EQ(stored.size(), (c.portrait != command.quarter ? Size{160, 320} : Size{320, 160}));
+            EXPECT_TRUE(Near(PixelIn(stored, command.moves[c.red]), 255, 0, 0));
+            EXPECT_TRUE(Near(PixelIn(stored, command.moves[c.green]), 0, 255, 0));
+        }
 }
 
 TEST_F(OrientationTest, SwitchedOffThePictureStaysAsStored)

@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 #include "publish/CollectFile.h"
 #include "publish/CollectorPage.h"
+#include "site/PagePieces.h"
 
 #include "TestSupport.h"
 
@@ -107,6 +108,18 @@ TEST_F(CollectorTest, TheMarkerIdentifiesACollectFile)
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error.contains(other));
     EXPECT_EQ(readBytes(other), QByteArray("my notes"));
+}
+
+// A count far above the lines the file holds reads the lines there are, as many as the section's keys.
+TEST_F(CollectorTest, AHugeCountReadsOnlyTheLinesPresent)
+{
+    const QString file = path(QStringLiteral("huge.col"));
+    writeBytes(file,
+               utf16le(QStringLiteral("[Options]\r\ntest=qvd\r\n[ColItems]\r\nCount=2147483647\r\n"
+                                      "F0=\"a\",\"p\",\"a.dps\",\"i\"\r\nF1=\"b\",\"p\",\"b.dps\",\"i\"\r\n")));
+    const std::optional<Collection> read = ReadCollectFile(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->albums.size(), 2u);
 }
 
 TEST_F(CollectorTest, AlbumsAreAddedOnceMovedByDropAndCheckedForDrives)
@@ -244,6 +257,61 @@ TEST_F(CollectorTest, ThePageReplacesOnlyItsOwnFile)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("escape.html"))));
 }
 
+// A collector page is a plain, visible name ending in ".htm" or ".html"; it never replaces an
+// album's page, nor a file of the user's.
+TEST_F(CollectorTest, ThePageNameIsAPlainPageName)
+{
+    const QString folder = path(QStringLiteral("www"));
+    QDir().mkpath(folder + QStringLiteral("/sub"));
+    struct Case {
+        const char *name;
+        const char *refusal; // null when the page is written
+    };
+    const Case cases[] = {
+        {".bashrc", "a name that starts with \".\" is hidden"},
+        {".hidden.html", "is hidden"},
+        {"notes.txt", "a page's name ends in \".htm\" or \".html\""},
+        {"mainpage", "ends in \".htm\""},
+        {"../escape.html", "it must be a plain file name, without a folder"},
+        {"sub/page.html", "without a folder"},
+        {"sub\\page.html", "without a folder"},
+        {"line\nbreak.html", "without a folder"},
+        {"", "without a folder"},
+        {"ALBUMS.HTM", nullptr},
+        {"my albums.html", nullptr},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(c.name);
+        Collection collection;
+        collection.folderLabel = folder;
+        collection.pageName = name;
+        const FileResult written = WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")));
+        if (c.refusal) {
+            EXPECT_FALSE(written.ok());
+            EXPECT_TRUE(written.error.contains(QStringLiteral("\"%1\" cannot be the collector page's name: ").arg(name)))
+                << written.error.toStdString();
+            EXPECT_TRUE(written.error.contains(QString::fromUtf8(c.refusal))) << written.error.toStdString();
+        } else {
+            EXPECT_TRUE(written.ok()) << written.error.toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"ALBUMS.HTM", "my albums.html"}));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("escape.html"))));
+
+    // An album's page holds the same generator line, under its own title.
+    const QByteArray albumPage = ("<html><head>\r\n" + GeneratorLine() + "\r\n<title>Rome</title>\r\n").toUtf8();
+    writeBytes(folder + QStringLiteral("/index.html"), albumPage);
+    Collection collection;
+    collection.folderLabel = folder;
+    collection.pageName = QStringLiteral("index.html");
+    const FileResult refused = WriteCollectorPage(collection, siteValues(4), path(QStringLiteral("p")));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error,
+              folder + QStringLiteral("/index.html is a page of an album, not a collector page; it is not replaced."));
+    EXPECT_EQ(readBytes(folder + QStringLiteral("/index.html")), albumPage);
+}
+
 TEST_F(CollectorTest, TheCollectVerbWritesThePageWithTheProjectsColumns)
 {
     const QString projects = userDataFolder() + QStringLiteral("/Tarvel/Kelmo/Projects/");
@@ -275,6 +343,14 @@ TEST_F(CollectorTest, TheCollectVerbWritesThePageWithTheProjectsColumns)
     run = runCli({QStringLiteral("collect"), file, QStringLiteral("--project"), project}, userDataFolder());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(readBytes(page)).count(QStringLiteral("<tr>")), 4);
+
+    // A page name that is no page's is refused with the reason.
+    collection.pageName = QStringLiteral(".profile");
+    ASSERT_TRUE(WriteCollectFile(file, collection).ok());
+    run = runCli({QStringLiteral("collect"), file}, userDataFolder());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\".profile\" cannot be the collector page's name"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/.profile")));
 
     EXPECT_EQ(runCli({QStringLiteral("collect"), project}, userDataFolder()).exitCode, 1) << "not a collect file";
     EXPECT_EQ(runCli({QStringLiteral("collect")}, userDataFolder()).exitCode, 2);

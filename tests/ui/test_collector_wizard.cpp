@@ -92,6 +92,11 @@ TEST_F(CollectorWizardTest, ChecksEachPageAndFinishWritesThePage)
     QDir().mkpath(folder);
     wizard.setFolder(folder);
     wizard.findChild<QLineEdit *>(QStringLiteral("CollectorTitle"))->setText(QStringLiteral("Trips"));
+    auto *pageName = wizard.findChild<QLineEdit *>(QStringLiteral("CollectorPageName"));
+    pageName->setText(QStringLiteral(".bashrc"));
+    next();
+    EXPECT_EQ(wizard.currentPage(), 0) << "not a page's name";
+    pageName->setText(QStringLiteral("mainpage.html"));
     next();
     ASSERT_EQ(wizard.currentPage(), 1);
     next();
@@ -118,8 +123,10 @@ TEST_F(CollectorWizardTest, ChecksEachPageAndFinishWritesThePage)
     ASSERT_EQ(wizard.currentPage(), 3);
     EXPECT_EQ(
         messages,
-        (QStringList{QStringLiteral("Please fill out the required edit boxes."), QStringLiteral("Please select some Albums."),
-                     QStringLiteral("Please correct Album Paths."), QStringLiteral("Please save your Collect file.")}));
+        (QStringList{QStringLiteral("Please fill out the required edit boxes."),
+                     QStringLiteral("\".bashrc\" cannot be the collector page's name: a name that starts with \".\" is hidden."),
+                     QStringLiteral("Please select some Albums."), QStringLiteral("Please correct Album Paths."),
+                     QStringLiteral("Please save your Collect file.")}));
 
     const std::optional<Collection> saved = ReadCollectFile(file);
     ASSERT_TRUE(saved);
@@ -247,6 +254,18 @@ TEST_F(CollectorWizardTest, DialogsRememberTheirFoldersAndTypesAndTheFolderGoesT
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_TRUE(prompts.shown.front().text.contains(folder + QStringLiteral("/mainpage.html")));
     EXPECT_EQ(other.collection(), wizard.collection()) << "the collect file stays loaded";
+    EXPECT_EQ(opened.size(), 1);
+
+    // A page name that is no page's is not read for the code view: the refusal says why.
+    Collection outside = wizard.collection();
+    outside.pageName = QStringLiteral("../outside.html");
+    writeBytes(path(QStringLiteral("www/outside.html")), "<html>not the collector's</html>");
+    ASSERT_TRUE(WriteCollectFile(path(QStringLiteral("outside.col")), outside).ok());
+    prompts.shown.clear();
+    other.openCollectFile(path(QStringLiteral("outside.col")));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("\"../outside.html\" cannot be the collector page's name: it must be "
+                                         "a plain file name, without a folder.")});
     EXPECT_EQ(opened.size(), 1);
 }
 

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -29,11 +30,16 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <exiv2/exiv2.hpp>
+
+#include <functional>
 #include <memory>
 
 using namespace kelmo;
@@ -466,6 +472,81 @@ TEST_F(WorkspaceTest, TransformWithoutSaveOriginalImageLeavesEveryFileUnchanged)
     const QSize thumbnail = QImage(project().images[0].thumbnailPath).size();
     EXPECT_GT(thumbnail.height(), thumbnail.width());
     EXPECT_EQ(project().images.size(), 2u);
+}
+
+// A photo whose tag says to turn it a quarter clockwise shows upright, and a transform turns it
+// from there: clockwise once more, it stands upside down as stored, with the tag gone.
+TEST_F(WorkspaceTest, TheTransformPageShowsAndTurnsThePictureAsItStands)
+{
+    openProject(1);
+    session->settings().saveOriginalImage = false;
+    {
+        auto image = Exiv2::ImageFactory::open(project().images[0].originalPath.toStdString());
+        image->readMetadata();
+        image->exifData()["Exif.Image.Orientation"] = std::uint16_t{6};
+        image->writeMetadata();
+    }
+    TransformPage page(*session, *lifecycle);
+    page.resize(600, 400);
+    page.show();
+    page.findChild<QComboBox *>(QStringLiteral("cbScaleImage"))->setCurrentIndex(1);
+    const auto shown = [&] {
+        return qobject_cast<QLabel *>(page.findChild<QScrollArea *>(QStringLiteral("ImageEnView1"))->widget())->pixmap().size();
+    };
+    page.showPicture(0);
+    EXPECT_EQ(shown(), QSize(240, 320));
+    page.findChild<QPushButton *>(QStringLiteral("TBRotate90CW"))->click();
+    EXPECT_EQ(QImage::fromData(page.shownPicture()).size(), QSize(320, 240));
+    EXPECT_EQ(shown(), QSize(320, 240));
+}
+
+// However the transform page is reached, it starts empty, so a transform has no earlier picture
+// to act on; Transform Images loads the current one.
+TEST_F(WorkspaceTest, ReachingTheTransformPageClearsIt)
+{
+    openProject(2);
+    session->settings().saveOriginalImage = true;
+    const QString original = project().images[0].originalPath;
+    const QByteArray before = readBytes(original);
+    QtPrompts windowPrompts;
+    MainWindow window(*session, windowPrompts);
+    window.resize(1100, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isStarting(); }));
+    auto *label = window.findChild<QLabel *>(QStringLiteral("Label144"));
+    auto *next = window.findChild<QPushButton *>(QStringLiteral("BtnNextPage"));
+    auto *previous = window.findChild<QPushButton *>(QStringLiteral("BtnPreviousPage"));
+    auto *pageNumber = window.findChild<QLabel *>(QStringLiteral("LabelPageNumber"));
+    auto *rotate = window.findChild<QPushButton *>(QStringLiteral("TBRotate90CW"));
+    // Each leaves the transform page and comes back to it one way.
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"Previous Page",
+         [&] {
+             next->click();
+             previous->click();
+         }},
+        {"Next Page",
+         [&] {
+             previous->click();
+             next->click();
+         }},
+        {"the page number",
+         [&] {
+             previous->click();
+             sendMouse(pageNumber, QEvent::MouseButtonRelease, {2, 2}, Qt::LeftButton, Qt::NoButton);
+         }},
+    };
+    for (const auto &[way, reach] : ways) {
+        SCOPED_TRACE(way);
+        window.action(QStringLiteral("ActionTransformImages"))->trigger();
+        ASSERT_EQ(label->text(), original);
+        reach();
+        EXPECT_EQ(window.findChild<QStackedWidget *>(QStringLiteral("PageControlex"))->currentIndex(), 14);
+        EXPECT_EQ(label->text(), QStringLiteral("[none]"));
+        rotate->click();
+        EXPECT_EQ(readBytes(original), before);
+    }
+    project().state.setModified(false);
 }
 
 TEST(ColourMagnifier, PutsTheColourUnderThePointerOnTheClipboard)
