@@ -59,7 +59,7 @@ CliAlbum::CliAlbum(CliContext &context)
     project.style.applyStartValues(context.session.settings().startStyleValues, rules);
 }
 
-bool CliAlbum::open(const QString &path)
+bool CliAlbum::open(const QString &path, Damaged damaged)
 {
     if (!lifecycle.lockProject(QFileInfo(path).absoluteFilePath()))
         return false;
@@ -67,7 +67,7 @@ bool CliAlbum::open(const QString &path)
     const bool loaded = lifecycle.openCommandLine(path);
     const LoadResult &found = lifecycle.lastLoad();
     QString refusal;
-    if (!found.damage.isEmpty())
+    if (!found.damage.isEmpty() && damaged == Damaged::Refused)
         refusal = QStringLiteral("The damaged project file is left as it is; nothing was changed.");
     else if (!found.missingOriginals.isEmpty() && !context.dropMissing)
         refusal = QStringLiteral("Originals are missing; nothing was changed. Run again with --drop-missing to "

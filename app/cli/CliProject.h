@@ -14,10 +14,15 @@ class CliAlbum {
 public:
     explicit CliAlbum(CliContext &context);
 
+    // What open does with a damaged file: refuse it, or take what can be read of it (to save that
+    // into a new file, which is how it is rescued).
+    enum class Damaged { Refused, ReadAsFarAsPossible };
+
     // Locks and opens a project file named on the command line; false when no project with
-    // pictures loaded. A damaged file, or one whose originals are partly missing (unless the run
-    // was given "--drop-missing"), is refused: the project is closed and nothing is changed.
-    bool open(const QString &path);
+    // pictures loaded. A damaged file (unless taken as far as it reads), or one whose originals are
+    // partly missing (unless the run was given "--drop-missing"), is refused: the project is closed
+    // and nothing is changed.
+    bool open(const QString &path, Damaged damaged = Damaged::Refused);
 
     CliContext &context;
     kelmo::AlbumProject &project;

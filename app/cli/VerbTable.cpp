@@ -60,7 +60,10 @@ constexpr Verb kVerbs[] = {
      "Shows the project's settings as SECTION.KEY=VALUE lines; without keys, all of them.", VerbGet},
     {"set", "PROJECT.dps SECTION.KEY=VALUE...", 2, kAnyNumber, kProjectOptions,
      "Changes settings and saves the project; when one value is refused, nothing changes.", VerbSet},
-    {"save-as", "PROJECT.dps NEW.dps", 2, 2, kSaveAsOptions, "Saves the project under a new name.", VerbSaveAs},
+    {"save-as", "PROJECT.dps NEW.dps", 2, 2, kSaveAsOptions,
+     "Saves the project under a new name, over another project only with --force (kept as NEW.bak); of a damaged "
+     "project, what can be read.",
+     VerbSaveAs},
     {"save-theme", "PROJECT.dps NAME", 2, 2, kProjectOptions, "Saves the project's look as a theme.", VerbSaveTheme},
     {"apply-theme", "PROJECT.dps NAME", 2, 2, kProjectOptions,
      "Gives the project an installed theme (letter case ignored), writes the pages and saves.", VerbApplyTheme},

@@ -4,6 +4,7 @@
 
 #include "core/AlbumProject.h"
 #include "core/FileUtils.h"
+#include "core/ProjectFile.h"
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
 #include "core/WrittenFiles.h"
@@ -522,6 +523,8 @@ QStringList ImageCommands::admit(const QStringList &files)
             fail(file, QStringLiteral("the name holds a line break"));
         else if (file.contains(QChar::ReplacementCharacter) || !file.isValidUtf16())
             fail(file, QStringLiteral("the name is not valid UTF-8"));
+        else if (const QString problem = PlainFileNameProblem(FileNameOf(file)); !problem.isEmpty())
+            fail(file, QStringLiteral("a project cannot keep its name: ") + problem);
         else if (outputs.contains(OutputStem(file)))
             fail(file,
                  QStringLiteral("its thumbnail and web image would take the names of those of ") +

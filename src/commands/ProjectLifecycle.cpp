@@ -123,6 +123,23 @@ bool ProjectLifecycle::albumFolderAllowed(const QString &folder)
     return refusal.isEmpty();
 }
 
+bool ProjectLifecycle::newAlbumAllowed(const QString &albumFolder)
+{
+    if (!albumFolderAllowed(albumFolder))
+        return false;
+    for (const char *name : {"thumbs", "images"}) {
+        const QFileInfo folder(albumFolder + QLatin1String(name));
+        if (folder.isSymLink()) {
+            m_prompts.error(QStringLiteral("This folder cannot hold the album's pictures:\r\n") + folder.filePath() +
+                            QStringLiteral("\r\nit is a link to ") + folder.symLinkTarget());
+            return false;
+        }
+        if (!albumFolderAllowed(folder.filePath() + u'/'))
+            return false;
+    }
+    return true;
+}
+
 // Only under the project's lock: another run's temporary files are still being written.
 void ProjectLifecycle::removeLeftoverTemporaries()
 {
@@ -268,7 +285,7 @@ bool ProjectLifecycle::writeWithBackup(const QString &path)
         m_project.autoSaveHeld = false;
         return true;
     }
-    const QString backup = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".bak");
+    const QString backup = BackupPathOf(path);
     QFile oldBackup(backup);
     const bool hadBackup = oldBackup.exists();
     const QByteArray oldBackupBytes = hadBackup && oldBackup.open(QIODevice::ReadOnly) ? oldBackup.readAll() : QByteArray();
@@ -317,10 +334,17 @@ bool ProjectLifecycle::saveAs()
     request.fileName = m_project.state.isOpen() ? NameWithoutExtension(m_project.state.path()) : QStringLiteral("unknown");
     request.defaultSuffix = QStringLiteral("dps");
     const FileChoice choice = ChooseFiles(m_prompts, m_session.folders().settingsFile, request, {"lopsa", "fisa"}, true);
-    if (choice.files.isEmpty() || !write(choice.files.front()))
+    return !choice.files.isEmpty() && saveAs(choice.files.front());
+}
+
+bool ProjectLifecycle::saveAs(const QString &path)
+{
+    BusyFlag busy(*this);
+    if (m_project.images.empty()) {
+        m_prompts.inform(QStringLiteral("Nothing to do"));
         return false;
-    m_project.autoSaveHeld = false;
-    return true;
+    }
+    return writeWithBackup(path);
 }
 
 void ProjectLifecycle::close()
@@ -592,7 +616,7 @@ bool ProjectLifecycle::newProject()
         const QString current = m_project.style.text(keys::albumFolder);
         const QString chosen = m_prompts.chooseFolder(QStringLiteral("Select an empty Folder or create a new one."),
                                                       IsFolder(current) ? current : QString());
-        if (chosen.isEmpty() || !albumFolderAllowed(chosen))
+        if (chosen.isEmpty() || !newAlbumAllowed(NormalizeFolder(chosen)))
             return false;
         if (holdsFiles(chosen) && m_prompts.message(MessageKind::Warning, kNotEmpty, Buttons::YesNo) != Answer::Yes)
             return false;
@@ -636,8 +660,12 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
         return false;
     }
     const QString projectPath = m_session.folders().projectsFolder + projectName + QStringLiteral(".dps");
+    if (const QString refusal = SaveRefusal(projectPath); !refusal.isEmpty()) {
+        m_prompts.error(refusal);
+        return false;
+    }
     const QString albumFolder = NormalizeFolder(TrimText(choices.albumFolder));
-    if (!albumFolderAllowed(albumFolder))
+    if (!newAlbumAllowed(albumFolder))
         return false;
     if (holdsFiles(albumFolder) && !holdsAlbum(albumFolder) &&
         m_prompts.message(MessageKind::Warning, kNotEmpty + QStringLiteral("\r\n") + albumFolder, Buttons::YesNo) != Answer::Yes)
@@ -688,8 +716,12 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
     pictures.createAll(ImageCommands::Rebuild::Everything, ImageCommands::Failed::LeftOut);
     createAllPages();
     autoSave();
-    if (!TrimText(choices.theme).isEmpty())
-        chooseTheme(TrimText(choices.theme));
+    // The theme the project records is the one its pages get: the one chosen, else the chooser's.
+    const QString theme = TrimText(choices.theme.isEmpty() ? m_themes.chooserText() : choices.theme);
+    if (theme.isEmpty() || !chooseTheme(theme)) {
+        m_themes.setChooserText(QString());
+        style.setText(keys::themeFile, kNoneText);
+    }
     if (!write(projectPath))
         return false;
     AddRecentProject(m_session.settings().recentProjects, projectPath);

@@ -85,7 +85,9 @@ public:
     // Asks about unsaved changes of a project with pictures; Yes saves.
     void askToSave();
     bool save();
+    // Save as with its dialog, and to a chosen file: a file it replaces is kept as the backup, as by Save.
     bool saveAs();
+    bool saveAs(const QString &path);
     void close();
     bool deleteProject();
     // False when there was nothing to update or a picture's files could not be made.
@@ -136,6 +138,9 @@ private:
     QString chooseProjectFile(const QString &title, const char *folderKey);
     // Shows why a folder cannot be an album's; true when it can.
     bool albumFolderAllowed(const QString &folder);
+    // The same for a new album's folder with the thumbnails and images folders it gets, which are
+    // its own: a link there would have its pictures written into the folder it points to.
+    bool newAlbumAllowed(const QString &albumFolder);
     void removeLeftoverTemporaries();
 
     ProgramSession &m_session;

@@ -68,6 +68,14 @@ QString AlbumFolderRefusal(const QString &folder, const ProgramFolders &folders)
         return QStringLiteral("No folder was given for the album");
     if (QDir::isRelativePath(folder))
         return refusal(QStringLiteral("it is not an absolute path"));
+    // Nothing can be made below what is not a folder: the nearest part of the path that is there
+    // must be one.
+    for (QFileInfo part(QDir::cleanPath(folder)); !part.isRoot(); part = QFileInfo(part.path())) {
+        if (part.isDir())
+            break;
+        if (part.exists() || part.isSymLink())
+            return refusal(part.filePath() + QStringLiteral(" is not a folder"));
+    }
     const QString clean = resolvedFolder(folder);
     if (QDir(clean).isRoot())
         return refusal(QStringLiteral("it is the file system's root"));

@@ -9,9 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <optional>
+
+#include <unistd.h>
 
 namespace kelmo {
 
@@ -107,12 +112,9 @@ QStringList readExtraLines(const Utf16IniFile &ini)
     return lines;
 }
 
-// A name the file gives for a file inside one of the album's folders: one plain name, never a path.
 bool isPlainFileName(const QString &name)
 {
-    if (name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\'))
-        return false;
-    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 32; });
+    return PlainFileNameProblem(name).isEmpty();
 }
 
 bool isIndexPageName(const QString &name)
@@ -130,17 +132,70 @@ QString firstTen(const QStringList &items)
     return text;
 }
 
-// Reads the first count pictures; count never exceeds the entries the file holds.
-void readPictures(const Utf16IniFile &ini, AlbumProject &project, int count, Prompts &prompts, QStringList &refused)
+// The last line of a file that ends in the middle of it, with the section it stands in. Every line
+// the program writes ends with a line break; a file that does not was cut short.
+struct CutLine {
+    QString section;
+    QString text;
+    // The per-picture key the line began to write, when it began one, and the key it names when
+    // its "=" is there.
+    const PictureKey *pictureKey = nullptr;
+    QString key;
+};
+
+// In a picture section, a line begins a picture entry when what there is of its key is the
+// section's prefix and an index, or a beginning of the prefix.
+const PictureKey *pictureKeyBegun(const QString &section, const QString &key)
+{
+    const auto found = std::find_if(std::begin(kPictureKeys), std::end(kPictureKeys), [&](const PictureKey &pictureKey) {
+        return section.compare(QLatin1String(pictureKey.section), Qt::CaseInsensitive) == 0;
+    });
+    if (found == std::end(kPictureKeys) || key.isEmpty())
+        return nullptr;
+    const QString prefix = QString::fromLatin1(found->prefix);
+    return key.startsWith(prefix, Qt::CaseInsensitive) || prefix.startsWith(key, Qt::CaseInsensitive) ? found : nullptr;
+}
+
+std::optional<CutLine> cutLineOf(const QString &text)
+{
+    if (text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r'))
+        return std::nullopt;
+    const qsizetype lineStart = std::max(text.lastIndexOf(u'\n'), text.lastIndexOf(u'\r')) + 1;
+    CutLine cut{QString(), text.mid(lineStart)};
+    const QStringList above = text.left(lineStart).split(QRegularExpression(QStringLiteral("[\r\n]")));
+    const auto header =
+        std::find_if(above.rbegin(), above.rend(), [](const QString &line) { return TrimText(line).startsWith(u'['); });
+    if (header != above.rend()) {
+        const QString trimmed = TrimText(*header);
+        const qsizetype close = trimmed.indexOf(u']');
+        cut.section = TrimText(trimmed.mid(1, close < 0 ? -1 : close - 1));
+    }
+    const QString key = TrimText(cut.text.section(u'=', 0, 0));
+    cut.pictureKey = pictureKeyBegun(cut.section, key);
+    if (cut.text.contains(u'='))
+        cut.key = key;
+    return cut;
+}
+
+// Reads the first count pictures; count never exceeds the entries the file holds. The entry on a
+// cut line takes its default, and a picture whose original is on it is left out.
+void readPictures(const Utf16IniFile &ini, AlbumProject &project, int count, const std::optional<CutLine> &cut, Prompts &prompts,
+                  QStringList &refused)
 {
     project.images.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         ImageEntry entry;
+        bool originalCut = false;
         for (const PictureKey &pictureKey : kPictureKeys) {
-            pictureKey.field(entry) = ini.readString(QString::fromLatin1(pictureKey.section),
-                                                     QString::fromLatin1(pictureKey.prefix) + QString::number(i),
-                                                     QString::fromLatin1(pictureKey.defaultValue));
+            const QString key = QString::fromLatin1(pictureKey.prefix) + QString::number(i);
+            const bool isCut = cut && cut->pictureKey == &pictureKey && cut->key.compare(key, Qt::CaseInsensitive) == 0;
+            originalCut = originalCut || (isCut && &pictureKey == &kOriginals);
+            pictureKey.field(entry) = isCut
+                ? QString::fromLatin1(pictureKey.defaultValue)
+                : ini.readString(QString::fromLatin1(pictureKey.section), key, QString::fromLatin1(pictureKey.defaultValue));
         }
+        if (originalCut)
+            continue;
         if (!entry.webImageName.isEmpty() && !isPlainFileName(entry.webImageName)) {
             refused << QString::fromLatin1(kWebImageNames.prefix) + QString::number(i) + u'=' + entry.webImageName;
             entry.webImageName.clear();
@@ -191,11 +246,20 @@ bool holdsProjectSections(const Utf16IniFile &ini)
                        [&](const FileSection &section) { return ini.hasSection(QString::fromLatin1(section.name)); });
 }
 
+// A save writes its temporary file NAME.XXXXXX beside the file; the lock NAME.lock is shorter.
+bool nameTooLong(const QFileInfo &file)
+{
+    const long limit = pathconf(QFile::encodeName(file.absolutePath()).constData(), _PC_NAME_MAX);
+    return QFile::encodeName(file.fileName()).size() + qsizetype(std::strlen(".XXXXXX")) > (limit > 0 ? limit : NAME_MAX);
+}
+
 // SaveRefusal, with the file already read when read is given.
 QString saveRefusal(const QString &path, const Utf16IniFile *read)
 {
     const QFileInfo file(path);
     QString reason;
+    if (nameTooLong(file))
+        return SaveFailedMessage(path, QStringLiteral("File name too long"));
     if (!file.exists() || file.isDir())
         return {};
     if (!(file.permissions() & QFileDevice::WriteOwner))
@@ -205,43 +269,33 @@ QString saveRefusal(const QString &path, const Utf16IniFile *read)
     return reason.isEmpty() ? QString() : SaveFailedMessage(path, reason);
 }
 
-// The number of pictures to read, bounded by the entries the file holds, and what is wrong with
-// the file when its count or its end cannot be trusted.
-int picturesToRead(const Utf16IniFile &ini, const QByteArray &bytes, QString &damage)
+// The number of pictures to read and what is wrong with the file when its count or its end cannot
+// be trusted. A damaged count reads every picture entry the file holds.
+int picturesToRead(const Utf16IniFile &ini, bool cutShort, QString &damage)
 {
     const QString section = QString::fromLatin1(kOriginals.section);
     const QString countKey = QString::fromLatin1(kOriginals.countKey);
     const int present = keysPresent(ini, section, QString::fromLatin1(kOriginals.prefix));
-    int count = 0;
+    int count = present;
     if (!ini.hasKey(section, countKey)) {
         if (present > 0)
             damage = QStringLiteral("it holds %1 pictures but no picture count").arg(present);
-        count = present;
     } else {
         const QString text = ini.readString(section, countKey, QString());
         bool ok = false;
-        count = text.toInt(&ok, 10);
-        if (!ok) {
+        const int stored = text.toInt(&ok, 10);
+        if (!ok)
             damage = QStringLiteral("the picture count \"%1\" is not a number").arg(text);
-            count = present;
-        } else if (count > present) {
-            damage = QStringLiteral("the picture count is %1 but the file holds %2 pictures").arg(count).arg(present);
-            count = present;
-        }
+        else if (stored < 0)
+            damage = QStringLiteral("the picture count %1 is below 0").arg(stored);
+        else if (stored > present)
+            damage = QStringLiteral("the picture count is %1 but the file holds %2 pictures").arg(stored).arg(present);
+        else
+            count = stored;
     }
-    for (const PictureKey &pictureKey : kPictureKeys) {
-        const QString name = QString::fromLatin1(pictureKey.section);
-        if (!damage.isEmpty() || &pictureKey == &kOriginals || !ini.hasSection(name))
-            continue;
-        const int entries = keysPresent(ini, name, QString::fromLatin1(pictureKey.prefix));
-        if (entries < count)
-            damage = QStringLiteral("section \"%1\" holds %2 of the %3 pictures").arg(name).arg(entries).arg(count);
-    }
-    // Every line the program writes ends with a line break; a file that does not was cut short.
-    const QString text = DecodeTextFile(bytes);
-    if (damage.isEmpty() && !text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
+    if (damage.isEmpty() && cutShort)
         damage = QStringLiteral("the file ends in the middle of a line: it was cut short");
-    return std::max(count, 0);
+    return count;
 }
 
 void writeValues(Utf16IniFile &ini, const AlbumProject &project, Section section, const QString &path)
@@ -293,7 +347,7 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
 
     const auto damaged = [&](const QString &what) {
         result.damage = what;
-        prompts.error(DamagedFileMessage(path, what));
+        prompts.warn(DamagedFileMessage(path, what));
     };
     if (!bytes.isEmpty() && !holdsProjectSections(ini)) {
         damaged(kNoSections);
@@ -330,13 +384,19 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
     project.extraLines = readExtraLines(ini);
 
     QString damage;
-    const int count = picturesToRead(ini, bytes, damage);
+    const std::optional<CutLine> cut = cutLineOf(DecodeTextFile(bytes));
+    const int count = picturesToRead(ini, cut.has_value(), damage);
     if (!damage.isEmpty())
         damaged(damage);
+    if (cut && cut->pictureKey) {
+        result.unreadEntries << u'[' + cut->section + QStringLiteral("] ") + cut->text;
+        prompts.warn(QStringLiteral("These picture entries of the project file could not be read:\r\n") + path +
+                     QStringLiteral("\r\n") + firstTen(result.unreadEntries));
+    }
     if (count < 1) {
         prompts.inform(QStringLiteral("No Thumbs in Project, Select Images again"));
     } else {
-        readPictures(ini, project, count, prompts, refused);
+        readPictures(ini, project, count, cut, prompts, refused);
         result.missingOriginals = dropMissingOriginals(project);
         const QString missingList = QStringLiteral("\r\n") + firstTen(result.missingOriginals);
         if (project.images.empty()) {
@@ -398,6 +458,20 @@ QStringList DefaultExtraLines()
             QStringLiteral("<b>use HTML tags</b>"), QStringLiteral("<i>to format</i> your code</p>")};
 }
 
+QString PlainFileNameProblem(const QString &name)
+{
+    if (name == u"." || name == u"..")
+        return QStringLiteral("it names a folder");
+    if (name.contains(u'/') || name.contains(u'\\'))
+        return QStringLiteral("it holds \"/\" or \"\\\"");
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 32; }))
+        return QStringLiteral("it holds a control character (a tab, a line break)");
+    // A project file's values are read back without the white space around them.
+    if (TrimText(name) != name)
+        return QStringLiteral("it begins or ends with a space");
+    return {};
+}
+
 QString SaveFailedMessage(const QString &path, const QString &reason)
 {
     return FailureMessage(QStringLiteral("Cannot save project"), path, reason);
@@ -418,7 +492,7 @@ QString ProjectFileDamage(const QString &path)
     if (!holdsProjectSections(ini))
         return kNoSections;
     QString damage;
-    picturesToRead(ini, bytes, damage);
+    picturesToRead(ini, cutLineOf(DecodeTextFile(bytes)).has_value(), damage);
     return damage;
 }
 
@@ -441,6 +515,12 @@ int StoredPictureCount(const Utf16IniFile &ini)
 QString SaveRefusal(const QString &path)
 {
     return saveRefusal(path, nullptr);
+}
+
+QString BackupPathOf(const QString &projectFile)
+{
+    const QFileInfo file(projectFile);
+    return file.path() + u'/' + file.completeBaseName() + QStringLiteral(".bak");
 }
 
 int NavigationSetCount(const QString &dataFolder)

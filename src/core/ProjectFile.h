@@ -25,9 +25,13 @@ struct LoadResult {
     bool webImagesOutdated = false;
     // The originals of the pictures dropped because their files are gone.
     QStringList missingOriginals;
-    // What is wrong with a damaged file (a count that is no number or names entries the file lacks,
-    // a file cut short, no project sections at all); empty for a sound file.
+    // What is wrong with a damaged file (a picture count that is missing, no number, below 0 or names
+    // entries the file lacks, a file cut short, no project sections at all); empty for a sound file.
+    // A damaged count reads every picture entry the file holds; an entry missing from "Descr",
+    // "EXIF" or "ImName" takes its default, as in every file.
     QString damage;
+    // The picture entries the file holds that could not be read: the line a file was cut short in.
+    QStringList unreadEntries;
 };
 
 // Replaces the project with the file's; unsaved changes are lost. Messages go through prompts.
@@ -43,6 +47,11 @@ FileResult WriteProject(AlbumProject &project, const QString &path);
 // pages it gets after every load.
 QStringList DefaultExtraLines();
 
+// Why a name cannot stand in a project file for a file inside one of the album's folders (a web
+// image, a thumbnail prefix, an index page): it is not one plain name that reads back as stored.
+// Empty when it can. Pictures are taken into a project, and names read from its file, by this rule.
+QString PlainFileNameProblem(const QString &name);
+
 // "Cannot save project", the path and the reason.
 QString SaveFailedMessage(const QString &path, const QString &reason);
 
@@ -56,9 +65,13 @@ std::optional<QString> StoredText(const Utf16IniFile &ini, StyleKey key);
 // The file's picture count, never more than the "Thumb" entries it holds.
 int StoredPictureCount(const Utf16IniFile &ini);
 
-// Why a save must not replace the file: it is read-only, or it holds something other than a
-// project. Empty when it may be written (also when it does not exist or is empty).
+// Why a save must not write the file: its name is too long for the file system (with the suffix of
+// the save's temporary file), it is read-only, or it holds something other than a project. Empty
+// when it may be written (also when it does not exist or is empty).
 QString SaveRefusal(const QString &path);
+
+// The backup a save keeps of the file it replaces: PROJECT.bak beside PROJECT.dps.
+QString BackupPathOf(const QString &projectFile);
 
 // Entries of the navigation button set list: the data folder's "next*.gif" files.
 int NavigationSetCount(const QString &dataFolder);

@@ -106,3 +106,86 @@ TEST_F(LifecycleVerbsTest, NewListsTheFolderEntriesItCannotTake)
     EXPECT_EQ(kelmo::Utf16IniFile(dataFolder() + "Projects/odd.dps").readString("Thumbs", "Count", QString()),
               QStringLiteral("1"));
 }
+
+// Without --theme, new takes the theme the theme list shows, as the wizard takes the list's entry:
+// the theme the project records is the one its pages are made with.
+TEST_F(LifecycleVerbsTest, NewMakesItsPagesWithTheThemeItRecords)
+{
+    writePicture(path("photos/a.jpg"), 64, 48);
+    ASSERT_EQ(
+        cli({"new", "--project", "first", "--photos", path("photos"), "--album", path("web/first"), "--theme", "Sea Breeze"})
+            .exitCode,
+        0);
+    const CliRun made = cli({"new", "--project", "second", "--photos", path("photos"), "--album", path("web/second")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const kelmo::Utf16IniFile first(dataFolder() + QStringLiteral("Projects/first.dps"));
+    const kelmo::Utf16IniFile second(dataFolder() + QStringLiteral("Projects/second.dps"));
+    EXPECT_EQ(second.readString("MainPage", "theme", QString()), QStringLiteral("Sea Breeze"));
+    EXPECT_EQ(second.readString("MainPage", "themefile", QString()), dataFolder() + QStringLiteral("Sea Breeze.dtf"));
+    EXPECT_EQ(second.readString("MainPage", "bgcolor", QString()), first.readString("MainPage", "bgcolor", QString()));
+    EXPECT_EQ(readBytes(path("web/second/maincss.css")), readBytes(path("web/first/maincss.css")));
+}
+
+// What new cannot keep is refused before anything is written: the run names the path and the reason.
+TEST_F(LifecycleVerbsTest, NewRefusesWhatItCouldNotKeep)
+{
+    writePicture(path("photos/a.jpg"), 64, 48);
+    writeBytes(path("userdocs/th_a.jpg"), "the user's");
+    writeBytes(path("userdocs/a.jpg"), "the user's");
+    QDir().mkpath(path("linked/thumbs-album"));
+    QDir().mkpath(path("linked/images-album"));
+    ASSERT_TRUE(QFile::link(path("userdocs"), path("linked/thumbs-album/thumbs")));
+    ASSERT_TRUE(QFile::link(path("userdocs"), path("linked/images-album/images")));
+    const QString longName(248, u'n');
+    const struct {
+        const char *name;
+        QString album;
+        QString project;
+        QString message;
+    } cases[] = {
+        {"thumbnails folder is a link", path("linked/thumbs-album"), QStringLiteral("t"),
+         QStringLiteral("This folder cannot hold the album's pictures:\n") + path("linked/thumbs-album/thumbs") +
+             QStringLiteral("\nit is a link to ") + path("userdocs")},
+        {"images folder is a link", path("linked/images-album"), QStringLiteral("i"),
+         QStringLiteral("This folder cannot hold the album's pictures:\n") + path("linked/images-album/images") +
+             QStringLiteral("\nit is a link to ") + path("userdocs")},
+        {"name too long", path("web/long"), longName,
+         QStringLiteral("Cannot save project\n") + dataFolder() + QStringLiteral("Projects/") + longName +
+             QStringLiteral(".dps\nFile name too long")},
+    };
+    for (const auto &c : cases) {
+        const CliRun run = cli({"new", "--project", c.project, "--photos", path("photos"), "--album", c.album, "--force"});
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_TRUE(run.err.contains(c.message)) << c.name << ": " << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("Projects/") + c.project + QStringLiteral(".dps")))
+            << c.name;
+        EXPECT_FALSE(QFileInfo::exists(c.album + QStringLiteral("/index.html"))) << c.name;
+    }
+    EXPECT_EQ(QDir(path("userdocs")).entryList(QDir::Files | QDir::Hidden), QStringList({"a.jpg", "th_a.jpg"}));
+    EXPECT_EQ(readBytes(path("userdocs/th_a.jpg")), QByteArray("the user's"));
+    EXPECT_EQ(readBytes(path("userdocs/a.jpg")), QByteArray("the user's"));
+    // The longest name whose save's temporary file still fits.
+    EXPECT_EQ(cli({"new", "--project", QString(244, u'n'), "--photos", path("photos"), "--album", path("web/longest")}).exitCode,
+              0);
+}
+
+// A picture whose name a project file cannot hold as a web image's is left out with the reason, so
+// the next load finds only names it accepts.
+TEST_F(LifecycleVerbsTest, NewKeepsOnlyNamesTheNextLoadAccepts)
+{
+    const QString refused[] = {path("photos/back\\slash.jpg"), path("photos/tab\there.jpg"), path("photos/ space.jpg")};
+    for (const QString &picture : refused)
+        writePicture(picture, 32, 24);
+    writePicture(path("photos/plain.jpg"), 32, 24);
+    const CliRun made = cli({"new", "--project", "names", "--photos", path("photos"), "--album", path("web")});
+    EXPECT_EQ(made.exitCode, 1);
+    for (const QString &picture : refused)
+        EXPECT_TRUE(made.err.contains(picture + QStringLiteral(": a project cannot keep its name: it ")))
+            << made.err.toStdString();
+    const QString project = dataFolder() + QStringLiteral("Projects/names.dps");
+    EXPECT_EQ(kelmo::Utf16IniFile(project).readString("Thumbs", "Count", QString()), QStringLiteral("1"));
+
+    const CliRun again = cli({"create-all", project});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_FALSE(again.err.contains(QStringLiteral("not plain file names"))) << again.err.toStdString();
+}

@@ -75,6 +75,8 @@ TEST_F(ProjectSafetyTest, RefusedRunsLeaveTheProjectFileByteForByte)
          true},
         {"count 0x3", utf16le(QString(sound).replace(QStringLiteral("Count=3"), QStringLiteral("Count=0x3"))),
          damaged + QStringLiteral("the picture count \"0x3\" is not a number"), false},
+        {"negative count", utf16le(QString(sound).replace(QStringLiteral("Count=3"), QStringLiteral("Count=-5"))),
+         damaged + QStringLiteral("the picture count -5 is below 0"), false},
         {"absurd count", utf16le(QString(sound).replace(QStringLiteral("Count=3"), QStringLiteral("Count=2147483647"))),
          damaged + QStringLiteral("the picture count is 2147483647 but the file holds 3 pictures"), false},
         {"truncated", utf16le(cut), damaged + QStringLiteral("the picture count is 3 but the file holds 2 pictures"), false},
@@ -227,7 +229,10 @@ TEST_F(ProjectSafetyTest, NewRefusesFoldersAndAsksBeforeBuildingOverSomething)
         {dataFolder, QStringLiteral("\nit is Kelmo's data folder")},
         {projectsFolder(), QStringLiteral("\nit is Kelmo's projects folder")},
         {userDataFolder(), QStringLiteral("\nit holds Kelmo's data folder")},
+        {path("notes.txt"), QStringLiteral("\n") + path("notes.txt") + QStringLiteral(" is not a folder")},
+        {path("notes.txt/album"), QStringLiteral("\n") + path("notes.txt") + QStringLiteral(" is not a folder")},
     };
+    writeBytes(path("notes.txt"), "the user's");
     for (const auto &c : refused) {
         const CliRun run = cli(newTrip + QStringList{c.album});
         EXPECT_EQ(run.exitCode, 1) << c.album.toStdString();
@@ -282,7 +287,7 @@ TEST_F(ProjectSafetyTest, SaveAsWritesOnlyOverProjects)
         Utf16IniFile ini(other);
         ini.writeString(QStringLiteral("Mine"), QStringLiteral("keep"), QStringLiteral("me"));
     }
-    ASSERT_EQ(cli({"save-as", file, other}).exitCode, 0);
+    ASSERT_EQ(cli({"save-as", file, other, "--force"}).exitCode, 0);
     EXPECT_FALSE(Utf16IniFile(other).hasSection(QStringLiteral("Mine"))) << "a save is never merged into what was there";
     EXPECT_EQ(Utf16IniFile(other).readString("Options", "aMap", {}), path("albums/trip/"));
 }

@@ -209,6 +209,9 @@ TEST_F(FoldersTest, FoldersThatCanNeverHoldAnAlbum)
     QDir().mkpath(path("home/ann/photos"));
     qputenv("HOME", path("home/ann").toLocal8Bit());
     ASSERT_TRUE(QFile::link(path("home/ann"), path("link-to-home")));
+    writeBytes(path("notes.txt"), "the user's");
+    ASSERT_TRUE(QFile::link(path("notes.txt"), path("link-to-notes")));
+    ASSERT_TRUE(QFile::link(path("gone"), path("link-to-nothing")));
     const struct {
         QString folder;
         const char *reason; // nullptr: the folder may hold an album
@@ -224,6 +227,10 @@ TEST_F(FoldersTest, FoldersThatCanNeverHoldAnAlbum)
         {folders.dataFolder, "it is Kelmo's data folder"},
         {folders.projectsFolder, "it is Kelmo's projects folder"},
         {userDataFolder(), "it holds Kelmo's data folder"},
+        {path("notes.txt"), "notes.txt is not a folder"},
+        {path("notes.txt/album/"), "notes.txt is not a folder"},
+        {path("link-to-notes/"), "link-to-notes is not a folder"},
+        {path("link-to-nothing/album/"), "link-to-nothing is not a folder"},
         {path("home/ann/photos/"), nullptr},
         {path("home/ann/album-to-be/"), nullptr},
         {folders.projectsFolder + QStringLiteral("trip/"), nullptr},

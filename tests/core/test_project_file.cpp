@@ -341,8 +341,14 @@ TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
                                             "if you want go on to recreate your project");
     const QString noThumbs = QStringLiteral("No Thumbs in Project, Select Images again");
     const QString damaged = QStringLiteral("The project file is damaged:\r\n") + projectFile() + QStringLiteral("\r\n");
+    const auto unread = [&](const QString &line) {
+        return QStringLiteral("These picture entries of the project file could not be read:\r\n") + projectFile() +
+            QStringLiteral("\r\n") + line;
+    };
+    const QString cutShort = QStringLiteral("the file ends in the middle of a line: it was cut short");
     const QByteArray full = utf16le(projectText({a, b}));
     const QByteArray truncated = full.left(full.indexOf(utf16le(QStringLiteral("Thumb1")).mid(2)) + 9);
+    const QString text = projectText({a, b});
     const struct {
         const char *name;
         QByteArray bytes;
@@ -366,9 +372,9 @@ TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
         {"no pictures", utf16le(projectText({})), false, 0, {noThumbs}, true},
         {"negative count",
          utf16le(projectText({a}).replace(QLatin1String("Count=1"), QLatin1String("Count=-4"))),
-         false,
-         0,
-         {noThumbs},
+         true,
+         1,
+         {damaged + QStringLiteral("the picture count -4 is below 0")},
          true},
         {"some originals gone",
          utf16le(projectText({gone, a, gone, b})),
@@ -406,11 +412,11 @@ TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
          1,
          {damaged + QStringLiteral("it holds 1 pictures but no picture count")},
          true},
-        {"descriptions cut off",
+        {"a description missing",
          utf16le(projectText({a, b}).remove(QStringLiteral("Des1=1,\"short 1\",\"long 1\",801,601\r\n"))),
          true,
          2,
-         {damaged + QStringLiteral("section \"Descr\" holds 1 of the 2 pictures")},
+         {},
          true},
         {"empty file", QByteArray(), false, 0, {noThumbs}, true},
         {"binary file",
@@ -441,13 +447,20 @@ TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
          truncated,
          true,
          1,
-         {damaged + QStringLiteral("the picture count is 2 but the file holds 1 pictures")},
+         {damaged + QStringLiteral("the picture count is 2 but the file holds 1 pictures"),
+          unread(QStringLiteral("[Thumbs] Thum"))},
          true},
         {"cut at the end of a line",
          full.left(full.size() - 4),
          true,
          2,
-         {damaged + QStringLiteral("the file ends in the middle of a line: it was cut short")},
+         {damaged + cutShort, unread(QStringLiteral("[ImName] In1=web1.jpg"))},
+         true},
+        {"cut in a picture's original",
+         utf16le(text.left(text.indexOf(QLatin1String("Thumb1=")) + 10)),
+         true,
+         1,
+         {damaged + cutShort, unread(QStringLiteral("[Thumbs] Thumb1=") + b.left(3))},
          true},
     };
     for (const auto &c : cases) {
@@ -463,6 +476,32 @@ TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
         EXPECT_FALSE(project.loading) << c.name;
         EXPECT_EQ(prompts.busyDepth, 0) << c.name;
     }
+}
+
+TEST_F(ProjectFileTest, MissingEntriesTakeTheirDefaultsAndACutOneIsNotUsed)
+{
+    const QString a = picture(QStringLiteral("a.jpg")), b = picture(QStringLiteral("b.jpg"));
+    const QString text = projectText({a, b});
+    // A save that failed on a picture leaves the rest of its keys out: the file is sound.
+    const LoadResult sparse = load(QString(text)
+                                       .remove(QStringLiteral("Des1=1,\"short 1\",\"long 1\",801,601\r\n"))
+                                       .remove(QStringLiteral("I0=exif 0\r\n"))
+                                       .remove(QStringLiteral("In1=web1.jpg\r\n")));
+    EXPECT_TRUE(sparse.damage.isEmpty()) << sparse.damage.toStdString();
+    ASSERT_EQ(project.images.size(), 2u);
+    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral("0,\"short 0\",\"long 0\",800,600"));
+    EXPECT_EQ(project.images[1].descriptorLine.line, QStringLiteral(",,"));
+    EXPECT_EQ(project.images[0].exifText, QString());
+    EXPECT_EQ(project.images[1].exifText, QStringLiteral("exif 1"));
+    EXPECT_EQ(project.images[0].webImageName, QStringLiteral("web0.jpg"));
+    EXPECT_EQ(project.images[1].webImageName, QString());
+
+    const LoadResult cut = load(text.left(text.indexOf(QLatin1String("Des1=")) + 10));
+    EXPECT_FALSE(cut.damage.isEmpty());
+    EXPECT_EQ(cut.unreadEntries, QStringList{QStringLiteral("[Descr] Des1=1,\"sh")});
+    ASSERT_EQ(project.images.size(), 2u);
+    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral("0,\"short 0\",\"long 0\",800,600"));
+    EXPECT_EQ(project.images[1].descriptorLine.line, QStringLiteral(",,")) << "what is left of a cut line is not used";
 }
 
 TEST_F(ProjectFileTest, DroppedPicturesTakeTheirOwnDataWithThem)
