@@ -194,6 +194,7 @@ QString ProjectLifecycle::chooseProjectFile(const QString &title, const char *fo
     request.title = title;
     request.folder = m_session.folders().projectsFolder;
     request.filters = kProjectFilters;
+    request.detailView = m_session.settings().openDialogDetails;
     return ChooseFiles(m_prompts, m_session.folders().settingsFile, request, {folderKey, "fiop"}).files.value(0);
 }
 
@@ -316,6 +317,7 @@ bool ProjectLifecycle::saveAs()
     request.filters = kSaveProjectFilters;
     request.fileName = m_project.state.isOpen() ? NameWithoutExtension(m_project.state.path()) : QStringLiteral("unknown");
     request.defaultSuffix = QStringLiteral("dps");
+    request.detailView = m_session.settings().saveDialogDetails;
     const FileChoice choice = ChooseFiles(m_prompts, m_session.folders().settingsFile, request, {"lopsa", "fisa"}, true);
     if (choice.files.isEmpty() || !write(choice.files.front()))
         return false;
