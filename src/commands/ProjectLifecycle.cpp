@@ -211,6 +211,7 @@ QString ProjectLifecycle::chooseProjectFile(const QString &title, const char *fo
     request.title = title;
     request.folder = m_session.folders().projectsFolder;
     request.filters = kProjectFilters;
+    request.detailView = m_session.settings().openDialogDetails;
     return ChooseFiles(m_prompts, m_session.folders().settingsFile, request, {folderKey, "fiop"}).files.value(0);
 }
 
@@ -333,6 +334,7 @@ bool ProjectLifecycle::saveAs()
     request.filters = kSaveProjectFilters;
     request.fileName = m_project.state.isOpen() ? NameWithoutExtension(m_project.state.path()) : QStringLiteral("unknown");
     request.defaultSuffix = QStringLiteral("dps");
+    request.detailView = m_session.settings().saveDialogDetails;
     const FileChoice choice = ChooseFiles(m_prompts, m_session.folders().settingsFile, request, {"lopsa", "fisa"}, true);
     return !choice.files.isEmpty() && saveAs(choice.files.front());
 }

@@ -116,6 +116,9 @@ struct ProgramSettings {
 
     // Read, never written.
     QList<StartStyleValue> startStyleValues;
+    // "With EXIF Background": the photo pages' EXIF box keeps its background and border under a
+    // background image. Held for the program's run, neither read nor written.
+    bool exifBackground = false;
 
     ProgramSettings();
 };

@@ -54,6 +54,7 @@ SiteSettings SiteSettings::from(const ProgramSettings &settings)
     site.addCharSet = settings.addCharSet;
     site.charSet = NormalizedCharSet(settings.charSet);
     site.formattedCss = settings.formattedCss;
+    site.exifBackground = settings.exifBackground;
     return site;
 }
 

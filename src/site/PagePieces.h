@@ -21,13 +21,12 @@ inline constexpr const char *kHomePageAddress = "https://kelmo.tarvel.example/";
 inline constexpr const char *kLooseDtd = "http://www.w3.org/TR/html4/loose.dtd";
 inline constexpr const char *kFramesetDtd = "http://www.w3.org/TR/html4/frameset.dtd";
 
-// The program settings that shape generated pages, plus the stylesheet switch that is not stored.
+// The program settings that shape generated pages (the EXIF background switch among them).
 struct SiteSettings {
     bool urlEncode = true;
     bool addCharSet = true;
     QString charSet = QStringLiteral("UTF-8");
     bool formattedCss = false;
-    // "With EXIF Background": kept for the program's run only.
     bool exifBackground = false;
 
     static SiteSettings from(const ProgramSettings &settings);

@@ -58,9 +58,7 @@ private:
 SiteSettings siteSettings(const SiteRun &run)
 {
     run.settings.charSet = NormalizedCharSet(run.settings.charSet);
-    SiteSettings site = SiteSettings::from(run.settings);
-    site.exifBackground = run.exifBackground;
-    return site;
+    return SiteSettings::from(run.settings);
 }
 
 QString folderOf(const AlbumProject &project, StyleKey key)

@@ -33,8 +33,6 @@ struct SiteRun {
     ProgramSettings &settings;
     QString dataFolder;
     Prompts &prompts;
-    // "With EXIF Background", held by the window for the program's run.
-    bool exifBackground = false;
     // The own first page's name as the window's field holds it; empty for the name in "ohtmlf".
     QString ownPageName;
     // The guard of a command that made the pictures just before; without one the run makes its own.

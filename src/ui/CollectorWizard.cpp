@@ -208,8 +208,10 @@ QWidget *CollectorWizard::buildAlbumsPage()
         m_albums->setColumnWidth(i, widths[i]);
     m_albums->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_albums->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Once the items have a rule of their own, the selection needs one too, or it is drawn white on white.
     m_albums->setStyleSheet(
-        QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
+        QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }\n"
+                       "QTreeView::item:selected { background-color: palette(highlight); color: palette(highlighted-text); }"));
     connect(m_albums, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item)
             m_pathBox->setText(item->text(1));

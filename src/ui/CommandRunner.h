@@ -26,6 +26,7 @@ public:
     void wait();
 
 signals:
+    // Before the command's thread starts: handlers may still read the project.
     void started();
     void finished();
 

@@ -340,6 +340,7 @@ void MainWindow::buildPanels()
                     m_transformPage->clear();
             });
     connect(m_settingsPages, &SettingsPages::valueChanged, this, &MainWindow::refreshCaption);
+    connect(m_settingsPages, &SettingsPages::projectMarked, this, &MainWindow::refreshCaption);
     bottomSplitter->addWidget(m_bottomPanel);
     bottomSplitter->setStretchFactor(0, 3);
     bottomSplitter->setStretchFactor(1, 2);
@@ -704,11 +705,14 @@ void MainWindow::connectCommands()
     });
     connect(this, &MainWindow::wizardRequested, this,
             [this](const QString &folder) { NewProjectWizard::open(*this, m_session, m_prompts, folder); });
+    // The grid keeps the picture it shows now while the command has the project.
     connect(m_runner, &CommandRunner::started, this, [this] {
+        m_grid->setCommandRunning(true);
         updateActions();
         emit longCommandStarted();
     });
     connect(m_runner, &CommandRunner::finished, this, [this] {
+        m_grid->setCommandRunning(false);
         afterCommand();
         emit longCommandFinished();
     });
@@ -810,6 +814,9 @@ void MainWindow::afterCommand()
 
 void MainWindow::previewAlbum()
 {
+    // The preview's tab and buttons stay live; the project is the command's until it ends.
+    if (isRunning())
+        return;
     const AlbumProject &project = m_session.project();
     const bool open = project.state.isOpen();
     const PreviewPages pages = PreviewPages::of(project.style);

@@ -354,8 +354,7 @@ void NewProjectWizard::choosePictures(const QString &folder, bool appendInOrder)
 {
     QString start = folder;
     if (start.isEmpty()) {
-        start = m_prompts.chooseFolder(QStringLiteral("Select Folder with Images which you want to publish"),
-                                       m_defaults.pictureFolder);
+        start = m_prompts.chooseFolder(QStringLiteral("Select Images Folder"), m_defaults.pictureFolder);
         if (start.isEmpty())
             return;
     }

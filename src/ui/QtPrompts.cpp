@@ -38,6 +38,12 @@ QMessageBox::Icon iconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
+// Qt's own dialog starts in its detailed view; the plain list is the view unless details are asked for.
+QFileDialog::ViewMode viewModeOf(const FileRequest &request)
+{
+    return request.detailView ? QFileDialog::Detail : QFileDialog::List;
+}
+
 bool onUiThread()
 {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -106,8 +112,7 @@ FileChoice QtPrompts::chooseOpenFiles(const FileRequest &request)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setNameFilters(request.filters);
-    if (request.detailView)
-        dialog.setViewMode(QFileDialog::Detail);
+    dialog.setViewMode(viewModeOf(request));
     if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
         dialog.selectNameFilter(request.filters.at(request.filterIndex));
     if (dialog.exec() != QDialog::Accepted)
@@ -123,8 +128,7 @@ FileChoice QtPrompts::chooseSaveFile(const FileRequest &request)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(request.filters);
     dialog.setDefaultSuffix(request.defaultSuffix);
-    if (request.detailView)
-        dialog.setViewMode(QFileDialog::Detail);
+    dialog.setViewMode(viewModeOf(request));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())

@@ -260,6 +260,8 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
         m_controlOfRow[std::size_t(row.key.index)] = control;
     }
 
+    QFormLayout *photoImage = groups[11].value(QString::fromUtf8(page_rows::kPhotoImage));
+    photoImage->addRow(buildExifBackgroundSwitch(photoImage->parentWidget()));
     pageGroups[8] << buildExtraCode();
     pageGroups[12] << buildScrollbarEditor(scrollbarSets.value(QString::fromUtf8(page_rows::kTPages)),
                                            scrollbarSets.value(QString::fromUtf8(page_rows::kPPages)));
@@ -442,6 +444,7 @@ void SettingsPages::refreshFromProject()
         fill(bound);
     if (m_extraCode)
         static_cast<QPlainTextEdit *>(m_extraCode)->setPlainText(m_session.project().extraLines.join(u'\n'));
+    m_exifBackground->setChecked(m_session.settings().exifBackground);
     refreshThemeList();
     refreshScrollbarPreview();
     m_filling = false;
@@ -519,6 +522,8 @@ void SettingsPages::updateDependentViews()
         if (QWidget *widget = control(dependency.dependent))
             widget->setEnabled(holds(style, dependency));
     }
+    // It shapes the EXIF box only under a background image.
+    m_exifBackground->setEnabled(style.flag(keys::photoUseBackgroundImage));
     updateNavigationPreview();
 }
 
@@ -589,9 +594,28 @@ QWidget *SettingsPages::buildExtraCode()
             return;
         m_session.project().extraLines = edit->toPlainText().split(u'\n');
         m_lifecycle.noteEdit(keys::addExtraCode);
+        emit projectMarked();
     });
     m_extraCode = edit;
     return box;
+}
+
+// "With EXIF Background" is no registry value: the program's run holds it, and it marks the project
+// as an edit of the photo pages' background image does.
+QCheckBox *SettingsPages::buildExifBackgroundSwitch(QWidget *parent)
+{
+    auto *check = new QCheckBox(QStringLiteral("With EXIF Background"), parent);
+    check->setObjectName(QStringLiteral("WithEXIFBackground"));
+    connect(check, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_filling)
+            return;
+        m_session.settings().exifBackground = on;
+        if (m_lifecycle.noteEdit(keys::photoUseBackgroundImage))
+            emit ownPageViewChanged();
+        emit projectMarked();
+    });
+    m_exifBackground = check;
+    return check;
 }
 
 QWidget *SettingsPages::buildScrollbarEditor(QWidget *tPages, QWidget *pPages)
@@ -706,6 +730,7 @@ void SettingsPages::scrollbarsChanged()
     m_lifecycle.themes().setThemeChanged(true);
     m_lifecycle.markModified();
     refreshFromProject();
+    emit projectMarked();
 }
 
 QWidget *SettingsPages::buildThemeGroup()
@@ -799,6 +824,7 @@ QWidget *SettingsPages::buildColourGenerator()
             m_lifecycle.createTheme(pages, m_scrollbars);
             refreshFromProject();
             emit pagesCreated();
+            emit projectMarked();
         });
         form->addRow(QStringLiteral("Base Color"), base);
         form->addRow(QStringLiteral("Lighter / Darker"), offsetRow);

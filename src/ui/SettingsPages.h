@@ -10,6 +10,7 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QStackedWidget;
 class QTabWidget;
@@ -55,6 +56,9 @@ signals:
     void ownPageViewChanged();
     // Themes, generated colours or the framed switch rewrote the album's pages.
     void pagesCreated();
+    // An edit beside the registry rows (the scrollbar editor, generated colours, the extra code,
+    // "With EXIF Background") may have marked the project.
+    void projectMarked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -80,6 +84,7 @@ private:
     QWidget *buildThemeGroup();
     QWidget *buildColourGenerator();
     QWidget *buildExtraCode();
+    QCheckBox *buildExifBackgroundSwitch(QWidget *parent);
     void addActions(const QHash<QString, QAction *> &commands);
     void showColourMenu(ColourButton *button, QPoint at);
     void refreshThemeList();
@@ -100,6 +105,7 @@ private:
     ScrollbarPreview *m_scrollbarPreview = nullptr;
     QComboBox *m_themeChooser = nullptr;
     QWidget *m_extraCode = nullptr;
+    QCheckBox *m_exifBackground = nullptr;
     ColourButton *m_colourMenuTarget = nullptr;
     QHash<QString, QAction *> m_commands;
     std::function<void(std::function<void()>)> m_pageWork;

@@ -127,6 +127,8 @@ const QPixmap &ThumbnailGrid::pixmapOf(int index)
 
 void ThumbnailGrid::rebuild()
 {
+    if (m_commandRunning)
+        return;
     const AlbumProject &project = m_session.project();
     const QString dateFormat = m_session.settings().dateFormat;
     QHash<QString, Cell> previous;
@@ -166,6 +168,22 @@ void ThumbnailGrid::rebuild()
     fillList();
     updateColumnCount();
     relayout();
+}
+
+void ThumbnailGrid::setCommandRunning(bool running)
+{
+    if (running == m_commandRunning)
+        return;
+    if (running) {
+        m_dragging = false;
+        m_dragSource = -1;
+        viewport()->unsetCursor();
+        m_heldPicture = viewport()->grab();
+    } else {
+        m_heldPicture = QPixmap();
+    }
+    m_commandRunning = running;
+    viewport()->update();
 }
 
 void ThumbnailGrid::fillList()
@@ -402,7 +420,8 @@ void ThumbnailGrid::deleteSelected()
     m_current = std::min(selected.front(), count() - 1);
     m_lastClicked = -1;
     rebuild();
-    if (m_session.project().state.isOpen() && count() > 0)
+    // With its last picture gone the album keeps only its stylesheet: no page may link a deleted file.
+    if (m_session.project().state.isOpen())
         m_lifecycle.createAllPages();
     m_lifecycle.imageCommands().updateStatusTotals();
     m_lifecycle.autoSave();
@@ -457,6 +476,10 @@ void ThumbnailGrid::paintEvent(QPaintEvent *)
     QPainter painter(viewport());
     const ProgramSettings &settings = m_session.settings();
     painter.fillRect(viewport()->rect(), colorOf(settings.workspaceScrollColour.bgr));
+    if (m_commandRunning) {
+        painter.drawPixmap(0, 0, m_heldPicture);
+        return;
+    }
     if (count() == 0)
         return;
     const CellGeometry cells = geometryNow();
@@ -514,6 +537,8 @@ QSize ThumbnailGrid::sizeHint() const
 void ThumbnailGrid::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (m_commandRunning)
+        return;
     updateColumnCount();
     updateScrollRange();
 }
@@ -639,6 +664,10 @@ QString ThumbnailGrid::tipOf(int index) const
 
 bool ThumbnailGrid::viewportEvent(QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip && m_commandRunning) {
+        QToolTip::hideText();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QPoint point = help->pos();

@@ -65,6 +65,10 @@ public:
 
     // Reads every thumbnail again and lays the grid out; the list box follows the project.
     void rebuild();
+    // While a command runs on another thread the grid reads nothing of the project: it shows the
+    // picture it had when the command started, drops a drag begun before, shows no pop-up texts and
+    // neither rebuilds nor recounts its columns until the command has ended.
+    void setCommandRunning(bool running);
     // Places the cells again after a change of order, columns or label switch.
     void relayout();
     // Columns from the viewport's width; true when the count changed.
@@ -146,6 +150,8 @@ private:
     QPoint m_pressPoint;
     bool m_dragging = false;
     QPoint m_dragPoint;
+    bool m_commandRunning = false;
+    QPixmap m_heldPicture;
 };
 
 }

@@ -333,3 +333,59 @@ TEST_F(CollectorWizardTest, SelectingARowOffersItsPathForCorrectionAndReloadRead
     click(wizard, QStringLiteral("Reload Album Path"));
     EXPECT_EQ(wizard.collection().albums[1].path, QStringLiteral("/web/a1/")) << "no row selected";
 }
+
+// The selected album row reads as well as the others: its text stands out from its own background,
+// which differs from an unselected row's.
+TEST_F(CollectorWizardTest, TheSelectedAlbumRowIsReadable)
+{
+    ScriptedPrompts prompts;
+    const auto session = startSession(prompts);
+    const QString projects = session->folders().projectsFolder;
+    QDir().mkpath(path(QStringLiteral("www")));
+    CollectorWizard wizard(*session, prompts, launcher);
+    wizard.addAlbums(
+        {projects + QStringLiteral("a0.dps"), projects + QStringLiteral("a1.dps"), projects + QStringLiteral("a2.dps")});
+    wizard.setFolder(path(QStringLiteral("www")));
+    wizard.findChild<QLineEdit *>(QStringLiteral("CollectorTitle"))->setText(QStringLiteral("Trips"));
+    wizard.show();
+    click(wizard, QStringLiteral("Next"));
+    ASSERT_EQ(wizard.currentPage(), 1);
+    auto *list = wizard.findChild<QTreeWidget *>(QStringLiteral("ListViewAlbums"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    list->setCurrentItem(list->topLevelItem(1));
+    for (const bool focused : {true, false}) {
+        if (focused)
+            list->setFocus();
+        else
+            list->clearFocus();
+        QApplication::processEvents();
+        const QImage shown = list->viewport()->grab().toImage();
+        if (!qEnvironmentVariableIsEmpty("KELMO_SCREENSHOTS"))
+            shown.save(qEnvironmentVariable("KELMO_SCREENSHOTS") + QStringLiteral("/albums-%1.png").arg(focused));
+        const auto rowColours = [&](int row) {
+            // The album name's cell, inside its grid lines.
+            const QRect cell = list->visualItemRect(list->topLevelItem(row)).adjusted(2, 2, -2, -2) &
+                QRect(0, 0, list->columnWidth(0) - 2, shown.height());
+            QHash<QRgb, int> count;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    ++count[shown.pixel(x, y)];
+            return count;
+        };
+        const auto background = [](const QHash<QRgb, int> &count) {
+            return std::max_element(count.cbegin(), count.cend()).key();
+        };
+        const QHash<QRgb, int> selected = rowColours(1);
+        const QColor face(background(selected));
+        EXPECT_NE(background(selected), background(rowColours(0))) << "focused " << focused;
+        int text = 0;
+        for (auto it = selected.cbegin(); it != selected.cend(); ++it) {
+            const QColor colour(it.key());
+            const int difference = std::max({std::abs(colour.red() - face.red()), std::abs(colour.green() - face.green()),
+                                             std::abs(colour.blue() - face.blue())});
+            if (difference > 100)
+                text += it.value();
+        }
+        EXPECT_GT(text, 10) << "focused " << focused << ": the selected row's text vanishes into its background";
+    }
+}

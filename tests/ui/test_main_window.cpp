@@ -19,11 +19,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -52,6 +54,7 @@
 #include <QWebEngineView>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 using namespace kelmo;
@@ -941,4 +944,74 @@ TEST_F(MainWindowTest, ProjectInformationCountsOnlyThumbnailsThatExistAndKeepsIt
     window->action(QStringLiteral("ActionCloseProject"))->trigger();
     EXPECT_TRUE(child<QLabel>(*window, "StatusPanel4")->text().isEmpty());
     EXPECT_TRUE(look().caption.isEmpty()) << "nothing opens without a project";
+}
+
+// Edits on the settings pages that are not values of a page row show "Modified" as soon as they
+// mark the project, not after the next command.
+TEST_F(MainWindowTest, EditsBesideThePageRowsShowModifiedAtOnce)
+{
+    auto session = startSession();
+    auto window = openWindow(*session, makeProject(2));
+    ASSERT_TRUE(session->projectState().isOpen());
+    auto *modified = child<QLabel>(*window, "StatusPanel2");
+    auto *pages = window->findChild<SettingsPages *>();
+    const auto pressButton = [&](int page, const char *caption) {
+        return [&, page, caption] {
+            for (QPushButton *button : pages->page(page)->findChildren<QPushButton *>()) {
+                if (button->text() == QLatin1String(caption))
+                    return button->click();
+            }
+            ADD_FAILURE() << caption;
+        };
+    };
+    const std::pair<const char *, std::function<void()>> edits[] = {
+        {"scrollbar command", pressButton(12, "Default Gray Scrollbar")},
+        {"generated colours", pressButton(13, "Create Theme")},
+        {"extra code", [&] { child<QPlainTextEdit>(*window, "ExtraCode")->setPlainText(QStringLiteral("<p>x</p>")); }},
+        {"EXIF background switch",
+         [&] {
+             StyleSettings &style = session->project().style;
+             style.setText(keys::photoBackgroundImage, session->project().images[0].originalPath);
+             style.setFlag(keys::photoUseBackgroundImage, true);
+             pages->refreshFromProject();
+             if (auto *exifBackground = child<QCheckBox>(*window, "WithEXIFBackground"))
+                 exifBackground->click();
+         }},
+    };
+    for (const auto &[what, edit] : edits) {
+        session->projectState().setModified(false);
+        window->refreshCaption();
+        ASSERT_EQ(modified->text(), QStringLiteral(" "));
+        edit();
+        EXPECT_TRUE(session->projectState().isModified()) << what;
+        EXPECT_EQ(modified->text(), QStringLiteral("Modified")) << what;
+    }
+}
+
+// The project commands' file dialogs follow the detail-mode preferences.
+TEST_F(MainWindowTest, ProjectDialogsShowDetailsWhenThePreferencesSaySo)
+{
+    const QString project = makeProject(1);
+    auto session = startSession();
+    auto window = openWindow(*session, project);
+    QStringList seen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        seen << dialog->windowTitle() + (dialog->viewMode() == QFileDialog::Detail ? u'+' : u'-');
+        dialog->reject();
+    });
+    answer.start(5);
+    for (const bool details : {false, true}) {
+        session->settings().openDialogDetails = details;
+        session->settings().saveDialogDetails = !details;
+        window->action(QStringLiteral("ActionOpenProject"))->trigger();
+        ASSERT_TRUE(waitIdle(*window));
+        window->action(QStringLiteral("ActionSaveprojectAs"))->trigger();
+    }
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("Open Project-"), QStringLiteral("Save Project as ...+"),
+                           QStringLiteral("Open Project+"), QStringLiteral("Save Project as ...-")}));
 }

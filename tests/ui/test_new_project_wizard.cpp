@@ -221,3 +221,21 @@ TEST_F(NewProjectWizardTest, ChecksEveryPageThenFinishBuildsTheProject)
         Utf16IniFile(session->folders().wizardDefaultsFile).readString(QStringLiteral("Wiz"), QStringLiteral("Name"), QString()),
         QStringLiteral("Ann"));
 }
+
+TEST_F(NewProjectWizardTest, ThePictureFolderDialogCarriesItsTitleAndCancelEndsTheCommand)
+{
+    window->action(QStringLiteral("ActionNewProjectWizard"))->trigger();
+    wizard = window->findChild<NewProjectWizard *>();
+    ASSERT_TRUE(wizard);
+    QString title;
+    {
+        DialogScript script({[&](QWidget *dialog) {
+            title = dialog->windowTitle();
+            static_cast<QFileDialog *>(dialog)->reject();
+        }});
+        wizard->choosePictures(QString(), false);
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(title, QStringLiteral("Select Images Folder"));
+    EXPECT_EQ(child<QListWidget>("ListPictures")->count(), 0);
+}

@@ -1,4 +1,5 @@
 #include "commands/ProjectLifecycle.h"
+#include "commands/WindowCommands.h"
 #include "core/ProgramSession.h"
 #include "core/ProjectFile.h"
 #include "site/ThemeFile.h"
@@ -498,4 +499,54 @@ TEST_F(SettingsPagesTest, ThemeCommandsWorkOnTheChoosersText)
     trigger("ActionDeleteThemeFile");
     EXPECT_FALSE(QFileInfo::exists(ThemeFilePath(session->folders().dataFolder, QStringLiteral("mythemeblue"))));
     EXPECT_LT(chooser->findText(QStringLiteral("mythemeblue")), 0);
+}
+
+// "With EXIF Background" stands beside the photo pages' background image: under that image the
+// EXIF box keeps its background and border only while the switch is on.
+TEST_F(SettingsPagesTest, WithExifBackgroundKeepsTheExifBoxUnderABackgroundImage)
+{
+    openAlbum();
+    style().setText(keys::exifBackgroundColour, QStringLiteral("#ABC123"));
+    auto *exifBackground = pages->page(11)->findChild<QCheckBox *>(QStringLiteral("WithEXIFBackground"));
+    ASSERT_TRUE(exifBackground);
+    EXPECT_EQ(exifBackground->text(), QStringLiteral("With EXIF Background"));
+    EXPECT_FALSE(exifBackground->isChecked());
+    EXPECT_FALSE(exifBackground->isEnabled()) << "no background image in use";
+
+    prompts.fileChoices.enqueue({{path("photos/b.jpg")}, 0});
+    pages->control(keys::photoBackgroundImage)->findChild<QToolButton *>(QStringLiteral("Browse"))->click();
+    controlOf<QCheckBox>(*pages, keys::photoUseBackgroundImage)->click();
+    ASSERT_TRUE(style().flag(keys::photoUseBackgroundImage));
+    EXPECT_TRUE(exifBackground->isEnabled());
+    const auto exifRule = [&] {
+        EXPECT_TRUE(RunSiteCommand(*lifecycle, *session, SiteCommand::Stylesheet));
+        const QString css = QString::fromUtf8(readBytes(path("albums/trip/maincss.css")));
+        const qsizetype start = css.indexOf(QStringLiteral(".EXIFPP{"));
+        return css.mid(start, css.indexOf(u'}', start) - start);
+    };
+    EXPECT_FALSE(exifRule().contains(QStringLiteral("#ABC123"))) << exifRule().toStdString();
+
+    project().state.setModified(false);
+    exifBackground->click();
+    EXPECT_TRUE(project().state.isModified()) << "an edit of the photo pages with pictures";
+    const QString withBackground = exifRule();
+    EXPECT_TRUE(withBackground.contains(QStringLiteral("background-color:#ABC123"))) << withBackground.toStdString();
+    EXPECT_TRUE(withBackground.contains(QStringLiteral("border"))) << withBackground.toStdString();
+    if (const QString shots = qEnvironmentVariable("KELMO_SCREENSHOTS"); !shots.isEmpty()) {
+        pages->resize(1180, 420);
+        pages->show();
+        pages->showPage(11);
+        pages->grab().save(shots + QStringLiteral("/exif-background.png"));
+    }
+
+    // Held for the program's run: another project shown on the pages keeps it.
+    project().state.setModified(false);
+    openAlbum();
+    EXPECT_TRUE(exifBackground->isChecked());
+}
+
+TEST_F(SettingsPagesTest, DataToInsertSeparatesItsListWithTwentyFiveHyphens)
+{
+    auto *choice = controlOf<QComboBox>(*pages, keys::exifChoice);
+    EXPECT_EQ(choice->itemText(int(ExifChoice::Separator)), QString(25, u'-'));
 }

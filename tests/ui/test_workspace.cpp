@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -30,15 +31,19 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <exiv2/exiv2.hpp>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -170,12 +175,23 @@ protected:
         return grid;
     }
 
+    // The main window over the open project, after its start-up.
+    std::unique_ptr<MainWindow> showWindow()
+    {
+        auto window = std::make_unique<MainWindow>(*session, windowPrompts);
+        window->resize(1100, 800);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !session->isStarting(); }));
+        return window;
+    }
+
     static QPoint thumbnailPoint(const ThumbnailGrid &grid, int index)
     {
         return grid.thumbnailRect(index).center() - QPoint(0, grid.verticalScrollBar()->value());
     }
 
     ScriptedPrompts prompts;
+    QtPrompts windowPrompts;
     std::unique_ptr<ProgramSession> session;
     ValueRules rules;
     std::unique_ptr<ProjectLifecycle> lifecycle;
@@ -593,11 +609,8 @@ TEST_F(WorkspaceTest, ViewControlsRelayTheGridAndStepThroughThePictures)
 TEST_F(WorkspaceTest, TheMainWindowHostsTheWorkspaceAndConnectsItsCommands)
 {
     openProject(3);
-    QtPrompts windowPrompts;
-    MainWindow window(*session, windowPrompts);
-    window.resize(1100, 800);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isStarting(); }));
+    const auto shown = showWindow();
+    MainWindow &window = *shown;
     auto *grid = window.findChild<ThumbnailGrid *>(QStringLiteral("ScrollBox1"));
     ASSERT_TRUE(grid);
     auto *pictureList = window.findChild<QListWidget *>(QStringLiteral("ListBox"));
@@ -623,4 +636,113 @@ TEST_F(WorkspaceTest, TheMainWindowHostsTheWorkspaceAndConnectsItsCommands)
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Label144"))->text(),
               project().images[std::size_t(grid->currentPicture())].originalPath);
     project().state.setModified(false);
+}
+
+TEST_F(WorkspaceTest, DeletingEveryPictureLeavesTheAlbumOnlyItsStylesheet)
+{
+    openProject(3);
+    const QString album = project().style.text(keys::albumFolder);
+    const QString imagesFolder = project().style.text(keys::imagesFolder);
+    const QStringList pagesBefore = QDir(album).entryList({QStringLiteral("*.htm*")}, QDir::Files);
+    ASSERT_TRUE(pagesBefore.contains(QStringLiteral("index.html")));
+    ASSERT_FALSE(QDir(imagesFolder).entryList({QStringLiteral("*.htm*")}, QDir::Files).isEmpty());
+    const std::vector<ImageEntry> before = project().images;
+
+    auto grid = showGrid();
+    list.selectAll();
+    prompts.answers.enqueue(Answer::Yes);
+    grid->deleteSelected();
+    ASSERT_TRUE(project().images.empty());
+    EXPECT_EQ(QDir(album).entryList({QStringLiteral("*.htm*")}, QDir::Files), QStringList())
+        << "no page may link a deleted picture";
+    EXPECT_EQ(QDir(imagesFolder).entryList({QStringLiteral("*.htm*")}, QDir::Files), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("maincss.css")));
+    for (const ImageEntry &entry : before)
+        EXPECT_TRUE(QFileInfo::exists(entry.originalPath)) << "originals are never deleted";
+    EXPECT_EQ(list.count(), 0);
+}
+
+// While a long command has the project, no input of the workspace reads or changes it, and the
+// grid goes on showing what it showed.
+TEST_F(WorkspaceTest, WhileACommandRunsTheWorkspaceTakesNoInputAndReadsNothing)
+{
+    openProject(6);
+    const auto shownWindow = showWindow();
+    MainWindow &window = *shownWindow;
+    auto *grid = window.findChild<ThumbnailGrid *>(QStringLiteral("ScrollBox1"));
+    ASSERT_TRUE(grid && grid->isVisible());
+    QWidget *view = grid->viewport();
+    project().state.setModified(false);
+    const QStringList names = fileNames();
+    const ProgramSettings settingsBefore = session->settings();
+    const int columns = project().style.integer(keys::workspaceColumns);
+    grid->selectOnly(1);
+    grid->setCurrent(1);
+    const QImage shown = view->grab().toImage();
+
+    std::atomic<bool> release = false;
+    std::atomic<bool> emptied = false;
+    ASSERT_TRUE(window.runLong([&] {
+        while (!release)
+            QThread::msleep(2);
+        // The command takes every picture out of the project; the grid must not show that before it ends.
+        project().images.clear();
+        emptied = true;
+        while (release)
+            QThread::msleep(2);
+    }));
+
+    // Answers any colour dialog with another colour, so that a colour command that got through shows.
+    QTimer colourAnswer;
+    QObject::connect(&colourAnswer, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget())) {
+            dialog->setCurrentColor(QColor(1, 2, 3));
+            dialog->accept();
+        }
+    });
+    colourAnswer.start(5);
+    prompts.answers.enqueue(Answer::Yes);
+
+    const QPoint from = thumbnailPoint(*grid, 0);
+    const QPoint onto = thumbnailPoint(*grid, 3);
+    sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseMove, from + QPoint(ThumbnailGrid::kDragThreshold, 0), Qt::NoButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseMove, onto, Qt::NoButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, onto, Qt::LeftButton, Qt::NoButton);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QTest::keyClick(grid, Qt::Key_End);
+    for (const char *button : {"BtnColor", "BtnColorSel", "BtnScrollBoxColor"})
+        QTest::mouseClick(window.findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+    auto *spacing = window.findChild<QSpinBox *>(QStringLiteral("Spacing"));
+    spacing->setFocus();
+    QTest::keyClick(spacing, Qt::Key_Up);
+    QTest::mouseClick(window.findChild<QCheckBox *>(QStringLiteral("CBLabel")), Qt::LeftButton);
+    for (QRadioButton *look : window.findChild<QWidget *>(QStringLiteral("RGPanel"))->findChildren<QRadioButton *>())
+        QTest::mouseClick(look, Qt::LeftButton);
+    grid->resize(grid->width() / 2, grid->height());
+    QApplication::processEvents();
+
+    EXPECT_EQ(fileNames(), names) << "a drag or a Delete reached the project";
+    EXPECT_EQ(grid->currentPicture(), 1);
+    EXPECT_EQ(grid->selectedPictures(), QList<int>({1}));
+    EXPECT_EQ(prompts.answers.size(), 1) << "the Delete question was asked";
+    EXPECT_FALSE(project().state.isModified());
+    EXPECT_EQ(project().style.integer(keys::workspaceColumns), columns);
+    const ProgramSettings &settings = session->settings();
+    EXPECT_EQ(settings.workspaceSpacing, settingsBefore.workspaceSpacing);
+    EXPECT_EQ(settings.workspaceNameLabels, settingsBefore.workspaceNameLabels);
+    EXPECT_EQ(settings.workspaceLook, settingsBefore.workspaceLook);
+    EXPECT_EQ(settings.workspaceBackgroundColour.bgr, settingsBefore.workspaceBackgroundColour.bgr);
+    EXPECT_EQ(settings.workspaceSelectionColour.bgr, settingsBefore.workspaceSelectionColour.bgr);
+    EXPECT_EQ(settings.workspaceScrollColour.bgr, settingsBefore.workspaceScrollColour.bgr);
+
+    release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(emptied); }));
+    const QPoint cell = thumbnailPoint(*grid, 0);
+    EXPECT_EQ(view->grab().toImage().pixel(cell), shown.pixel(cell)) << "the grid painted from the changed project";
+    release = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isRunning(); }));
+    EXPECT_EQ(window.findChild<QListWidget *>(QStringLiteral("ListBox"))->count(), 0)
+        << "the grid follows the project once the command has ended";
+    prompts.answers.clear();
 }
