@@ -40,31 +40,80 @@ int saveAccounts(AccountFile &file)
     return stored.ok() ? 0 : fail(QStringLiteral("%1: %2").arg(file.path(), stored.error));
 }
 
+// "none", "host", "host-user", "open", "site", "user-site": the proxy types' names as options.
+std::optional<int> proxyTypeOf(const QString &word)
+{
+    const QStringList &names = FtpProxyTypeNames();
+    for (int type = 0; type < names.size(); ++type) {
+        if (names.at(type).toLower().replace(QLatin1Char(' '), QLatin1Char('-')) == word)
+            return type;
+    }
+    return std::nullopt;
+}
+
+bool isPort(const QString &text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    return ok && port > 0 && port <= 65535;
+}
+
 int addAccount(CliContext &context, const QString &name)
 {
     const QHash<QString, QString> &values = context.options;
-    if (!values.contains(QStringLiteral("server")) || !values.contains(QStringLiteral("user")) ||
-        !values.contains(QStringLiteral("password-stdin"))) {
-        printLine(stderr, QStringLiteral("kelmo-cli: account add needs --server, --user and --password-stdin"));
-        return 2;
+    const auto given = [&](const char *option) { return values.contains(QLatin1String(option)); };
+    const auto value = [&](const char *option, const QString &fallback = QString()) {
+        return values.value(QLatin1String(option), fallback);
+    };
+    const auto proxy = proxyTypeOf(value("proxy", QStringLiteral("none")));
+    if (!proxy)
+        return fail(QStringLiteral("--proxy takes none, host, host-user, open, site or user-site"));
+    if (const QString refusal = ProxyTypeRefusal(*proxy); !refusal.isEmpty())
+        return fail(refusal);
+    // Through a proxy the one password read is the destination's: the proxy takes no login of its own.
+    const bool viaProxy = *proxy != 0;
+    const QStringList needed = viaProxy
+        ? QStringList{QStringLiteral("server"), QStringLiteral("destination-server"), QStringLiteral("destination-user"),
+                      QStringLiteral("password-stdin")}
+        : QStringList{QStringLiteral("server"), QStringLiteral("user"), QStringLiteral("password-stdin")};
+    for (const QString &option : needed) {
+        if (!values.contains(option)) {
+            const QString with = viaProxy ? QStringLiteral(" --proxy") : QString();
+            printLine(stderr,
+                      QStringLiteral("kelmo-cli: account add%1 needs --%2").arg(with, needed.join(QStringLiteral(", --"))));
+            return 2;
+        }
     }
+    if (given("active") && given("passive"))
+        return fail(QStringLiteral("--active and --passive exclude each other"));
     FtpAccount account;
     account.name = name;
-    account.server = values.value(QStringLiteral("server"));
-    account.userName = values.value(QStringLiteral("user"));
-    account.port = values.value(QStringLiteral("port"), QStringLiteral("21"));
-    account.passive = values.contains(QStringLiteral("passive"));
-    account.remoteDir = values.value(QStringLiteral("remote-dir"));
-    const auto security = ParseSecurityWord(values.value(QStringLiteral("security"), QStringLiteral("try")));
+    account.server = value("server");
+    account.userName = value("user");
+    account.port = value("port", QStringLiteral("21"));
+    account.passive = !given("active");
+    account.proxyType = *proxy;
+    account.remoteDir = value("remote-dir");
+    const auto security = ParseSecurityWord(value("security", SecurityWord(FtpSecurity::TlsRequired)));
     if (!security)
         return fail(QStringLiteral("--security takes none, try or require"));
     account.security = *security;
-    bool portOk = false;
-    const int port = account.port.toInt(&portOk);
-    if (!portOk || port <= 0 || port > 65535)
+    if (!isPort(account.port))
         return fail(QStringLiteral("--port takes a number from 1 to 65535"));
     QTextStream in(stdin);
-    account.password = in.readLine();
+    const QString password = in.readLine();
+    if (viaProxy) {
+        account.destination.server = value("destination-server");
+        account.destination.port = value("destination-port", QStringLiteral("21"));
+        account.destination.userName = value("destination-user");
+        account.destination.password = password;
+        if (!isPort(account.destination.port))
+            return fail(QStringLiteral("--destination-port takes a number from 1 to 65535"));
+    } else {
+        account.password = password;
+    }
+    if (const QString refusal = AccountRefusal(account); !refusal.isEmpty())
+        return fail(refusal);
 
     AccountFile file = openAccounts(context);
     if (file.indexOf(name) >= 0)
@@ -79,8 +128,11 @@ int VerbAccount(CliContext &context)
 {
     const QString action = context.args.value(0);
     if (action == QLatin1String("list") && context.args.size() == 1) {
-        for (const QString &name : openAccounts(context).names())
+        const AccountFile file = openAccounts(context);
+        for (const QString &name : file.names())
             printLine(stdout, name);
+        if (!file.damage().isEmpty())
+            return fail(QStringLiteral("%1: the account file is damaged: %2").arg(file.path(), file.damage()));
         return 0;
     }
     if (action == QLatin1String("delete") && context.args.size() == 2) {

@@ -22,13 +22,20 @@ constexpr VerbOption kNewOptions[] = {
 };
 
 constexpr VerbOption kAccountOptions[] = {
-    {"server", "HOST", "add: the FTP server's host name."},
+    {"server", "HOST", "add: the FTP server's host name (with --proxy: the proxy's)."},
     {"user", "USER", "add: the user name."},
-    {"password-stdin", nullptr, "add: read the password from the first line of standard input."},
-    {"port", "N", "add: the server's port (default 21)."},
-    {"passive", nullptr, "add: use passive mode."},
-    {"security", "none|try|require", "add: explicit TLS: none, if offered (default) or required."},
+    {"password-stdin", nullptr,
+     "add: read the password from the first line of standard input (with --proxy: the destination's)."},
+    {"port", "N", "add: the server's port (default 21; with --proxy: the proxy's)."},
+    {"active", nullptr, "add: use active mode (the server connects back) instead of passive mode."},
+    {"passive", nullptr, "add: use passive mode (the default)."},
+    {"security", "none|try|require",
+     "add: explicit TLS: required (the default), if offered, or none; the last two allow a plain connection."},
     {"remote-dir", "DIR", "add: the remote folder Publish Album uploads to."},
+    {"proxy", "none|user-site", "add: reach the server through an FTP proxy that takes USER user@host (default none)."},
+    {"destination-server", "HOST", "add: with --proxy, the FTP server behind the proxy."},
+    {"destination-port", "N", "add: with --proxy, that server's port (default 21)."},
+    {"destination-user", "USER", "add: with --proxy, the user name on that server."},
 };
 constexpr VerbOption kPublishOptions[] = {
     {"account", "NAME", "The FTP account to publish with.", true},

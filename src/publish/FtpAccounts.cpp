@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <iterator>
+
 namespace kelmo {
 
 namespace {
@@ -13,7 +15,6 @@ namespace {
 const QString kSection = QStringLiteral("FTP");
 // Beside the account lines, so the lines keep their eleven fields.
 const QString kExtraSection = QStringLiteral("Kelmo");
-const QString kNone = QStringLiteral("[none]");
 
 constexpr int kAccountFields = 11;
 
@@ -82,11 +83,70 @@ const QStringList &FtpServerTypeNames()
     return names;
 }
 
+// The proxy types in list order, with what each sends before the server's own login; libcurl
+// logs in with one USER and PASS, so only the types that send nothing before it can be used.
+struct ProxyType {
+    const char *name;
+    const char *beforeLogin; // nullptr: nothing
+};
+constexpr ProxyType kProxyTypes[] = {
+    {"None", nullptr},
+    {"Host", "the proxy's own USER and PASS"},
+    {"Host User", "the proxy's own USER and PASS"},
+    {"Open", "OPEN with the server's name"},
+    {"Site", "the proxy's own USER and PASS, then SITE with the server's name"},
+    {"User Site", nullptr},
+};
+
 const QStringList &FtpProxyTypeNames()
 {
-    static const QStringList names{QStringLiteral("None"), QStringLiteral("Host"), QStringLiteral("Host User"),
-                                   QStringLiteral("Open"), QStringLiteral("Site"), QStringLiteral("User Site")};
+    static const QStringList names = [] {
+        QStringList list;
+        for (const ProxyType &type : kProxyTypes)
+            list << QString::fromLatin1(type.name);
+        return list;
+    }();
     return names;
+}
+
+QString ProxyTypeRefusal(int proxyType)
+{
+    if (proxyType < 0 || proxyType >= int(std::size(kProxyTypes)))
+        return QStringLiteral("The proxy type %1 is unknown; choose \"None\" or \"User Site\".").arg(proxyType);
+    const ProxyType &type = kProxyTypes[proxyType];
+    if (!type.beforeLogin)
+        return {};
+    return QStringLiteral("The proxy type \"%1\" needs %2 before the login, which Kelmo does not send: it logs in "
+                          "once, with USER and PASS. Choose \"User Site\" (USER user@host to the proxy) or \"None\".")
+        .arg(QLatin1String(type.name), QLatin1String(type.beforeLogin));
+}
+
+QString AccountRefusal(const FtpAccount &account)
+{
+    const auto hasLineBreak = [](const QString &text) {
+        return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
+    };
+    if (account.name.trimmed().isEmpty())
+        return QStringLiteral("The account needs a name.");
+    if (hasLineBreak(account.name) || account.name.contains(QLatin1Char('/')) || account.name.contains(QLatin1Char('\\')))
+        return QStringLiteral("The account name must not hold a line break, \"/\" or \"\\\".");
+    // Each of these goes into a command line: a line break would start a command of the server's choosing.
+    const std::pair<const char *, const QString *> values[] = {
+        {"server", &account.server},
+        {"user name", &account.userName},
+        {"password", &account.password},
+        {"port", &account.port},
+        {"remote folder", &account.remoteDir},
+        {"destination server", &account.destination.server},
+        {"destination port", &account.destination.port},
+        {"destination user name", &account.destination.userName},
+        {"destination password", &account.destination.password},
+    };
+    for (const auto &[what, value] : values) {
+        if (hasLineBreak(*value))
+            return QStringLiteral("The %1 must not hold a line break.").arg(QLatin1String(what));
+    }
+    return {};
 }
 
 ScrambleKeys ScrambleKeys::fromSettings(const QString &settingsFile)
@@ -162,7 +222,15 @@ std::optional<FtpAccount> ParseAccountLine(const QString &line, const ScrambleKe
     account.port = csv.field(6);
     account.passive = csv.field(7) == QLatin1String("1");
     account.proxyType = *proxy;
+    // The line has no word for it: accounts stored before the word read as they worked then.
+    account.security = FtpSecurity::TlsIfOffered;
     return account;
+}
+
+QString DamagedAccountFileMessage(const QString &path, const QString &damage)
+{
+    return QStringLiteral("The account file is damaged:\r\n%1\r\n%2\r\nIt is not written until it is repaired or moved away.")
+        .arg(path, damage);
 }
 
 QString AccountFilePath(const QString &settingsFile)
@@ -181,19 +249,68 @@ void AccountFile::load()
 {
     m_lines.clear();
     m_extra.clear();
+    m_damage.clear();
+    QFile file(m_path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     // The Unicode flavour returns the quoted line as stored.
     const Utf16IniFile ini(m_path);
-    const int count = ini.readInteger(kSection, QStringLiteral("Count"), -1);
+    const int count = countToRead(ini, bytes);
     for (int n = 0; n < count; ++n) {
-        m_lines << ini.readString(kSection, QStringLiteral("A%1").arg(n), kNone);
-        const QString word = ini.readString(kExtraSection, QStringLiteral("Security%1").arg(n), QString());
-        m_extra << Extra{ParseSecurityWord(word).value_or(FtpSecurity::TlsIfOffered),
-                         ini.readString(kExtraSection, QStringLiteral("RemoteDir%1").arg(n), QString())};
+        m_lines << ini.readString(kSection, QStringLiteral("A%1").arg(n), QString());
+        const auto extra = [&](const char *name) {
+            return ini.readString(kExtraSection, QLatin1String(name) + QString::number(n), QString());
+        };
+        const auto scrambled = [&](const char *name, const QString &scrambleKey) {
+            return Unscramble(extra(name), scrambleKey).value_or(QString());
+        };
+        Extra read;
+        read.security = ParseSecurityWord(extra("Security")).value_or(FtpSecurity::TlsIfOffered);
+        read.remoteDir = extra("RemoteDir");
+        read.destination.server = scrambled("DestinationServer", m_keys.serverKey);
+        read.destination.port = ini.readString(kExtraSection, QStringLiteral("DestinationPort%1").arg(n), QStringLiteral("21"));
+        read.destination.userName = extra("DestinationUser");
+        read.destination.password = scrambled("DestinationPassword", m_keys.passwordKey);
+        m_extra << read;
     }
+}
+
+int AccountFile::countToRead(const Utf16IniFile &ini, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return 0;
+    if (!ini.hasSection(kSection)) {
+        m_damage = QStringLiteral("it holds no \"FTP\" section");
+        return 0;
+    }
+    int present = 0;
+    while (ini.hasKey(kSection, QStringLiteral("A%1").arg(present)))
+        ++present;
+    int count = present;
+    const QString text = ini.readString(kSection, QStringLiteral("Count"), QString());
+    bool ok = false;
+    const int stored = text.toInt(&ok, 10);
+    if (!ini.hasKey(kSection, QStringLiteral("Count"))) {
+        if (present > 0)
+            m_damage = QStringLiteral("it holds %1 accounts but no account count").arg(present);
+    } else if (!ok || stored < 0) {
+        m_damage = QStringLiteral("the account count \"%1\" is not a number of accounts").arg(text);
+    } else if (stored > present) {
+        m_damage = QStringLiteral("the account count is %1 but the file holds %2 accounts").arg(stored).arg(present);
+    } else {
+        count = stored;
+    }
+    // Every line the program writes ends with a line break; a file that does not was cut short.
+    const QString whole = DecodeTextFile(bytes);
+    if (m_damage.isEmpty() && !whole.endsWith(u'\n') && !whole.endsWith(u'\r'))
+        m_damage = QStringLiteral("the file ends in the middle of a line: it was cut short");
+    return count;
 }
 
 FileResult AccountFile::save()
 {
+    if (!m_damage.isEmpty())
+        return FileResult::failure(
+            QStringLiteral("it is damaged (%1) and is not replaced; repair it or move it away").arg(m_damage));
     // Made private before the first byte of a line goes in; later stores keep the permissions.
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile file(m_path);
@@ -209,8 +326,19 @@ FileResult AccountFile::save()
     for (int n = 0; n < count(); ++n)
         ini.writeString(kSection, QStringLiteral("A%1").arg(n), m_lines.at(n));
     for (int n = 0; n < count(); ++n) {
-        ini.writeString(kExtraSection, QStringLiteral("Security%1").arg(n), SecurityWord(m_extra.at(n).security));
-        ini.writeString(kExtraSection, QStringLiteral("RemoteDir%1").arg(n), m_extra.at(n).remoteDir);
+        const Extra &extra = m_extra.at(n);
+        const auto write = [&](const char *name, const QString &value) {
+            ini.writeString(kExtraSection, QLatin1String(name) + QString::number(n), value);
+        };
+        write("Security", SecurityWord(extra.security));
+        write("RemoteDir", extra.remoteDir);
+        // Only accounts with a destination get its keys, so files without proxies keep their bytes.
+        if (extra.destination != FtpDestination()) {
+            write("DestinationServer", Scramble(extra.destination.server, m_keys.serverKey));
+            write("DestinationPort", extra.destination.port);
+            write("DestinationUser", extra.destination.userName);
+            write("DestinationPassword", Scramble(extra.destination.password, m_keys.passwordKey));
+        }
     }
     const FileResult stored = ini.store();
     file.setPermissions(ownerOnly);
@@ -238,6 +366,7 @@ std::optional<FtpAccount> AccountFile::account(int index) const
     if (account) {
         account->security = m_extra.at(index).security;
         account->remoteDir = m_extra.at(index).remoteDir;
+        account->destination = m_extra.at(index).destination;
     }
     return account;
 }
@@ -245,13 +374,13 @@ std::optional<FtpAccount> AccountFile::account(int index) const
 void AccountFile::replace(int index, const FtpAccount &account)
 {
     m_lines[index] = AccountLine(account, m_keys);
-    m_extra[index] = Extra{account.security, account.remoteDir};
+    m_extra[index] = extraOf(account);
 }
 
 void AccountFile::append(const FtpAccount &account)
 {
     m_lines << AccountLine(account, m_keys);
-    m_extra << Extra{account.security, account.remoteDir};
+    m_extra << extraOf(account);
 }
 
 void AccountFile::remove(int index)
@@ -266,6 +395,8 @@ AccountBook::AccountBook(const QString &settingsFile, Prompts &prompts)
     , m_file(AccountFilePath(settingsFile), ScrambleKeys::fromSettings(settingsFile))
 {
     m_file.load();
+    if (!m_file.damage().isEmpty())
+        m_prompts.error(DamagedAccountFileMessage(m_file.path(), m_file.damage()));
 }
 
 bool AccountBook::show(int index)
@@ -304,14 +435,20 @@ void AccountBook::edit()
     m_mode = Editing;
 }
 
-int AccountBook::save(const FtpAccount &fields)
+std::optional<int> AccountBook::save(const FtpAccount &fields)
 {
+    if (const QString refusal = AccountRefusal(fields); !refusal.isEmpty()) {
+        m_prompts.error(refusal);
+        return std::nullopt;
+    }
     if (m_mode == Editing && m_editing >= 0 && m_editing < m_file.count())
         m_file.replace(m_editing, fields);
     else if (m_mode == New)
         m_file.append(fields);
-    storeFile();
+    const bool stored = storeFile();
     m_file.load();
+    if (!stored)
+        return std::nullopt;
     if (m_mode == Editing || m_mode == New) {
         m_fields = fields;
         m_shown = m_editing;
@@ -320,10 +457,12 @@ int AccountBook::save(const FtpAccount &fields)
     return m_editing;
 }
 
-void AccountBook::storeFile()
+bool AccountBook::storeFile()
 {
-    if (const FileResult stored = m_file.save(); !stored.ok())
+    const FileResult stored = m_file.save();
+    if (!stored.ok())
         m_prompts.error(QStringLiteral("The account file %1 could not be written: %2").arg(m_file.path(), stored.error));
+    return stored.ok();
 }
 
 void AccountBook::cancel()
@@ -341,8 +480,10 @@ std::optional<int> AccountBook::remove(int selected, const QString &nameShown)
                           Buttons::YesNo) != Answer::Yes)
         return std::nullopt;
     m_file.remove(selected);
-    storeFile();
+    const bool stored = storeFile();
     m_file.load();
+    if (!stored)
+        return std::nullopt;
     m_fields.name.clear();
     m_fields.server.clear();
     m_fields.userName.clear();

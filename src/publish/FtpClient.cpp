@@ -68,6 +68,12 @@ curl_usessl sslLevel(FtpSecurity security)
     return CURLUSESSL_TRY;
 }
 
+int portNumber(const QString &text)
+{
+    const int port = text.trimmed().toInt();
+    return port > 0 && port <= 65535 ? port : 21;
+}
+
 }
 
 struct FtpClient::Perform {
@@ -88,11 +94,23 @@ FtpLogin FtpLogin::fromAccount(const FtpAccount &account)
 {
     FtpLogin login;
     login.server = account.server.trimmed();
-    login.port = account.port.trimmed().toInt();
-    if (login.port <= 0 || login.port > 65535)
-        login.port = 21;
+    login.port = portNumber(account.port);
     login.userName = account.userName;
     login.password = account.password;
+    if (account.proxyType != 0) {
+        login.refusal = ProxyTypeRefusal(account.proxyType);
+        const FtpDestination &destination = account.destination;
+        const QString host = destination.server.trimmed();
+        if (login.refusal.isEmpty() && (host.isEmpty() || destination.userName.isEmpty()))
+            login.refusal = QStringLiteral("The proxy type \"%1\" needs the destination server and its user name.")
+                                .arg(FtpProxyTypeNames().value(account.proxyType));
+        // The proxy reads the destination from the user name; the password is the destination's.
+        const int port = portNumber(destination.port);
+        login.userName = destination.userName + QLatin1Char('@') + host;
+        if (port != 21)
+            login.userName += QLatin1Char(':') + QString::number(port);
+        login.password = destination.password;
+    }
     login.account = account.name;
     login.passive = account.passive;
     login.binary = account.transferMode != 0;
@@ -231,6 +249,8 @@ bool FtpClient::fail(const QString &message, bool connectionLost)
 
 bool FtpClient::connectTo(const FtpLogin &login)
 {
+    if (!login.refusal.isEmpty())
+        return fail(QStringLiteral("Not connected: ") + login.refusal, false);
     const std::pair<const QString *, int> needs[] = {
         {&login.server, kNeedServer}, {&login.userName, kNeedUserName}, {&login.password, kNeedPassword}};
     for (const auto &[value, need] : needs) {
@@ -270,6 +290,12 @@ bool FtpClient::connectTo(const FtpLogin &login)
         if (m_stop && m_stop->load())
             break;
     }
+    if (request.result == CURLE_USE_SSL_FAILED)
+        return fail(QStringLiteral("Connection failed: the server does not offer TLS and the account's Security is \"TLS "
+                                   "required\". To allow a plain connection, in which the password crosses the network "
+                                   "readable, set Security to \"TLS if offered\" or \"None\" (kelmo-cli: account add "
+                                   "--security try or none)."),
+                    false);
     if (request.result != CURLE_OK) {
         return fail(QStringLiteral("Connection failed: ") + request.reason, false);
     }

@@ -33,7 +33,12 @@ struct FtpLogin {
     FtpSecurity security = FtpSecurity::TlsIfOffered;
     QString initialDirectory; // empty: the login folder
     QString caFile; // extra trusted certificates; empty: the system's store only
+    // Why the account cannot log in as it is stored (a proxy type Kelmo does not speak); connectTo
+    // then sends nothing.
+    QString refusal;
 
+    // Through a "User Site" proxy: the proxy's server and port, "USER user@host[:port]" of the
+    // destination and its password.
     static FtpLogin fromAccount(const FtpAccount &account);
 };
 

@@ -17,6 +17,17 @@ const QString kLink = QStringLiteral("Link");
 // "Jan  5 12:34" or "Jan  5  2023"
 #define KELMO_UNIX_DATE "([A-Za-z]{3}\\s+\\d{1,2}\\s+(?:\\d{1,2}:\\d{2}|\\d{4}))"
 
+// A size in decimal digits, scaled by unit; -1 (unknown) when it is no such number or does not fit.
+qint64 sizeOf(const QString &digits, qint64 unit = 1)
+{
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    qint64 scaled = 0;
+    if (!ok || value < 0 || digits.startsWith(QLatin1Char('+')) || __builtin_mul_overflow(value, unit, &scaled))
+        return -1;
+    return scaled;
+}
+
 std::optional<RemoteEntry> finish(RemoteEntry entry)
 {
     if (entry.name.isEmpty() || entry.name == QLatin1String(".") || entry.name == QLatin1String(".."))
@@ -40,7 +51,7 @@ std::optional<RemoteEntry> parseUnix(const QString &line)
     entry.attributes = m.captured(1) + m.captured(2);
     entry.owner = m.captured(3);
     entry.group = m.captured(4);
-    entry.size = m.captured(5).toLongLong();
+    entry.size = sizeOf(m.captured(5));
     entry.modified = m.captured(6).simplified();
     entry.name = m.captured(7);
     if (kind == QLatin1Char('l')) {
@@ -66,7 +77,7 @@ std::optional<RemoteEntry> parseMsDos(const QString &line)
     entry.modified = m.captured(1) + QLatin1Char(' ') + m.captured(2);
     entry.isFolder = m.captured(3) == QLatin1String("<DIR>");
     if (!entry.isFolder)
-        entry.size = QString(m.captured(3)).remove(QLatin1Char(',')).toLongLong();
+        entry.size = sizeOf(QString(m.captured(3)).remove(QLatin1Char(',')));
     entry.name = m.captured(4);
     return finish(entry);
 }
@@ -86,7 +97,7 @@ std::optional<RemoteEntry> parseVms(const QString &line)
     if (entry.isFolder)
         entry.name.chop(4);
     // Sizes come in blocks of 512 bytes.
-    entry.size = m.captured(2).toLongLong() * 512;
+    entry.size = sizeOf(m.captured(2), 512);
     entry.modified = m.captured(3).simplified();
     const QStringList owners = m.captured(4).split(QLatin1Char(','));
     entry.owner = owners.last();
@@ -107,7 +118,7 @@ std::optional<RemoteEntry> parseNetWare(const QString &line)
     entry.isFolder = m.captured(1) == QLatin1String("d");
     entry.attributes = m.captured(2);
     entry.owner = m.captured(3);
-    entry.size = m.captured(4).toLongLong();
+    entry.size = sizeOf(m.captured(4));
     entry.modified = m.captured(5).simplified();
     entry.name = m.captured(6);
     return finish(entry);
@@ -126,9 +137,13 @@ std::optional<RemoteEntry> parseNetPresenz(const QString &line)
     entry.isFolder = m.captured(1) == QLatin1String("d");
     entry.attributes = m.captured(1) + m.captured(2);
     if (!entry.isFolder) {
-        // The sum tells it from a UNIX line whose owner is a number.
-        entry.size = m.captured(6).toLongLong();
-        if (m.captured(4).toLongLong() + m.captured(5).toLongLong() != entry.size)
+        // The sum tells it from a UNIX line whose owner is a number; a sum that cannot be checked
+        // does not tell it.
+        entry.size = sizeOf(m.captured(6));
+        const qint64 resource = sizeOf(m.captured(4));
+        const qint64 data = sizeOf(m.captured(5));
+        qint64 sum = 0;
+        if (entry.size < 0 || resource < 0 || data < 0 || __builtin_add_overflow(resource, data, &sum) || sum != entry.size)
             return std::nullopt;
     }
     entry.modified = m.captured(7).simplified();
@@ -205,7 +220,7 @@ std::optional<RemoteEntry> ParseMlsdLine(const QString &rawLine)
             if (type.startsWith(QLatin1String("os.unix=slink")))
                 entry.type = kLink;
         } else if (key == QLatin1String("size") || key == QLatin1String("sizd")) {
-            entry.size = value.toLongLong();
+            entry.size = sizeOf(value);
         } else if (key == QLatin1String("modify")) {
             const QDateTime time = QDateTime::fromString(value.left(14), QStringLiteral("yyyyMMddHHmmss"));
             entry.modified = time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : value;

@@ -383,6 +383,13 @@ void FtpWindow::buildLayout()
     m_passive->setObjectName(QStringLiteral("CBPassiveMode"));
     form->addWidget(m_passive, 4, 3);
     m_accountFields << m_passive;
+    // Behind a proxy the fields above name the proxy; these the server behind it and the login there.
+    m_destinationServer = field("EditDestinationServer", new QLineEdit(properties), QStringLiteral("Destination Server:"), 5, 0);
+    m_destinationPort = field("EditDestinationPort", new QLineEdit(properties), QStringLiteral("Destination Port:"), 5, 2);
+    m_destinationUserName =
+        field("EditDestinationUserName", new QLineEdit(properties), QStringLiteral("Destination Username:"), 6, 0);
+    m_destinationPassword = field("EditDestinationPW", new QLineEdit(properties), QStringLiteral("Destination Password:"), 6, 2);
+    m_destinationPassword->setEchoMode(QLineEdit::Password);
     auto *buttons = new QHBoxLayout;
     const auto button = [&](const char *name, const QString &caption, void (FtpWindow::*slot)()) {
         auto *b = new QPushButton(caption, properties);
@@ -397,10 +404,10 @@ void FtpWindow::buildLayout()
     m_accountButtons << button("BtnDelete", QStringLiteral("Delete"), &FtpWindow::onDeleteAccount);
     m_editButtons << button("BtnCancel", QStringLiteral("Cancel"), &FtpWindow::onCancelEdit);
     buttons->addStretch(1);
-    form->addLayout(buttons, 5, 0, 1, 4);
+    form->addLayout(buttons, 7, 0, 1, 4);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
-    form->setRowStretch(6, 1);
+    form->setRowStretch(8, 1);
     tabs->addTab(properties, QStringLiteral("Account Properties"));
     remoteLayout->addWidget(tabs, 2);
 
@@ -483,6 +490,10 @@ void FtpWindow::showFields(const FtpAccount &account)
     m_proxyType->setCurrentIndex(account.proxyType);
     m_security->setCurrentIndex(int(account.security));
     m_passive->setChecked(account.passive);
+    m_destinationServer->setText(account.destination.server);
+    m_destinationPort->setText(account.destination.port);
+    m_destinationUserName->setText(account.destination.userName);
+    m_destinationPassword->setText(account.destination.password);
 }
 
 FtpAccount FtpWindow::fieldsAccount() const
@@ -498,6 +509,8 @@ FtpAccount FtpWindow::fieldsAccount() const
     account.proxyType = std::max(0, m_proxyType->currentIndex());
     account.security = FtpSecurity(std::max(0, m_security->currentIndex()));
     account.passive = m_passive->isChecked();
+    account.destination = {m_destinationServer->text(), m_destinationPort->text(), m_destinationUserName->text(),
+                           m_destinationPassword->text()};
     return account;
 }
 
@@ -537,8 +550,10 @@ void FtpWindow::onCancelEdit()
 
 void FtpWindow::onSave()
 {
-    const int select = m_book.save(fieldsAccount());
-    loadChooser(select);
+    const auto select = m_book.save(fieldsAccount());
+    if (!select)
+        return;
+    loadChooser(*select);
     applyMode(m_book.mode());
 }
 
@@ -555,13 +570,11 @@ void FtpWindow::onDeleteAccount()
 
 void FtpWindow::onConnect()
 {
-    FtpAccount account = fieldsAccount();
-    if (account.proxyType != 0) {
-        m_prompts.warn(QStringLiteral("The proxy type \"%1\" is not supported; choose \"None\" to connect directly.")
-                           .arg(FtpProxyTypeNames().value(account.proxyType)));
+    FtpLogin login = FtpLogin::fromAccount(fieldsAccount());
+    if (!login.refusal.isEmpty()) {
+        m_prompts.warn(login.refusal);
         return;
     }
-    FtpLogin login = FtpLogin::fromAccount(account);
     login.initialDirectory = m_remoteDirBox->text().trimmed();
     login.caFile = m_caFile;
     inSession([login](FtpSession &s) { s.connectTo(login); });

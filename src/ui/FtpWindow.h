@@ -137,6 +137,10 @@ private:
     QComboBox *m_proxyType = nullptr;
     QComboBox *m_security = nullptr;
     QCheckBox *m_passive = nullptr;
+    QLineEdit *m_destinationServer = nullptr;
+    QLineEdit *m_destinationPort = nullptr;
+    QLineEdit *m_destinationUserName = nullptr;
+    QLineEdit *m_destinationPassword = nullptr;
     QList<QWidget *> m_accountFields; // with their labels
     QList<QWidget *> m_accountButtons; // New, Edit, Delete
     QList<QWidget *> m_editButtons; // Save, Cancel

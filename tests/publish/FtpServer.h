@@ -30,6 +30,22 @@ private:
     QString m_error;
 };
 
+// Debian's ftp-proxy on 127.0.0.1 and a free port, with a configuration of the test's own: it takes
+// "USER user@host[:port]" and connects to that server. Stopped, with the sessions it forked, when
+// the object goes.
+class FtpProxy {
+public:
+    // Empty when the proxy listens, else why it does not (not installed, ended at start).
+    QString start(const QString &workFolder);
+    ~FtpProxy();
+
+    int port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
 // Writes a self-signed certificate for 127.0.0.1 (with its key) to path.
 bool MakeTestCertificate(const QString &path);
 // Timings for tests: no waiting between retries.

@@ -117,13 +117,138 @@ TEST_F(AccountsTest, FileKeepsCountKeysSecurityAndIsPrivate)
     EXPECT_EQ(file.names(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
     EXPECT_EQ(file.account(0)->security, FtpSecurity::TlsRequired);
     EXPECT_EQ(file.account(0)->remoteDir, QStringLiteral("/www/album"));
-    EXPECT_EQ(file.account(1)->security, FtpSecurity::TlsIfOffered) << "new accounts try TLS";
+    EXPECT_EQ(file.account(1)->security, FtpSecurity::TlsRequired) << "accounts made now require TLS";
+}
 
-    // A key that Count claims but the file lacks reads as "[none]".
-    Utf16IniFile(accountFile()).writeInteger(QStringLiteral("FTP"), QStringLiteral("Count"), 3);
+TEST_F(AccountsTest, StoredAccountsKeepTheirModeAndReadAsTlsIfOfferedWithoutAWord)
+{
+    // As written before the security word and passive mode by default: active, no section of Kelmo's.
+    const QString line =
+        AccountLine(sample(QStringLiteral("old")), ScrambleKeys()).replace(QStringLiteral(",1,3,,"), QStringLiteral(",0,0,,"));
+    writeBytes(accountFile(), utf16le(QStringLiteral("[FTP]\r\nCount=1\r\nA0=%1\r\n").arg(line)));
+    AccountFile file(accountFile(), ScrambleKeys());
     file.load();
-    EXPECT_EQ(file.names().value(2), QStringLiteral("[none]"));
-    EXPECT_FALSE(file.account(2));
+    ASSERT_TRUE(file.account(0));
+    EXPECT_EQ(file.account(0)->security, FtpSecurity::TlsIfOffered);
+    EXPECT_FALSE(file.account(0)->passive);
+    EXPECT_TRUE(file.damage().isEmpty()) << file.damage().toStdString();
+
+    const FtpAccount made;
+    EXPECT_TRUE(made.passive);
+    EXPECT_EQ(made.security, FtpSecurity::TlsRequired);
+}
+
+TEST_F(AccountsTest, ProxyDestinationIsScrambledInKelmosSectionAndOnlyWhereSet)
+{
+    FtpAccount proxied = sample(QStringLiteral("behind"));
+    proxied.proxyType = kUserSiteProxy;
+    proxied.destination = {QStringLiteral("ftp.destination.example"), QStringLiteral("2121"), QStringLiteral("anna"),
+                           QStringLiteral("dest-secret")};
+    store({sample(QStringLiteral("plain")), proxied});
+    const QString text = DecodeTextFile(readBytes(accountFile()));
+    EXPECT_FALSE(text.contains(QStringLiteral("destination.example")));
+    EXPECT_FALSE(text.contains(QStringLiteral("dest-secret")));
+    const Utf16IniFile ini(accountFile());
+    EXPECT_EQ(ini.sectionKeys(QStringLiteral("Kelmo")).filter(QStringLiteral("0")),
+              (QStringList{QStringLiteral("Security0"), QStringLiteral("RemoteDir0")}))
+        << "an account without a proxy adds no keys";
+    EXPECT_TRUE(ini.hasKey(QStringLiteral("Kelmo"), QStringLiteral("DestinationServer1")));
+    EXPECT_TRUE(ini.readString(QStringLiteral("FTP"), QStringLiteral("A1"), {}).endsWith(QStringLiteral(",1,5,,")));
+
+    AccountFile file(accountFile(), ScrambleKeys());
+    file.load();
+    EXPECT_EQ(file.account(1)->destination, proxied.destination);
+    EXPECT_EQ(file.account(0)->destination, FtpDestination());
+}
+
+TEST_F(AccountsTest, ADamagedFileListsWhatItHoldsAndIsNeverWrittenOver)
+{
+    const ScrambleKeys keys;
+    const QString a0 = QStringLiteral("A0=") + AccountLine(sample(QStringLiteral("web")), keys) + QStringLiteral("\r\n");
+    const QString a1 = QStringLiteral("A1=") + AccountLine(sample(QStringLiteral("shop")), keys) + QStringLiteral("\r\n");
+    struct DamageCase {
+        QString text;
+        QStringList names;
+        const char *damage;
+    };
+    const DamageCase cases[] = {
+        // Cut short in the middle of the second line, under a count of 11.
+        {QStringLiteral("[FTP]\r\nCount=11\r\n") + a0 + a1.left(12),
+         {QStringLiteral("web"), QStringLiteral("shop")},
+         "the account count is 11 but the file holds 2 accounts"},
+        {QStringLiteral("[FTP]\r\nCount=2\r\n") + a0 + a1.chopped(2),
+         {QStringLiteral("web"), QStringLiteral("shop")},
+         "cut short"},
+        {QStringLiteral("[FTP]\r\nCount=x\r\n") + a0, {QStringLiteral("web")}, "\"x\" is not a number"},
+        {QStringLiteral("[FTP]\r\nCount=-3\r\n") + a0, {QStringLiteral("web")}, "\"-3\" is not a number"},
+        {QStringLiteral("[FTP]\r\n") + a0 + a1, {QStringLiteral("web"), QStringLiteral("shop")}, "no account count"},
+        {QStringLiteral("[Other]\r\nx=1\r\n"), {}, "no \"FTP\" section"},
+        // Sound: fewer lines read than present, or none at all.
+        {QStringLiteral("[FTP]\r\nCount=1\r\n") + a0 + a1, {QStringLiteral("web")}, nullptr},
+        {QStringLiteral("[FTP]\r\nCount=0\r\n"), {}, nullptr},
+        {QString(), {}, nullptr},
+    };
+    for (const DamageCase &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QByteArray bytes = c.text.isEmpty() ? QByteArray() : utf16le(c.text);
+        writeBytes(accountFile(), bytes);
+        AccountFile file(accountFile(), keys);
+        file.load();
+        EXPECT_EQ(file.names(), c.names);
+        if (!c.damage) {
+            EXPECT_TRUE(file.damage().isEmpty()) << file.damage().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(file.damage().contains(QLatin1String(c.damage))) << file.damage().toStdString();
+        file.append(sample(QStringLiteral("new")));
+        const FileResult saved = file.save();
+        EXPECT_FALSE(saved.ok());
+        EXPECT_TRUE(saved.error.contains(QStringLiteral("damaged"))) << saved.error.toStdString();
+        EXPECT_EQ(readBytes(accountFile()), bytes);
+
+        // The window's commands tell it at once and store nothing either.
+        ScriptedPrompts prompts;
+        AccountBook book(settingsFile(), prompts);
+        EXPECT_TRUE(prompts.texts().value(0).contains(accountFile())) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        book.newAccount();
+        EXPECT_FALSE(book.save(sample(QStringLiteral("new"))));
+        EXPECT_EQ(readBytes(accountFile()), bytes);
+    }
+}
+
+TEST_F(AccountsTest, NamesAndLoginValuesThatCannotBeStoredAreRefused)
+{
+    struct RefusalCase {
+        const char *what;
+        void (*spoil)(FtpAccount &);
+    };
+    const RefusalCase cases[] = {
+        {"empty name", [](FtpAccount &a) { a.name.clear(); }},
+        {"blank name", [](FtpAccount &a) { a.name = QStringLiteral("  "); }},
+        {"name with a line break", [](FtpAccount &a) { a.name = QStringLiteral("web\nx"); }},
+        {"name with a slash", [](FtpAccount &a) { a.name = QStringLiteral("../web"); }},
+        {"name with a backslash", [](FtpAccount &a) { a.name = QStringLiteral("a\\b"); }},
+        {"server with CR", [](FtpAccount &a) { a.server = QStringLiteral("h\rDELE x"); }},
+        {"user with LF", [](FtpAccount &a) { a.userName = QStringLiteral("u\nDELE x"); }},
+        {"password with CR LF", [](FtpAccount &a) { a.password = QStringLiteral("p\r\nDELE x"); }},
+        {"destination user with LF", [](FtpAccount &a) { a.destination.userName = QStringLiteral("u\nx"); }},
+        {"destination password with CR", [](FtpAccount &a) { a.destination.password = QStringLiteral("p\rx"); }},
+    };
+    EXPECT_TRUE(AccountRefusal(sample(QStringLiteral("web, \"main\""))).isEmpty());
+    for (const RefusalCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpAccount account = sample(QStringLiteral("web"));
+        c.spoil(account);
+        EXPECT_FALSE(AccountRefusal(account).isEmpty());
+
+        ScriptedPrompts prompts;
+        AccountBook book(settingsFile(), prompts);
+        book.newAccount();
+        EXPECT_FALSE(book.save(account));
+        EXPECT_EQ(book.mode(), AccountBook::New) << "the fields stay open to be corrected";
+        EXPECT_EQ(prompts.texts(), QStringList{AccountRefusal(account)});
+        EXPECT_FALSE(QFile::exists(accountFile()));
+    }
 }
 
 TEST_F(AccountsTest, CommandsFollowTheSelectionRules)

@@ -98,6 +98,88 @@ TEST_F(FtpClientTest, RetriesAnUnreachableServerAndStopsWhenAsked)
     EXPECT_LT(elapsed.elapsed(), 60000);
 }
 
+namespace {
+
+// An account that reaches the test's server at serverPort through a "User Site" proxy at proxyPort.
+FtpAccount proxiedAccount(int proxyPort, int serverPort)
+{
+    FtpAccount account;
+    account.name = QStringLiteral("behind");
+    account.server = QStringLiteral("127.0.0.1");
+    account.port = QString::number(proxyPort);
+    account.proxyType = kUserSiteProxy;
+    account.security = FtpSecurity::None;
+    account.destination = {QStringLiteral("127.0.0.1"), QString::number(serverPort), QString::fromLatin1(FtpServer::kUser),
+                           QString::fromLatin1(FtpServer::kPassword)};
+    return account;
+}
+
+}
+
+TEST_F(FtpClientTest, AUserSiteProxyTakesUserAtHostOnOneControlConnection)
+{
+    ASSERT_TRUE(startServer());
+    FtpProxy proxy;
+    if (const QString why = proxy.start(dir.path()); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+
+    const FtpLogin login = FtpLogin::fromAccount(proxiedAccount(proxy.port(), server.port()));
+    EXPECT_EQ(login.server, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(login.port, proxy.port());
+    ASSERT_TRUE(client.connectTo(login)) << client.lastError().toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("USER album@127.0.0.1:%1").arg(server.port()))) << log.join('\n').toStdString();
+    EXPECT_FALSE(log.join(QLatin1Char('\n')).contains(QString::fromLatin1(FtpServer::kPassword)));
+
+    writeBytes(path(QStringLiteral("page.htm")), "<html></html>");
+    ASSERT_TRUE(client.makeDirectory(QStringLiteral("site")));
+    ASSERT_TRUE(client.storeFile(path(QStringLiteral("page.htm")), QStringLiteral("site/page.htm")))
+        << client.lastError().toStdString();
+    const auto entries = client.list(QStringLiteral("site"));
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1);
+    EXPECT_EQ(entries->first().size, 13);
+    EXPECT_EQ(readBytes(root() + QStringLiteral("/site/page.htm")), QByteArray("<html></html>"));
+}
+
+TEST_F(FtpClientTest, ProxyTypesThatNeedCommandsBeforeTheLoginAreRefusedWithoutConnecting)
+{
+    struct RefusedCase {
+        int proxyType;
+        const char *because;
+    };
+    const RefusedCase cases[] = {
+        {1, "the proxy's own USER and PASS"},
+        {2, "the proxy's own USER and PASS"},
+        {3, "OPEN"},
+        {4, "SITE"},
+        {kUserSiteProxy, "destination server and its user name"}, // without the destination's user name
+        {42, "unknown"},
+    };
+    for (const RefusedCase &c : cases) {
+        SCOPED_TRACE(c.proxyType);
+        FtpAccount account = proxiedAccount(1, 2);
+        account.proxyType = c.proxyType;
+        if (c.proxyType == kUserSiteProxy)
+            account.destination.userName.clear();
+        log.clear();
+        EXPECT_FALSE(client.connectTo(FtpLogin::fromAccount(account)));
+        EXPECT_TRUE(client.lastError().contains(QLatin1String(c.because))) << client.lastError().toStdString();
+        EXPECT_TRUE(log.filter(QStringLiteral("Connecting")).isEmpty()) << "nothing is sent";
+    }
+}
+
+TEST_F(FtpClientTest, TlsRequiredAgainstAPlainServerNamesTheSettingThatAllowsAPlainConnection)
+{
+    ASSERT_TRUE(startServer());
+    FtpLogin login = server.login();
+    login.security = FtpSecurity::TlsRequired;
+    EXPECT_FALSE(client.connectTo(login));
+    const QString error = client.lastError();
+    for (const char *part : {"does not offer TLS", "Security", "\"TLS if offered\"", "--security"})
+        EXPECT_TRUE(error.contains(QLatin1String(part))) << part << ": " << error.toStdString();
+    EXPECT_TRUE(log.filter(QStringLiteral("USER ")).isEmpty()) << "no plain login";
+}
+
 TEST_F(FtpClientTest, ListsWithListWhenTheServerHasNoMlsdAndKeepsTheConnectionAlive)
 {
     ASSERT_TRUE(server.start(root(), dir.path(), QString(), 0, false)) << server.error().toStdString();

@@ -36,6 +36,15 @@ const ListingCase kCases[] = {
     {ListingStyle::NetPresenz, "drwxrwxr-x               folder        2 May 10  1996 network", "network", true, -1, ""},
     {ListingStyle::NetTerm, "-rw-rw-rw-   1 user     group        2048 Jun 12 08:15 page1.htm", "page1.htm", false, 2048, "user"},
     {ListingStyle::NetTerm, "06-12-2024  08:15        <DIR>  images", "images", true, -1, ""},
+    // Hostile sizes: one that does not fit in 64 bits is unknown, never wrapped or zero.
+    {ListingStyle::Vms, "HUGE.JPG;1   99999999999999999/3   5-JAN-2024 12:34  [ANNA]", "HUGE.JPG", false, -1, "ANNA"},
+    {ListingStyle::Vms, "MAX.JPG;1   18014398509481983   5-JAN-2024 12:34  [ANNA]", "MAX.JPG", false, 9223372036854775296,
+     "ANNA"},
+    {ListingStyle::Unix, "-rw-r--r--   1 anna  www  99999999999999999999 Jan  5 12:34 huge", "huge", false, -1, "anna"},
+    // Resource and data forks whose sum does not fit: not a NetPresenz line, read as UNIX.
+    {ListingStyle::Unix, "-rw-r--r-- 9223372036854775807 9223372036854775807 9223372036854775807 Jan  5 12:34 big", "big", false,
+     9223372036854775807, "9223372036854775807"},
+    {ListingStyle::MsDos, "12-31-2023  23:59   99,999,999,999,999,999,999 huge.iso", "huge.iso", false, -1, ""},
 };
 
 }
@@ -85,6 +94,8 @@ TEST(ListingTest, MlsdFactsGiveTypeSizeAndTime)
     const auto folder = ParseMlsdLine(QStringLiteral("type=dir;modify=20240105123456; thumbs"));
     ASSERT_TRUE(folder);
     EXPECT_TRUE(folder->isFolder);
+    for (const char *size : {"size=99999999999999999999", "size=-5", "size=+5"})
+        EXPECT_EQ(ParseMlsdLine(QString::fromLatin1(size) + QStringLiteral(";type=file; x"))->size, -1) << size;
     EXPECT_FALSE(ParseMlsdLine(QStringLiteral("type=cdir; /www")));
     EXPECT_FALSE(ParseMlsdLine(QStringLiteral("garbage")));
 }

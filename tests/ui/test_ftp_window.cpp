@@ -110,9 +110,25 @@ TEST_F(FtpWindowTest, NewAccountIsSavedLastAndSelected)
     EXPECT_FALSE(child<QPushButton>(window, "BtnDelete")->isEnabled());
     EXPECT_EQ(child<QLineEdit>(window, "EditPort")->text(), QStringLiteral("21"));
     EXPECT_EQ(child<QComboBox>(window, "CBTransferMode")->currentText(), QStringLiteral("Binary"));
-    child<QLineEdit>(window, "EditAccount")->setText(QStringLiteral("new, \"one\""));
+    EXPECT_TRUE(child<QCheckBox>(window, "CBPassiveMode")->isChecked()) << "new accounts are passive";
+    EXPECT_EQ(child<QComboBox>(window, "CBSecurity")->currentText(), QStringLiteral("TLS required"));
+
+    // The account book's rule: a nameless account is refused and the fields stay open.
     child<QLineEdit>(window, "EditServer")->setText(QStringLiteral("ftp.example.org"));
-    child<QCheckBox>(window, "CBPassiveMode")->setChecked(true);
+    child<QPushButton>(window, "BtnSave")->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("The account needs a name.")});
+    EXPECT_EQ(window.accounts().mode(), AccountBook::New);
+    EXPECT_TRUE(child<QPushButton>(window, "BtnSave")->isEnabled());
+
+    child<QLineEdit>(window, "EditAccount")->setText(QStringLiteral("new, \"one\""));
+    child<QComboBox>(window, "CBProxyType")->setCurrentText(QStringLiteral("User Site"));
+    const FtpDestination destination{QStringLiteral("ftp.behind.example"), QStringLiteral("2121"), QStringLiteral("anna"),
+                                     QStringLiteral("secret")};
+    child<QLineEdit>(window, "EditDestinationServer")->setText(destination.server);
+    child<QLineEdit>(window, "EditDestinationPort")->setText(destination.port);
+    child<QLineEdit>(window, "EditDestinationUserName")->setText(destination.userName);
+    child<QLineEdit>(window, "EditDestinationPW")->setText(destination.password);
+    EXPECT_EQ(child<QLineEdit>(window, "EditDestinationPW")->echoMode(), QLineEdit::Password);
     child<QPushButton>(window, "BtnSave")->click();
 
     EXPECT_EQ(window.accounts().mode(), AccountBook::Idle);
@@ -125,6 +141,28 @@ TEST_F(FtpWindowTest, NewAccountIsSavedLastAndSelected)
     ASSERT_EQ(file.count(), 2);
     EXPECT_TRUE(file.account(1)->passive);
     EXPECT_EQ(file.account(1)->server, QStringLiteral("ftp.example.org"));
+    EXPECT_EQ(file.account(1)->destination, destination);
+
+    // Shown again from the file.
+    child<QLineEdit>(window, "EditDestinationServer")->clear();
+    child<QPushButton>(window, "BtnEdit")->click();
+    child<QPushButton>(window, "BtnCancel")->click();
+    EXPECT_EQ(child<QLineEdit>(window, "EditDestinationServer")->text(), destination.server);
+}
+
+TEST_F(FtpWindowTest, ConnectRefusesAProxyTypeThatNeedsCommandsBeforeTheLogin)
+{
+    FtpAccount site = account(QStringLiteral("site"));
+    site.proxyType = 4;
+    site.destination = {QStringLiteral("ftp.behind.example"), QStringLiteral("21"), QStringLiteral("anna"), QStringLiteral("pw")};
+    storeAccounts({site});
+    AnsiIniFile(settingsFile()).writeInteger(QStringLiteral("FTP"), QStringLiteral("iNumber"), 0);
+    FtpWindow window(settingsFile(), QStringLiteral("[none]"), QString(), {}, prompts);
+    child<QAction>(window, "Act_Connect")->trigger();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(prompts.texts().first(), ProxyTypeRefusal(4));
+    EXPECT_TRUE(prompts.texts().first().contains(QStringLiteral("SITE")));
+    EXPECT_FALSE(window.isConnected());
 }
 
 TEST_F(FtpWindowTest, ConnectsListsSortsUploadsPublishesAndKeepsItsLayout)
