@@ -7,12 +7,16 @@
 #include <exiv2/exiv2.hpp>
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace kelmo::imaging {
 namespace {
 
 using namespace test;
+using ::testing::Contains;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
 using ::testing::Not;
 using ::testing::StartsWith;
 namespace fs = std::filesystem;
@@ -190,7 +194,7 @@ TEST_F(ExifTextTest, FilesWithoutExifOrUnreadable)
 TEST(ExifTextPhotos, ReadsEverySamplePhoto)
 {
     TempFolder folder;
-    int summaries = 0;
+    std::set<std::string> summarised;
     for (const fs::path &photo : MakeSamplePhotos(folder.path())) {
         const std::string summary = ReadExifText(photo, false);
         const std::string listing = ReadExifText(photo, true);
@@ -204,9 +208,13 @@ TEST(ExifTextPhotos, ReadsEverySamplePhoto)
         EXPECT_TRUE(none ? listing == summary : (listing.starts_with("<br>") || listing.find("Exif Error") != std::string::npos))
             << photo;
         EXPECT_THAT(summary + listing, Not(HasSubstr("\n")));
-        summaries += photo.parent_path() == folder.path() && summary.find("Flash: ") != std::string::npos;
+        if (photo.parent_path() == folder.path() && summary.find("Flash: ") != std::string::npos)
+            summarised.insert(photo.filename().string());
     }
-    EXPECT_EQ(summaries, 4) << "the camera, the GPS and the two orientation samples";
+    // Broken blocks whose tags can still be read give a summary too; a file without EXIF never does.
+    EXPECT_THAT(summarised, IsSupersetOf({"camera.jpg", "gps.jpg", "orientation_portrait_6.jpg", "orientation_landscape_3.jpg"}));
+    EXPECT_THAT(summarised, Not(Contains("xmp_no_exif.jpg")));
+    EXPECT_THAT(summarised, Not(Contains("corrupted.jpg")));
     EXPECT_THAT(ReadExifText(folder / "camera.jpg", false),
                 HasSubstr("<br>Make (Model): Canon (Canon EOS 40D)<br>Dimensions: 96 x 64<br>Exposure Time: 1/160 s"));
     EXPECT_EQ(ReadExifFields(folder / "camera.jpg").jpegComment, "comment in GIMP 2.4.5");
