@@ -13,6 +13,7 @@
 #include <optional>
 
 typedef void CURL;
+typedef void CURLM;
 
 // An FTP client on one libcurl handle, so one control connection serves every command while
 // connected. Calls block; run them off the window's thread. Remote paths handed to the server are
@@ -87,7 +88,7 @@ public:
 
     // The folder the window works in; names below are relative to it unless they start with "/".
     QString currentDirectory() const { return m_currentDir; }
-    // Where the server put us at login.
+    // Where the server put us at login; empty when its PWD reply named no folder.
     QString loginDirectory() const { return m_loginDir; }
     QString absolutePath(const QString &name) const;
     bool offersMlsd() const { return m_mlsd; }
@@ -109,8 +110,9 @@ public:
 private:
     struct Perform;
     bool perform(Perform &request);
+    void releaseHandles();
     bool quote(const QStringList &commands, Change change, bool report = true);
-    bool enterDirectory(const QStringList &commands);
+    bool enterDirectory(const QStringList &commands, const QString &folder);
     bool fail(const QString &message, bool connectionLost);
     QString url(const QString &absolutePath, bool folder) const;
     void applyLogin();
@@ -124,6 +126,7 @@ private:
 
     const CurlFunctions *m_api = nullptr; // loaded at the first connect
     CURL *m_curl = nullptr;
+    CURLM *m_multi = nullptr;
     FtpLogin m_login;
     FtpTimings m_timings;
     bool m_connected = false;

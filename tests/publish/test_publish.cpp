@@ -44,7 +44,7 @@ protected:
     PublishSummary publish(QStringList *order = nullptr)
     {
         EXPECT_TRUE(connect());
-        return publisher().run(client, nullptr, [order](const QString &file, int, int) {
+        return publisher().run(client, {}, nullptr, [order](const QString &file, int, int) {
             if (order)
                 *order << file;
         });
