@@ -490,6 +490,7 @@ PublishSummary AlbumPublisher::run(FtpClient &client, const PublishOptions &opti
     summary.notOurs = work.notOurs;
     summary.changedOnServer = work.changedOnServer;
     summary.manifestFound = work.manifestFound;
+    summary.remoteFolder = work.remoteFolder;
     const auto stop = [&](const QString &reason) {
         summary.failures << reason;
         summary.stopped = true;

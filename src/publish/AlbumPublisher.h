@@ -59,6 +59,7 @@ struct PublishSummary {
     QStringList changedOnServer;
     bool manifestFound = true;
     QString manifestPath;
+    QString remoteFolder; // absolute; empty when it could not be known
     bool stopped = false; // the connection was lost or the user cancelled
     bool complete() const { return failed == 0 && !stopped && notOurs.isEmpty() && changedOnServer.isEmpty(); }
     QString text() const;

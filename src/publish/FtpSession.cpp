@@ -111,6 +111,9 @@ void FtpSession::publish(const QString &projectFile, const QString &albumFolder,
         m_client, options, &m_cancel, [this](const QString &file, int, int) { emit log(QStringLiteral("Publishing ") + file); });
     emit transfersDone();
     emit published(summary.text(), summary.complete());
+    // The remote side then shows the published folder.
+    if (m_client.isConnected() && !summary.remoteFolder.isEmpty())
+        m_client.changeDirectory(summary.remoteFolder);
     if (m_client.isConnected())
         list();
 }
