@@ -66,11 +66,19 @@ bool mayBeFullDisk(int code)
     return code == 426 || code == 451 || code == 452 || code == 552;
 }
 
-CURLcode performOnMulti(const CurlFunctions &api, CURLM *multi, CURL *easy)
+int rememberSocket(void *newest, curl_socket_t socket, curlsocktype)
+{
+    *static_cast<curl_socket_t *>(newest) = socket;
+    return CURL_SOCKOPT_OK;
+}
+
+// newestSocket: the socket libcurl opened last, kept up to date while the transfer runs.
+CURLcode performOnMulti(const CurlFunctions &api, CURLM *multi, CURL *easy, const curl_socket_t &newestSocket)
 {
     // libcurl 7.88 leaves a data connection that is still being made out of its poll set after
     // EPSV and then sleeps up to a second (about every file under load); curl_easy_perform cannot be
-    // told otherwise. Here, while no socket can be watched, the wait is a millisecond.
+    // told otherwise. Here, while libcurl watches no socket, the wait is for the newest socket to
+    // connect, a millisecond at most.
     constexpr int kBlindWaitMs = 1;
     constexpr int kWaitMs = 1000;
     if (api.multiAddHandle(multi, easy) != CURLM_OK)
@@ -87,7 +95,9 @@ CURLcode performOnMulti(const CurlFunctions &api, CURLM *multi, CURL *easy)
         int maxFd = -1;
         api.multiFdset(multi, &read, &write, &error, &maxFd);
         int ready = 0;
-        state = api.multiPoll(multi, nullptr, 0, maxFd < 0 ? kBlindWaitMs : kWaitMs, &ready);
+        curl_waitfd connecting{newestSocket, CURL_WAIT_POLLOUT, 0};
+        const bool blind = maxFd < 0 && newestSocket != CURL_SOCKET_BAD;
+        state = api.multiPoll(multi, blind ? &connecting : nullptr, blind ? 1 : 0, blind ? kBlindWaitMs : kWaitMs, &ready);
     }
     CURLcode result = state == CURLM_OK ? CURLE_OK : CURLE_RECV_ERROR;
     int left = 0;
@@ -227,6 +237,8 @@ void FtpClient::applyLogin()
     m_api->easySetopt(c, CURLOPT_XFERINFOFUNCTION, &FtpClient::onProgress);
     m_api->easySetopt(c, CURLOPT_XFERINFODATA, this);
     m_api->easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    m_api->easySetopt(c, CURLOPT_SOCKOPTFUNCTION, &rememberSocket);
+    m_api->easySetopt(c, CURLOPT_SOCKOPTDATA, &m_newestSocket);
     m_api->easySetopt(c, CURLOPT_DEBUGFUNCTION, &FtpClient::onDebug);
     m_api->easySetopt(c, CURLOPT_DEBUGDATA, this);
     m_api->easySetopt(c, CURLOPT_VERBOSE, 1L);
@@ -255,7 +267,7 @@ bool FtpClient::perform(Perform &request)
     m_received.clear();
     m_bytesSent = 0;
     m_running = &request;
-    request.result = performOnMulti(*m_api, m_multi, c);
+    request.result = performOnMulti(*m_api, m_multi, c, m_newestSocket);
     m_running = nullptr;
     m_api->easySetopt(c, CURLOPT_QUOTE, nullptr);
     m_api->easySetopt(c, CURLOPT_ERRORBUFFER, nullptr);

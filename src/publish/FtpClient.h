@@ -127,6 +127,7 @@ private:
     const CurlFunctions *m_api = nullptr; // loaded at the first connect
     CURL *m_curl = nullptr;
     CURLM *m_multi = nullptr;
+    int m_newestSocket = -1; // a curl_socket_t: the socket libcurl opened last
     FtpLogin m_login;
     FtpTimings m_timings;
     bool m_connected = false;

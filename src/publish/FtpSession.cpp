@@ -110,12 +110,12 @@ void FtpSession::publish(const QString &projectFile, const QString &albumFolder,
     const PublishSummary summary = publisher.run(
         m_client, options, &m_cancel, [this](const QString &file, int, int) { emit log(QStringLiteral("Publishing ") + file); });
     emit transfersDone();
-    emit published(summary.text(), summary.complete());
-    // The remote side then shows the published folder.
+    // The remote side shows the published folder before the summary comes.
     if (m_client.isConnected() && !summary.remoteFolder.isEmpty())
         m_client.changeDirectory(summary.remoteFolder);
     if (m_client.isConnected())
         list();
+    emit published(summary.text(), summary.complete());
 }
 
 }
