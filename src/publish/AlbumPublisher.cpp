@@ -304,15 +304,20 @@ bool AlbumPublisher::listFolders(FtpClient &client, const QStringList &files, QS
     m_listings.clear();
     for (const QString &folder : foldersAbove(files)) {
         if (!folder.isEmpty()) {
-            // Below a folder that is not there, nothing is.
+            // Below a folder that is not there, nothing is; a link or a name of unknown kind may
+            // be a folder.
             const std::optional<Listing> above = m_listings.value(parentOf(folder));
-            const RemoteEntry entry = above ? above->value(nameOf(folder)) : RemoteEntry();
-            if (!entry.isFolder && entry.type != QLatin1String("Link")) {
+            if (!above || !above->contains(nameOf(folder)) || above->value(nameOf(folder)).type == QLatin1String("File")) {
                 m_listings.insert(folder, std::nullopt);
                 continue;
             }
         }
-        const auto entries = client.list(remotePath(folder));
+        std::optional<QList<RemoteEntry>> entries = client.list(remotePath(folder));
+        // A LIST line that no listing style reads must not hide a file: the bare names tell (as
+        // entries of unknown size and kind, in the way unless Kelmo's).
+        std::optional<QStringList> names;
+        if (entries && !client.offersMlsd() && !(names = client.listNames(remotePath(folder))))
+            entries.reset();
         if (!entries && (!folder.isEmpty() || !client.isConnected())) {
             *error = QStringLiteral("%1: the remote folder cannot be listed: %2").arg(remotePath(folder), client.lastError());
             return false;
@@ -324,6 +329,10 @@ bool AlbumPublisher::listFolders(FtpClient &client, const QStringList &files, QS
             listing.emplace();
             for (const RemoteEntry &entry : *entries)
                 listing->insert(entry.name, entry);
+            for (const QString &name : names.value_or(QStringList())) {
+                if (!listing->contains(name))
+                    listing->insert(name, RemoteEntry{name});
+            }
         }
         m_listings.insert(folder, listing);
     }

@@ -402,7 +402,7 @@ bool FtpClient::quote(const QStringList &commands, Change change, bool report)
     return ok;
 }
 
-std::optional<QList<RemoteEntry>> FtpClient::list(const QString &folder)
+std::optional<QByteArray> FtpClient::fetchListing(const QString &folder, const char *command)
 {
     if (!m_connected) {
         fail(QStringLiteral("Not connected."), false);
@@ -418,24 +418,45 @@ std::optional<QList<RemoteEntry>> FtpClient::list(const QString &folder)
     Perform request;
     request.url = url(path, true);
     request.nobody = false;
-    request.customRequest = m_mlsd ? "MLSD" : nullptr;
-    const bool ok = perform(request);
-    std::optional<QList<RemoteEntry>> entries;
-    if (ok) {
-        entries.emplace();
-        const ListingStyle style = ListingStyleForServerType(m_login.serverType);
-        for (const QByteArray &line : m_received.split('\n')) {
-            const QString text = QString::fromUtf8(line);
-            const auto entry = m_mlsd ? ParseMlsdLine(text) : ParseListLine(text, style);
-            if (entry)
-                entries->append(*entry);
-        }
-    } else {
+    request.customRequest = command;
+    std::optional<QByteArray> received;
+    if (perform(request))
+        received = m_received;
+    else
         fail(request.reason, isConnectionError(request.result));
-    }
     if (m_connected && events.ready)
         events.ready();
+    return received;
+}
+
+std::optional<QList<RemoteEntry>> FtpClient::list(const QString &folder)
+{
+    const std::optional<QByteArray> received = fetchListing(folder, m_mlsd ? "MLSD" : nullptr);
+    if (!received)
+        return std::nullopt;
+    QList<RemoteEntry> entries;
+    const ListingStyle style = ListingStyleForServerType(m_login.serverType);
+    for (const QByteArray &line : received->split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (const auto entry = m_mlsd ? ParseMlsdLine(text) : ParseListLine(text, style))
+            entries.append(*entry);
+    }
     return entries;
+}
+
+std::optional<QStringList> FtpClient::listNames(const QString &folder)
+{
+    const std::optional<QByteArray> received = fetchListing(folder, "NLST");
+    if (!received)
+        return std::nullopt;
+    QStringList names;
+    for (const QByteArray &line : received->split('\n')) {
+        // Some servers (vsftpd) answer with the path before each name.
+        const QString name = QString::fromUtf8(line).remove(QLatin1Char('\r')).section(QLatin1Char('/'), -1);
+        if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String(".."))
+            names << name;
+    }
+    return names;
 }
 
 bool FtpClient::enterDirectory(const QStringList &commands, const QString &folder)

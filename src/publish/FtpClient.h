@@ -94,6 +94,8 @@ public:
     bool offersMlsd() const { return m_mlsd; }
 
     std::optional<QList<RemoteEntry>> list(const QString &folder = QString());
+    // The names alone (NLST): no listing style to read, so none is missed.
+    std::optional<QStringList> listNames(const QString &folder);
     bool changeDirectory(const QString &folder);
     bool parentDirectory();
     bool makeDirectory(const QString &name);
@@ -113,6 +115,7 @@ private:
     void releaseHandles();
     bool quote(const QStringList &commands, Change change, bool report = true);
     bool enterDirectory(const QStringList &commands, const QString &folder);
+    std::optional<QByteArray> fetchListing(const QString &folder, const char *command);
     bool fail(const QString &message, bool connectionLost);
     QString url(const QString &absolutePath, bool folder) const;
     void applyLogin();

@@ -5,6 +5,7 @@
 #   FTP_UNQUOTED_PWD     answers PWD without quotes ("257 current directory is /x")
 #   FTP_DISK_FULL=PATH   while PATH exists, writing a file fails as on a full disk (426)
 #   FTP_NO_RENAME=PATH   while PATH exists, RNTO is refused (550)
+#   FTP_ODD_LIST         answers LIST in a style no listing parser reads ("name (12 bytes)")
 #   FTP_LOG              logs every command with its reply to standard error
 # Writes the port it listens on to PORTFILE once it accepts connections.
 import errno
@@ -40,26 +41,37 @@ if os.environ.get("FTP_NO_MLSD"):
 if os.environ.get("FTP_UNQUOTED_PWD"):
     handler.ftp_PWD = lambda self, line: self.respond("257 current directory is %s" % self.fs.cwd)
 disk_full = os.environ.get("FTP_DISK_FULL")
-if disk_full:
+odd_list = os.environ.get("FTP_ODD_LIST")
 
-    class FullDiskFile:
-        def __init__(self, file):
-            self._file = file
 
-        def write(self, data):
-            if os.path.exists(disk_full):
-                raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
-            return self._file.write(data)
+class FullDiskFile:
+    def __init__(self, file):
+        self._file = file
 
-        def __getattr__(self, name):
-            return getattr(self._file, name)
+    def write(self, data):
+        if os.path.exists(disk_full):
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+        return self._file.write(data)
 
-    class FullDiskFS(AbstractedFS):
-        def open(self, filename, mode):
-            file = super().open(filename, mode)
-            return FullDiskFile(file) if "w" in mode or "a" in mode else file
+    def __getattr__(self, name):
+        return getattr(self._file, name)
 
-    handler.abstracted_fs = FullDiskFS
+
+class QuirkyFS(AbstractedFS):
+    def open(self, filename, mode):
+        file = super().open(filename, mode)
+        return FullDiskFile(file) if disk_full and ("w" in mode or "a" in mode) else file
+
+    def format_list(self, basedir, listing, ignore_err=True):
+        if not odd_list:
+            yield from super().format_list(basedir, listing, ignore_err)
+            return
+        for name in listing:
+            size = os.path.getsize(os.path.join(basedir, name))
+            yield ("%s (%d bytes)\r\n" % (name, size)).encode("utf8")
+
+
+handler.abstracted_fs = QuirkyFS
 no_rename = os.environ.get("FTP_NO_RENAME")
 if no_rename:
     _rnto = handler.ftp_RNTO

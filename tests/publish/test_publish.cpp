@@ -161,3 +161,22 @@ TEST_F(PublishTest, ServerLostMidTransferStopsAndARerunCompletesWithoutHalfFiles
     EXPECT_EQ(rerun.failed, 0);
     expectRemoteMatchesAlbum();
 }
+
+TEST_F(PublishTest, AServerThatDoesNotQuoteItsFolderLeavesTheLoginFolderUnknownAndTheFolderEnteredAsAsked)
+{
+    server.setQuirk(QStringLiteral("FTP_UNQUOTED_PWD"));
+    ASSERT_TRUE(server.start(path(QStringLiteral("remote")), dir.path())) << server.error().toStdString();
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(client.loginDirectory(), QString());
+    ASSERT_TRUE(client.changeDirectory(QStringLiteral("www")));
+    EXPECT_EQ(client.currentDirectory(), QStringLiteral("/www"));
+    ASSERT_TRUE(client.parentDirectory());
+    EXPECT_EQ(client.currentDirectory(), QStringLiteral("/"));
+
+    // Below an unknown login folder, the check stops before anything is listed or written.
+    const PublishPlan plan = publisher().check(client, {});
+    EXPECT_TRUE(plan.stopReason.contains(QStringLiteral("PWD"))) << plan.stopReason.toStdString();
+    EXPECT_TRUE(plan.inTheWay().isEmpty());
+    EXPECT_EQ(publish().uploaded, 0);
+    EXPECT_TRUE(remoteFiles().isEmpty());
+}

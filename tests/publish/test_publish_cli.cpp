@@ -184,6 +184,7 @@ struct ServerKind {
     const char *name;
     bool vsftpd;
     bool mlsd;
+    bool oddList = false; // LIST lines that no listing style reads
 };
 void PrintTo(const ServerKind &kind, std::ostream *os)
 {
@@ -197,6 +198,8 @@ protected:
         PublishRemoteTest::SetUp();
         if (GetParam().vsftpd && !server.startVsftpd(remote(), dir.path()))
             GTEST_SKIP() << server.error().toStdString();
+        if (GetParam().oddList)
+            server.setQuirk(QStringLiteral("FTP_ODD_LIST"));
         if (!GetParam().vsftpd)
             ASSERT_TRUE(server.start(remote(), dir.path(), QString(), 0, GetParam().mlsd)) << server.error().toStdString();
     }
@@ -265,7 +268,7 @@ TEST_P(PublishOverUsersFilesTest, AFirstPublishMakesTheRemoteFolderAndItsParents
 
 INSTANTIATE_TEST_SUITE_P(Servers, PublishOverUsersFilesTest,
                          ::testing::Values(ServerKind{"pyftpdlib", false, true}, ServerKind{"pyftpdlibList", false, false},
-                                           ServerKind{"vsftpd", true, false}),
+                                           ServerKind{"pyftpdlibOddList", false, false, true}, ServerKind{"vsftpd", true, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PublishRemoteTest, AServerThatDoesNotQuoteItsFolderNeverGetsTheAlbumElsewhere)
