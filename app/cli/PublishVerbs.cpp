@@ -34,7 +34,7 @@ int fail(const QString &text)
 const QString kReplaceHint = QStringLiteral("Publish with --replace-existing to replace them.");
 
 // A dry run's plan; exit 1 when the run would leave files in its way.
-int printPlan(const PublishPlan &plan, const AlbumPublisher &publisher, bool leaves)
+int printPlan(const PublishPlan &plan, const AlbumPublisher &publisher)
 {
     for (const QString &file : plan.upload)
         printLine(stdout, QStringLiteral("upload ") + file);
@@ -48,10 +48,8 @@ int printPlan(const PublishPlan &plan, const AlbumPublisher &publisher, bool lea
     if (plan.inTheWay().isEmpty())
         return 0;
     printLine(stdout, InTheWayText(plan.notOurs, plan.changedOnServer, plan.manifestFound, publisher.manifestFile()));
-    printLine(stdout,
-              leaves ? QStringLiteral("They would be left as they are. ") + kReplaceHint
-                     : QStringLiteral("They would be replaced."));
-    return leaves ? 1 : 0;
+    printLine(stdout, QStringLiteral("They would be left as they are. ") + kReplaceHint);
+    return 1;
 }
 
 AccountFile openAccounts(CliContext &context)
@@ -145,7 +143,7 @@ int VerbPublish(CliContext &context)
     if (values.contains(QStringLiteral("offline"))) {
         if (!values.contains(QStringLiteral("dry-run")))
             return fail(QStringLiteral("--offline is for a --dry-run; publishing needs the server"));
-        return printPlan(publisher.plan(), publisher, false);
+        return printPlan(publisher.plan(), publisher);
     }
     PublishOptions options;
     options.replaceExisting = values.contains(QStringLiteral("replace-existing"));
@@ -162,7 +160,7 @@ int VerbPublish(CliContext &context)
         client.disconnect();
         if (!plan.stopReason.isEmpty())
             return fail(plan.stopReason);
-        return printPlan(plan, publisher, !options.replaceExisting);
+        return printPlan(plan, publisher);
     }
     TerminalPrompts &prompts = context.prompts;
     bool begun = false;
