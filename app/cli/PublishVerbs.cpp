@@ -2,6 +2,7 @@
 #include "Verbs.h"
 
 #include "core/ProgramSession.h"
+#include "core/TextUtils.h"
 #include "publish/AlbumPublisher.h"
 #include "publish/FtpAccounts.h"
 
@@ -15,14 +16,39 @@ using namespace kelmo;
 
 namespace {
 
+// Server replies and file names are text from outside: no control character reaches the terminal.
 void printLine(std::FILE *out, const QString &text)
 {
-    std::fprintf(out, "%s\n", text.toLocal8Bit().constData());
+    QString printable;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        printable += PrintableText(line) + QLatin1Char('\n');
+    std::fputs(printable.toLocal8Bit().constData(), out);
 }
 
 int fail(const QString &text)
 {
     printLine(stderr, QStringLiteral("error: ") + text);
+    return 1;
+}
+
+const QString kReplaceHint = QStringLiteral("Publish with --replace-existing to replace them.");
+
+// A dry run's plan; exit 1 when the run would leave files in its way.
+int printPlan(const PublishPlan &plan, const AlbumPublisher &publisher)
+{
+    for (const QString &file : plan.upload)
+        printLine(stdout, QStringLiteral("upload ") + file);
+    for (const QString &file : plan.remove)
+        printLine(stdout, QStringLiteral("delete ") + file);
+    printLine(stdout,
+              QStringLiteral("%1 to upload, %2 unchanged, %3 to delete")
+                  .arg(plan.upload.size())
+                  .arg(plan.unchanged.size())
+                  .arg(plan.remove.size()));
+    if (plan.inTheWay().isEmpty())
+        return 0;
+    printLine(stdout, InTheWayText(plan.notOurs, plan.changedOnServer, plan.manifestFound, publisher.manifestFile()));
+    printLine(stdout, QStringLiteral("They would be left as they are. ") + kReplaceHint);
     return 1;
 }
 
@@ -166,27 +192,31 @@ int VerbPublish(CliContext &context)
         return fail(QStringLiteral("no readable account named \"%1\" in %2").arg(name, accounts.path()));
 
     AlbumPublisher publisher(projectFile, album, name, AlbumPublisher::Target::ofAccount(*account));
-    if (values.contains(QStringLiteral("dry-run"))) {
-        const PublishPlan plan = publisher.plan();
-        for (const QString &file : plan.upload)
-            printLine(stdout, QStringLiteral("upload ") + file);
-        for (const QString &file : plan.remove)
-            printLine(stdout, QStringLiteral("delete ") + file);
-        printLine(stdout,
-                  QStringLiteral("%1 to upload, %2 unchanged, %3 to delete")
-                      .arg(plan.upload.size())
-                      .arg(plan.unchanged.size())
-                      .arg(plan.remove.size()));
-        return 0;
+    if (values.contains(QStringLiteral("offline"))) {
+        if (!values.contains(QStringLiteral("dry-run")))
+            return fail(QStringLiteral("--offline is for a --dry-run; publishing needs the server"));
+        return printPlan(publisher.plan(), publisher);
     }
+    PublishOptions options;
+    options.replaceExisting = values.contains(QStringLiteral("replace-existing"));
+    options.verify = values.contains(QStringLiteral("verify"));
 
     FtpClient client;
     client.events.error = [](const QString &message) { printLine(stderr, message); };
     if (!client.connectTo(FtpLogin::fromAccount(*account)))
         return 1;
+    // From here on the summary tells every failure once.
+    client.events.error = nullptr;
+    if (values.contains(QStringLiteral("dry-run"))) {
+        const PublishPlan plan = publisher.check(client, options);
+        client.disconnect();
+        if (!plan.stopReason.isEmpty())
+            return fail(plan.stopReason);
+        return printPlan(plan, publisher);
+    }
     TerminalPrompts &prompts = context.prompts;
     bool begun = false;
-    const PublishSummary summary = publisher.run(client, nullptr, [&](const QString &file, int index, int total) {
+    const PublishSummary summary = publisher.run(client, options, nullptr, [&](const QString &file, int index, int total) {
         if (!begun)
             prompts.progressBegin(total, QStringLiteral("Publishing"));
         begun = true;
@@ -196,5 +226,7 @@ int VerbPublish(CliContext &context)
         prompts.progressEnd();
     client.disconnect();
     printLine(stdout, summary.text());
-    return summary.failed == 0 && !summary.stopped ? 0 : 1;
+    if (!summary.notOurs.isEmpty() || !summary.changedOnServer.isEmpty())
+        printLine(stdout, kReplaceHint);
+    return summary.complete() ? 0 : 1;
 }

@@ -39,7 +39,11 @@ constexpr VerbOption kAccountOptions[] = {
 };
 constexpr VerbOption kPublishOptions[] = {
     {"account", "NAME", "The FTP account to publish with.", true},
-    {"dry-run", nullptr, "Only list what would be uploaded and deleted."},
+    {"dry-run", nullptr, "Only list what would be uploaded, deleted and left: logs in and lists the remote folders."},
+    {"offline", nullptr, "With --dry-run: plan from the album and the last publish's record alone, without connecting."},
+    {"replace-existing", nullptr,
+     "Replace remote files that Kelmo did not upload, or that were changed on the server; they are Kelmo's from then on."},
+    {"verify", nullptr, "Compare every remote folder of the last publish with the album, not only those written to."},
 };
 
 constexpr VerbOption kCollectOptions[] = {

@@ -267,6 +267,18 @@ FileResult WriteFileAtomically(const QString &path, const QByteArray &bytes)
     return FileResult::success();
 }
 
+FileResult MakeOwnerOnlyFile(const QString &path)
+{
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile file(path);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+        return FileResult::failure(file.errorString());
+    file.close();
+    if (!file.setPermissions(ownerOnly))
+        return FileResult::failure(file.errorString());
+    return FileResult::success();
+}
+
 std::uint32_t DarkenColor(std::uint32_t color, int amount)
 {
     return shiftChannels(color, -amount);

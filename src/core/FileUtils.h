@@ -71,6 +71,11 @@ bool FileHolds(const QString &path, const QByteArray &bytes, const FileStamp &ow
 // only the reason.
 FileResult WriteFileAtomically(const QString &path, const QByteArray &bytes);
 
+// Makes the file readable and writable by its owner alone, creating it empty when it is missing,
+// so that what is written into it later (WriteFileAtomically keeps permissions) is never readable
+// by others.
+FileResult MakeOwnerOnlyFile(const QString &path);
+
 // Colours as 0x00BBGGRR; each channel is moved by amount and held within 0..255.
 std::uint32_t DarkenColor(std::uint32_t color, int amount);
 std::uint32_t LightenColor(std::uint32_t color, int amount);

@@ -41,6 +41,16 @@ QString TrimText(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+QString PrintableText(const QString &text)
+{
+    QString printable = text;
+    for (QChar &c : printable) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
+    return printable;
+}
+
 int PosOf(const QString &search, const QString &text)
 {
     if (search.isEmpty() || text.isEmpty())

@@ -9,6 +9,10 @@ namespace kelmo {
 // Removes every character with a code below 33 from both ends.
 QString TrimText(const QString &text);
 
+// The text with every control character (C0, DEL, C1: a terminal's escapes and line moves) as "?",
+// for text from outside that is shown or printed.
+QString PrintableText(const QString &text);
+
 // 1-based position of the first occurrence of search in text; 0 when absent or either is empty.
 int PosOf(const QString &search, const QString &text);
 

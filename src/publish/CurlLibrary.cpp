@@ -33,7 +33,12 @@ struct LoadedCurl {
         ok = resolve(library, "curl_global_init", globalInit) && resolve(library, "curl_easy_setopt", f.easySetopt) &&
             resolve(library, "curl_easy_init", f.easyInit) && resolve(library, "curl_easy_perform", f.easyPerform) &&
             resolve(library, "curl_easy_cleanup", f.easyCleanup) && resolve(library, "curl_easy_strerror", f.easyStrerror) &&
-            resolve(library, "curl_slist_append", f.slistAppend) && resolve(library, "curl_slist_free_all", f.slistFreeAll);
+            resolve(library, "curl_slist_append", f.slistAppend) && resolve(library, "curl_slist_free_all", f.slistFreeAll) &&
+            resolve(library, "curl_multi_init", f.multiInit) && resolve(library, "curl_multi_cleanup", f.multiCleanup) &&
+            resolve(library, "curl_multi_add_handle", f.multiAddHandle) &&
+            resolve(library, "curl_multi_remove_handle", f.multiRemoveHandle) &&
+            resolve(library, "curl_multi_perform", f.multiPerform) && resolve(library, "curl_multi_poll", f.multiPoll) &&
+            resolve(library, "curl_multi_fdset", f.multiFdset) && resolve(library, "curl_multi_info_read", f.multiInfoRead);
         if (!ok) {
             error = QStringLiteral("libcurl lacks a function Kelmo needs: ") + library.errorString();
             return;

@@ -17,6 +17,15 @@ struct CurlFunctions {
     const char *(*easyStrerror)(CURLcode code);
     curl_slist *(*slistAppend)(curl_slist *list, const char *text);
     void (*slistFreeAll)(curl_slist *list);
+    // Transfers run through a multi handle: see FtpClient::perform.
+    CURLM *(*multiInit)();
+    CURLMcode (*multiCleanup)(CURLM *multi);
+    CURLMcode (*multiAddHandle)(CURLM *multi, CURL *handle);
+    CURLMcode (*multiRemoveHandle)(CURLM *multi, CURL *handle);
+    CURLMcode (*multiPerform)(CURLM *multi, int *running);
+    CURLMcode (*multiPoll)(CURLM *multi, curl_waitfd *extra, unsigned count, int timeoutMs, int *ready);
+    CURLMcode (*multiFdset)(CURLM *multi, fd_set *read, fd_set *write, fd_set *error, int *maxFd);
+    CURLMsg *(*multiInfoRead)(CURLM *multi, int *left);
 };
 
 // The functions, with the library's global set-up done once; nullptr when libcurl cannot be

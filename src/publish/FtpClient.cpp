@@ -1,9 +1,11 @@
 #include "publish/FtpClient.h"
 
 #include "core/FileResult.h"
+#include "core/TextUtils.h"
 #include "publish/CurlLibrary.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
@@ -56,6 +58,55 @@ std::optional<QString> replyPath(const QString &reply)
     if (!m.hasMatch())
         return std::nullopt;
     return m.captured(1).replace(QLatin1String("\"\""), QLatin1String("\""));
+}
+
+// A transfer the server gave up on while writing: the usual cause is a full disk or quota.
+bool mayBeFullDisk(int code)
+{
+    return code == 426 || code == 451 || code == 452 || code == 552;
+}
+
+int rememberSocket(void *newest, curl_socket_t socket, curlsocktype)
+{
+    *static_cast<curl_socket_t *>(newest) = socket;
+    return CURL_SOCKOPT_OK;
+}
+
+// newestSocket: the socket libcurl opened last, kept up to date while the transfer runs.
+CURLcode performOnMulti(const CurlFunctions &api, CURLM *multi, CURL *easy, const curl_socket_t &newestSocket)
+{
+    // libcurl 7.88 leaves a data connection that is still being made out of its poll set after
+    // EPSV and then sleeps up to a second (about every file under load); curl_easy_perform cannot be
+    // told otherwise. Here, while libcurl watches no socket, the wait is for the newest socket to
+    // connect, a millisecond at most.
+    constexpr int kBlindWaitMs = 1;
+    constexpr int kWaitMs = 1000;
+    if (api.multiAddHandle(multi, easy) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    int running = 1;
+    CURLMcode state = CURLM_OK;
+    while (state == CURLM_OK && (state = api.multiPerform(multi, &running)) == CURLM_OK && running > 0) {
+        fd_set read;
+        fd_set write;
+        fd_set error;
+        FD_ZERO(&read);
+        FD_ZERO(&write);
+        FD_ZERO(&error);
+        int maxFd = -1;
+        api.multiFdset(multi, &read, &write, &error, &maxFd);
+        int ready = 0;
+        curl_waitfd connecting{newestSocket, CURL_WAIT_POLLOUT, 0};
+        const bool blind = maxFd < 0 && newestSocket != CURL_SOCKET_BAD;
+        state = api.multiPoll(multi, blind ? &connecting : nullptr, blind ? 1 : 0, blind ? kBlindWaitMs : kWaitMs, &ready);
+    }
+    CURLcode result = state == CURLM_OK ? CURLE_OK : CURLE_RECV_ERROR;
+    int left = 0;
+    while (const CURLMsg *message = api.multiInfoRead(multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+            result = message->data.result;
+    }
+    api.multiRemoveHandle(multi, easy);
+    return result;
 }
 
 curl_usessl sslLevel(FtpSecurity security)
@@ -123,8 +174,18 @@ FtpClient::FtpClient() = default;
 
 FtpClient::~FtpClient()
 {
+    releaseHandles();
+}
+
+void FtpClient::releaseHandles()
+{
+    // The control connection lives in the multi handle's cache: its cleanup sends QUIT.
+    if (m_multi)
+        m_api->multiCleanup(m_multi);
     if (m_curl)
         m_api->easyCleanup(m_curl);
+    m_multi = nullptr;
+    m_curl = nullptr;
 }
 
 void FtpClient::log(const QString &line)
@@ -163,9 +224,9 @@ QString FtpClient::url(const QString &absolutePath, bool folder) const
 
 void FtpClient::applyLogin()
 {
-    if (m_curl)
-        m_api->easyCleanup(m_curl);
+    releaseHandles();
     m_curl = m_api->easyInit();
+    m_multi = m_api->multiInit();
     CURL *c = m_curl;
     m_api->easySetopt(c, CURLOPT_USERNAME, m_login.userName.toUtf8().constData());
     m_api->easySetopt(c, CURLOPT_PASSWORD, m_login.password.toUtf8().constData());
@@ -194,6 +255,8 @@ void FtpClient::applyLogin()
     m_api->easySetopt(c, CURLOPT_XFERINFOFUNCTION, &FtpClient::onProgress);
     m_api->easySetopt(c, CURLOPT_XFERINFODATA, this);
     m_api->easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    m_api->easySetopt(c, CURLOPT_SOCKOPTFUNCTION, &rememberSocket);
+    m_api->easySetopt(c, CURLOPT_SOCKOPTDATA, &m_newestSocket);
     m_api->easySetopt(c, CURLOPT_DEBUGFUNCTION, &FtpClient::onDebug);
     m_api->easySetopt(c, CURLOPT_DEBUGDATA, this);
     m_api->easySetopt(c, CURLOPT_VERBOSE, 1L);
@@ -222,7 +285,7 @@ bool FtpClient::perform(Perform &request)
     m_received.clear();
     m_bytesSent = 0;
     m_running = &request;
-    request.result = m_api->easyPerform(c);
+    request.result = performOnMulti(*m_api, m_multi, c, m_newestSocket);
     m_running = nullptr;
     m_api->easySetopt(c, CURLOPT_QUOTE, nullptr);
     m_api->easySetopt(c, CURLOPT_ERRORBUFFER, nullptr);
@@ -304,12 +367,12 @@ bool FtpClient::connectTo(const FtpLogin &login)
         if (line.trimmed().startsWith(QLatin1String("MLST"), Qt::CaseInsensitive))
             m_mlsd = true;
     }
-    m_currentDir = QStringLiteral("/");
+    m_loginDir.clear();
     for (const QString &reply : std::as_const(m_replies)) {
         if (const auto path = replyPath(reply))
-            m_currentDir = *path;
+            m_loginDir = *path;
     }
-    m_loginDir = m_currentDir;
+    m_currentDir = m_loginDir.isEmpty() ? QStringLiteral("/") : m_loginDir;
     m_connected = true;
     if (!login.initialDirectory.isEmpty() && !changeDirectory(login.initialDirectory))
         log(QStringLiteral("The remote folder %1 could not be opened; staying in %2").arg(login.initialDirectory, m_currentDir));
@@ -322,11 +385,7 @@ bool FtpClient::connectTo(const FtpLogin &login)
 
 void FtpClient::disconnect()
 {
-    if (m_curl) {
-        // Cleaning up the handle sends QUIT on the open control connection.
-        m_api->easyCleanup(m_curl);
-        m_curl = nullptr;
-    }
+    releaseHandles();
     const bool was = m_connected;
     m_connected = false;
     if (was && events.quit)
@@ -369,7 +428,7 @@ bool FtpClient::quote(const QStringList &commands, Change change, bool report)
     return ok;
 }
 
-std::optional<QList<RemoteEntry>> FtpClient::list(const QString &folder)
+std::optional<QByteArray> FtpClient::fetchListing(const QString &folder, const char *command)
 {
     if (!m_connected) {
         fail(QStringLiteral("Not connected."), false);
@@ -385,33 +444,54 @@ std::optional<QList<RemoteEntry>> FtpClient::list(const QString &folder)
     Perform request;
     request.url = url(path, true);
     request.nobody = false;
-    request.customRequest = m_mlsd ? "MLSD" : nullptr;
-    const bool ok = perform(request);
-    std::optional<QList<RemoteEntry>> entries;
-    if (ok) {
-        entries.emplace();
-        const ListingStyle style = ListingStyleForServerType(m_login.serverType);
-        for (const QByteArray &line : m_received.split('\n')) {
-            const QString text = QString::fromUtf8(line);
-            const auto entry = m_mlsd ? ParseMlsdLine(text) : ParseListLine(text, style);
-            if (entry)
-                entries->append(*entry);
-        }
-    } else {
+    request.customRequest = command;
+    std::optional<QByteArray> received;
+    if (perform(request))
+        received = m_received;
+    else
         fail(request.reason, isConnectionError(request.result));
-    }
     if (m_connected && events.ready)
         events.ready();
+    return received;
+}
+
+std::optional<QList<RemoteEntry>> FtpClient::list(const QString &folder)
+{
+    const std::optional<QByteArray> received = fetchListing(folder, m_mlsd ? "MLSD" : nullptr);
+    if (!received)
+        return std::nullopt;
+    QList<RemoteEntry> entries;
+    const ListingStyle style = ListingStyleForServerType(m_login.serverType);
+    for (const QByteArray &line : received->split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (const auto entry = m_mlsd ? ParseMlsdLine(text) : ParseListLine(text, style))
+            entries.append(*entry);
+    }
     return entries;
 }
 
-bool FtpClient::enterDirectory(const QStringList &commands)
+std::optional<QStringList> FtpClient::listNames(const QString &folder)
 {
-    // PWD gives the server's own spelling of the folder, with ".." resolved.
+    const std::optional<QByteArray> received = fetchListing(folder, "NLST");
+    if (!received)
+        return std::nullopt;
+    QStringList names;
+    for (const QByteArray &line : received->split('\n')) {
+        // Some servers (vsftpd) answer with the path before each name.
+        const QString name = QString::fromUtf8(line).remove(QLatin1Char('\r')).section(QLatin1Char('/'), -1);
+        if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String(".."))
+            names << name;
+    }
+    return names;
+}
+
+bool FtpClient::enterDirectory(const QStringList &commands, const QString &folder)
+{
+    // PWD gives the server's own spelling of the folder, with ".." resolved; a reply that names
+    // none leaves the folder that was asked for, never the one before.
     if (!quote(commands + QStringList{QStringLiteral("PWD")}, Change::DirectoryChanged, false))
         return false;
-    if (const auto path = replyPath(m_replies.value(m_replies.size() - 1)))
-        m_currentDir = *path;
+    m_currentDir = replyPath(m_replies.value(m_replies.size() - 1)).value_or(folder);
     if (events.changed)
         events.changed(Change::DirectoryChanged);
     return true;
@@ -419,12 +499,14 @@ bool FtpClient::enterDirectory(const QStringList &commands)
 
 bool FtpClient::changeDirectory(const QString &folder)
 {
-    return enterDirectory({QStringLiteral("CWD ") + absolutePath(folder)});
+    const QString path = absolutePath(folder);
+    return enterDirectory({QStringLiteral("CWD ") + path}, QDir::cleanPath(path));
 }
 
 bool FtpClient::parentDirectory()
 {
-    return enterDirectory({QStringLiteral("CWD ") + m_currentDir, QStringLiteral("CDUP")});
+    return enterDirectory({QStringLiteral("CWD ") + m_currentDir, QStringLiteral("CDUP")},
+                          QDir::cleanPath(m_currentDir + QStringLiteral("/..")));
 }
 
 bool FtpClient::makeDirectory(const QString &name)
@@ -468,9 +550,16 @@ bool FtpClient::storeFile(const QString &localPath, const QString &remoteName, c
     request.cancel = cancel ? cancel : m_stop;
     const bool ok = perform(request);
     if (!ok) {
-        const QString reason =
-            request.result == CURLE_ABORTED_BY_CALLBACK ? QStringLiteral("Transfer cancelled") : request.reason;
-        fail(QStringLiteral("Upload of %1 failed: %2").arg(remote, reason), isConnectionError(request.result));
+        const QString reply = m_replies.value(m_replies.size() - 1);
+        QString reason = request.reason;
+        if (request.result == CURLE_ABORTED_BY_CALLBACK)
+            reason = QStringLiteral("Transfer cancelled");
+        else if (replyCode(reply) >= 400)
+            reason = QStringLiteral("the server answered \"%1\"%2")
+                         .arg(reply, mayBeFullDisk(replyCode(reply)) ? QStringLiteral("; its disk may be full") : QString());
+        // A server that gave up on the transfer with a reply of its own is still there.
+        fail(QStringLiteral("Upload of %1 failed: %2").arg(remote, reason),
+             isConnectionError(request.result) && replyCode(reply) < 400);
     } else if (events.changed) {
         events.changed(Change::FileStored);
     }
@@ -489,7 +578,7 @@ void FtpClient::keepAlive()
 size_t FtpClient::onHeader(char *data, size_t size, size_t count, void *self)
 {
     auto *client = static_cast<FtpClient *>(self);
-    const QString line = QString::fromUtf8(data, qsizetype(size * count)).trimmed();
+    const QString line = PrintableText(QString::fromUtf8(data, qsizetype(size * count)).trimmed());
     client->m_replyLines << line;
     static const QRegularExpression final(QStringLiteral("^\\d{3}( |$)"));
     if (final.match(line).hasMatch())
@@ -529,7 +618,7 @@ int FtpClient::onProgress(void *self, long long, long long, long long, long long
 int FtpClient::onDebug(CURL *, int type, char *data, size_t size, void *self)
 {
     auto *client = static_cast<FtpClient *>(self);
-    QString text = QString::fromUtf8(data, qsizetype(size)).trimmed();
+    QString text = PrintableText(QString::fromUtf8(data, qsizetype(size)).trimmed());
     switch (type) {
     case CURLINFO_HEADER_OUT:
         if (text.startsWith(QLatin1String("PASS"), Qt::CaseInsensitive))

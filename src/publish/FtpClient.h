@@ -13,6 +13,7 @@
 #include <optional>
 
 typedef void CURL;
+typedef void CURLM;
 
 // An FTP client on one libcurl handle, so one control connection serves every command while
 // connected. Calls block; run them off the window's thread. Remote paths handed to the server are
@@ -92,12 +93,14 @@ public:
 
     // The folder the window works in; names below are relative to it unless they start with "/".
     QString currentDirectory() const { return m_currentDir; }
-    // Where the server put us at login.
+    // Where the server put us at login; empty when its PWD reply named no folder.
     QString loginDirectory() const { return m_loginDir; }
     QString absolutePath(const QString &name) const;
     bool offersMlsd() const { return m_mlsd; }
 
     std::optional<QList<RemoteEntry>> list(const QString &folder = QString());
+    // The names alone (NLST): no listing style to read, so none is missed.
+    std::optional<QStringList> listNames(const QString &folder);
     bool changeDirectory(const QString &folder);
     bool parentDirectory();
     bool makeDirectory(const QString &name);
@@ -114,8 +117,10 @@ public:
 private:
     struct Perform;
     bool perform(Perform &request);
+    void releaseHandles();
     bool quote(const QStringList &commands, Change change, bool report = true);
-    bool enterDirectory(const QStringList &commands);
+    bool enterDirectory(const QStringList &commands, const QString &folder);
+    std::optional<QByteArray> fetchListing(const QString &folder, const char *command);
     bool fail(const QString &message, bool connectionLost);
     QString url(const QString &absolutePath, bool folder) const;
     void applyLogin();
@@ -129,6 +134,8 @@ private:
 
     const CurlFunctions *m_api = nullptr; // loaded at the first connect
     CURL *m_curl = nullptr;
+    CURLM *m_multi = nullptr;
+    int m_newestSocket = -1; // a curl_socket_t: the socket libcurl opened last
     FtpLogin m_login;
     FtpTimings m_timings;
     bool m_connected = false;

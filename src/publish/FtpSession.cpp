@@ -87,17 +87,35 @@ void FtpSession::upload(const QStringList &localPaths)
     list();
 }
 
+void FtpSession::checkPublish(const QString &projectFile, const QString &albumFolder, const QString &accountName,
+                              const AlbumPublisher::Target &target)
+{
+    AlbumPublisher publisher(projectFile, albumFolder, accountName, target);
+    const PublishPlan plan = publisher.check(m_client, {});
+    if (!plan.stopReason.isEmpty()) {
+        emit transfersDone();
+        emit published(plan.stopReason, false);
+        return;
+    }
+    emit publishChecked(plan.inTheWay(),
+                        InTheWayText(plan.notOurs, plan.changedOnServer, plan.manifestFound,
+                                     AlbumPublisher::manifestPath(projectFile, accountName)));
+}
+
 void FtpSession::publish(const QString &projectFile, const QString &albumFolder, const QString &accountName,
-                         const AlbumPublisher::Target &target)
+                         const AlbumPublisher::Target &target, const PublishOptions &options)
 {
     m_cancel = false;
     AlbumPublisher publisher(projectFile, albumFolder, accountName, target);
     const PublishSummary summary = publisher.run(
-        m_client, &m_cancel, [this](const QString &file, int, int) { emit log(QStringLiteral("Publishing ") + file); });
+        m_client, options, &m_cancel, [this](const QString &file, int, int) { emit log(QStringLiteral("Publishing ") + file); });
     emit transfersDone();
-    emit published(summary.text(), summary.failed == 0 && !summary.stopped);
+    // The remote side shows the published folder before the summary comes.
+    if (m_client.isConnected() && !summary.remoteFolder.isEmpty())
+        m_client.changeDirectory(summary.remoteFolder);
     if (m_client.isConnected())
         list();
+    emit published(summary.text(), summary.complete());
 }
 
 }

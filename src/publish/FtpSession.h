@@ -34,8 +34,12 @@ public slots:
     void deleteEntries(const QStringList &files, const QString &folder);
     // Local paths, each stored under its file name in the current folder; a failed file is skipped.
     void upload(const QStringList &localPaths);
+    // Lists the remote folders first: publishChecked tells what stands in the way (or published
+    // why the check could not be made), so that the window can ask before anything is written.
+    void checkPublish(const QString &projectFile, const QString &albumFolder, const QString &accountName,
+                      const kelmo::AlbumPublisher::Target &target);
     void publish(const QString &projectFile, const QString &albumFolder, const QString &accountName,
-                 const kelmo::AlbumPublisher::Target &target);
+                 const kelmo::AlbumPublisher::Target &target, const kelmo::PublishOptions &options);
 
 signals:
     void loggedIn();
@@ -49,6 +53,7 @@ signals:
     void log(const QString &line);
     void listed(const QList<kelmo::RemoteEntry> &entries, const QString &currentDirectory);
     void transfersDone();
+    void publishChecked(const QStringList &inTheWay, const QString &text);
     void published(const QString &summary, bool complete);
 
 private:

@@ -450,6 +450,7 @@ void FtpWindow::connectSession()
             m_progress->setValue(m_transferSize > 0 ? int(value * 1000 / m_transferSize) : 0);
     });
     connect(m_session, &FtpSession::transfersDone, this, [this] { m_progress->hide(); });
+    connect(m_session, &FtpSession::publishChecked, this, &FtpWindow::onPublishChecked);
     connect(m_session, &FtpSession::published, this, [this](const QString &summary, bool) {
         log(summary);
         m_prompts.inform(summary);
@@ -779,12 +780,32 @@ void FtpWindow::onPublish()
     AlbumPublisher::Target target = AlbumPublisher::Target::ofAccount(account);
     if (target.remoteDir.isEmpty())
         target.remoteDir = m_remoteDirBox->text().trimmed();
-    const QString project = m_projectFile;
-    const QString album = m_albumFolder;
-    const QString name = account.name;
+    m_publishing = {m_projectFile, m_albumFolder, account.name, target};
     m_progress->setValue(0);
     m_progress->show();
-    inSession([project, album, name, target](FtpSession &s) { s.publish(project, album, name, target); });
+    inSession([request = m_publishing](FtpSession &s) {
+        s.checkPublish(request.projectFile, request.albumFolder, request.accountName, request.target);
+    });
+}
+
+void FtpWindow::onPublishChecked(const QStringList &inTheWay, const QString &text)
+{
+    PublishOptions options;
+    if (!inTheWay.isEmpty()) {
+        const Answer answer =
+            m_prompts.message(MessageKind::Confirmation,
+                              text + QStringLiteral("\n\nReplace them? (No publishes the rest and leaves them as they are.)"),
+                              Buttons::YesNoCancel);
+        if (answer == Answer::Cancel) {
+            m_progress->hide();
+            return;
+        }
+        if (answer == Answer::Yes)
+            options.replace = inTheWay;
+    }
+    inSession([request = m_publishing, options](FtpSession &s) {
+        s.publish(request.projectFile, request.albumFolder, request.accountName, request.target, options);
+    });
 }
 
 void FtpWindow::log(const QString &line)

@@ -70,6 +70,7 @@ private:
     void onNewDir();
     void onRemoteClicked();
     void onPublish();
+    void onPublishChecked(const QStringList &inTheWay, const QString &text);
     void onNewAccount();
     void onEditAccount();
     void onCancelEdit();
@@ -87,6 +88,13 @@ private:
     QString m_caFile;
     QThread m_thread;
     FtpSession *m_session = nullptr;
+    struct PublishRequest {
+        QString projectFile;
+        QString albumFolder;
+        QString accountName;
+        AlbumPublisher::Target target;
+    };
+    PublishRequest m_publishing; // the Publish Album waiting for its check
     QString m_localFolder;
     QString m_remoteDir;
     qint64 m_transferSize = 0;

@@ -52,22 +52,37 @@ bool accepts(int port)
 bool FtpServer::start(const QString &root, const QString &workFolder, const QString &certificate, int port, bool mlsd)
 {
     const QString portFile = workFolder + QStringLiteral("/ftp-port");
-    QFile::remove(portFile);
-    QStringList args{kScripts + QStringLiteral("/ftp_server.py"),
-                     root,
-                     QString::fromLatin1(kUser),
-                     QString::fromLatin1(kPassword),
-                     portFile,
-                     QString::number(port)};
+    QStringList args{root, QString::fromLatin1(kUser), QString::fromLatin1(kPassword), portFile, QString::number(port)};
     if (!certificate.isEmpty())
         args << certificate;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!mlsd)
-        env.insert(QStringLiteral("FTP_NO_MLSD"), QStringLiteral("1"));
+        setQuirk(QStringLiteral("FTP_NO_MLSD"));
+    m_vsftpd = false;
+    return launch(QStringLiteral("ftp_server.py"), args, workFolder, portFile);
+}
+
+bool FtpServer::startVsftpd(const QString &root, const QString &workFolder)
+{
+    const QString portFile = workFolder + QStringLiteral("/vsftpd-port");
+    m_vsftpd = true;
+    if (launch(QStringLiteral("vsftpd_server.py"), {root, workFolder, portFile}, workFolder, portFile))
+        return true;
+    QFile out(workFolder + QStringLiteral("/vsftpd.out"));
+    m_error = QStringLiteral("vsftpd does not start here: ") +
+        (out.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(out.readAll()).trimmed() : QStringLiteral("not installed"));
+    return false;
+}
+
+bool FtpServer::launch(const QString &script, const QStringList &args, const QString &workFolder, const QString &portFile)
+{
+    QFile::remove(portFile);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = m_quirks.begin(); it != m_quirks.end(); ++it)
+        env.insert(it.key(), it.value());
     m_process.setProcessEnvironment(env);
     m_process.setStandardOutputFile(workFolder + QStringLiteral("/ftp-server.log"), QIODevice::Append);
     m_process.setStandardErrorFile(workFolder + QStringLiteral("/ftp-server.log"), QIODevice::Append);
-    m_process.start(kPython, args);
+    m_process.start(kPython, QStringList{kScripts + QLatin1Char('/') + script} + args);
     QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
         QFile file(portFile);
@@ -98,8 +113,8 @@ kelmo::FtpLogin FtpServer::login() const
     kelmo::FtpLogin login;
     login.server = QStringLiteral("127.0.0.1");
     login.port = m_port;
-    login.userName = QString::fromLatin1(kUser);
-    login.password = QString::fromLatin1(kPassword);
+    login.userName = m_vsftpd ? QStringLiteral("anonymous") : QString::fromLatin1(kUser);
+    login.password = m_vsftpd ? QStringLiteral("kelmo@example.org") : QString::fromLatin1(kPassword);
     login.passive = true;
     login.security = kelmo::FtpSecurity::None;
     return login;

@@ -2,11 +2,13 @@
 
 #include "publish/FtpClient.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QString>
 
-// A real FTP server (pyftpdlib under the system's Python) on 127.0.0.1 and a free port, with one
-// user and a root folder of the test's own; stopped when the object goes.
+// A real FTP server on 127.0.0.1 and a free port, with a root folder of the test's own: pyftpdlib
+// under the system's Python with one user, or vsftpd with an anonymous login; stopped when the
+// object goes.
 class FtpServer {
 public:
     static constexpr const char *kUser = "album";
@@ -16,6 +18,11 @@ public:
     // port 0: a free one; a restart passes the port it had. Without mlsd the server lists with LIST only.
     bool start(const QString &root, const QString &workFolder, const QString &certificate = QString(), int port = 0,
                bool mlsd = true);
+    // vsftpd, run as this user without chroot (its remote paths are the real ones); false with the
+    // reason in error() where it cannot start.
+    bool startVsftpd(const QString &root, const QString &workFolder);
+    // A quirk of ftp_server.py (an environment variable, see the script) for the next start.
+    void setQuirk(const QString &name, const QString &value = QStringLiteral("1")) { m_quirks.insert(name, value); }
     // Kills the server at once, as a crash or a pulled cable would.
     void kill();
     ~FtpServer() { kill(); }
@@ -25,7 +32,11 @@ public:
     QString error() const { return m_error; }
 
 private:
+    bool launch(const QString &script, const QStringList &args, const QString &workFolder, const QString &portFile);
+
     QProcess m_process;
+    QHash<QString, QString> m_quirks;
+    bool m_vsftpd = false;
     int m_port = 0;
     QString m_error;
 };

@@ -44,7 +44,7 @@ protected:
     PublishSummary publish(QStringList *order = nullptr)
     {
         EXPECT_TRUE(connect());
-        return publisher().run(client, nullptr, [order](const QString &file, int, int) {
+        return publisher().run(client, {}, nullptr, [order](const QString &file, int, int) {
             if (order)
                 *order << file;
         });
@@ -160,4 +160,23 @@ TEST_F(PublishTest, ServerLostMidTransferStopsAndARerunCompletesWithoutHalfFiles
     EXPECT_EQ(rerun.skipped, 1);
     EXPECT_EQ(rerun.failed, 0);
     expectRemoteMatchesAlbum();
+}
+
+TEST_F(PublishTest, AServerThatDoesNotQuoteItsFolderLeavesTheLoginFolderUnknownAndTheFolderEnteredAsAsked)
+{
+    server.setQuirk(QStringLiteral("FTP_UNQUOTED_PWD"));
+    ASSERT_TRUE(server.start(path(QStringLiteral("remote")), dir.path())) << server.error().toStdString();
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(client.loginDirectory(), QString());
+    ASSERT_TRUE(client.changeDirectory(QStringLiteral("www")));
+    EXPECT_EQ(client.currentDirectory(), QStringLiteral("/www"));
+    ASSERT_TRUE(client.parentDirectory());
+    EXPECT_EQ(client.currentDirectory(), QStringLiteral("/"));
+
+    // Below an unknown login folder, the check stops before anything is listed or written.
+    const PublishPlan plan = publisher().check(client, {});
+    EXPECT_TRUE(plan.stopReason.contains(QStringLiteral("PWD"))) << plan.stopReason.toStdString();
+    EXPECT_TRUE(plan.inTheWay().isEmpty());
+    EXPECT_EQ(publish().uploaded, 0);
+    EXPECT_TRUE(remoteFiles().isEmpty());
 }

@@ -223,11 +223,26 @@ TEST_F(FtpWindowTest, ConnectsListsSortsUploadsPublishesAndKeepsItsLayout)
         auto *remoteList = child<QTreeWidget>(window, "MFtpListView1");
         EXPECT_TRUE(waitFor([&] { return remoteList->topLevelItemCount() == 1; }));
 
+        // The user's own file in the remote folder: the window asks before anything is written.
+        writeBytes(path(QStringLiteral("remote/www/b.jpg")), "mine");
+        prompts.shown.clear();
+        prompts.answers << Answer::No;
         child<QAction>(window, "Act_PublishAlbum")->trigger();
-        ASSERT_TRUE(waitFor([&] { return !prompts.shown.isEmpty(); }));
-        EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("3 uploaded, 0 skipped")))
+        ASSERT_TRUE(waitFor([&] { return prompts.shown.size() == 2; }));
+        EXPECT_EQ(prompts.shown.first().kind, MessageKind::Confirmation);
+        EXPECT_TRUE(prompts.shown.first().text.contains(QStringLiteral("\n  b.jpg\n")))
+            << prompts.shown.first().text.toStdString();
+        EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("2 uploaded, 0 skipped")))
             << prompts.shown.last().text.toStdString();
+        EXPECT_EQ(readBytes(path(QStringLiteral("remote/www/b.jpg"))), QByteArray("mine"));
         EXPECT_EQ(readBytes(path(QStringLiteral("remote/www/c.htm"))), readBytes(album + QStringLiteral("c.htm")));
+
+        prompts.answers << Answer::Yes;
+        child<QAction>(window, "Act_PublishAlbum")->trigger();
+        ASSERT_TRUE(waitFor([&] { return prompts.shown.size() == 4; }));
+        EXPECT_TRUE(prompts.shown.last().text.contains(QStringLiteral("1 uploaded, 2 skipped")))
+            << prompts.shown.last().text.toStdString();
+        EXPECT_EQ(readBytes(path(QStringLiteral("remote/www/b.jpg"))), readBytes(album + QStringLiteral("b.jpg")));
 
         ASSERT_TRUE(waitFor([&] { return remoteList->topLevelItemCount() == 3; }));
         const QList<QTreeWidgetItem *> page = remoteList->findItems(QStringLiteral("c.htm"), Qt::MatchExactly);
