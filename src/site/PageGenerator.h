@@ -31,6 +31,8 @@ public:
     using PhotoPageWriter = std::function<void(int picture)>;
 
     PageGenerator(const AlbumProject &project, const ThumbnailSizes &thumbnails, const SiteSettings &settings);
+    // The generator keeps the sizes by reference: a temporary would be gone before the pages are made.
+    PageGenerator(const AlbumProject &, ThumbnailSizes &&, const SiteSettings &) = delete;
 
     int pictureCount() const;
     QString urlName(const QString &fileName) const { return UrlEncodedName(fileName, m_settings.urlEncode); }

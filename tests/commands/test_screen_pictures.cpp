@@ -226,7 +226,8 @@ TEST_F(ScreenPicturesTest, ADoubleIsTwiceItsImageNeverLargerThanTheOriginal)
     set("hiDpi", true);
     const auto check = [&](const char *when) {
         SCOPED_TRACE(when);
-        const PageGenerator pages(project, MeasureThumbnails(project), SiteSettings{});
+        const ThumbnailSizes thumbnails = MeasureThumbnails(project);
+        const PageGenerator pages(project, thumbnails, SiteSettings{});
         const WrittenFiles images(album + "images/");
         for (int i = 0; i < 3; ++i) {
             const auto &c = cases[i];
