@@ -274,7 +274,8 @@ TEST_F(ScreenPicturesTest, NoGpsKeepsTheLocationOutOfTheExifTexts)
     project.style.setFlag(keys::extendedExif, true);
     project.style.setFlag(keys::addExif, true);
     const auto photoPage = [&] {
-        return PageGenerator(project, MeasureThumbnails(project), SiteSettings{}).photoPage(0, 0).join(u'\n');
+        const ThumbnailSizes thumbnails = MeasureThumbnails(project);
+        return PageGenerator(project, thumbnails, SiteSettings{}).photoPage(0, 0).join(u'\n');
     };
     createAll();
     ASSERT_TRUE(project.images[0].exifText.contains(QStringLiteral("<br>GPSLatitude = "))) << "off: as it always was";
