@@ -13,10 +13,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <optional>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace kelmo {
 
@@ -246,11 +247,23 @@ bool holdsProjectSections(const Utf16IniFile &ini)
                        [&](const FileSection &section) { return ini.hasSection(QString::fromLatin1(section.name)); });
 }
 
+// The longest file name the folder's file system takes.
+long fileNameLimit(const QString &folder)
+{
+#ifdef _WIN32
+    Q_UNUSED(folder);
+    return 255;
+#else
+    const long limit = pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? limit : NAME_MAX;
+#endif
+}
+
 // A save writes its temporary file NAME.XXXXXX beside the file; the lock NAME.lock is shorter.
 bool nameTooLong(const QFileInfo &file)
 {
-    const long limit = pathconf(QFile::encodeName(file.absolutePath()).constData(), _PC_NAME_MAX);
-    return QFile::encodeName(file.fileName()).size() + qsizetype(std::strlen(".XXXXXX")) > (limit > 0 ? limit : NAME_MAX);
+    constexpr qsizetype temporarySuffix = sizeof ".XXXXXX" - 1;
+    return QFile::encodeName(file.fileName()).size() + temporarySuffix > fileNameLimit(file.absolutePath());
 }
 
 // SaveRefusal, with the file already read when read is given.

@@ -3,6 +3,7 @@
 #include "core/AlbumProject.h"
 #include "core/AppInfo.h"
 #include "core/FileUtils.h"
+#include "core/ProjectFile.h"
 #include "core/TextUtils.h"
 #include "site/PagePieces.h"
 
@@ -68,8 +69,7 @@ CleanupGuard::CleanupGuard(const AlbumProject &project, const QString &dataFolde
         protect(project.style.text(key));
     if (project.state.isOpen()) {
         protect(project.state.path());
-        protect(QFileInfo(project.state.path()).path() + u'/' + QFileInfo(project.state.path()).completeBaseName() +
-                QStringLiteral(".bak"));
+        protect(BackupPathOf(project.state.path()));
     }
 }
 
