@@ -9,7 +9,9 @@
 #include "site/NavigationButtons.h"
 #include "site/ThumbnailSizes.h"
 #include "ui/ColourButton.h"
-#include "ui/ScrollbarPreview.h"
+#include "ui/ColourGeneratorPanel.h"
+#include "ui/ScrollbarEditorPanel.h"
+#include "ui/SettingsPageParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,10 +33,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -108,6 +108,68 @@ public:
     QLabel *preview = nullptr;
 };
 
+// A choice shown as option buttons, the entry's index as the button's id.
+class RadioGroupField : public QGroupBox {
+public:
+    RadioGroupField(const QString &caption, const QStringList &entries, QWidget *parent)
+        : QGroupBox(caption, parent)
+        , buttons(new QButtonGroup(this))
+    {
+        auto *grid = new QGridLayout(this);
+        for (int i = 0; i < entries.size(); ++i) {
+            auto *radio = new QRadioButton(entries[i], this);
+            buttons->addButton(radio, i);
+            grid->addWidget(radio, i % kRadiosPerColumn, i / kRadiosPerColumn);
+        }
+    }
+
+    // An index without a button leaves none checked.
+    void choose(int index)
+    {
+        if (QAbstractButton *chosen = buttons->button(index)) {
+            chosen->setChecked(true);
+            return;
+        }
+        buttons->setExclusive(false);
+        for (QAbstractButton *button : buttons->buttons())
+            button->setChecked(false);
+        buttons->setExclusive(true);
+    }
+
+    QButtonGroup *buttons;
+};
+
+// A line set: Top, Left, Right, Bottom and a fifth box, bit n for box n.
+class SidesField : public QWidget {
+public:
+    SidesField(const char *fifthSide, QWidget *parent)
+        : QWidget(parent)
+    {
+        auto *grid = new QGridLayout(this);
+        grid->setContentsMargins(0, 0, 0, 0);
+        for (int bit = 0; bit < 5; ++bit) {
+            auto *check = new QCheckBox(QString::fromUtf8(bit < 4 ? kSideCaptions[bit] : fifthSide), this);
+            grid->addWidget(check, bit / 3, bit % 3);
+            sides << check;
+        }
+    }
+
+    int mask() const
+    {
+        int mask = 0;
+        for (int bit = 0; bit < sides.size(); ++bit)
+            mask |= sides[bit]->isChecked() ? 1 << bit : 0;
+        return mask;
+    }
+    void setMask(int mask)
+    {
+        for (int bit = 0; bit < sides.size(); ++bit)
+            sides[bit]->setChecked((mask & (1 << bit)) != 0);
+    }
+
+    QList<QCheckBox *> sides;
+};
+
 QStringList entriesOf(const StyleKeyInfo &info, const QString &dataFolder)
 {
     QStringList entries;
@@ -120,6 +182,12 @@ QStringList entriesOf(const StyleKeyInfo &info, const QString &dataFolder)
     for (const char *entry : info.entries)
         entries << QString::fromUtf8(entry);
     return entries;
+}
+
+bool isScrollbarColour(StyleKey key)
+{
+    const Section section = key.info().section;
+    return section == Section::Scrollbar1 || section == Section::Scrollbar2;
 }
 
 bool isPathChosen(const QString &path)
@@ -158,20 +226,6 @@ bool holds(const StyleSettings &style, const Dependency &dependency)
     return true;
 }
 
-QGroupBox *groupBox(const QString &title, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setAlignment(Qt::AlignLeft);
-    return box;
-}
-
-QPushButton *commandButton(const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    return button;
-}
-
 }
 
 SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycle, QWidget *parent,
@@ -200,6 +254,7 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
 
     // Each page: its number (a click goes on to the next page) above a row of group boxes.
     QList<QHBoxLayout *> groupRows;
+    QList<QWidget *> contents;
     QList<QMap<QString, QFormLayout *>> groups(kSettingsPageCount);
     for (int index = 0; index < kSettingsPageCount; ++index) {
         auto *scroll = new QScrollArea(m_stack);
@@ -213,6 +268,7 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
         number->setToolTip(QStringLiteral("Click for next page"));
         number->setCursor(Qt::PointingHandCursor);
         number->installEventFilter(this);
+        m_pageNumbers << number;
         QFont bold = number->font();
         bold.setBold(true);
         number->setFont(bold);
@@ -222,6 +278,7 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
         column->addLayout(row);
         column->addStretch(1);
         groupRows << row;
+        contents << content;
         scroll->setWidget(content);
         m_stack->addWidget(scroll);
     }
@@ -229,17 +286,17 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
     QMap<QString, QGroupBox *> scrollbarSets;
     QList<QList<QWidget *>> pageGroups(kSettingsPageCount);
     for (const PageRowInfo &row : kPageRows) {
-        if (row.page == kNoPage)
+        if (row.page == kNoPage || row.kind == ControlKind::None)
             continue;
-        QWidget *content = static_cast<QScrollArea *>(m_stack->widget(row.page))->widget();
+        QWidget *content = contents[row.page];
         const QString title = QString::fromUtf8(row.group);
         QFormLayout *&form = groups[row.page][title];
         if (!form) {
-            QGroupBox *box = groupBox(title, content);
+            QGroupBox *box = PageGroupBox(title, content);
             form = new QFormLayout(box);
             form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
             form->setLabelAlignment(Qt::AlignLeft);
-            if (row.key.info().section == Section::Scrollbar1 || row.key.info().section == Section::Scrollbar2)
+            if (isScrollbarColour(row.key))
                 scrollbarSets.insert(title, box);
             else
                 pageGroups[row.page] << box;
@@ -305,16 +362,8 @@ QWidget *SettingsPages::buildControl(const PageRowInfo &row, QWidget *parent)
         break;
     }
     case ControlKind::RadioGroup: {
-        auto *box = new QGroupBox(QString::fromUtf8(row.caption), parent);
-        auto *grid = new QGridLayout(box);
-        auto *buttons = new QButtonGroup(box);
-        const QStringList entries = entriesOf(info, m_session.folders().dataFolder);
-        for (int i = 0; i < entries.size(); ++i) {
-            auto *radio = new QRadioButton(entries[i], box);
-            buttons->addButton(radio, i);
-            grid->addWidget(radio, i % kRadiosPerColumn, i / kRadiosPerColumn);
-        }
-        connect(buttons, &QButtonGroup::idToggled, this, [this, &row](int id, bool on) {
+        auto *box = new RadioGroupField(QString::fromUtf8(row.caption), entriesOf(info, m_session.folders().dataFolder), parent);
+        connect(box->buttons, &QButtonGroup::idToggled, this, [this, &row](int id, bool on) {
             if (on)
                 setNumber(row, id);
         });
@@ -360,25 +409,13 @@ QWidget *SettingsPages::buildControl(const PageRowInfo &row, QWidget *parent)
         break;
     }
     case ControlKind::Sides: {
-        auto *sides = new QWidget(parent);
-        auto *grid = new QGridLayout(sides);
-        grid->setContentsMargins(0, 0, 0, 0);
-        for (int bit = 0; bit < 5; ++bit) {
-            const QString caption = QString::fromUtf8(bit < 4 ? kSideCaptions[bit] : row.fifthSide);
-            auto *check = new QCheckBox(caption, sides);
-            check->setProperty("sideBit", 1 << bit);
-            grid->addWidget(check, bit / 3, bit % 3);
-            connect(check, &QCheckBox::toggled, this, [this, &row, sides] {
-                int mask = 0;
-                for (const QCheckBox *side : sides->findChildren<QCheckBox *>())
-                    mask |= side->isChecked() ? side->property("sideBit").toInt() : 0;
-                setNumber(row, mask);
-            });
-        }
+        auto *sides = new SidesField(row.fifthSide, parent);
+        for (QCheckBox *side : std::as_const(sides->sides))
+            connect(side, &QCheckBox::toggled, this, [this, &row, sides] { setNumber(row, sides->mask()); });
         control = sides;
         break;
     }
-    case ControlKind::None: break;
+    case ControlKind::None: return nullptr;
     }
     control->setObjectName(QString::fromLatin1(row.controlName()));
     return control;
@@ -392,18 +429,7 @@ void SettingsPages::fill(const Bound &bound)
     switch (bound.row->kind) {
     case ControlKind::SpinBox: static_cast<QSpinBox *>(widget)->setValue(style.integer(key)); break;
     case ControlKind::CheckBox: static_cast<QCheckBox *>(widget)->setChecked(style.flag(key)); break;
-    case ControlKind::RadioGroup: {
-        auto *buttons = widget->findChild<QButtonGroup *>();
-        if (QAbstractButton *chosen = buttons->button(style.integer(key))) {
-            chosen->setChecked(true);
-        } else {
-            buttons->setExclusive(false);
-            for (QAbstractButton *button : buttons->buttons())
-                button->setChecked(false);
-            buttons->setExclusive(true);
-        }
-        break;
-    }
+    case ControlKind::RadioGroup: static_cast<RadioGroupField *>(widget)->choose(style.integer(key)); break;
     case ControlKind::DropDown: {
         auto *combo = static_cast<QComboBox *>(widget);
         const int index = style.integer(key);
@@ -429,10 +455,7 @@ void SettingsPages::fill(const Bound &bound)
             edit->setText(style.text(key));
         break;
     }
-    case ControlKind::Sides:
-        for (QCheckBox *side : widget->findChildren<QCheckBox *>())
-            side->setChecked(style.integer(key) & side->property("sideBit").toInt());
-        break;
+    case ControlKind::Sides: static_cast<SidesField *>(widget)->setMask(style.integer(key)); break;
     case ControlKind::None: break;
     }
 }
@@ -442,11 +465,10 @@ void SettingsPages::refreshFromProject()
     m_filling = true;
     for (const Bound &bound : m_bound)
         fill(bound);
-    if (m_extraCode)
-        static_cast<QPlainTextEdit *>(m_extraCode)->setPlainText(m_session.project().extraLines.join(u'\n'));
+    m_extraCode->setPlainText(m_session.project().extraLines.join(u'\n'));
     m_exifBackground->setChecked(m_session.settings().exifBackground);
     refreshThemeList();
-    refreshScrollbarPreview();
+    m_scrollbarPanel->refresh();
     m_filling = false;
     updateDependentViews();
 }
@@ -477,9 +499,8 @@ void SettingsPages::edited(const PageRowInfo &row)
         emit pagesCreated();
     }
     const bool ownPageView = m_lifecycle.noteEdit(row.key);
-    const Section section = row.key.info().section;
-    if (section == Section::Scrollbar1 || section == Section::Scrollbar2)
-        refreshScrollbarPreview();
+    if (isScrollbarColour(row.key))
+        m_scrollbarPanel->refresh();
     updateDependentViews();
     emit valueChanged(row.key.index);
     if (ownPageView)
@@ -532,7 +553,8 @@ void SettingsPages::updateNavigationPreview()
     if (!m_navigationPreview)
         return;
     const StyleSettings &style = m_session.project().style;
-    qDeleteAll(m_navigationPreview->findChildren<QLabel *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(m_navigationImages);
+    m_navigationImages.clear();
     const int set = style.integer(keys::navigationButtonSet);
     if (set < 0)
         return;
@@ -541,6 +563,7 @@ void SettingsPages::updateNavigationPreview()
         image->setPixmap(QPixmap(m_session.folders().dataFolder + name));
         image->setToolTip(name);
         m_navigationPreview->layout()->addWidget(image);
+        m_navigationImages << image;
     }
     m_navigationPreview->setEnabled(style.flag(keys::addNavigation) && style.flag(keys::navigationButtons));
 }
@@ -572,7 +595,7 @@ void SettingsPages::showPage(int page)
 
 bool SettingsPages::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && watched->objectName().startsWith(QLatin1String("PageNumber"))) {
+    if (event->type() == QEvent::MouseButtonRelease && m_pageNumbers.contains(watched)) {
         showPage(currentPage() + 1);
         return true;
     }
@@ -582,7 +605,7 @@ bool SettingsPages::eventFilter(QObject *watched, QEvent *event)
 // Extra code of the first index page: not a registry value, but it goes with "Add to index.html".
 QWidget *SettingsPages::buildExtraCode()
 {
-    QGroupBox *box = groupBox(QStringLiteral("Extra Code"), this);
+    QGroupBox *box = PageGroupBox(QStringLiteral("Extra Code"), this);
     auto *layout = new QVBoxLayout(box);
     auto *edit = new QPlainTextEdit(box);
     edit->setObjectName(QStringLiteral("ExtraCode"));
@@ -618,111 +641,17 @@ QCheckBox *SettingsPages::buildExifBackgroundSwitch(QWidget *parent)
     return check;
 }
 
-QWidget *SettingsPages::buildScrollbarEditor(QWidget *tPages, QWidget *pPages)
+QWidget *SettingsPages::buildScrollbarEditor(QGroupBox *thumbnailSet, QGroupBox *photoSet)
 {
-    QGroupBox *box = groupBox(QStringLiteral("Scrollbar Color Scheme"), this);
-    auto *layout = new QGridLayout(box);
-    m_scrollbarTabs = new QTabWidget(box);
-    m_scrollbarTabs->setObjectName(QStringLiteral("ScrollbarSets"));
-    for (QWidget *set : {tPages, pPages}) {
-        auto *groupBoxOfSet = static_cast<QGroupBox *>(set);
-        const QString title = groupBoxOfSet->title();
-        groupBoxOfSet->setTitle(QString());
-        groupBoxOfSet->setFlat(true);
-        m_scrollbarTabs->addTab(set, title);
-    }
-    m_scrollbarPreview = new ScrollbarPreview(box);
-    m_scrollbarPreview->setObjectName(QStringLiteral("ScrollbarPreview"));
-    layout->addWidget(m_scrollbarTabs, 0, 0, 3, 1);
-    layout->addWidget(m_scrollbarPreview, 0, 1, 3, 1);
-
-    auto *commands = new QVBoxLayout;
-    auto *schemeName = new QLineEdit(box);
-    schemeName->setObjectName(QStringLiteral("SchemeName"));
-    schemeName->setPlaceholderText(QStringLiteral("scheme name"));
-    connect(schemeName, &QLineEdit::textEdited, this, [this](const QString &text) { m_scrollbars.schemeName = text; });
-    auto *open = commandButton(QStringLiteral("Open ..."), box);
-    open->setObjectName(QStringLiteral("OpenScheme"));
-    auto *save = commandButton(QStringLiteral("Save ..."), box);
-    save->setObjectName(QStringLiteral("SaveScheme"));
-    auto *base = new ColourButton(box);
-    base->setObjectName(QStringLiteral("ScrollbarBaseColor"));
-    base->setColour(m_scrollbars.baseColour);
-    connect(base, &ColourButton::colourChosen, this, [this](const QString &colour) { m_scrollbars.baseColour = colour; });
-    connect(base, &QWidget::customContextMenuRequested, this,
-            [this, base](QPoint at) { showColourMenu(base, base->mapToGlobal(at)); });
-    commands->addWidget(schemeName);
-    auto *files = new QHBoxLayout;
-    files->addWidget(open);
-    files->addWidget(save);
-    files->addWidget(new QLabel(QStringLiteral("Base Color"), box));
-    files->addWidget(base);
-    commands->addLayout(files);
-
-    using Command = void (ScrollbarEditor::*)(StyleSettings &);
-    const std::pair<const char *, Command> editorCommands[] = {
-        {"Create New SC Colors", &ScrollbarEditor::createNewColours},
-        {"Default Gray Scrollbar", &ScrollbarEditor::defaultGrey},
-        {"Flat Scrollbar", &ScrollbarEditor::flat},
-        {"Extreme Flat Scrollbar", &ScrollbarEditor::extremeFlat},
-        {"Scrollbar 1 to Scrollbar 2", &ScrollbarEditor::copy1To2},
-        {"Scrollbar 2 to Scrollbar 1", &ScrollbarEditor::copy2To1},
-    };
-    auto *editing = new QGridLayout;
-    int place = 0;
-    for (const auto &[caption, command] : editorCommands) {
-        auto *button = commandButton(QString::fromLatin1(caption), box);
-        connect(button, &QPushButton::clicked, this, [this, command] { (m_scrollbars.*command)(m_session.project().style); });
-        editing->addWidget(button, place / 2, place % 2);
-        ++place;
-    }
-    commands->addLayout(editing);
-    // "Save Theme" of the colours page: any file, named into the chooser.
-    auto *saveTheme = commandButton(QStringLiteral("Save Theme"), box);
-    saveTheme->setObjectName(QStringLiteral("SaveThemeColors"));
-    connect(saveTheme, &QPushButton::clicked, this,
+    m_scrollbarPanel = new ScrollbarEditorPanel(m_scrollbars, m_session.project().style, thumbnailSet, photoSet, this);
+    connect(m_scrollbarPanel, &ScrollbarEditorPanel::colourMenuRequested, this, &SettingsPages::showColourMenu);
+    connect(m_scrollbarPanel, &ScrollbarEditorPanel::partClicked, this, [this](StyleKey key) {
+        if (QWidget *chooser = control(key))
+            chooser->setFocus();
+    });
+    connect(m_scrollbarPanel, &ScrollbarEditorPanel::saveThemeRequested, this,
             [this] { afterThemeCommand(m_lifecycle.themes().saveThemeFile(m_session.project().style)); });
-    commands->addWidget(saveTheme);
-    commands->addStretch(1);
-    layout->addLayout(commands, 0, 2, 3, 1);
-
-    connect(open, &QPushButton::clicked, this, [this, schemeName] {
-        m_scrollbars.openScheme(m_session.project().style);
-        schemeName->setText(m_scrollbars.schemeName);
-    });
-    connect(save, &QPushButton::clicked, this, [this, schemeName] {
-        m_scrollbars.saveScheme(m_session.project().style);
-        schemeName->setText(m_scrollbars.schemeName);
-    });
-    const auto showHints = [this, open, save] {
-        open->setToolTip(m_scrollbars.openHint());
-        save->setToolTip(m_scrollbars.saveHint());
-    };
-    showHints();
-    connect(m_scrollbarTabs, &QTabWidget::currentChanged, this, [this, showHints](int index) {
-        m_scrollbars.showPage(index);
-        showHints();
-        refreshScrollbarPreview();
-    });
-    connect(m_scrollbarPreview, &ScrollbarPreview::partClicked, this, [this](BarPart part) {
-        if (QWidget *button = control(ScrollbarKey(m_scrollbars.activeSet(), part)))
-            button->setFocus();
-    });
-    return box;
-}
-
-void SettingsPages::refreshScrollbarPreview()
-{
-    if (!m_scrollbarPreview)
-        return;
-    if (m_scrollbarTabs->currentIndex() != m_scrollbars.page()) {
-        const QSignalBlocker quiet(m_scrollbarTabs);
-        m_scrollbarTabs->setCurrentIndex(m_scrollbars.page());
-    }
-    QStringList colours;
-    for (const ScrollbarPart &part : kScrollbarParts)
-        colours << m_session.project().style.text(ScrollbarKey(m_scrollbars.activeSet(), part));
-    m_scrollbarPreview->setColours(colours);
+    return m_scrollbarPanel;
 }
 
 void SettingsPages::scrollbarsChanged()
@@ -735,7 +664,7 @@ void SettingsPages::scrollbarsChanged()
 
 QWidget *SettingsPages::buildThemeGroup()
 {
-    QGroupBox *box = groupBox(QStringLiteral("Themes"), this);
+    QGroupBox *box = PageGroupBox(QStringLiteral("Themes"), this);
     auto *layout = new QVBoxLayout(box);
     m_themeChooser = new QComboBox(box);
     m_themeChooser->setObjectName(QStringLiteral("ThemeBox"));
@@ -758,7 +687,7 @@ QWidget *SettingsPages::buildThemeGroup()
     for (const char *name : {"ActionSaveThemeFile", "ActionDSPSaveThemeAs", "ActionDSPLoadTheme", "ActionRenameThemeFile",
                              "ActionDeleteThemeFile", "ActionGetAllThemes"}) {
         QAction *action = command(name);
-        auto *button = commandButton(action->text(), box);
+        auto *button = PageCommandButton(action->text(), box);
         button->setObjectName(QStringLiteral("Btn") + QLatin1String(name).mid(6));
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         layout->addWidget(button);
@@ -768,71 +697,15 @@ QWidget *SettingsPages::buildThemeGroup()
 
 QWidget *SettingsPages::buildColourGenerator()
 {
-    QGroupBox *box = groupBox(QStringLiteral("Create Theme"), this);
-    auto *layout = new QHBoxLayout(box);
-    ProgramSettings &settings = m_session.settings();
-    struct Generator {
-        const char *title;
-        const char *suffix;
-        ColourPages pages;
-        int *base;
-        int *offset;
-        bool *withScrollbars;
-    };
-    const Generator generators[] = {
-        {"Thumbnail Pages", "TP", ColourPages::ThumbnailPages, &settings.indexBaseColour, &settings.indexColourShift,
-         &settings.indexSchemeWithTitleBorder},
-        {"Photo Pages", "PP", ColourPages::PhotoPages, &settings.photoBaseColour, &settings.photoColourShift,
-         &settings.photoSchemeWithTitleBorder},
-    };
-    for (const Generator &generator : generators) {
-        QGroupBox *side = groupBox(QString::fromLatin1(generator.title), box);
-        auto *form = new QFormLayout(side);
-        const QString suffix = QString::fromLatin1(generator.suffix);
-        auto *base = new ColourButton(side);
-        base->setObjectName(QStringLiteral("BaseColor") + suffix);
-        base->setColour(ColourTextOfBgr(std::uint32_t(*generator.base)));
-        int *baseValue = generator.base;
-        connect(base, &ColourButton::colourChosen, this,
-                [baseValue](const QString &colour) { *baseValue = int(BgrOfColourText(colour)); });
-        connect(base, &QWidget::customContextMenuRequested, this,
-                [this, base](QPoint at) { showColourMenu(base, base->mapToGlobal(at)); });
-        auto *slider = new QSlider(Qt::Horizontal, side);
-        slider->setObjectName(QStringLiteral("TrackBar") + suffix);
-        slider->setRange(-100, 100);
-        slider->setValue(*generator.offset);
-        slider->setMinimumWidth(160);
-        auto *value = new QLabel(QString::number(*generator.offset), side);
-        value->setMinimumWidth(30);
-        int *offset = generator.offset;
-        connect(slider, &QSlider::valueChanged, this, [offset, value](int v) {
-            *offset = v;
-            value->setText(QString::number(v));
-        });
-        auto *offsetRow = new QHBoxLayout;
-        offsetRow->addWidget(slider);
-        offsetRow->addWidget(value);
-        auto *inclusive = new QCheckBox(QStringLiteral("Inclusive Track Bar Colors"), side);
-        inclusive->setObjectName(QStringLiteral("CrNewColIncl") + suffix + QStringLiteral("TB"));
-        inclusive->setChecked(*generator.withScrollbars);
-        bool *withScrollbars = generator.withScrollbars;
-        connect(inclusive, &QCheckBox::toggled, this, [withScrollbars](bool on) { *withScrollbars = on; });
-        auto *create = commandButton(QStringLiteral("Create Theme"), side);
-        create->setObjectName(QStringLiteral("CreateTheme") + suffix);
-        const ColourPages pages = generator.pages;
-        connect(create, &QPushButton::clicked, this, [this, pages] {
-            m_lifecycle.createTheme(pages, m_scrollbars);
-            refreshFromProject();
-            emit pagesCreated();
-            emit projectMarked();
-        });
-        form->addRow(QStringLiteral("Base Color"), base);
-        form->addRow(QStringLiteral("Lighter / Darker"), offsetRow);
-        form->addRow(inclusive);
-        form->addRow(create);
-        layout->addWidget(side, 0, Qt::AlignTop);
-    }
-    return box;
+    auto *generator = new ColourGeneratorPanel(m_session.settings(), this);
+    connect(generator, &ColourGeneratorPanel::colourMenuRequested, this, &SettingsPages::showColourMenu);
+    connect(generator, &ColourGeneratorPanel::createThemeRequested, this, [this](ColourPages pages) {
+        m_lifecycle.createTheme(pages, m_scrollbars);
+        refreshFromProject();
+        emit pagesCreated();
+        emit projectMarked();
+    });
+    return generator;
 }
 
 void SettingsPages::addActions(const QHash<QString, QAction *> &commands)

@@ -12,8 +12,10 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
 class QStackedWidget;
-class QTabWidget;
 
 // The seventeen settings pages (`PageControlex`), built from the page rows of the style registry:
 // one control per shown row, bound to the open project's value both ways, each edit going through
@@ -24,7 +26,7 @@ namespace kelmo {
 class ColourButton;
 class ProgramSession;
 class ProjectLifecycle;
-class ScrollbarPreview;
+class ScrollbarEditorPanel;
 
 class SettingsPages : public QWidget {
     Q_OBJECT
@@ -70,6 +72,7 @@ private:
         QWidget *widget;
     };
 
+    // Null for a row of kind None, which has no control.
     QWidget *buildControl(const PageRowInfo &row, QWidget *parent);
     void fill(const Bound &bound);
     void edited(const PageRowInfo &row);
@@ -80,7 +83,7 @@ private:
     void updateDependentViews();
     void updateNavigationPreview();
 
-    QWidget *buildScrollbarEditor(QWidget *tPages, QWidget *pPages);
+    QWidget *buildScrollbarEditor(QGroupBox *thumbnailSet, QGroupBox *photoSet);
     QWidget *buildThemeGroup();
     QWidget *buildColourGenerator();
     QWidget *buildExtraCode();
@@ -88,7 +91,6 @@ private:
     void addActions(const QHash<QString, QAction *> &commands);
     void showColourMenu(ColourButton *button, QPoint at);
     void refreshThemeList();
-    void refreshScrollbarPreview();
     void scrollbarsChanged();
     void afterThemeCommand(bool changed);
     QString selectedTheme() const;
@@ -98,13 +100,14 @@ private:
     ProjectLifecycle &m_lifecycle;
     ScrollbarEditor m_scrollbars;
     QStackedWidget *m_stack = nullptr;
+    QList<QObject *> m_pageNumbers; // a click goes on to the next page
     std::vector<Bound> m_bound;
     std::vector<QWidget *> m_controlOfRow;
     QWidget *m_navigationPreview = nullptr;
-    QTabWidget *m_scrollbarTabs = nullptr;
-    ScrollbarPreview *m_scrollbarPreview = nullptr;
+    QList<QLabel *> m_navigationImages;
+    ScrollbarEditorPanel *m_scrollbarPanel = nullptr;
     QComboBox *m_themeChooser = nullptr;
-    QWidget *m_extraCode = nullptr;
+    QPlainTextEdit *m_extraCode = nullptr;
     QCheckBox *m_exifBackground = nullptr;
     ColourButton *m_colourMenuTarget = nullptr;
     QHash<QString, QAction *> m_commands;

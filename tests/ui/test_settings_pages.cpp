@@ -427,6 +427,39 @@ TEST_F(SettingsPagesTest, ScrollbarEditorWorksOnTheVisibleSet)
     EXPECT_TRUE(lifecycle->themes().themeChanged());
 }
 
+// "Create Theme" with the scrollbar colours included turns the editor to the pages' set and derives
+// it from the new background: the editor's tab, hints and base colour show that.
+TEST_F(SettingsPagesTest, CreateThemeTurnsTheScrollbarEditorToThePagesSet)
+{
+    openAlbum();
+    auto *sets = pages->findChild<QTabWidget *>(QStringLiteral("ScrollbarSets"));
+    auto *base = pages->findChild<ColourButton *>(QStringLiteral("ScrollbarBaseColor"));
+    auto *open = pages->findChild<QPushButton *>(QStringLiteral("OpenScheme"));
+    ASSERT_TRUE(sets && base && open);
+    struct Case {
+        const char *generator;
+        int otherSet;
+        int set;
+        StyleKey background;
+        StyleKey face;
+    };
+    const Case cases[] = {
+        {"CreateThemeTP", 1, 0, keys::indexBackgroundColour, keys::indexScrollbarFace},
+        {"CreateThemePP", 0, 1, keys::photoBackgroundColour, keys::photoScrollbarFace},
+    };
+    for (const Case &c : cases) {
+        sets->setCurrentIndex(c.otherSet);
+        const QString otherHint = open->toolTip();
+        pages->findChild<QPushButton *>(QLatin1String(c.generator))->click();
+        EXPECT_EQ(sets->currentIndex(), c.set) << c.generator;
+        EXPECT_EQ(base->colour(), style().text(c.background)) << c.generator;
+        EXPECT_NE(base->colour(), QLatin1String(ScrollbarEditor::kStartBaseColour)) << c.generator;
+        EXPECT_EQ(controlOf<ColourButton>(*pages, c.face)->colour(), base->colour()) << c.generator;
+        EXPECT_EQ(open->toolTip(), pages->scrollbarEditor().openHint()) << c.generator;
+        EXPECT_NE(open->toolTip(), otherHint) << c.generator;
+    }
+}
+
 // Every page laid out at the size of the main window's bottom panel: no two controls of a group
 // share pixels. With KELMO_SCREENSHOTS set, each page is also saved there as a picture, showing
 // the project KELMO_SCREENSHOT_PROJECT when it is set.
