@@ -144,8 +144,6 @@ public:
     void setMode(Mode mode) { m_mode = mode; }
     void setConnected(bool connected) { m_connected = connected; }
     bool connected() const { return m_connected; }
-    int shownIndex() const { return m_shown; }
-    int editingIndex() const { return m_editing; }
     // The account the window shows.
     const FtpAccount &shown() const { return m_fields; }
 

@@ -109,7 +109,6 @@ public:
     bool rename(const QString &from, const QString &to);
     // STOR of a local file; cancel, when given, stops the transfer as soon as it turns true.
     bool storeFile(const QString &localPath, const QString &remoteName, const std::atomic<bool> *cancel = nullptr);
-    qint64 bytesTransferred() const { return m_bytesSent; }
 
     // A NOOP when the connection has been idle for the keep-alive time; call it from a timer.
     void keepAlive();

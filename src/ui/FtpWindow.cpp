@@ -2,22 +2,19 @@
 
 #include "core/IniFile.h"
 #include "publish/AlbumPublisher.h"
+#include "ui/FtpLocalPane.h"
+#include "ui/FtpRemotePane.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileIconProvider>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -27,8 +24,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace kelmo {
@@ -39,12 +34,6 @@ const QString kSection = QStringLiteral("FTP");
 const QString kTreeSection = QStringLiteral("TFTP");
 const QString kNone = QStringLiteral("[none]");
 
-constexpr int kTimeRole = Qt::UserRole + 1;
-constexpr int kSizeRole = Qt::UserRole + 2;
-constexpr int kNameRole = Qt::UserRole;
-constexpr int kFolderRole = Qt::UserRole;
-constexpr int kPathRole = Qt::UserRole;
-
 // The window's layout keys with their defaults, in the order they are written.
 struct LayoutKey {
     const char *key;
@@ -54,30 +43,6 @@ constexpr LayoutKey kGeometryKeys[] = {{"FL", 5}, {"FT", 5}, {"FW", 795}, {"FH",
 constexpr LayoutKey kLocalColumns[] = {{"Col1", 100}, {"Col2", 80}, {"Col3", 70}};
 constexpr LayoutKey kRemoteColumns[] = {{"C1", 128}, {"C2", 84}, {"C3", 108}, {"C4", 108},
                                         {"C5", 80},  {"C6", 80}, {"C7", 80},  {"C8", 128}};
-
-// A row of the local list, ordered by the clicked column; ties fall back to the name.
-class LocalItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-
-    bool operator<(const QTreeWidgetItem &other) const override
-    {
-        const int byName = text(0).compare(other.text(0), Qt::CaseInsensitive);
-        switch (treeWidget() ? treeWidget()->sortColumn() : 0) {
-        case 1: {
-            const QDateTime a = data(1, kTimeRole).toDateTime();
-            const QDateTime b = other.data(1, kTimeRole).toDateTime();
-            return a != b ? a < b : byName < 0;
-        }
-        case 2: {
-            const qint64 a = data(2, kSizeRole).toLongLong();
-            const qint64 b = other.data(2, kSizeRole).toLongLong();
-            return a != b ? a < b : byName < 0;
-        }
-        default: return byName < 0;
-        }
-    }
-};
 
 QString needText(int need)
 {
@@ -123,15 +88,10 @@ FtpWindow::FtpWindow(const QString &settingsFile, const QString &projectFile, co
     loadChooser(-1);
     const AnsiIniFile settings(m_settingsFile);
     const int remembered = settings.readInteger(kSection, QStringLiteral("iNumber"), -1);
-    m_remoteDirBox->setText(settings.readString(kSection, QStringLiteral("RemoteDir"), QString()));
+    m_remote->setStartDirectory(settings.readString(kSection, QStringLiteral("RemoteDir"), QString()));
     if (remembered != -1)
         showAccount(remembered);
-    m_projects->addItems(recentProjects);
-    int widest = m_projects->width();
-    for (const QString &project : recentProjects)
-        widest = std::max(widest, m_projects->fontMetrics().horizontalAdvance(project) + 25);
-    m_projects->view()->setMinimumWidth(widest);
-    m_projects->setCurrentIndex(recentProjects.isEmpty() ? -1 : 0);
+    m_local->setRecentProjects(recentProjects);
     applyMode(AccountBook::Idle);
 }
 
@@ -190,7 +150,7 @@ void FtpWindow::buildActions()
     connect(m_disconnect, &QAction::triggered, this, &FtpWindow::onDisconnect);
     connect(m_quit, &QAction::triggered, this, &QDialog::close);
     connect(m_upload, &QAction::triggered, this, &FtpWindow::onUpload);
-    connect(m_refreshLocal, &QAction::triggered, this, [this] { listLocalFolder(m_localFolder); });
+    connect(m_refreshLocal, &QAction::triggered, this, [this] { listLocalFolder(m_local->folder()); });
     connect(m_upDir, &QAction::triggered, this, [this] {
         if (isConnected())
             inSession([](FtpSession &s) { s.parentDirectory(); });
@@ -204,7 +164,7 @@ void FtpWindow::buildActions()
     connect(m_delete, &QAction::triggered, this, &FtpWindow::onDelete);
     connect(m_setRemoteDir, &QAction::triggered, this, [this] {
         if (isConnected())
-            m_remoteDirBox->setText(m_remoteDir);
+            m_remote->setStartDirectory(m_remote->currentDirectory());
     });
     connect(m_abort, &QAction::triggered, this, [this] { m_session->cancel(); });
     connect(m_publish, &QAction::triggered, this, &FtpWindow::onPublish);
@@ -241,104 +201,18 @@ void FtpWindow::buildLayout()
     m_mainSplitter = new QSplitter(Qt::Horizontal, this);
     outer->addWidget(m_mainSplitter, 1);
 
-    // Local side.
-    auto *local = new QWidget(m_mainSplitter);
-    auto *localLayout = new QVBoxLayout(local);
-    localLayout->setContentsMargins(4, 0, 0, 0);
-    auto *localTitle = new QLabel(QStringLiteral("Local System"), local);
-    localTitle->setStyleSheet(QStringLiteral("font-weight: bold"));
-    localLayout->addWidget(localTitle);
-    m_localPath = new QLabel(QStringLiteral(".."), local);
-    m_localPath->setMinimumWidth(40);
-    localLayout->addWidget(m_localPath);
-    m_localSplitter = new QSplitter(Qt::Vertical, local);
-    localLayout->addWidget(m_localSplitter, 1);
-    m_folderModel = new QFileSystemModel(this);
-    m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_folderModel->setRootPath(QDir::rootPath());
-    m_folderTree = new QTreeView(m_localSplitter);
-    m_folderTree->setObjectName(QStringLiteral("ShellTreeView1"));
-    m_folderTree->setModel(m_folderModel);
-    for (int column = 1; column < m_folderModel->columnCount(); ++column)
-        m_folderTree->hideColumn(column);
-    m_folderTree->setHeaderHidden(true);
-    // The model reads folders lazily: follow the chosen folder as its parents arrive.
-    connect(m_folderModel, &QFileSystemModel::directoryLoaded, this,
-            [this] { m_folderTree->scrollTo(m_folderTree->currentIndex()); });
-    connect(m_folderTree, &QTreeView::clicked, this,
-            [this](const QModelIndex &index) { listLocalFolder(m_folderModel->filePath(index)); });
+    m_local = new FtpLocalPane({m_upload, m_refreshLocal}, m_mainSplitter);
+    connect(m_local, &FtpLocalPane::folderClicked, this, &FtpWindow::listLocalFolder);
+    connect(m_local, &FtpLocalPane::projectChosen, this, &FtpWindow::onProjectChosen);
 
-    auto *lower = new QWidget(m_localSplitter);
-    auto *lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    m_projectLabel = new QLabel(QStringLiteral("Selected Project:"), lower);
-    lowerLayout->addWidget(m_projectLabel);
-    m_projects = new QComboBox(lower);
-    m_projects->setObjectName(QStringLiteral("cbMRUProjects"));
-    m_projects->setToolTip(QStringLiteral("Select one of the Last Used Projects"));
-    m_projects->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_projects->setMinimumContentsLength(10);
-    lowerLayout->addWidget(m_projects);
-    connect(m_projects, &QComboBox::activated, this, &FtpWindow::onProjectChosen);
-    m_localList = new QTreeWidget(lower);
-    m_localList->setObjectName(QStringLiteral("ListView1"));
-    m_localList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Modified"), QStringLiteral("Size [Bytes]")});
-    m_localList->setRootIsDecorated(false);
-    m_localList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_localList->header()->setSectionsClickable(true);
-    m_localList->header()->setSortIndicatorShown(true);
-    connect(m_localList->header(), &QHeaderView::sectionClicked, this, &FtpWindow::onLocalHeaderClicked);
-    lowerLayout->addWidget(m_localList, 1);
-    auto *localTools = new QToolBar(lower);
-    // Under the icons, so that both captions fit the default pane width.
-    localTools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    localTools->addActions({m_upload, m_refreshLocal});
-    lowerLayout->addWidget(localTools);
-
-    // Remote side.
+    // The remote side, with the transfer's progress and the tabs under it.
     auto *remote = new QWidget(m_mainSplitter);
     auto *remoteLayout = new QVBoxLayout(remote);
     remoteLayout->setContentsMargins(0, 0, 4, 0);
-    auto *remoteTools = new QToolBar(remote);
-    remoteTools->addActions({m_upDir, m_refresh, m_newDir, m_clearLog, m_delete});
-    remoteTools->addSeparator();
-    remoteTools->addWidget(new QLabel(QStringLiteral(" Remote Dir: "), remoteTools));
-    m_remoteDirBox = new QLineEdit(remoteTools);
-    m_remoteDirBox->setObjectName(QStringLiteral("EditRemoteDir"));
-    m_remoteDirBox->setMaximumWidth(220);
-    remoteTools->addWidget(m_remoteDirBox);
-    remoteTools->addAction(m_setRemoteDir);
-    remoteLayout->addWidget(remoteTools);
-    auto *remoteTitle = new QHBoxLayout;
-    auto *site = new QLabel(QStringLiteral("Remote Site"), remote);
-    site->setStyleSheet(QStringLiteral("font-weight: bold"));
-    remoteTitle->addWidget(site);
-    m_remoteLabel = new QLabel(QStringLiteral("Current Directory: "), remote);
-    m_remoteLabel->setObjectName(QStringLiteral("LabelRemoteDir"));
-    remoteTitle->addWidget(m_remoteLabel, 1);
-    remoteLayout->addLayout(remoteTitle);
-
-    m_remoteSplitter = new QSplitter(Qt::Horizontal, remote);
-    m_remoteTree = new QTreeWidget(m_remoteSplitter);
-    m_remoteTree->setObjectName(QStringLiteral("MFtpTreeView1"));
-    m_remoteTree->setHeaderHidden(true);
-    connect(m_remoteTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        const QString target = item->data(0, kPathRole).toString();
-        if (isConnected() && target != m_remoteDir)
-            inSession([target](FtpSession &s) { s.changeDirectory(target); });
-    });
-    m_remoteList = new QTreeWidget(m_remoteSplitter);
-    m_remoteList->setObjectName(QStringLiteral("MFtpListView1"));
-    m_remoteList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
-                                   QStringLiteral("Modified"), QStringLiteral("Attributes"), QStringLiteral("Owner"),
-                                   QStringLiteral("Group"), QStringLiteral("Description")});
-    m_remoteList->setRootIsDecorated(false);
-    m_remoteList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(m_remoteList, &QTreeWidget::itemClicked, this, &FtpWindow::onRemoteClicked);
-    m_remoteList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_remoteList->addActions({m_connect, m_disconnect, m_upDir, m_refresh, m_newDir, m_clearLog, m_delete});
-    m_remoteSplitter->setStretchFactor(1, 1);
-    remoteLayout->addWidget(m_remoteSplitter, 3);
+    m_remote = new FtpRemotePane({m_upDir, m_refresh, m_newDir, m_clearLog, m_delete}, m_setRemoteDir,
+                                 {m_connect, m_disconnect, m_upDir, m_refresh, m_newDir, m_clearLog, m_delete}, remote);
+    connect(m_remote, &FtpRemotePane::folderClicked, this, &FtpWindow::changeRemoteDirectory);
+    remoteLayout->addWidget(m_remote, 3);
 
     m_progress = new QProgressBar(remote);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
@@ -436,7 +310,7 @@ void FtpWindow::connectSession()
         if (isConnected())
             applyMode(AccountBook::Busy);
     });
-    connect(m_session, &FtpSession::listed, this, &FtpWindow::onListed);
+    connect(m_session, &FtpSession::listed, m_remote, &FtpRemotePane::showListing);
     connect(m_session, &FtpSession::log, this, &FtpWindow::log);
     connect(m_session, &FtpSession::error, this, [this] { m_progress->hide(); });
     connect(m_session, &FtpSession::needInfo, this, [this](int need) {
@@ -476,7 +350,7 @@ void FtpWindow::applyMode(AccountBook::Mode mode)
     m_connect->setEnabled(!connected && !editing);
     m_disconnect->setEnabled(connected);
     m_accountsChooser->setEnabled(!connected && !editing);
-    m_projects->setEnabled(connected);
+    m_local->setProjectsEnabled(connected);
 }
 
 void FtpWindow::showFields(const FtpAccount &account)
@@ -576,8 +450,7 @@ void FtpWindow::onConnect()
         m_prompts.warn(login.refusal);
         return;
     }
-    login.initialDirectory = m_remoteDirBox->text().trimmed();
-    login.caFile = m_caFile;
+    login.initialDirectory = m_remote->startDirectory().trimmed();
     inSession([login](FtpSession &s) { s.connectTo(login); });
 }
 
@@ -592,8 +465,7 @@ void FtpWindow::onLoggedIn()
     m_book.setConnected(true);
     const bool hasProject = m_projectFile != kNone && QFileInfo(m_albumFolder).isDir();
     const QString start = hasProject ? m_albumFolder : QDir::rootPath();
-    m_folderTree->setCurrentIndex(m_folderModel->index(start));
-    m_folderTree->scrollTo(m_folderModel->index(start));
+    m_local->selectFolder(start);
     listLocalFolder(start);
     m_statusText->setText(QStringLiteral("Connected to [") + m_accountsChooser->currentText() + QLatin1Char(']'));
     m_led->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(14, 14));
@@ -603,54 +475,12 @@ void FtpWindow::onLoggedIn()
 void FtpWindow::onQuit()
 {
     m_book.setConnected(false);
-    m_remoteLabel->setText(QStringLiteral("Current Directory: "));
-    m_remoteList->clear();
-    m_remoteTree->clear();
-    m_localList->clear();
-    m_localPath->setText(QStringLiteral(".."));
+    m_remote->clear();
+    m_local->clear();
     m_statusText->setText(QStringLiteral("Not Connected"));
     m_led->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(14, 14));
     m_progress->hide();
     applyMode(AccountBook::Idle);
-}
-
-void FtpWindow::onListed(const QList<RemoteEntry> &entries, const QString &currentDirectory)
-{
-    m_remoteDir = currentDirectory;
-    m_remoteLabel->setText(QStringLiteral("Current Directory: ") + currentDirectory);
-    m_remoteList->clear();
-    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
-    const QLocale locale;
-    QStringList folders;
-    for (const RemoteEntry &entry : entries) {
-        auto *item = new QTreeWidgetItem(m_remoteList,
-                                         {entry.name, entry.size < 0 ? QString() : locale.toString(entry.size), entry.type,
-                                          entry.modified, entry.attributes, entry.owner, entry.group, entry.description});
-        item->setIcon(0, entry.isFolder ? folderIcon : fileIcon);
-        item->setData(0, kFolderRole, entry.isFolder);
-        if (entry.isFolder)
-            folders << entry.name;
-    }
-    // The tree: the folders down to the current one, and the current one's subfolders.
-    m_remoteTree->clear();
-    auto *node = new QTreeWidgetItem(m_remoteTree, {QStringLiteral("/")});
-    node->setData(0, kPathRole, QStringLiteral("/"));
-    node->setIcon(0, folderIcon);
-    QString path;
-    for (const QString &part : currentDirectory.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        path += QLatin1Char('/') + part;
-        node = new QTreeWidgetItem(node, {part});
-        node->setData(0, kPathRole, path);
-        node->setIcon(0, folderIcon);
-    }
-    for (const QString &folder : std::as_const(folders)) {
-        auto *child = new QTreeWidgetItem(node, {folder});
-        child->setData(0, kPathRole, (path.isEmpty() ? QString() : path) + QLatin1Char('/') + folder);
-        child->setIcon(0, folderIcon);
-    }
-    m_remoteTree->expandAll();
-    m_remoteTree->setCurrentItem(node);
 }
 
 void FtpWindow::listLocalFolder(const QString &folder)
@@ -658,48 +488,23 @@ void FtpWindow::listLocalFolder(const QString &folder)
     if (!isConnected() || folder.isEmpty())
         return;
     BusyScope busy(m_prompts);
-    m_localList->clear();
-    m_localFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    m_localPath->setText(
-        m_localPath->fontMetrics().elidedText(m_localFolder, Qt::ElideMiddle, std::max(120, m_localPath->width())));
-    m_localPath->setToolTip(m_localFolder);
-    const QLocale locale;
-    const QString timeFormat = locale.dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm:ss:zzz");
-    QFileIconProvider icons;
-    for (const QFileInfo &info : QDir(m_localFolder).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort)) {
-        const QDateTime modified = info.lastModified();
-        auto *item =
-            new LocalItem(m_localList, {info.fileName(), locale.toString(modified, timeFormat), locale.toString(info.size())});
-        item->setData(0, kNameRole, info.fileName());
-        item->setData(1, kTimeRole, modified);
-        item->setData(2, kSizeRole, info.size());
-        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        item->setIcon(0, icons.icon(info));
-    }
+    m_local->listFolder(folder);
 }
 
-void FtpWindow::onLocalHeaderClicked(int column)
+void FtpWindow::onProjectChosen(const QString &projectFile)
 {
-    m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    m_sortColumn = column;
-    m_localList->sortItems(column, m_sortOrder);
-}
-
-void FtpWindow::onProjectChosen(int index)
-{
-    if (!isConnected() || index < 0)
+    if (!isConnected())
         return;
-    m_projectLabel->setText(QStringLiteral("Selected Project:"));
-    const QString project = m_projects->itemText(index);
-    const QString album = ProjectAlbumFolder(project);
+    m_local->showProjectName(QString());
+    const QString album = ProjectAlbumFolder(projectFile);
     if (album.isEmpty() || !QFileInfo(album).isDir()) {
         m_prompts.warn(QStringLiteral("Project does not exist"));
         return;
     }
-    m_projectLabel->setText(QStringLiteral("Selected Project: ") + QFileInfo(project).completeBaseName());
-    m_projectFile = project;
+    m_local->showProjectName(QFileInfo(projectFile).completeBaseName());
+    m_projectFile = projectFile;
     m_albumFolder = album;
-    m_folderTree->setCurrentIndex(m_folderModel->index(album));
+    m_local->selectFolder(album);
     listLocalFolder(album);
 }
 
@@ -707,12 +512,7 @@ void FtpWindow::onUpload()
 {
     if (!isConnected())
         return;
-    QStringList paths;
-    for (int row = 0; row < m_localList->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem *item = m_localList->topLevelItem(row);
-        if (item->isSelected())
-            paths << m_localFolder + item->data(0, kNameRole).toString();
-    }
+    const QStringList paths = m_local->selectedFiles();
     m_progress->setValue(0);
     m_progress->show();
     inSession([paths](FtpSession &s) { s.upload(paths); });
@@ -722,14 +522,7 @@ void FtpWindow::onDelete()
 {
     if (!isConnected())
         return;
-    QStringList files;
-    QString folder;
-    for (const QTreeWidgetItem *item : m_remoteList->selectedItems()) {
-        if (!item->data(0, kFolderRole).toBool())
-            files << item->text(0);
-        else if (folder.isEmpty())
-            folder = item->text(0);
-    }
+    const auto [files, folder] = m_remote->selection();
     if (files.isEmpty() && folder.isEmpty())
         return;
     // Asked first, unlike a plain upload: nothing brings a deleted remote file back.
@@ -755,16 +548,10 @@ void FtpWindow::onNewDir()
     }
 }
 
-void FtpWindow::onRemoteClicked()
+void FtpWindow::changeRemoteDirectory(const QString &folder)
 {
-    for (int row = 0; row < m_remoteList->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem *item = m_remoteList->topLevelItem(row);
-        if (item->isSelected() && item->data(0, kFolderRole).toBool()) {
-            const QString folder = item->text(0);
-            inSession([folder](FtpSession &s) { s.changeDirectory(folder); });
-            return;
-        }
-    }
+    if (isConnected())
+        inSession([folder](FtpSession &s) { s.changeDirectory(folder); });
 }
 
 void FtpWindow::onPublish()
@@ -779,7 +566,7 @@ void FtpWindow::onPublish()
     const FtpAccount account = m_book.shown();
     AlbumPublisher::Target target = AlbumPublisher::Target::ofAccount(account);
     if (target.remoteDir.isEmpty())
-        target.remoteDir = m_remoteDirBox->text().trimmed();
+        target.remoteDir = m_remote->startDirectory().trimmed();
     m_publishing = {m_projectFile, m_albumFolder, account.name, target};
     m_progress->setValue(0);
     m_progress->show();
@@ -822,14 +609,12 @@ void FtpWindow::readLayout()
     setGeometry(value(kGeometryKeys[0]), value(kGeometryKeys[1]), value(kGeometryKeys[2]), value(kGeometryKeys[3]));
     const int left = value({"Spl_2", 290});
     m_mainSplitter->setSizes({left, std::max(100, width() - left)});
-    const int tree = value({"Spl_1", 185});
-    m_localSplitter->setSizes({tree, std::max(100, height() - tree)});
+    m_local->setFolderTreeHeight(value({"Spl_1", 185}));
     for (int i = 0; i < 3; ++i)
-        m_localList->setColumnWidth(i, value(kLocalColumns[i]));
+        m_local->setColumnWidth(i, value(kLocalColumns[i]));
     for (int i = 0; i < 8; ++i)
-        m_remoteList->setColumnWidth(i, value(kRemoteColumns[i]));
-    const int treeWidth = value({"TreeW", 125}, kTreeSection);
-    m_remoteSplitter->setSizes({treeWidth, std::max(100, m_remoteSplitter->width() - treeWidth)});
+        m_remote->setColumnWidth(i, value(kRemoteColumns[i]));
+    m_remote->setTreeWidth(value({"TreeW", 125}, kTreeSection));
 }
 
 void FtpWindow::storeSettings()
@@ -842,14 +627,14 @@ void FtpWindow::storeSettings()
     for (int i = 0; i < 4; ++i)
         settings.writeInteger(kSection, QLatin1String(kGeometryKeys[i].key), geometry[i]);
     settings.writeInteger(kSection, QStringLiteral("Spl_2"), m_mainSplitter->sizes().value(0));
-    settings.writeInteger(kSection, QStringLiteral("Spl_1"), m_localSplitter->sizes().value(0));
+    settings.writeInteger(kSection, QStringLiteral("Spl_1"), m_local->folderTreeHeight());
     for (int i = 0; i < 3; ++i)
-        settings.writeInteger(kSection, QLatin1String(kLocalColumns[i].key), m_localList->columnWidth(i));
+        settings.writeInteger(kSection, QLatin1String(kLocalColumns[i].key), m_local->columnWidth(i));
     for (int i = 0; i < 8; ++i)
-        settings.writeInteger(kSection, QLatin1String(kRemoteColumns[i].key), m_remoteList->columnWidth(i));
+        settings.writeInteger(kSection, QLatin1String(kRemoteColumns[i].key), m_remote->columnWidth(i));
     settings.writeInteger(kSection, QStringLiteral("iNumber"), m_accountsChooser->currentIndex());
-    settings.writeString(kSection, QStringLiteral("RemoteDir"), m_remoteDirBox->text());
-    settings.writeInteger(kTreeSection, QStringLiteral("TreeW"), m_remoteSplitter->sizes().value(0));
+    settings.writeString(kSection, QStringLiteral("RemoteDir"), m_remote->startDirectory());
+    settings.writeInteger(kTreeSection, QStringLiteral("TreeW"), m_remote->treeWidth());
     if (const FileResult stored = settings.store(); !stored.ok())
         log(QStringLiteral("The settings file %1 could not be written: %2").arg(m_settingsFile, stored.error));
 }

@@ -9,20 +9,19 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QSplitter;
-class QTreeView;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // The FTP window ("FTP Client"): stored accounts, a local side with the album folder and the recent
 // projects, a remote side with its listing, uploads and Publish Album. The FTP work runs on a
 // thread of its own.
 namespace kelmo {
+
+class FtpLocalPane;
+class FtpRemotePane;
 
 class FtpWindow : public QDialog {
     Q_OBJECT
@@ -34,11 +33,6 @@ public:
 
     AccountBook &accounts() { return m_book; }
     bool isConnected() const { return m_book.connected(); }
-    // The folder the local side lists.
-    QString localFolder() const { return m_localFolder; }
-    void listLocalFolder(const QString &folder);
-    // Extra trusted certificates for the next connect (the system's store always counts).
-    void setCaFile(const QString &file) { m_caFile = file; }
     void setTimings(const FtpTimings &timings) { m_session->setTimings(timings); }
 
 protected:
@@ -62,13 +56,12 @@ private:
     void onDisconnect();
     void onLoggedIn();
     void onQuit();
-    void onListed(const QList<RemoteEntry> &entries, const QString &currentDirectory);
-    void onLocalHeaderClicked(int column);
-    void onProjectChosen(int index);
+    void listLocalFolder(const QString &folder);
+    void onProjectChosen(const QString &projectFile);
     void onUpload();
     void onDelete();
     void onNewDir();
-    void onRemoteClicked();
+    void changeRemoteDirectory(const QString &folder);
     void onPublish();
     void onPublishChecked(const QStringList &inTheWay, const QString &text);
     void onNewAccount();
@@ -85,7 +78,6 @@ private:
     QString m_albumFolder;
     Prompts &m_prompts;
     AccountBook m_book;
-    QString m_caFile;
     QThread m_thread;
     FtpSession *m_session = nullptr;
     struct PublishRequest {
@@ -95,11 +87,7 @@ private:
         AlbumPublisher::Target target;
     };
     PublishRequest m_publishing; // the Publish Album waiting for its check
-    QString m_localFolder;
-    QString m_remoteDir;
     qint64 m_transferSize = 0;
-    int m_sortColumn = 0;
-    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
     bool m_layoutRead = false;
 
     QAction *m_connect = nullptr;
@@ -117,21 +105,11 @@ private:
     QAction *m_publish = nullptr;
 
     QComboBox *m_accountsChooser = nullptr;
-    QLabel *m_localPath = nullptr;
-    QFileSystemModel *m_folderModel = nullptr;
-    QTreeView *m_folderTree = nullptr;
-    QLabel *m_projectLabel = nullptr;
-    QComboBox *m_projects = nullptr;
-    QTreeWidget *m_localList = nullptr;
-    QLabel *m_remoteLabel = nullptr;
-    QTreeWidget *m_remoteTree = nullptr;
-    QTreeWidget *m_remoteList = nullptr;
-    QLineEdit *m_remoteDirBox = nullptr;
+    QSplitter *m_mainSplitter = nullptr;
+    FtpLocalPane *m_local = nullptr;
+    FtpRemotePane *m_remote = nullptr;
     QProgressBar *m_progress = nullptr;
     QPlainTextEdit *m_log = nullptr;
-    QSplitter *m_mainSplitter = nullptr;
-    QSplitter *m_localSplitter = nullptr;
-    QSplitter *m_remoteSplitter = nullptr;
     QLabel *m_led = nullptr;
     QLabel *m_statusText = nullptr;
 
