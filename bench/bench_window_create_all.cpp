@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     run.start();
     sinceTick.start();
     ticker.start(1);
-    window.action(QStringLiteral("ActionCreateAll"))->trigger();
+    window.action(MainAction::CreateAll)->trigger();
     loop.exec();
     ticker.stop();
     std::printf("pictures  run_ms  loop_turns  longest_loop_gap_ms\n%8d  %6lld  %10lld  %19lld\n", pictures,

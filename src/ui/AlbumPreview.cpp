@@ -40,6 +40,8 @@ AlbumPreview::AlbumPreview(ProgramSession &session, QWidget *parent)
         button->setIcon(style()->standardIcon(icon));
         connect(button, &QToolButton::clicked, this, handler);
         bar->addWidget(button);
+        if (name == std::string_view("BtnRefresh"))
+            m_refresh = button;
     }
     m_pages = new QLabel;
     m_pages->setObjectName(QStringLiteral("LLPreviewPages"));

@@ -17,6 +17,7 @@ public:
     explicit AlbumPreview(ProgramSession &session, QWidget *parent = nullptr);
 
     QWebEngineView *view() const { return m_view; }
+    QWidget *refreshButton() const { return m_refresh; }
     // Shows the album's first index page, or the empty page when the album has none.
     void showAlbum();
     void showEmptyPage();
@@ -30,6 +31,7 @@ private:
     ProgramSession &m_session;
     QLabel *m_pages = nullptr;
     QWebEngineView *m_view = nullptr;
+    QWidget *m_refresh = nullptr;
 };
 
 }

@@ -24,7 +24,6 @@ public:
     static QImage pixelsAround(QPoint global, int radius);
     static QString colourText(QColor colour);
 
-    QColor pickedColour() const { return m_colour; }
     // The colour under a screen point becomes the panel's; the last one goes to the clipboard.
     void pickAt(QPoint global);
     void finishPick();

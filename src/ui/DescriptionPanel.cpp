@@ -74,9 +74,9 @@ DescriptionPanel::DescriptionPanel(ProgramSession &session, ProjectLifecycle &li
 
     layout->addWidget(new QLabel(QStringLiteral("EXIF")));
     layout->addWidget(m_exif, 1);
-    auto *update = new QPushButton(QStringLiteral("    Update EXIF Data"), this);
-    update->setObjectName(QStringLiteral("BtnGetEXIFData"));
-    layout->addWidget(update);
+    m_exifButton = new QPushButton(QStringLiteral("    Update EXIF Data"), this);
+    m_exifButton->setObjectName(QStringLiteral("BtnGetEXIFData"));
+    layout->addWidget(m_exifButton);
 
     for (int box = 0; box < 2; ++box) {
         QWidget *editor = box == 0 ? static_cast<QWidget *>(m_short) : m_long;
@@ -121,7 +121,7 @@ DescriptionPanel::DescriptionPanel(ProgramSession &session, ProjectLifecycle &li
         m_inserter.undo(m_session.project());
         afterBulkChange(false);
     });
-    connect(update, &QPushButton::clicked, this, [this] {
+    connect(m_exifButton, &QPushButton::clicked, this, [this] {
         if (m_session.project().images.empty())
             return;
         m_lifecycle.imageCommands().rereadExifTexts();

@@ -28,8 +28,8 @@ public:
     // Stores the pending edits; false when a box kept its text (a double quote).
     bool storePending();
     void focusShortDescription();
-    // Where the "Data to insert" values come from; the system's unless a test sets others.
-    void setInsertSources(InsertSources sources) { m_sources = std::move(sources); }
+    // "Update EXIF Data", which needs an open project.
+    QPushButton *exifButton() const { return m_exifButton; }
 
 signals:
     // Descriptions of several pictures changed at once.
@@ -56,6 +56,7 @@ private:
     QPlainTextEdit *m_long;
     QPlainTextEdit *m_exif;
     QPushButton *m_undo;
+    QPushButton *m_exifButton;
     Pending m_pending[2];
     int m_picture = -1;
     bool m_filling = false;

@@ -22,8 +22,6 @@ public:
     // Builds the preview of picture index at the thumbnail's displayed size and shows the window,
     // unless previews are switched off, there are no pictures or a restore is under way.
     void showPreview(int index, QSize displayedSize);
-    // True while "close" puts the saved effect back; effect changes then show no preview.
-    bool isRestoring() const { return m_restoring; }
     QSize pictureSize() const;
     QRect pictureRect() const;
 
@@ -43,6 +41,7 @@ private:
     ProgramSession &m_session;
     QLabel *m_picture;
     QWidget *m_buttonBar;
+    // True while "close" puts the saved effect back; effect changes then show no preview.
     bool m_restoring = false;
 };
 

@@ -4,8 +4,8 @@
 
 class QObject;
 
-// The rules by which the main window enables and shows its controls while it is idle. Each rule
-// names its control by object name; controls that a window part has not built yet are skipped.
+// The rules by which the main window enables and shows its controls while it is idle. The window
+// lists each control by its pointer with the rule it follows; the command table gives its actions'.
 namespace kelmo {
 
 // What the rules look at, gathered once per pass.
@@ -22,18 +22,63 @@ struct WindowFacts {
     bool longDescriptions = false; // "addLD"
 };
 
+using WindowRule = bool (*)(const WindowFacts &);
+
+namespace rules {
+
+// The busy state: nothing may start a second run or change the project meanwhile.
+constexpr bool idle(const WindowFacts &f)
+{
+    return !f.busy;
+}
+constexpr bool idleWithProject(const WindowFacts &f)
+{
+    return !f.busy && f.projectOpen;
+}
+constexpr bool hasPictures(const WindowFacts &f)
+{
+    return f.pictures > 0;
+}
+constexpr bool idleWithPreviewEffects(const WindowFacts &f)
+{
+    return !f.busy && f.previewEffects;
+}
+constexpr bool toolbarVisible(const WindowFacts &f)
+{
+    return f.toolbarVisible;
+}
+constexpr bool idleWithRecentProjects(const WindowFacts &f)
+{
+    return !f.busy && f.recentProjects;
+}
+constexpr bool indexBackground(const WindowFacts &f)
+{
+    return f.indexBackground;
+}
+constexpr bool cellBackground(const WindowFacts &f)
+{
+    return f.cellBackground;
+}
+constexpr bool photoBackground(const WindowFacts &f)
+{
+    return f.photoBackground;
+}
+constexpr bool longDescriptions(const WindowFacts &f)
+{
+    return f.longDescriptions;
+}
+
+}
+
 enum class RuleTarget { Enabled, Visible };
 
-struct EnablingRule {
-    const char *objectName;
+struct ControlRule {
+    QObject *control;
     RuleTarget target;
-    bool (*holds)(const WindowFacts &);
+    WindowRule holds;
 };
 
-std::span<const EnablingRule> EnablingRules();
-
-// Every action named "Action..." follows the idle state; then each rule is applied to the control
-// of its name under root. A menu's rule applies to its entry in the menu bar.
-void ApplyEnablingRules(QObject *root, const WindowFacts &facts);
+// Each rule in order; a menu's rule applies to its entry in the menu bar.
+void ApplyEnablingRules(std::span<const ControlRule> controls, const WindowFacts &facts);
 
 }

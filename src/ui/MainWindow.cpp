@@ -1,5 +1,4 @@
 #include "ui/MainWindow.h"
-#include "ui/CollectorWizard.h"
 #include "ui/NewProjectWizard.h"
 #include "ui/PreferencesDialog.h"
 
@@ -12,17 +11,19 @@
 #include "core/WindowModels.h"
 #include "publish/PreviewPages.h"
 #include "ui/AlbumPreview.h"
+#include "ui/BottomPanel.h"
 #include "ui/CodeViews.h"
 #include "ui/ColourMagnifier.h"
 #include "ui/CommandRunner.h"
 #include "ui/DescriptionPanel.h"
 #include "ui/EffectPreviewWindow.h"
 #include "ui/FtpWindow.h"
-#include "ui/MainActions.h"
+#include "ui/MainStatusBar.h"
+#include "ui/NamedWidget.h"
 #include "ui/ProjectInfoWindow.h"
 #include "ui/QtPrompts.h"
 #include "ui/SettingsPages.h"
-#include "ui/SettingsTree.h"
+#include "ui/SidePanel.h"
 #include "ui/ThumbnailGrid.h"
 #include "ui/TransformPage.h"
 #include "ui/UiColors.h"
@@ -39,23 +40,18 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSet>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStackedWidget>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -66,70 +62,16 @@ namespace {
 enum WindowState { NormalState = 1, MinimizedState = 2, MaximizedState = 3 };
 // How often the enabling rules run while the window is idle.
 constexpr int kIdleRulesMs = 250;
-constexpr int kTransformPage = 14;
 // The window asks for a project's lock once; a run that holds it is not waited for.
 constexpr std::chrono::milliseconds kNoWait{0};
 // A settings page's groups stand in columns of at most 380 pixels, under the page buttons.
 constexpr int kBottomPanelHeight = 460;
-// Narrower, the settings tree's names and the side tool bar are cut off.
-constexpr int kMinimumSidePanel = 220;
-
-QLabel *addPanel(QStatusBar *bar, const char *name, int minimumWidth, int stretch = 0)
-{
-    auto *label = new QLabel(bar);
-    label->setObjectName(QLatin1String(name));
-    label->setMinimumWidth(minimumWidth);
-    bar->addWidget(label, stretch);
-    return label;
-}
-
-QWidget *namedWidget(const char *name, QWidget *parent = nullptr)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-// One picture shows the project state in the first status panel.
-QPixmap stateIcon(const QStyle *style, StateIcon icon)
-{
-    const QStyle::StandardPixmap pixmap = icon == StateIcon::Modified ? QStyle::SP_DialogSaveButton
-        : icon == StateIcon::Saved                                    ? QStyle::SP_DialogApplyButton
-                                                                      : QStyle::SP_DirClosedIcon;
-    return style->standardIcon(pixmap).pixmap(16, 16);
-}
 
 bool chosenImage(const QString &path)
 {
     const QString text = TrimText(path);
     return !text.isEmpty() && text != QLatin1String(kNone);
 }
-
-// Icons for the tool bar's commands; the rest go by caption.
-struct ActionIcon {
-    const char *action;
-    QStyle::StandardPixmap icon;
-};
-constexpr ActionIcon kActionIcons[] = {
-    {"ActionNewProjectWizard", QStyle::SP_FileDialogNewFolder},
-    {"ActionNewProject", QStyle::SP_FileIcon},
-    {"ActionOpenProject", QStyle::SP_DialogOpenButton},
-    {"ActionSaveProject", QStyle::SP_DialogSaveButton},
-    {"ActionSaveprojectAs", QStyle::SP_DriveFDIcon},
-    {"ActionCloseProject", QStyle::SP_DialogCloseButton},
-    {"ActionAddImages", QStyle::SP_FileDialogContentsView},
-    {"ActionCreateThumbnails", QStyle::SP_FileDialogListView},
-    {"ActionResizeImages", QStyle::SP_FileDialogDetailedView},
-    {"ActionCreatePages", QStyle::SP_FileDialogInfoView},
-    {"ActionCreateAll", QStyle::SP_MediaPlay},
-    {"ActionExitprogram", QStyle::SP_TitleBarCloseButton},
-    {"ActionDeleteProject", QStyle::SP_TrashIcon},
-    {"ActionHelp", QStyle::SP_DialogHelpButton},
-    {"ActionProjectInfo", QStyle::SP_MessageBoxInformation},
-    {"ActionFullScreen", QStyle::SP_TitleBarMaxButton},
-    {"ActionSaveThemeFile", QStyle::SP_DialogSaveButton},
-    {"ActionDeleteThumbnails", QStyle::SP_DialogDiscardButton},
-};
 
 // The desktop's "open" for files and folders; programs start without a shell.
 class DesktopLauncher : public ProgramLauncher {
@@ -163,17 +105,17 @@ MainWindow::MainWindow(ProgramSession &session, QtPrompts &prompts, const QStrin
     session.project().style.applyStartValues(session.settings().startStyleValues, m_rules);
     setObjectName(QStringLiteral("MainForm"));
     setAcceptDrops(true);
-    m_actions = CreateMainActions(this);
-    for (const ActionIcon &row : kActionIcons)
-        m_actions.value(QLatin1String(row.action))->setIcon(style()->standardIcon(row.icon));
+    createActions();
 
     buildPanels();
-    buildStatusBar();
+    m_statusBar = new MainStatusBar(this);
+    setStatusBar(m_statusBar);
     buildPopupMenus();
     buildMenus();
     buildToolBars();
+    buildControlRules();
     connectCommands();
-    m_prompts.attach(this, m_progress, m_summaryPanel);
+    attachPrompts();
 
     applySettings();
     refreshCaption();
@@ -196,84 +138,82 @@ bool MainWindow::isRunning() const
     return m_runner->isRunning();
 }
 
+void MainWindow::attachPrompts()
+{
+    m_prompts.attach(this, m_statusBar->progress(), m_statusBar->summary());
+}
+
+QStringList MainWindow::themeNames() const
+{
+    const QComboBox *themes = m_bottomPanel->settingsPages()->themeChooser();
+    QStringList names;
+    for (int i = 0; i < themes->count(); ++i)
+        names << themes->itemText(i);
+    return names;
+}
+
 // ---- building -------------------------------------------------------------------------------
+
+void MainWindow::createActions()
+{
+    for (const MainActionRow &row : actionRows()) {
+        auto *action = new QAction(QString::fromUtf8(row.caption), this);
+        action->setObjectName(QLatin1String(row.objectName));
+        action->setShortcut(QKeySequence(QLatin1String(row.shortcut)));
+        if (*row.hint || row.captionAsTip)
+            action->setToolTip(QString::fromUtf8(*row.hint ? row.hint : row.caption));
+        action->setStatusTip(QString::fromUtf8(row.hint));
+        action->setCheckable(row.checkable);
+        if (row.icon != QStyle::SP_CustomBase)
+            action->setIcon(style()->standardIcon(row.icon));
+        m_actions[std::size_t(row.action)] = action;
+    }
+}
 
 void MainWindow::buildPanels()
 {
     m_sideSplitter = new QSplitter(Qt::Horizontal, this);
     m_sideSplitter->setObjectName(QStringLiteral("Splitter1"));
     m_sideSplitter->setChildrenCollapsible(false);
+    m_sidePanel = new SidePanel(m_session, m_lifecycle, action(MainAction::DeleteThumbnails));
+    m_rightPanel = buildRightPanel();
+    m_sideSplitter->addWidget(m_sidePanel);
+    m_sideSplitter->addWidget(m_rightPanel);
+    m_sideSplitter->setStretchFactor(1, 1);
+    setCentralWidget(m_sideSplitter);
+}
 
-    m_leftPanel = namedWidget("LeftPanel");
-    m_leftPanel->setMinimumWidth(kMinimumSidePanel);
-    auto *leftLayout = new QVBoxLayout(m_leftPanel);
-    leftLayout->setContentsMargins(2, 2, 2, 2);
-    leftLayout->setSpacing(2);
-    m_sideToolBar = new QToolBar(m_leftPanel);
-    m_sideToolBar->setObjectName(QStringLiteral("ToolBar2"));
-    m_sideToolBar->setIconSize(QSize(16, 16));
-    leftLayout->addWidget(m_sideToolBar);
-
-    m_listSplitter = new QSplitter(Qt::Vertical, m_leftPanel);
-    m_listSplitter->setObjectName(QStringLiteral("Splitter2"));
-    m_listSplitter->setChildrenCollapsible(false);
-    QWidget *upper = namedWidget("PanelList");
-    auto *upperLayout = new QVBoxLayout(upper);
-    upperLayout->setContentsMargins(0, 0, 0, 0);
-    m_pictureList = new QListWidget(upper);
-    m_pictureList->setObjectName(QStringLiteral("ListBox"));
-    m_pictureList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    upperLayout->addWidget(m_pictureList, 1);
-    QWidget *descriptions = namedWidget("PanelDescriptions", upper);
-    m_descriptions = new DescriptionPanel(m_session, m_lifecycle, descriptions);
-    (new QVBoxLayout(descriptions))->addWidget(m_descriptions);
-    descriptions->layout()->setContentsMargins(0, 0, 0, 0);
-    upperLayout->addWidget(descriptions, 2);
-    m_listSplitter->addWidget(upper);
-
-    m_sidePages = new QTabWidget(m_leftPanel);
-    m_sidePages->setObjectName(QStringLiteral("PageControl4"));
-    QWidget *textPage = namedWidget("TabSheetText");
-    auto *textLayout = new QVBoxLayout(textPage);
-    textLayout->setContentsMargins(0, 0, 0, 0);
-    m_tree = new QTreeWidget(textPage);
-    m_tree->setObjectName(QStringLiteral("TV"));
-    FillSettingsTree(m_tree);
-    textLayout->addWidget(m_tree);
-    m_sidePages->addTab(textPage, QStringLiteral("Text"));
-    m_sidePages->addTab(namedWidget("TabSheetNotFramed"), QStringLiteral("Not Framed"));
-    m_sidePages->addTab(namedWidget("TabSheetFramed"), QStringLiteral("Framed"));
-    m_listSplitter->addWidget(m_sidePages);
-    leftLayout->addWidget(m_listSplitter, 1);
-
-    m_rightPanel = namedWidget("RightPanel");
-    auto *rightLayout = new QVBoxLayout(m_rightPanel);
+QWidget *MainWindow::buildRightPanel()
+{
+    QWidget *right = NamedWidget("RightPanel");
+    auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(2, 2, 2, 2);
     rightLayout->setSpacing(2);
-    m_infoPanel = new QLabel(m_rightPanel);
+    m_infoPanel = new QLabel(right);
     m_infoPanel->setObjectName(QStringLiteral("Panel4"));
     m_infoPanel->setFrameShape(QFrame::StyledPanel);
     rightLayout->addWidget(m_infoPanel);
 
-    auto *bottomSplitter = m_bottomSplitter = new QSplitter(Qt::Vertical, m_rightPanel);
+    auto *bottomSplitter = m_bottomSplitter = new QSplitter(Qt::Vertical, right);
     bottomSplitter->setObjectName(QStringLiteral("Splitter3"));
     bottomSplitter->setChildrenCollapsible(false);
     m_mainPages = new QTabWidget(bottomSplitter);
     m_mainPages->setObjectName(QStringLiteral("PageControl100"));
-    QWidget *thumbnails = namedWidget("TabSheetThumbnails");
+    QWidget *thumbnails = NamedWidget("TabSheetThumbnails");
     auto *thumbnailsLayout = new QVBoxLayout(thumbnails);
     thumbnailsLayout->setContentsMargins(0, 0, 0, 0);
-    m_grid = new ThumbnailGrid(m_session, m_lifecycle, m_pictureList, thumbnails);
+    m_grid = new ThumbnailGrid(m_session, m_lifecycle, m_sidePanel->pictureList(), thumbnails);
     auto *gridLabels = new QHBoxLayout;
     gridLabels->addWidget(m_grid->selectionLabel());
     gridLabels->addWidget(m_grid->infoLabel(), 1);
     thumbnailsLayout->addLayout(gridLabels);
     auto *viewBar = new WorkspaceViewBar(m_session, m_lifecycle, m_grid, thumbnails);
-    connect(viewBar, &WorkspaceViewBar::stepped, m_descriptions, &DescriptionPanel::focusShortDescription);
+    connect(viewBar, &WorkspaceViewBar::stepped, m_sidePanel->descriptions(), &DescriptionPanel::focusShortDescription);
+    m_viewBar = viewBar;
     thumbnailsLayout->addWidget(viewBar);
     thumbnailsLayout->addWidget(m_grid, 1);
     m_mainPages->addTab(thumbnails, QStringLiteral("Thumbnails"));
-    QWidget *previewSheet = namedWidget("TabSheetPreview");
+    QWidget *previewSheet = NamedWidget("TabSheetPreview");
     m_mainPages->addTab(previewSheet, QStringLiteral("Preview Album"));
     // The web view starts only when the preview is first looked at: it is heavy, and most work
     // never needs it.
@@ -284,91 +224,33 @@ void MainWindow::buildPanels()
             m_preview = new AlbumPreview(m_session, previewSheet);
             (new QVBoxLayout(previewSheet))->addWidget(m_preview);
             connect(m_preview, &AlbumPreview::albumRequested, this, &MainWindow::previewAlbum);
+            m_controlRules.push_back({m_preview->refreshButton(), RuleTarget::Enabled, rules::idle});
         }
         previewAlbum();
     });
-    QWidget *codeSheet = namedWidget("TabSheetCode");
+    QWidget *codeSheet = NamedWidget("TabSheetCode");
     m_codeViews = new CodeViews(m_session.prompts(), codeSheet);
     (new QVBoxLayout(codeSheet))->addWidget(m_codeViews);
     codeSheet->layout()->setContentsMargins(0, 0, 0, 0);
     m_mainPages->addTab(codeSheet, QStringLiteral("Code"));
     bottomSplitter->addWidget(m_mainPages);
 
-    m_bottomPanel = namedWidget("Panel2");
-    auto *bottomLayout = new QVBoxLayout(m_bottomPanel);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
-    bottomLayout->setSpacing(2);
-    auto *pager = new QHBoxLayout;
-    auto *previous = new QPushButton(QStringLiteral("Previous Page"), m_bottomPanel);
-    previous->setObjectName(QStringLiteral("BtnPreviousPage"));
-    auto *next = new QPushButton(QStringLiteral("Next Page"), m_bottomPanel);
-    next->setObjectName(QStringLiteral("BtnNextPage"));
-    m_pageLabel = new QLabel(QStringLiteral("1"), m_bottomPanel);
-    m_pageLabel->setObjectName(QStringLiteral("LabelPageNumber"));
-    m_pageLabel->setToolTip(QStringLiteral("Click for next page"));
-    m_pageLabel->setCursor(Qt::PointingHandCursor);
-    m_pageLabel->setFrameShape(QFrame::StyledPanel);
-    m_pageLabel->setMinimumWidth(32);
-    m_pageLabel->setAlignment(Qt::AlignCenter);
-    QFont pageFont = m_pageLabel->font();
-    pageFont.setBold(true);
-    m_pageLabel->setFont(pageFont);
-    m_pageLabel->installEventFilter(this);
-    pager->addWidget(previous);
-    pager->addWidget(next);
-    pager->addStretch(1);
-    m_magnifier = new ColourMagnifier(m_session.settings().magnifierSize, m_session.settings().magnifierZoom, m_bottomPanel);
-    pager->addWidget(m_magnifier);
-    pager->addWidget(m_pageLabel);
-    bottomLayout->addLayout(pager);
-    m_settingsPages = new SettingsPages(m_session, m_lifecycle, m_bottomPanel, m_actions);
-    m_settingsPages->setPageWork([this](std::function<void()> work) { runLong(std::move(work)); });
-    m_transformPage = new TransformPage(m_session, m_lifecycle);
-    // The transform page has no settings rows: it goes under the page's number.
-    QWidget *transformSheet = qobject_cast<QScrollArea *>(m_settingsPages->page(kTransformPage))->widget();
-    qobject_cast<QVBoxLayout *>(transformSheet->layout())->insertWidget(1, m_transformPage, 1);
+    QHash<QString, QAction *> served;
+    for (const MainActionRow &row : actionRows())
+        served.insert(QLatin1String(row.objectName), action(row.action));
+    m_bottomPanel = new BottomPanel(m_session, m_lifecycle, served);
+    m_bottomPanel->settingsPages()->setPageWork([this](std::function<void()> work) { runLong(std::move(work)); });
     m_effectPreview = new EffectPreviewWindow(m_session, this);
-    bottomLayout->addWidget(m_settingsPages, 1);
-    // The page's own number goes on to the next page too; the window's label follows.
-    connect(m_settingsPages->findChild<QStackedWidget *>(QStringLiteral("PageControlex")), &QStackedWidget::currentChanged,
-            m_pageLabel, [this](int page) { m_pageLabel->setText(QString::number(page + 1)); });
-    // However the transform page is reached it starts empty, so that no transform acts on a picture
-    // shown there earlier; Transform Images then loads the current picture.
-    connect(m_settingsPages->findChild<QStackedWidget *>(QStringLiteral("PageControlex")), &QStackedWidget::currentChanged,
-            m_transformPage, [this](int page) {
-                if (page == kTransformPage)
-                    m_transformPage->clear();
-            });
-    connect(m_settingsPages, &SettingsPages::valueChanged, this, &MainWindow::refreshCaption);
-    connect(m_settingsPages, &SettingsPages::projectMarked, this, &MainWindow::refreshCaption);
+    connect(m_bottomPanel, &BottomPanel::nextPageRequested, this, &MainWindow::nextSettingsPage);
+    connect(m_bottomPanel, &BottomPanel::previousPageRequested, this, &MainWindow::previousSettingsPage);
+    connect(m_bottomPanel->settingsPages(), &SettingsPages::valueChanged, this, &MainWindow::refreshCaption);
+    connect(m_bottomPanel->settingsPages(), &SettingsPages::projectMarked, this, &MainWindow::refreshCaption);
     bottomSplitter->addWidget(m_bottomPanel);
     bottomSplitter->setStretchFactor(0, 3);
     bottomSplitter->setStretchFactor(1, 2);
     rightLayout->addWidget(bottomSplitter, 1);
-
-    connect(previous, &QPushButton::clicked, this, &MainWindow::previousSettingsPage);
-    connect(next, &QPushButton::clicked, this, &MainWindow::nextSettingsPage);
-    connect(m_tree, &QTreeWidget::itemClicked, this, &MainWindow::showPageFromTree);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, &MainWindow::markSelectedNode);
-
-    m_sideSplitter->addWidget(m_leftPanel);
-    m_sideSplitter->addWidget(m_rightPanel);
-    m_sideSplitter->setStretchFactor(1, 1);
-    setCentralWidget(m_sideSplitter);
-}
-
-void MainWindow::buildStatusBar()
-{
-    m_statePanel = addPanel(statusBar(), "StatusPanel1", 24);
-    m_modifiedPanel = addPanel(statusBar(), "StatusPanel2", 70);
-    m_modePanel = addPanel(statusBar(), "StatusPanel3", 110);
-    m_summaryPanel = addPanel(statusBar(), "StatusPanel4", 200, 1);
-    m_progress = new QProgressBar(statusBar());
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setMinimumWidth(460);
-    m_progress->setMaximumWidth(560);
-    m_progress->hide();
-    statusBar()->addPermanentWidget(m_progress);
+    connect(m_sidePanel, &SidePanel::settingsPageChosen, this, &MainWindow::showSettingsPage);
+    return right;
 }
 
 QMenu *MainWindow::addMenu(QMenu *parent, const QString &title, const char *name)
@@ -378,100 +260,54 @@ QMenu *MainWindow::addMenu(QMenu *parent, const QString &title, const char *name
     return menu;
 }
 
-QAction *MainWindow::addItem(QMenu *menu, const QString &text, const char *name, std::function<void()> handler)
+QMenu *MainWindow::popupMenu(const char *name, std::initializer_list<MenuItem> items)
 {
-    QAction *item = menu->addAction(text);
-    item->setParent(this);
-    item->setObjectName(QLatin1String(name));
-    if (handler)
-        connect(item, &QAction::triggered, this, std::move(handler));
-    return item;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QLatin1String(name));
+    addItems(menu, items);
+    return menu;
 }
 
-void MainWindow::addActions(QWidget *target, const QStringList &names)
+void MainWindow::addItems(QWidget *target, std::initializer_list<MenuItem> items)
 {
-    for (const QString &name : names) {
-        if (name == QLatin1String("-")) {
-            if (auto *menu = qobject_cast<QMenu *>(target))
-                menu->addSeparator();
-            else if (auto *bar = qobject_cast<QToolBar *>(target))
-                bar->addSeparator();
-        } else {
-            target->addAction(m_actions.value(name));
-        }
+    for (const MenuItem &item : items) {
+        if (item)
+            target->addAction(action(*item));
+        else if (auto *menu = qobject_cast<QMenu *>(target))
+            menu->addSeparator();
+        else if (auto *bar = qobject_cast<QToolBar *>(target))
+            bar->addSeparator();
     }
 }
 
 void MainWindow::buildMenus()
 {
+    using A = MainAction;
     QMenu *file = addMenu(nullptr, QStringLiteral("&File"), "File1");
-    QMenu *newMenu = addMenu(file, QStringLiteral("New"), "New1");
-    addActions(newMenu, {QStringLiteral("ActionNewProject"), QStringLiteral("ActionNewProjectWizard")});
-    addActions(file, {QStringLiteral("ActionOpenProject")});
+    addItems(addMenu(file, QStringLiteral("New"), "New1"), {A::NewProject, A::NewProjectWizard});
+    addItems(file, {A::OpenProject});
     QMenu *recent = addMenu(file, QStringLiteral("Recent Files"), "RecentFiles1");
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
-    addActions(file,
-               {QStringLiteral("ActionSaveProject"), QStringLiteral("ActionSaveprojectAs"), QStringLiteral("ActionCloseProject"),
-                QStringLiteral("ActionDeleteProject"), QStringLiteral("-"), QStringLiteral("ActionDSPSaveThemeAs"),
-                QStringLiteral("ActionDSPLoadTheme"), QStringLiteral("-"), QStringLiteral("ActionAddImages"),
-                QStringLiteral("ActionDeleteThumbnails"), QStringLiteral("-"), QStringLiteral("ActionExitprogram")});
-
+    m_controlRules.push_back({recent, RuleTarget::Enabled, rules::idleWithRecentProjects});
+    addItems(file,
+             {A::SaveProject, A::SaveProjectAs, A::CloseProject, A::DeleteProject, kSeparator, A::SaveThemeAs, A::LoadTheme,
+              kSeparator, A::AddImages, A::DeleteThumbnails, kSeparator, A::Exit});
     QMenu *edit = addMenu(nullptr, QStringLiteral("&Edit"), "Edit1");
-    edit->addAction(m_updateProject);
-    addActions(edit, {QStringLiteral("ActionGetAllThemes"), QStringLiteral("ActionNewPathImages")});
-
-    QMenu *actionMenu = addMenu(nullptr, QStringLiteral("&Action"), "Action1");
-    addActions(actionMenu,
-               {QStringLiteral("ActionResizeImages"), QStringLiteral("ActionTransformImages"), QStringLiteral("-"),
-                QStringLiteral("ActionCreateThumbnails"), QStringLiteral("-"), QStringLiteral("ActionCreateCSS"),
-                QStringLiteral("ActionCreateHTML"), QStringLiteral("ActionCreatePages"), QStringLiteral("ActionCreateAll")});
-
+    addItems(edit, {A::UpdateProject, A::GetAllThemes, A::NewPathForOriginals});
+    QMenu *actions = addMenu(nullptr, QStringLiteral("&Action"), "Action1");
+    addItems(actions,
+             {A::ResizeImages, A::TransformImages, kSeparator, A::CreateThumbnails, kSeparator, A::CreateStylesheet,
+              A::CreateHtml, A::CreatePages, A::CreateAll});
     QMenu *view = addMenu(nullptr, QStringLiteral("&View"), "View1");
-    m_sideLeft = addItem(view, QStringLiteral("Side Panel on the Left"), "SidePanelontheLeft1",
-                         [this] { placeSidePanel(m_session.settings().sidePanelPlace != 0); });
-    m_showToolBar = addItem(view, QStringLiteral("Show Toolbar"), "showtoolbar1", [this] {
-        m_session.settings().toolBarVisible = m_showToolBar->isChecked();
-        placeToolBar();
-    });
-    m_toolBarOnTop = addItem(view, QStringLiteral("Toolbar On Top"), "ToolbarOnTop1", [this] {
-        m_session.settings().toolBarOnTop = m_toolBarOnTop->isChecked();
-        placeToolBar();
-    });
-    m_toolBarCaptions = addItem(view, QStringLiteral("Show Toolbar Captions"), "ShowToolbarCaptions1", [this] {
-        m_session.settings().toolBarCaptions = m_toolBarCaptions->isChecked();
-        placeToolBar();
-    });
-    m_showCode =
-        addItem(view, QStringLiteral("Show TAB Code"), "ShowTABCode1", [this] { setCodePageVisible(m_showCode->isChecked()); });
-    addActions(view, {QStringLiteral("ActionFullScreen")});
-    m_hideBottom = addItem(view, QStringLiteral("Hide bottom Panel"), "HidebottomPanel1",
-                           [this] { setBottomPanelShown(!m_hideBottom->isChecked()); });
-    for (QAction *item : {m_sideLeft, m_showToolBar, m_toolBarOnTop, m_toolBarCaptions, m_showCode, m_hideBottom})
-        item->setCheckable(true);
-
+    addItems(view,
+             {A::SidePanelOnLeft, A::ShowToolBar, A::ToolBarOnTop, A::ToolBarCaptions, A::ShowCodePage, A::FullScreen,
+              A::HideBottomPanel});
     QMenu *tools = addMenu(nullptr, QStringLiteral("&Tools"), "Tools1");
-    addActions(tools, {QStringLiteral("ActionFTP")});
-    addItem(tools, QStringLiteral("Preferences ..."), "Preferences1", [this] {
-        PreferencesDialog preferences(m_session, m_prompts, this);
-        if (preferences.exec() == QDialog::Accepted)
-            applyPreferences(preferences.changes());
-        refreshCaption();
-    });
-    addItem(tools, QStringLiteral("Collect other Albums ..."), "CollectotherAlbums1", [this] {
-        CollectorWizard collector(m_session, m_prompts, *m_launcher, this);
-        connect(&collector, &CollectorWizard::collectorPageWritten, this, &MainWindow::showCollectorPage);
-        connect(&collector, &CollectorWizard::collectorPageOpened, this, &MainWindow::showCollectorPage);
-        collector.exec();
-    });
-    addActions(tools, {QStringLiteral("ActionSetPortable")});
-
+    addItems(tools, {A::Ftp, A::Preferences, A::CollectAlbums, A::PortableMode});
     QMenu *help = addMenu(nullptr, QStringLiteral("&Help"), "Help1");
-    addActions(help, {QStringLiteral("ActionHelp"), QStringLiteral("ActionProjectInfo")});
-    addItem(help, QStringLiteral("About ..."), "About1", [this] {
-        QMessageBox::about(this, QStringLiteral("About Kelmo"),
-                           QStringLiteral("<h3>%1 %2</h3><p>by %3</p>")
-                               .arg(QLatin1String(kProgramName), QLatin1String(kVersion), QLatin1String(kMakerName)));
-    });
+    addItems(help, {A::Help, A::ProjectInfo, A::About});
+    for (QMenu *menu : {file, edit, actions, view, tools, help})
+        m_controlRules.push_back({menu, RuleTarget::Enabled, rules::idle});
 }
 
 QToolButton *MainWindow::dropDownButton(QAction *action, QMenu *menu)
@@ -488,22 +324,17 @@ QToolButton *MainWindow::dropDownButton(QAction *action, QMenu *menu)
 
 void MainWindow::buildToolBars()
 {
+    using A = MainAction;
     m_toolBar = new QToolBar(QStringLiteral("Tool bar"), this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(20, 20));
 
-    auto *wizardMenu = new QMenu(this);
-    wizardMenu->setObjectName(QStringLiteral("PopupMenuWizard"));
-    addActions(wizardMenu, {QStringLiteral("ActionNewProject"), QStringLiteral("ActionNewProjectWizard")});
-    dropDownButton(m_actions.value(QStringLiteral("ActionNewProjectWizard")), wizardMenu);
-    auto *recentMenu = new QMenu(this);
-    recentMenu->setObjectName(QStringLiteral("PopupMenuRecent"));
+    dropDownButton(action(A::NewProjectWizard), popupMenu("PopupMenuWizard", {A::NewProject, A::NewProjectWizard}));
+    auto *recentMenu = popupMenu("PopupMenuRecent", {});
     connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { fillRecentMenu(recentMenu); });
-    dropDownButton(m_actions.value(QStringLiteral("ActionOpenProject")), recentMenu);
-    addActions(m_toolBar,
-               {QStringLiteral("ActionSaveProject"), QStringLiteral("ActionSaveprojectAs"), QStringLiteral("ActionCloseProject"),
-                QStringLiteral("-"), QStringLiteral("ActionAddImages"), QStringLiteral("-")});
+    dropDownButton(action(A::OpenProject), recentMenu);
+    addItems(m_toolBar, {A::SaveProject, A::SaveProjectAs, A::CloseProject, kSeparator, A::AddImages, kSeparator});
 
     auto *viewAlbum = new QToolButton(m_toolBar);
     viewAlbum->setObjectName(QStringLiteral("BtnViewAlbum"));
@@ -518,98 +349,73 @@ void MainWindow::buildToolBars()
     connect(viewAlbum, &QToolButton::clicked, this, [this] { this->viewAlbum(AlbumBrowser(m_session.settings())); });
     connect(m_toolBar, &QToolBar::toolButtonStyleChanged, viewAlbum, &QToolButton::setToolButtonStyle);
     m_toolBar->addWidget(viewAlbum);
-    addActions(m_toolBar,
-               {QStringLiteral("-"), QStringLiteral("ActionCreateThumbnails"), QStringLiteral("ActionResizeImages"),
-                QStringLiteral("ActionCreatePages")});
-
-    auto *createMenu = new QMenu(this);
-    createMenu->setObjectName(QStringLiteral("PopupMenuCreate"));
-    addActions(createMenu,
-               {QStringLiteral("ActionCreateCSS"), QStringLiteral("ActionCreateHTML"), QStringLiteral("ActionCreatePages"),
-                QStringLiteral("ActionCreateAll"), QStringLiteral("-"), QStringLiteral("ActionResizeImages"),
-                QStringLiteral("ActionTransformImages")});
-    dropDownButton(m_actions.value(QStringLiteral("ActionCreateAll")), createMenu);
-    addActions(m_toolBar,
-               {QStringLiteral("-"), QStringLiteral("ActionExitprogram"), QStringLiteral("ActionDeleteProject"),
-                QStringLiteral("-"), QStringLiteral("ActionHelp"), QStringLiteral("ActionProjectInfo"),
-                QStringLiteral("ActionFullScreen"), QStringLiteral("-")});
-
+    addItems(m_toolBar, {kSeparator, A::CreateThumbnails, A::ResizeImages, A::CreatePages});
+    dropDownButton(action(A::CreateAll),
+                   popupMenu("PopupMenuCreate",
+                             {A::CreateStylesheet, A::CreateHtml, A::CreatePages, A::CreateAll, kSeparator, A::ResizeImages,
+                              A::TransformImages}));
+    addItems(m_toolBar, {kSeparator, A::Exit, A::DeleteProject, kSeparator, A::Help, A::ProjectInfo, A::FullScreen, kSeparator});
     // The settings pages' theme chooser stands here, with its commands.
-    m_toolBar->addWidget(m_settingsPages->themeChooser());
-    addActions(m_toolBar, {QStringLiteral("ActionSaveThemeFile"), QStringLiteral("-")});
+    m_toolBar->addWidget(m_bottomPanel->settingsPages()->themeChooser());
+    addItems(m_toolBar, {A::SaveTheme, kSeparator});
     placeToolBar();
-
-    addActions(m_sideToolBar, {QStringLiteral("ActionDeleteThumbnails")});
-    auto *sort = new QToolButton(m_sideToolBar);
-    sort->setObjectName(QStringLiteral("BtnSort"));
-    sort->setToolTip(QStringLiteral("sort"));
-    sort->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    auto *sortMenu = new QMenu(sort);
-    sortMenu->setObjectName(QStringLiteral("MenuSort"));
-    addItem(sortMenu, QStringLiteral("Sort by Name"), "SortbyName1");
-    addItem(sortMenu, QStringLiteral("Sort by Date"), "SortbyDate1");
-    addItem(sortMenu, QStringLiteral("Sort by Size"), "SortbySize1");
-    sort->setMenu(sortMenu);
-    sort->setPopupMode(QToolButton::MenuButtonPopup);
-    m_sideToolBar->addWidget(sort);
-    m_sideToolBar->addSeparator();
-    m_sideToolBar->addSeparator();
-    for (const auto &[name, hint, icon] : {std::tuple{"BtnLBUp", "move selected item up", QStyle::SP_ArrowUp},
-                                           std::tuple{"BtnLBDown", "move selected item down", QStyle::SP_ArrowDown}}) {
-        auto *button = new QToolButton(m_sideToolBar);
-        button->setObjectName(QLatin1String(name));
-        button->setToolTip(QLatin1String(hint));
-        button->setIcon(style()->standardIcon(icon));
-        m_sideToolBar->addWidget(button);
-    }
 }
 
 void MainWindow::buildPopupMenus()
 {
-    m_updateProject = new QAction(QStringLiteral("Update Current Project"), this);
-    m_updateProject->setObjectName(QStringLiteral("UpdateCurrentProject1"));
-
-    m_mainPopup = new QMenu(this);
-    m_mainPopup->setObjectName(QStringLiteral("PopupMenuMain"));
-    addActions(m_mainPopup,
-               {QStringLiteral("ActionNewProjectWizard"), QStringLiteral("ActionNewProject"), QStringLiteral("ActionOpenProject"),
-                QStringLiteral("ActionSaveProject"), QStringLiteral("ActionSaveprojectAs"),
-                QStringLiteral("ActionCloseProject")});
-    QAction *deleteProject = addItem(m_mainPopup, QStringLiteral("Delete Project"), "DeleteProject1");
-    connect(deleteProject, &QAction::triggered, m_actions.value(QStringLiteral("ActionDeleteProject")), &QAction::trigger);
-    m_mainPopup->addSeparator();
-    QAction *saveThemeFile = addItem(m_mainPopup, QStringLiteral("Save Theme File"), "SaveThemeFile1");
-    connect(saveThemeFile, &QAction::triggered, m_actions.value(QStringLiteral("ActionDSPSaveThemeAs")), &QAction::trigger);
-    m_mainPopup->addSeparator();
-    addItem(m_mainPopup, QStringLiteral("Save Theme as ..."), "SaveThemeas1",
-            [this] { m_actions.value(QStringLiteral("ActionDSPSaveThemeAs"))->trigger(); });
-    addItem(m_mainPopup, QStringLiteral("Open Theme ..."), "OpenTheme1",
-            [this] { m_actions.value(QStringLiteral("ActionDSPLoadTheme"))->trigger(); });
-    m_mainPopup->addSeparator();
-    addActions(m_mainPopup,
-               {QStringLiteral("ActionAddImages"), QStringLiteral("ActionDeleteThumbnails"), QStringLiteral("-"),
-                QStringLiteral("ActionCreateThumbnails"), QStringLiteral("ActionCreatePages"), QStringLiteral("ActionCreateAll"),
-                QStringLiteral("-"), QStringLiteral("ActionFullScreen"), QStringLiteral("-")});
-    m_mainPopup->addAction(m_updateProject);
-    for (QWidget *panel : {static_cast<QWidget *>(m_infoPanel), m_rightPanel, m_leftPanel}) {
+    using A = MainAction;
+    m_mainPopup = popupMenu("PopupMenuMain", {A::NewProjectWizard,  A::NewProject,   A::OpenProject,       A::SaveProject,
+                                              A::SaveProjectAs,     A::CloseProject, A::DeleteProjectItem, kSeparator,
+                                              A::SaveThemeFileItem, kSeparator,      A::SaveThemeAsItem,   A::OpenThemeItem,
+                                              kSeparator,           A::AddImages,    A::DeleteThumbnails,  kSeparator,
+                                              A::CreateThumbnails,  A::CreatePages,  A::CreateAll,         kSeparator,
+                                              A::FullScreen,        kSeparator,      A::UpdateProject});
+    for (QWidget *panel : {static_cast<QWidget *>(m_infoPanel), m_rightPanel, static_cast<QWidget *>(m_sidePanel)}) {
         panel->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(panel, &QWidget::customContextMenuRequested, this,
                 [this, panel](const QPoint &at) { m_mainPopup->popup(panel->mapToGlobal(at)); });
     }
 
-    auto *picture = new QMenu(this);
-    picture->setObjectName(QStringLiteral("PopupMenuImage"));
-    addItem(picture, QStringLiteral("Open In Default Editor / Viewer"), "OpenInDefaultEditor1");
-    addItem(picture, QStringLiteral("Delete From List"), "DeleteFromList1");
-    QAction *external = addItem(picture, QString(), "OpenInExternalEditor1");
-    addItem(picture, QStringLiteral("Preview Effect"), "PreviewEffect1");
+    m_picturePopup =
+        popupMenu("PopupMenuImage", {A::OpenInDefaultProgram, A::DeleteFromList, A::OpenInExternalEditor, A::PreviewEffect});
     // The preferences may have chosen another editor since the menu was last shown.
-    const auto caption = [this, external] {
-        external->setText(QStringLiteral("Open In External Editor / Viewer [") +
-                          NameWithoutExtension(m_session.settings().externalEditor) + u']');
+    const auto caption = [this] {
+        action(MainAction::OpenInExternalEditor)
+            ->setText(QStringLiteral("Open In External Editor / Viewer [") +
+                      NameWithoutExtension(m_session.settings().externalEditor) + u']');
     };
     caption();
-    connect(picture, &QMenu::aboutToShow, this, caption);
+    connect(m_picturePopup, &QMenu::aboutToShow, this, caption);
+}
+
+void MainWindow::buildControlRules()
+{
+    for (const MainActionRow &row : actionRows()) {
+        if (row.enabled)
+            m_controlRules.push_back({action(row.action), RuleTarget::Enabled, row.enabled});
+        if (row.visible)
+            m_controlRules.push_back({action(row.action), RuleTarget::Visible, row.visible});
+    }
+    const SettingsPages &pages = *m_bottomPanel->settingsPages();
+    const ControlRule controls[] = {
+        {m_sidePanel->descriptions()->exifButton(), RuleTarget::Enabled, rules::idleWithProject},
+        {m_grid, RuleTarget::Visible, rules::hasPictures},
+        {pages.control(keys::indexUseBackgroundImage), RuleTarget::Enabled, rules::indexBackground},
+        {pages.control(keys::cellUseBackgroundImage), RuleTarget::Enabled, rules::cellBackground},
+        {pages.control(keys::photoUseBackgroundImage), RuleTarget::Enabled, rules::photoBackground},
+        {pages.control(keys::exifInsteadOfLongDescription), RuleTarget::Enabled, rules::longDescriptions},
+        // The busy state: nothing may start a second run or change the project meanwhile.
+        {m_toolBar, RuleTarget::Enabled, rules::idle},
+        {m_sidePanel->toolBar(), RuleTarget::Enabled, rules::idle},
+        {m_sidePanel, RuleTarget::Enabled, rules::idle},
+        {m_grid, RuleTarget::Enabled, rules::idle},
+        {m_viewBar, RuleTarget::Enabled, rules::idle},
+        {m_effectPreview, RuleTarget::Enabled, rules::idle},
+        {pages.control(keys::framedAlbum), RuleTarget::Enabled, rules::idle},
+        {pages.themeChooser(), RuleTarget::Enabled, rules::idle},
+        {m_bottomPanel, RuleTarget::Enabled, rules::idle},
+    };
+    m_controlRules.insert(m_controlRules.end(), std::begin(controls), std::end(controls));
 }
 
 void MainWindow::fillBrowserMenu(QMenu *menu)
@@ -629,7 +435,7 @@ void MainWindow::fillRecentMenu(QMenu *menu)
     menu->clear();
     for (const RecentMenuItem &item : RecentMenu(m_session.settings().recentProjects)) {
         switch (item.kind) {
-        case RecentMenuItem::Kind::Open: menu->addAction(m_actions.value(QStringLiteral("ActionOpenProject"))); break;
+        case RecentMenuItem::Kind::Open: menu->addAction(action(MainAction::OpenProject)); break;
         case RecentMenuItem::Kind::Separator: menu->addSeparator(); break;
         case RecentMenuItem::Kind::Entry:
             menu->addAction(item.caption, this, [this, path = item.path] {
@@ -639,10 +445,8 @@ void MainWindow::fillRecentMenu(QMenu *menu)
                     afterCommand();
             });
             break;
-        case RecentMenuItem::Kind::RemoveAll: menu->addAction(m_actions.value(QStringLiteral("ActionRemoveAllItems"))); break;
-        case RecentMenuItem::Kind::RemoveObsolete:
-            menu->addAction(m_actions.value(QStringLiteral("ActionRemoveObsolete")));
-            break;
+        case RecentMenuItem::Kind::RemoveAll: menu->addAction(action(MainAction::RemoveAllRecent)); break;
+        case RecentMenuItem::Kind::RemoveObsolete: menu->addAction(action(MainAction::RemoveObsoleteRecent)); break;
         }
     }
 }
@@ -651,52 +455,20 @@ void MainWindow::fillRecentMenu(QMenu *menu)
 
 void MainWindow::connectCommands()
 {
-    ProjectLifecycle &life = m_lifecycle;
-    ProgramSession &session = m_session;
-    const auto longCommand = [this](std::function<void()> command) { return [this, command] { runLong(command); }; };
-    const auto quickCommand = [this](std::function<void()> command) {
-        return [this, command] {
-            command();
-            afterCommand();
-        };
-    };
-    const std::pair<const char *, std::function<void()>> handlers[] = {
-        {"ActionNewProject", longCommand([&life] { life.newProject(); })},
-        {"ActionNewProjectWizard", [this] { emit wizardRequested(QString()); }},
-        {"ActionOpenProject", longCommand([&life] { life.openProject(); })},
-        {"ActionSaveProject", quickCommand([&life] { life.save(); })},
-        {"ActionSaveprojectAs", quickCommand([&life] { life.saveAs(); })},
-        {"ActionCloseProject", quickCommand([&life] { life.close(); })},
-        {"ActionDeleteProject", quickCommand([&life] { life.deleteProject(); })},
-        {"ActionAddImages", longCommand([&life, &session] { AddImagesWithDialog(life, session); })},
-        {"ActionCreateThumbnails", longCommand([&life] { life.imageCommands().createThumbnails(); })},
-        {"ActionResizeImages", longCommand([&life] { life.imageCommands().resizeImages(); })},
-        {"ActionCreateCSS", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Stylesheet); })},
-        {"ActionCreateHTML", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Html); })},
-        {"ActionCreatePages", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Pages); })},
-        {"ActionCreateAll", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::All); })},
-        {"ActionTransformImages",
-         [this] {
-             showSettingsPage(kTransformPage);
-             m_transformPage->showPicture(m_grid->currentPicture());
-         }},
-        {"ActionExitprogram", [this] { close(); }},
-        {"ActionRemoveAllItems", quickCommand([&life] { life.removeAllRecent(); })},
-        {"ActionRemoveObsolete", quickCommand([&life] { life.removeObsoleteRecent(); })},
-        {"ActionFullScreen", [this] { setFullScreenView(!m_fullScreen); }},
-        {"ActionFTP", [this] { openFtpWindow(); }},
-        {"ActionHelp", [this] { openHelp(); }},
-        {"ActionProjectInfo", [this] { openProjectInfo(); }},
-        {"ActionNewPathImages", quickCommand([&life] { life.setNewPathForOriginalImages(); })},
-        {"ActionSetPortable", [this] { togglePortableMode(); }},
-    };
-    for (const auto &[name, handler] : handlers)
-        connect(m_actions.value(QLatin1String(name)), &QAction::triggered, this, handler);
-    connect(m_updateProject, &QAction::triggered, this, longCommand([&life] { life.updateCurrentProject(); }));
-    // The settings pages serve the theme commands; the caption shows what they marked.
-    for (const char *name : {"ActionSaveThemeFile", "ActionDSPSaveThemeAs", "ActionDSPLoadTheme", "ActionRenameThemeFile",
-                             "ActionDeleteThemeFile", "ActionGetAllThemes"})
-        connect(m_actions.value(QLatin1String(name)), &QAction::triggered, this, &MainWindow::refreshCaption);
+    for (const MainActionRow &row : actionRows()) {
+        if (!row.handler)
+            continue;
+        const auto run = [this, handler = row.handler] { handler(*this, m_lifecycle, m_session); };
+        std::function<void()> handler = run;
+        if (row.run == HandlerRun::Long)
+            handler = [this, run] { runLong(run); };
+        else if (row.run == HandlerRun::ThenRefresh)
+            handler = [this, run] {
+                run();
+                afterCommand();
+            };
+        connect(action(row.action), &QAction::triggered, this, handler);
+    }
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -721,67 +493,37 @@ void MainWindow::connectCommands()
 
 void MainWindow::connectWorkspace()
 {
-    const auto on = [this](const char *name, std::function<void()> handler) {
-        QObject *sender = findChild<QObject *>(QLatin1String(name));
-        if (auto *action = qobject_cast<QAction *>(sender))
-            connect(action, &QAction::triggered, this, handler);
-        else if (auto *button = qobject_cast<QToolButton *>(sender))
-            connect(button, &QToolButton::clicked, this, handler);
-    };
-    on("ActionDeleteThumbnails", [this] { m_grid->deleteSelected(); });
-    on("DeleteFromList1", [this] { m_grid->deleteSelected(); });
-    on("OpenInDefaultEditor1", [this] { openPicture(m_grid->currentPicture(), PictureProgram::Default); });
-    on("OpenInExternalEditor1", [this] { openPicture(m_grid->currentPicture(), PictureProgram::External); });
     connect(m_grid, &ThumbnailGrid::pictureDoubleClicked, this, [this](int index) {
         // " Double Click Thumbnail ": 0 none, 1 the default program, 2 the external editor.
         const int choice = m_session.settings().doubleClickAction;
         if (choice == 1 || choice == 2)
             openPicture(index, choice == 1 ? PictureProgram::Default : PictureProgram::External);
     });
-    on("PreviewEffect1", [this] {
-        const int current = m_grid->currentPicture();
-        m_effectPreview->showPreview(current, m_grid->thumbnailRect(current).size());
-    });
-    on("SortbyName1", [this] { m_grid->sort(SortKey::Name); });
-    on("SortbyDate1", [this] { m_grid->sort(SortKey::Date); });
-    on("SortbySize1", [this] { m_grid->sort(SortKey::Size); });
-    // Each item shows which way its next sort goes.
-    QMenu *sortMenu = findChild<QMenu *>(QStringLiteral("MenuSort"));
-    connect(sortMenu, &QMenu::aboutToShow, this, [this] {
-        constexpr std::pair<const char *, StyleKey> toggles[] = {{"SortbyName1", keys::sortNameAscending},
-                                                                 {"SortbyDate1", keys::sortDateAscending},
-                                                                 {"SortbySize1", keys::sortSizeAscending}};
-        for (const auto &[item, toggle] : toggles) {
-            const bool ascending = m_session.project().style.flag(toggle);
-            findChild<QAction *>(QLatin1String(item))
-                ->setIcon(style()->standardIcon(ascending ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
-        }
-    });
-    on("BtnLBUp", [this] { m_grid->moveUp(); });
-    on("BtnLBDown", [this] { m_grid->moveDown(); });
-    m_grid->setPopupMenu(findChild<QMenu *>(QStringLiteral("PopupMenuImage")));
-    auto *deleteKey = new QShortcut(QKeySequence::Delete, m_pictureList, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(m_sidePanel, &SidePanel::sortRequested, m_grid, &ThumbnailGrid::sort);
+    connect(m_sidePanel, &SidePanel::moveUpRequested, m_grid, &ThumbnailGrid::moveUp);
+    connect(m_sidePanel, &SidePanel::moveDownRequested, m_grid, &ThumbnailGrid::moveDown);
+    m_grid->setPopupMenu(m_picturePopup);
+    auto *deleteKey = new QShortcut(QKeySequence::Delete, m_sidePanel->pictureList(), nullptr, nullptr, Qt::WidgetShortcut);
     connect(deleteKey, &QShortcut::activated, m_grid, &ThumbnailGrid::deleteSelected);
     connect(m_grid, &ThumbnailGrid::currentPictureChanged, this, [this](int index) {
-        m_descriptions->showPicture(index);
-        if (settingsPage() == kTransformPage)
-            m_transformPage->showPicture(index);
+        m_sidePanel->descriptions()->showPicture(index);
+        if (settingsPage() == BottomPanel::kTransformPage)
+            m_bottomPanel->transformPage()->showPicture(index);
     });
     connect(m_grid, &ThumbnailGrid::picturesChanged, this, [this] {
         refreshCaption();
         updateActions();
     });
-    connect(m_transformPage, &TransformPage::originalTransformed, m_grid, &ThumbnailGrid::rebuild);
-    connect(m_effectPreview, &EffectPreviewWindow::applyRequested, m_actions.value(QStringLiteral("ActionCreateThumbnails")),
-            &QAction::trigger);
+    connect(m_bottomPanel->transformPage(), &TransformPage::originalTransformed, m_grid, &ThumbnailGrid::rebuild);
+    connect(m_effectPreview, &EffectPreviewWindow::applyRequested, action(MainAction::CreateThumbnails), &QAction::trigger);
     connect(m_effectPreview, &EffectPreviewWindow::effectRestored, this, [this] {
-        m_settingsPages->refreshFromProject();
+        m_bottomPanel->settingsPages()->refreshFromProject();
         refreshCaption();
     });
     // A new effect or amount is shown on the current picture at once.
-    connect(m_settingsPages, &SettingsPages::valueChanged, this, [this](int row) {
+    connect(m_bottomPanel->settingsPages(), &SettingsPages::valueChanged, this, [this](int row) {
         if (row == StyleKey(keys::thumbnailEffect).index || row == StyleKey(keys::thumbnailEffectAmount).index)
-            findChild<QAction *>(QStringLiteral("PreviewEffect1"))->trigger();
+            action(MainAction::PreviewEffect)->trigger();
     });
 }
 
@@ -792,7 +534,7 @@ bool MainWindow::runLong(std::function<void()> command)
 
 void MainWindow::afterCommand()
 {
-    m_progress->hide();
+    m_statusBar->progress()->hide();
     // A project just opened shows its totals, as its load would; a closed one leaves its views.
     const QString shown = m_session.projectState().path();
     if (shown != m_shownProject) {
@@ -802,13 +544,13 @@ void MainWindow::afterCommand()
         if (m_session.projectState().isOpen())
             m_lifecycle.imageCommands().updateStatusTotals();
         else
-            m_summaryPanel->clear();
+            m_statusBar->summary()->clear();
     }
     holdProjectLock();
     refreshCaption();
     fillPictureList();
     previewAlbum();
-    m_settingsPages->refreshFromProject();
+    m_bottomPanel->settingsPages()->refreshFromProject();
     updateActions();
 }
 
@@ -846,7 +588,7 @@ void MainWindow::applyPreferences(const PreferenceChanges &changes)
     ApplyUiColors(this, settings);
     if (changes.dateFormat || changes.thumbnailInfo)
         m_grid->rebuild();
-    m_magnifier->setLens(settings.magnifierSize, settings.magnifierZoom);
+    m_bottomPanel->magnifier()->setLens(settings.magnifierSize, settings.magnifierZoom);
 }
 
 void MainWindow::showCollectorPage(const QString &path)
@@ -922,7 +664,7 @@ void MainWindow::openFtpWindow()
 void MainWindow::fillPictureList()
 {
     m_grid->rebuild();
-    m_descriptions->showPicture(m_grid->currentPicture());
+    m_sidePanel->descriptions()->showPicture(m_grid->currentPicture());
 }
 
 void MainWindow::openHelp()
@@ -946,10 +688,8 @@ void MainWindow::refreshCaption()
 {
     const ProjectState &project = m_session.projectState();
     setWindowTitle(project.caption());
-    m_statePanel->setPixmap(stateIcon(style(), StateIconOf(project)));
-    m_modifiedPanel->setText(ModifiedPanelText(project));
-    m_modePanel->setText(m_session.modeText());
-    QAction *portable = m_actions.value(QStringLiteral("ActionSetPortable"));
+    m_statusBar->showProject(StateIconOf(project), ModifiedPanelText(project), m_session.modeText());
+    QAction *portable = action(MainAction::PortableMode);
     portable->setText(m_session.portableActionCaption());
     portable->setChecked(m_session.folders().portable);
 }
@@ -981,7 +721,7 @@ void MainWindow::updateActions()
 {
     const bool wasBusy = m_facts.busy;
     m_facts = gatherFacts();
-    ApplyEnablingRules(this, m_facts);
+    ApplyEnablingRules(m_controlRules, m_facts);
     // The menu bar's items follow their menus.
     for (QAction *entry : menuBar()->actions())
         entry->setEnabled(!m_facts.busy);
@@ -1000,12 +740,12 @@ void MainWindow::updateActions()
 
 int MainWindow::settingsPage() const
 {
-    return m_settingsPages->currentPage();
+    return m_bottomPanel->settingsPages()->currentPage();
 }
 
 void MainWindow::showSettingsPage(int page)
 {
-    m_settingsPages->showPage(page);
+    m_bottomPanel->settingsPages()->showPage(page);
     refreshCaption();
 }
 
@@ -1019,33 +759,16 @@ void MainWindow::previousSettingsPage()
     showSettingsPage((settingsPage() + kSettingsPageCount - 1) % kSettingsPageCount);
 }
 
-void MainWindow::showPageFromTree(QTreeWidgetItem *item)
-{
-    if (item)
-        showSettingsPage(SettingsPageOf(item));
-}
-
-void MainWindow::markSelectedNode(QTreeWidgetItem *item)
-{
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
-        QFont font = (*it)->font(0);
-        font.setBold(*it == item);
-        (*it)->setFont(0, font);
-    }
-    // Keys move the current node; its page follows.
-    showPageFromTree(item);
-}
-
 // ---- view -----------------------------------------------------------------------------------
 
 void MainWindow::placeSidePanel(bool left)
 {
     m_session.settings().sidePanelPlace = left ? 0 : 1;
     const QList<int> sizes = m_sideSplitter->sizes();
-    m_sideSplitter->insertWidget(left ? 0 : 1, m_leftPanel);
+    m_sideSplitter->insertWidget(left ? 0 : 1, m_sidePanel);
     if (sizes.size() == 2)
         m_sideSplitter->setSizes({sizes[1], sizes[0]});
-    m_sideLeft->setChecked(left);
+    action(MainAction::SidePanelOnLeft)->setChecked(left);
 }
 
 void MainWindow::placeToolBar()
@@ -1056,24 +779,24 @@ void MainWindow::placeToolBar()
     m_toolBar->setVisible(settings.toolBarVisible);
     m_toolBar->setToolButtonStyle(settings.toolBarCaptions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     m_toolBar->setIconSize(settings.toolBarCaptions ? QSize(20, 20) : QSize(17, 17));
-    m_showToolBar->setChecked(settings.toolBarVisible);
-    m_toolBarOnTop->setChecked(settings.toolBarOnTop);
-    m_toolBarCaptions->setChecked(settings.toolBarCaptions);
-    m_toolBarOnTop->setVisible(settings.toolBarVisible);
-    m_toolBarCaptions->setVisible(settings.toolBarVisible);
+    action(MainAction::ShowToolBar)->setChecked(settings.toolBarVisible);
+    action(MainAction::ToolBarOnTop)->setChecked(settings.toolBarOnTop);
+    action(MainAction::ToolBarCaptions)->setChecked(settings.toolBarCaptions);
+    action(MainAction::ToolBarOnTop)->setVisible(settings.toolBarVisible);
+    action(MainAction::ToolBarCaptions)->setVisible(settings.toolBarVisible);
 }
 
 void MainWindow::setCodePageVisible(bool visible)
 {
     m_session.settings().codePageVisible = visible;
     m_mainPages->setTabVisible(2, visible);
-    m_showCode->setChecked(visible);
+    action(MainAction::ShowCodePage)->setChecked(visible);
 }
 
 void MainWindow::setBottomPanelShown(bool shown)
 {
     m_session.settings().bottomPanelVisible = shown;
-    m_hideBottom->setChecked(!shown);
+    action(MainAction::HideBottomPanel)->setChecked(!shown);
     m_bottomPanel->setVisible(shown && !m_fullScreen);
 }
 
@@ -1090,7 +813,7 @@ void MainWindow::setFullScreenView(bool on)
         setGeometry(m_normalBounds);
     }
     m_bottomPanel->setVisible(m_session.settings().bottomPanelVisible && !on);
-    m_actions.value(QStringLiteral("ActionFullScreen"))->setChecked(on);
+    action(MainAction::FullScreen)->setChecked(on);
 }
 
 // ---- settings -------------------------------------------------------------------------------
@@ -1106,16 +829,16 @@ void MainWindow::applySettings()
     } else if (settings.windowState == MaximizedState) {
         setWindowState(Qt::WindowMaximized);
     }
-    const int side = std::max(settings.sidePanelWidth, kMinimumSidePanel);
+    const int side = std::max(settings.sidePanelWidth, SidePanel::kMinimumWidth);
     m_sideSplitter->setSizes({side, std::max(settings.windowWidth - side, 100)});
     placeSidePanel(settings.sidePanelPlace == 0);
-    m_listSplitter->setSizes(
+    m_sidePanel->listSplitter()->setSizes(
         {std::max(settings.listPanelHeight, 40), std::max(settings.windowHeight - settings.listPanelHeight, 100)});
     setCodePageVisible(settings.codePageVisible);
     setBottomPanelShown(settings.bottomPanelVisible);
     const auto validPage = [](int page, int count) { return page >= 0 && page < count ? page : 0; };
     m_mainPages->setCurrentIndex(validPage(settings.mainTab, m_mainPages->count()));
-    m_sidePages->setCurrentIndex(validPage(settings.sideTab, m_sidePages->count()));
+    m_sidePanel->pages()->setCurrentIndex(validPage(settings.sideTab, m_sidePanel->pages()->count()));
 }
 
 void MainWindow::storeSettings()
@@ -1128,10 +851,10 @@ void MainWindow::storeSettings()
         settings.windowTop = y();
         settings.windowLeft = x();
     }
-    settings.sidePanelWidth = m_leftPanel->width();
-    settings.listPanelHeight = m_listSplitter->sizes().value(0, settings.listPanelHeight);
+    settings.sidePanelWidth = m_sidePanel->width();
+    settings.listPanelHeight = m_sidePanel->listSplitter()->sizes().value(0, settings.listPanelHeight);
     settings.mainTab = m_mainPages->currentIndex();
-    settings.sideTab = m_sidePages->currentIndex();
+    settings.sideTab = m_sidePanel->pages()->currentIndex();
 }
 
 // ---- events ---------------------------------------------------------------------------------
@@ -1144,15 +867,6 @@ bool MainWindow::event(QEvent *event)
             firstActivation();
     }
     return QMainWindow::event(event);
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_pageLabel && event->type() == QEvent::MouseButtonRelease) {
-        nextSettingsPage();
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::firstActivation()
@@ -1172,7 +886,7 @@ void MainWindow::firstActivation()
         (!named.isFile() || named.suffix().toLower() != QLatin1String("dps") || lockBeforeOpening(m_commandLineProject)))
         m_lifecycle.openCommandLine(m_commandLineProject);
     afterCommand();
-    m_pictureList->setFocus();
+    m_sidePanel->pictureList()->setFocus();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

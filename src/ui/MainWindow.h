@@ -3,38 +3,36 @@
 #include "commands/ProjectLifecycle.h"
 #include "publish/ExternalPrograms.h"
 #include "ui/EnablingRules.h"
+#include "ui/MainActions.h"
 
-#include <QHash>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
+#include <vector>
 
-class QComboBox;
 class QLabel;
-class QListWidget;
 class QMenu;
-class QProgressBar;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace kelmo {
 
 class AlbumPreview;
+class BottomPanel;
 class CodeViews;
-class ColourMagnifier;
 class CommandRunner;
-class DescriptionPanel;
 class EffectPreviewWindow;
+class MainStatusBar;
 class ProgramSession;
+class SidePanel;
 class ThumbnailGrid;
-class TransformPage;
 class QtPrompts;
-class SettingsPages;
 struct PreferenceChanges;
 
 // The main window: every command of the program as a named action in the menus, pop-up menus and
@@ -44,17 +42,19 @@ struct PreferenceChanges;
 // reopens the last project and the one named on the command line; closing asks about unsaved work
 // and hands the layout back to the settings.
 //
-// Places that other window parts fill, by object name: the settings pages "PageControlex" (pages
-// 0 to 15), the workspace "ScrollBox1", the description panel "PanelDescriptions", the pages
-// "Preview Album" and "Code" of "PageControl100", the "Not Framed" and "Framed" pages of
-// "PageControl4"; commands whose windows live elsewhere are announced by signals.
+// The side panel, the bottom panel with the settings pages and the status bar are parts of their
+// own; the window holds the commands (MainActions.h), the main pages "Thumbnails", "Preview Album"
+// and "Code" of "PageControl100", and the information panel. Commands whose windows live elsewhere
+// are announced by signals.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(ProgramSession &session, QtPrompts &prompts, const QString &commandLineProject = {});
     ~MainWindow() override;
 
-    QAction *action(const QString &name) const { return m_actions.value(name); }
+    // The table of the window's commands, one row per MainAction in its order.
+    static std::span<const MainActionRow> actionRows();
+    QAction *action(MainAction which) const { return m_actions[std::size_t(which)]; }
     ProjectLifecycle &lifecycle() { return m_lifecycle; }
     bool isRunning() const;
 
@@ -86,6 +86,10 @@ public:
     void viewAlbum(const BrowserChoice &browser);
     void openPicture(int index, PictureProgram program);
     void openProjectInfo();
+    // Long commands report their progress in this window's status bar again.
+    void attachPrompts();
+    // The theme chooser's entries, in its order.
+    QStringList themeNames() const;
 
 signals:
     // The new-project wizard is asked for, with a dropped picture folder or none.
@@ -95,23 +99,24 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
     static ValueRules valueRules(const ProgramSession &session);
+    void createActions();
     void buildPanels();
-    void buildStatusBar();
+    QWidget *buildRightPanel();
     void buildMenus();
     void buildToolBars();
     void buildPopupMenus();
+    void buildControlRules();
     void connectCommands();
     void connectWorkspace();
     QMenu *addMenu(QMenu *parent, const QString &title, const char *name);
-    QAction *addItem(QMenu *menu, const QString &text, const char *name, std::function<void()> handler = {});
-    void addActions(QWidget *target, const QStringList &names);
+    QMenu *popupMenu(const char *name, std::initializer_list<MenuItem> items);
+    void addItems(QWidget *target, std::initializer_list<MenuItem> items);
     void fillRecentMenu(QMenu *menu);
     void fillBrowserMenu(QMenu *menu);
     QToolButton *dropDownButton(QAction *action, QMenu *menu);
@@ -120,8 +125,6 @@ private:
     bool lockBeforeOpening(const QString &path);
     void openFtpWindow();
     void fillPictureList();
-    void showPageFromTree(QTreeWidgetItem *item);
-    void markSelectedNode(QTreeWidgetItem *item);
 
     void applySettings();
     void storeSettings();
@@ -138,45 +141,27 @@ private:
     ValueRules m_rules;
     ProjectLifecycle m_lifecycle;
     CommandRunner *m_runner = nullptr;
-    QHash<QString, QAction *> m_actions;
+    std::array<QAction *, kMainActionCount> m_actions{};
     WindowFacts m_facts;
+    std::vector<ControlRule> m_controlRules;
 
     QToolBar *m_toolBar = nullptr;
-    QToolBar *m_sideToolBar = nullptr;
     QSplitter *m_sideSplitter = nullptr;
-    QSplitter *m_listSplitter = nullptr;
     QSplitter *m_bottomSplitter = nullptr;
-    QWidget *m_leftPanel = nullptr;
+    SidePanel *m_sidePanel = nullptr;
     QWidget *m_rightPanel = nullptr;
-    QWidget *m_bottomPanel = nullptr;
-    QListWidget *m_pictureList = nullptr;
+    BottomPanel *m_bottomPanel = nullptr;
+    MainStatusBar *m_statusBar = nullptr;
     ThumbnailGrid *m_grid = nullptr;
-    DescriptionPanel *m_descriptions = nullptr;
-    TransformPage *m_transformPage = nullptr;
+    QWidget *m_viewBar = nullptr;
     AlbumPreview *m_preview = nullptr;
-    ColourMagnifier *m_magnifier = nullptr;
     CodeViews *m_codeViews = nullptr;
     std::unique_ptr<ProgramLauncher> m_launcher;
     EffectPreviewWindow *m_effectPreview = nullptr;
-    QTabWidget *m_sidePages = nullptr;
     QTabWidget *m_mainPages = nullptr;
-    SettingsPages *m_settingsPages = nullptr;
-    QLabel *m_pageLabel = nullptr;
-    QTreeWidget *m_tree = nullptr;
     QLabel *m_infoPanel = nullptr;
-    QLabel *m_statePanel = nullptr;
-    QLabel *m_modifiedPanel = nullptr;
-    QLabel *m_modePanel = nullptr;
-    QLabel *m_summaryPanel = nullptr;
-    QProgressBar *m_progress = nullptr;
     QMenu *m_mainPopup = nullptr;
-    QAction *m_updateProject = nullptr;
-    QAction *m_sideLeft = nullptr;
-    QAction *m_showToolBar = nullptr;
-    QAction *m_toolBarOnTop = nullptr;
-    QAction *m_toolBarCaptions = nullptr;
-    QAction *m_showCode = nullptr;
-    QAction *m_hideBottom = nullptr;
+    QMenu *m_picturePopup = nullptr;
 
     QString m_shownProject;
     // The stylesheet whose failed read was told; it is not told again while it stays missing.

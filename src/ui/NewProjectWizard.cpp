@@ -160,10 +160,7 @@ QWidget *NewProjectWizard::buildNamePage()
     form->addRow(QStringLiteral("Album Title:"), withMarks(m_albumTitle, true, true));
     m_theme = named(new QComboBox, "cbTheme");
     // A copy of the main window's theme list, its first entry chosen.
-    if (auto *themes = m_main.findChild<QComboBox *>(QStringLiteral("ThemeBox"))) {
-        for (int i = 0; i < themes->count(); ++i)
-            m_theme->addItem(themes->itemText(i));
-    }
+    m_theme->addItems(m_main.themeNames());
     form->addRow(QStringLiteral("Theme Color:"), m_theme);
     m_name = named(new QLineEdit(m_defaults.name), "EditName");
     form->addRow(QStringLiteral("Your Name:"), withMarks(m_name, false, true));
@@ -509,10 +506,8 @@ NewProjectWizard *NewProjectWizard::open(MainWindow &main, ProgramSession &sessi
     auto *wizard = new NewProjectWizard(main, session, prompts, droppedFolder);
     wizard->setAttribute(Qt::WA_DeleteOnClose);
     wizard->setWindowModality(Qt::ApplicationModal);
-    QProgressBar *bar = main.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
-    QLabel *status = main.findChild<QLabel *>(QStringLiteral("StatusPanel4"));
-    connect(wizard, &QDialog::finished, &main, [&main, &prompts, bar, status] {
-        prompts.attach(&main, bar, status);
+    connect(wizard, &QDialog::finished, &main, [&main] {
+        main.attachPrompts();
         main.show();
     });
     main.hide();

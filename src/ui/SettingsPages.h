@@ -40,6 +40,8 @@ public:
     void showPage(int page);
     int currentPage() const;
     QWidget *page(int index) const;
+    // The stack of pages, for views that follow the page shown.
+    QStackedWidget *pageStack() const { return m_stack; }
     // Every control from the project's values, as after loading a project or a theme; marks nothing.
     void refreshFromProject();
     // The control of a registry row; null for rows the pages do not show.

@@ -133,7 +133,6 @@ void ThumbnailGrid::rebuild()
     const QString dateFormat = m_session.settings().dateFormat;
     QHash<QString, Cell> previous;
     previous.swap(m_cells);
-    m_maxThumbnail = QSize();
     for (const ImageEntry &entry : project.images) {
         Cell cell;
         cell.stamp = QFileInfo(entry.thumbnailPath).lastModified();
@@ -151,7 +150,6 @@ void ThumbnailGrid::rebuild()
             cell.found = cell.size.isValid() && reader.canRead();
         }
         if (cell.found) {
-            m_maxThumbnail = m_maxThumbnail.expandedTo(cell.size);
             const QString date = OriginalDateText(entry.originalPath, dateFormat);
             const QString size = FileSizeTextOf(entry.originalPath);
             cell.label = u' ' + entry.fileName + QStringLiteral("\n ") + date + QStringLiteral("\n ") + size;

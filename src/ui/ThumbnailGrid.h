@@ -58,7 +58,6 @@ public:
     CellGeometry geometryNow() const;
     int columns() const { return m_columns; }
     int currentPicture() const { return m_current; }
-    QSize maxThumbnailSize() const { return m_maxThumbnail; }
     // The panel of picture index in content coordinates (not scrolled).
     QRect panelRect(int index) const;
     QRect thumbnailRect(int index) const;
@@ -96,7 +95,6 @@ signals:
     void currentPictureChanged(int index);
     // Order or membership of the pictures changed.
     void picturesChanged();
-    void previewEffectRequested(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -140,7 +138,6 @@ private:
     QLabel *m_infoLabel;
     QMenu *m_popup = nullptr;
     QHash<QString, Cell> m_cells;
-    QSize m_maxThumbnail;
     int m_columns = 5;
     int m_lastWidth = -1;
     int m_lastSpacing = -1;

@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSplitter>
@@ -52,6 +53,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWebEngineView>
+#include <QWidgetAction>
 
 #include <atomic>
 #include <functional>
@@ -176,7 +178,7 @@ TEST_F(MainWindowTest, ShowsTheProjectStateAndTheModeAndHandsGeometryBack)
         EXPECT_EQ(modified->text(), QStringLiteral(" "));
         EXPECT_EQ(window.size(), QSize(700, 500));
 
-        QAction *portable = window.action(QStringLiteral("ActionSetPortable"));
+        QAction *portable = window.action(MainAction::PortableMode);
         ASSERT_TRUE(portable);
         EXPECT_EQ(portable->text(), QStringLiteral("Activate Portable Mode"));
         portable->trigger();
@@ -218,8 +220,8 @@ TEST_F(MainWindowTest, EveryActionOfTheTableHasItsCaptionKeyAndHint)
         {"ActionResizeImages", "Resize Images", "", "Resize mages"},
     };
     for (const Row &row : rows) {
-        QAction *action = window.action(QLatin1String(row.name));
-        ASSERT_TRUE(action) << row.name;
+        auto *action = child<QAction>(window, row.name);
+        ASSERT_TRUE(action);
         EXPECT_EQ(action->text(), QString::fromUtf8(row.caption));
         EXPECT_EQ(action->shortcut(), QKeySequence(QLatin1String(row.key))) << row.name;
         EXPECT_EQ(action->statusTip(), QString::fromUtf8(row.hint));
@@ -235,6 +237,46 @@ TEST_F(MainWindowTest, EveryActionOfTheTableHasItsCaptionKeyAndHint)
                              "PageControl100", "Panel2", "PageControlex", "TV", "ScrollBox1", "StatusPanel1", "StatusPanel4"})
         EXPECT_TRUE(window.findChild<QObject *>(QLatin1String(name))) << name;
     EXPECT_EQ(child<QStackedWidget>(window, "PageControlex")->count(), 17);
+}
+
+// Each row of the command table is the one action of its name in the window, so that no part
+// makes a second action of a name the window serves it; every named item of the window's menus and
+// tool bars is a row's action.
+TEST_F(MainWindowTest, EveryCommandIsOneActionAndEveryMenuItemIsACommand)
+{
+    auto session = startSession();
+    MainWindow window(*session, prompts);
+    QSet<QString> names;
+    QSet<const QAction *> commands;
+    for (const MainActionRow &row : MainWindow::actionRows()) {
+        const QString name = QLatin1String(row.objectName);
+        EXPECT_FALSE(names.contains(name)) << row.objectName;
+        names.insert(name);
+        const QList<QAction *> found = window.findChildren<QAction *>(name);
+        ASSERT_EQ(found.size(), 1) << row.objectName;
+        EXPECT_EQ(found.front(), window.action(row.action)) << row.objectName;
+        commands.insert(found.front());
+    }
+    // The sort keys are the side panel's own; the recent and browser lists are filled when shown.
+    const QSet<QString> ownItems = {QStringLiteral("MenuSort"), QStringLiteral("PopupMenuRecent"), QStringLiteral("RecentFiles1"),
+                                    QStringLiteral("PopupMenuBrowser")};
+    QList<QWidget *> holders;
+    for (QMenu *menu : window.findChildren<QMenu *>()) {
+        if (!ownItems.contains(menu->objectName()))
+            holders << menu;
+    }
+    for (QToolBar *bar : window.findChildren<QToolBar *>())
+        holders << bar;
+    int items = 0;
+    for (const QWidget *holder : holders) {
+        for (const QAction *item : holder->actions()) {
+            if (item->isSeparator() || item->menu() || qobject_cast<const QWidgetAction *>(item))
+                continue;
+            ++items;
+            EXPECT_TRUE(commands.contains(item)) << holder->objectName().toStdString() << ": " << item->text().toStdString();
+        }
+    }
+    EXPECT_GE(items, int(MainWindow::actionRows().size()));
 }
 
 // Each rule with no project, with a project of pictures and while a long command runs.
@@ -295,7 +337,7 @@ TEST_F(MainWindowTest, EnablingRulesWithoutAndWithAProjectAndWhileBusy)
     release = true;
     ASSERT_TRUE(waitIdle(*window));
     window->updateActions();
-    EXPECT_TRUE(window->action(QStringLiteral("ActionCreateAll"))->isEnabled());
+    EXPECT_TRUE(window->action(MainAction::CreateAll)->isEnabled());
 
     // The tool bar's placement items show only while the tool bar does.
     child<QAction>(*window, "showtoolbar1")->trigger();
@@ -357,7 +399,7 @@ TEST_F(MainWindowTest, FullScreenHidesTheBottomPanelAndKeepsItHiddenWhenTheMenuS
     auto session = startSession();
     auto window = openWindow(*session);
     auto *bottom = child<QWidget>(*window, "Panel2");
-    QAction *fullScreen = window->action(QStringLiteral("ActionFullScreen"));
+    QAction *fullScreen = window->action(MainAction::FullScreen);
     const QRect before = window->geometry();
 
     fullScreen->trigger();
@@ -466,9 +508,9 @@ TEST_F(MainWindowTest, CreateAllReportsProgressWhileTheEventLoopTurns)
     ticker.start(1);
     QSignalSpy finished(window.get(), &MainWindow::longCommandFinished);
 
-    window->action(QStringLiteral("ActionCreateAll"))->trigger();
+    window->action(MainAction::CreateAll)->trigger();
     EXPECT_TRUE(window->isRunning());
-    EXPECT_FALSE(window->action(QStringLiteral("ActionCreateAll"))->isEnabled());
+    EXPECT_FALSE(window->action(MainAction::CreateAll)->isEnabled());
     EXPECT_FALSE(window->close()) << "a running command keeps the window open";
     ASSERT_TRUE(finished.wait(60000));
 
@@ -594,7 +636,7 @@ TEST_F(MainWindowTest, TheBottomPanelHoldsTheSettingsPagesWithOneSetOfCommands)
     EXPECT_EQ(choosers.front(), pages->themeChooser());
     EXPECT_TRUE(child<QToolBar>(*window, "ToolBar1")->isAncestorOf(choosers.front()));
     writeBytes(session->folders().dataFolder + QStringLiteral("Harbour.dtf"), "[MainPage]\r\n");
-    window->action(QStringLiteral("ActionGetAllThemes"))->trigger();
+    window->action(MainAction::GetAllThemes)->trigger();
     EXPECT_GE(choosers.front()->findText(QStringLiteral("Harbour")), 0);
 
     // A colour picker's menu offers the window's colour commands, and they act on that picker.
@@ -604,8 +646,8 @@ TEST_F(MainWindowTest, TheBottomPanelHoldsTheSettingsPagesWithOneSetOfCommands)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            offered = menu->actions().contains(window->action(QStringLiteral("ActionCopyColor2Clipboard"))) &&
-                menu->actions().contains(window->action(QStringLiteral("ActionCustomColor")));
+            offered = menu->actions().contains(window->action(MainAction::CopyColour)) &&
+                menu->actions().contains(window->action(MainAction::CustomColour));
             menu->close();
         }
     });
@@ -615,7 +657,7 @@ TEST_F(MainWindowTest, TheBottomPanelHoldsTheSettingsPagesWithOneSetOfCommands)
     poll.stop();
     EXPECT_TRUE(offered);
     QApplication::clipboard()->clear();
-    window->action(QStringLiteral("ActionCopyColor2Clipboard"))->trigger();
+    window->action(MainAction::CopyColour)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), picker->colour());
     EXPECT_FALSE(picker->colour().isEmpty());
 }
@@ -640,7 +682,7 @@ TEST_F(MainWindowTest, ThePagesShowTheProjectAfterOpeningChoosingAThemeAndClosin
     EXPECT_FALSE(session->projectState().isModified());
 
     writeBytes(session->folders().dataFolder + QStringLiteral("Wide.dtf"), "[MainPage]\r\nspaceThumb=33\r\n");
-    window->action(QStringLiteral("ActionGetAllThemes"))->trigger();
+    window->action(MainAction::GetAllThemes)->trigger();
     QComboBox *chooser = pages->themeChooser();
     const int wide = chooser->findText(QStringLiteral("Wide"));
     ASSERT_GE(wide, 0);
@@ -652,7 +694,7 @@ TEST_F(MainWindowTest, ThePagesShowTheProjectAfterOpeningChoosingAThemeAndClosin
     EXPECT_TRUE(session->projectState().isModified());
 
     session->projectState().setModified(false);
-    window->action(QStringLiteral("ActionCloseProject"))->trigger();
+    window->action(MainAction::CloseProject)->trigger();
     EXPECT_FALSE(session->projectState().isOpen());
     EXPECT_EQ(size->value(), session->project().style.integer(keys::imageMaxSize));
 }
@@ -687,7 +729,7 @@ TEST_F(MainWindowTest, AProjectLockedByAnotherRunIsRefused)
     ASSERT_TRUE(session->projectState().isOpen());
     QLockFile other(ProjectLockPath(project));
     EXPECT_FALSE(other.tryLock(0));
-    window->action(QStringLiteral("ActionCloseProject"))->trigger();
+    window->action(MainAction::CloseProject)->trigger();
     EXPECT_TRUE(other.tryLock(0));
 }
 
@@ -704,7 +746,7 @@ TEST_F(MainWindowTest, FtpOpensTheFtpWindowModally)
         }
     });
     poll.start(5);
-    window->action(QStringLiteral("ActionFTP"))->trigger();
+    window->action(MainAction::Ftp)->trigger();
     EXPECT_TRUE(shown);
 }
 
@@ -770,7 +812,7 @@ TEST_F(MainWindowTest, TheCodeViewsShowTheAlbumAndEmptyWhenTheProjectCloses)
     writeBytes(collector, "<html>albums</html>\r\n");
     window->showCollectorPage(collector);
     session->projectState().setModified(false);
-    window->action(QStringLiteral("ActionCloseProject"))->trigger();
+    window->action(MainAction::CloseProject)->trigger();
     for (CodeViews::Tab tab : {CodeViews::Stylesheet, CodeViews::Pages, CodeViews::FirstPage})
         EXPECT_TRUE(code->view(tab)->toPlainText().isEmpty()) << tab;
     EXPECT_EQ(code->view(CodeViews::CollectorPage)->toPlainText(), QStringLiteral("<html>albums</html>\n"));
@@ -922,7 +964,7 @@ TEST_F(MainWindowTest, ProjectInformationCountsOnlyThumbnailsThatExistAndKeepsIt
             info->findChild<QPushButton *>(QStringLiteral("BtnClose"))->click();
         });
         poll.start(5);
-        window->action(QStringLiteral("ActionProjectInfo"))->trigger();
+        window->action(MainAction::ProjectInfo)->trigger();
         return seen;
     };
     Seen seen = look();
@@ -941,7 +983,7 @@ TEST_F(MainWindowTest, ProjectInformationCountsOnlyThumbnailsThatExistAndKeepsIt
     EXPECT_EQ(look().thumbs, QStringLiteral("Total: 0 bytes , Average: 0 bytes"));
 
     session->projectState().setModified(false);
-    window->action(QStringLiteral("ActionCloseProject"))->trigger();
+    window->action(MainAction::CloseProject)->trigger();
     EXPECT_TRUE(child<QLabel>(*window, "StatusPanel4")->text().isEmpty());
     EXPECT_TRUE(look().caption.isEmpty()) << "nothing opens without a project";
 }
@@ -1007,9 +1049,9 @@ TEST_F(MainWindowTest, ProjectDialogsShowDetailsWhenThePreferencesSaySo)
     for (const bool details : {false, true}) {
         session->settings().openDialogDetails = details;
         session->settings().saveDialogDetails = !details;
-        window->action(QStringLiteral("ActionOpenProject"))->trigger();
+        window->action(MainAction::OpenProject)->trigger();
         ASSERT_TRUE(waitIdle(*window));
-        window->action(QStringLiteral("ActionSaveprojectAs"))->trigger();
+        window->action(MainAction::SaveProjectAs)->trigger();
     }
     EXPECT_EQ(seen,
               (QStringList{QStringLiteral("Open Project-"), QStringLiteral("Save Project as ...+"),

@@ -143,7 +143,7 @@ protected:
 
 TEST_F(NewProjectWizardTest, ChecksEveryPageThenFinishBuildsTheProject)
 {
-    window->action(QStringLiteral("ActionNewProjectWizard"))->trigger();
+    window->action(MainAction::NewProjectWizard)->trigger();
     wizard = window->findChild<NewProjectWizard *>();
     ASSERT_TRUE(wizard);
     EXPECT_EQ(wizard->objectName(), QStringLiteral("TWizard_Form"));
@@ -224,7 +224,7 @@ TEST_F(NewProjectWizardTest, ChecksEveryPageThenFinishBuildsTheProject)
 
 TEST_F(NewProjectWizardTest, ThePictureFolderDialogCarriesItsTitleAndCancelEndsTheCommand)
 {
-    window->action(QStringLiteral("ActionNewProjectWizard"))->trigger();
+    window->action(MainAction::NewProjectWizard)->trigger();
     wizard = window->findChild<NewProjectWizard *>();
     ASSERT_TRUE(wizard);
     QString title;

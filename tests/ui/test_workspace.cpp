@@ -554,7 +554,7 @@ TEST_F(WorkspaceTest, ReachingTheTransformPageClearsIt)
     };
     for (const auto &[way, reach] : ways) {
         SCOPED_TRACE(way);
-        window.action(QStringLiteral("ActionTransformImages"))->trigger();
+        window.action(MainAction::TransformImages)->trigger();
         ASSERT_EQ(label->text(), original);
         reach();
         EXPECT_EQ(window.findChild<QStackedWidget *>(QStringLiteral("PageControlex"))->currentIndex(), 14);
@@ -632,7 +632,7 @@ TEST_F(WorkspaceTest, TheMainWindowHostsTheWorkspaceAndConnectsItsCommands)
     Q_EMIT sortMenu->aboutToShow();
     EXPECT_FALSE(byName->icon().isNull());
 
-    window.action(QStringLiteral("ActionTransformImages"))->trigger();
+    window.action(MainAction::TransformImages)->trigger();
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Label144"))->text(),
               project().images[std::size_t(grid->currentPicture())].originalPath);
     project().state.setModified(false);
