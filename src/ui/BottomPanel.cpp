@@ -15,8 +15,7 @@
 
 namespace kelmo {
 
-BottomPanel::BottomPanel(ProgramSession &session, ProjectLifecycle &lifecycle, const QHash<QString, QAction *> &commands,
-                         QWidget *parent)
+BottomPanel::BottomPanel(ProgramSession &session, ProjectLifecycle &lifecycle, const ServedActions &commands, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Panel2"));

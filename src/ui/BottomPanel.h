@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "ui/MainActions.h"
+
 #include <QWidget>
 
 class QAction;
@@ -24,8 +25,7 @@ public:
     static constexpr int kTransformPage = 14;
 
     // commands: the window's actions that the settings pages serve.
-    BottomPanel(ProgramSession &session, ProjectLifecycle &lifecycle, const QHash<QString, QAction *> &commands,
-                QWidget *parent = nullptr);
+    BottomPanel(ProgramSession &session, ProjectLifecycle &lifecycle, const ServedActions &commands, QWidget *parent = nullptr);
 
     SettingsPages *settingsPages() const { return m_settingsPages; }
     TransformPage *transformPage() const { return m_transformPage; }

@@ -4,6 +4,7 @@
 
 #include <QStyle>
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -11,6 +12,8 @@
 // The main window's commands: one row per action it makes, with the action's object name, caption,
 // short-cut, hint, tool-bar icon, the rules it follows and what it does. Code names an action by
 // its MainAction, never by its object name; the menus and tool bars list MainActions too.
+class QAction;
+
 namespace kelmo {
 
 class MainWindow;
@@ -126,6 +129,8 @@ constexpr MainActionRow menuItem(MainAction action, const char *objectName, cons
     return MainActionRow{action, objectName, caption};
 }
 
+// The window's actions by MainAction, for the window parts that serve some of them.
+using ServedActions = std::array<QAction *, kMainActionCount>;
 // An entry of a menu or tool bar: a command, or a separator where there is none.
 using MenuItem = std::optional<MainAction>;
 inline constexpr MenuItem kSeparator = std::nullopt;

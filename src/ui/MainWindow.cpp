@@ -235,9 +235,9 @@ QWidget *MainWindow::buildRightPanel()
     m_mainPages->addTab(codeSheet, QStringLiteral("Code"));
     bottomSplitter->addWidget(m_mainPages);
 
-    QHash<QString, QAction *> served;
+    ServedActions served{};
     for (const MainActionRow &row : actionRows())
-        served.insert(QLatin1String(row.objectName), action(row.action));
+        served[std::size_t(row.action)] = action(row.action);
     m_bottomPanel = new BottomPanel(m_session, m_lifecycle, served);
     m_bottomPanel->settingsPages()->setPageWork([this](std::function<void()> work) { runLong(std::move(work)); });
     m_effectPreview = new EffectPreviewWindow(m_session, this);

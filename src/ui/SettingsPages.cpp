@@ -10,6 +10,7 @@
 #include "site/ThumbnailSizes.h"
 #include "ui/ColourButton.h"
 #include "ui/ColourGeneratorPanel.h"
+#include "ui/MainWindow.h"
 #include "ui/ScrollbarEditorPanel.h"
 #include "ui/SettingsPageParts.h"
 
@@ -228,8 +229,7 @@ bool holds(const StyleSettings &style, const Dependency &dependency)
 
 }
 
-SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycle, QWidget *parent,
-                             const QHash<QString, QAction *> &commands)
+SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycle, QWidget *parent, const ServedActions &commands)
     : QWidget(parent)
     , m_session(session)
     , m_lifecycle(lifecycle)
@@ -673,7 +673,7 @@ QWidget *SettingsPages::buildThemeGroup()
     m_themeChooser->setToolTip(QStringLiteral("theme file"));
     m_themeChooser->setMinimumWidth(200);
     m_themeChooser->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (const char *name : {"ActionRenameThemeFile", "ActionDeleteThemeFile"})
+    for (MainAction name : {MainAction::RenameThemeFile, MainAction::DeleteThemeFile})
         m_themeChooser->addAction(command(name));
     connect(m_themeChooser, &QComboBox::activated, this, [this](int index) {
         const QString name = m_themeChooser->itemText(index);
@@ -684,11 +684,11 @@ QWidget *SettingsPages::buildThemeGroup()
             m_lifecycle.themes().setChooserText(text);
     });
     layout->addWidget(m_themeChooser);
-    for (const char *name : {"ActionSaveThemeFile", "ActionDSPSaveThemeAs", "ActionDSPLoadTheme", "ActionRenameThemeFile",
-                             "ActionDeleteThemeFile", "ActionGetAllThemes"}) {
+    for (MainAction name : {MainAction::SaveTheme, MainAction::SaveThemeAs, MainAction::LoadTheme, MainAction::RenameThemeFile,
+                            MainAction::DeleteThemeFile, MainAction::GetAllThemes}) {
         QAction *action = command(name);
         auto *button = PageCommandButton(action->text(), box);
-        button->setObjectName(QStringLiteral("Btn") + QLatin1String(name).mid(6));
+        button->setObjectName(QStringLiteral("Btn") + action->objectName().mid(6));
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         layout->addWidget(button);
     }
@@ -708,47 +708,47 @@ QWidget *SettingsPages::buildColourGenerator()
     return generator;
 }
 
-void SettingsPages::addActions(const QHash<QString, QAction *> &commands)
+void SettingsPages::addActions(const ServedActions &commands)
 {
     ThemeLibrary &themes = m_lifecycle.themes();
     AlbumProject &project = m_session.project();
-    const auto action = [this, &commands](const char *name, const char *caption, auto &&run) {
-        QAction *served = commands.value(QLatin1String(name));
+    // Without the window (the pages shown alone) they make the actions from the window's rows.
+    const auto action = [this, &commands](MainAction name, auto &&run) {
+        QAction *served = commands[std::size_t(name)];
         if (!served) {
-            served = new QAction(QString::fromLatin1(caption), this);
-            served->setObjectName(QLatin1String(name));
+            const MainActionRow &row = MainWindow::actionRows()[std::size_t(name)];
+            served = new QAction(QString::fromLatin1(row.caption), this);
+            served->setObjectName(QLatin1String(row.objectName));
         }
         connect(served, &QAction::triggered, this, run);
-        m_commands.insert(served->objectName(), served);
+        m_commands[std::size_t(name)] = served;
     };
-    action("ActionSaveThemeFile", "Save Theme", [this, &themes, &project] {
+    action(MainAction::SaveTheme, [this, &themes, &project] {
         themes.setChooserText(m_themeChooser->currentText());
         afterThemeCommand(themes.saveTheme(project.style));
     });
-    action("ActionDSPSaveThemeAs", "Save Theme as ...",
-           [this, &themes, &project] { afterThemeCommand(themes.saveThemeAs(project.style)); });
-    action("ActionDSPLoadTheme", "Load Theme ...", [this, &themes, &project] {
+    action(MainAction::SaveThemeAs, [this, &themes, &project] { afterThemeCommand(themes.saveThemeAs(project.style)); });
+    action(MainAction::LoadTheme, [this, &themes, &project] {
         afterThemeCommand(themes.loadTheme(project, m_lifecycle.rules()));
         m_lifecycle.markModified();
     });
-    action("ActionRenameThemeFile", "Rename Theme File ...",
+    action(MainAction::RenameThemeFile,
            [this, &themes, &project] { afterThemeCommand(themes.renameTheme(selectedTheme(), project)); });
-    action("ActionDeleteThemeFile", "Delete Theme File",
-           [this, &themes] { afterThemeCommand(themes.deleteTheme(selectedTheme())); });
-    action("ActionGetAllThemes", "Get All Theme Files", [this, &themes] {
+    action(MainAction::DeleteThemeFile, [this, &themes] { afterThemeCommand(themes.deleteTheme(selectedTheme())); });
+    action(MainAction::GetAllThemes, [this, &themes] {
         themes.getAllThemeFiles();
         afterThemeCommand(true);
     });
 
-    action("ActionCopyColor2Clipboard", "Copy Color to Clipboard", [this] {
+    action(MainAction::CopyColour, [this] {
         if (m_colourMenuTarget)
             m_colourMenuTarget->copyColour();
     });
-    action("ActionPastColorfromClipboard", "Paste Color from Clipboard", [this] {
+    action(MainAction::PasteColour, [this] {
         if (m_colourMenuTarget && !m_colourMenuTarget->pasteColour())
             m_session.prompts().inform(QStringLiteral("There is no color text on the Clipboard"));
     });
-    action("ActionCustomColor", "Custom Color", [this] {
+    action(MainAction::CustomColour, [this] {
         if (m_colourMenuTarget)
             m_colourMenuTarget->customColour();
     });
@@ -759,8 +759,7 @@ void SettingsPages::showColourMenu(ColourButton *button, QPoint at)
     m_colourMenuTarget = button;
     QMenu menu(button);
     menu.setObjectName(QStringLiteral("ColourMenu"));
-    menu.addActions(
-        {command("ActionCopyColor2Clipboard"), command("ActionPastColorfromClipboard"), command("ActionCustomColor")});
+    menu.addActions({command(MainAction::CopyColour), command(MainAction::PasteColour), command(MainAction::CustomColour)});
     menu.exec(at);
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/StylePageRows.h"
 #include "site/ScrollbarColors.h"
+#include "ui/MainActions.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -34,7 +34,7 @@ public:
     // commands: the window's actions of the theme and colour commands, which the pages then serve
     // instead of making their own.
     SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycle, QWidget *parent = nullptr,
-                  const QHash<QString, QAction *> &commands = {});
+                  const ServedActions &commands = {});
 
     // Shows a page; neither the modified mark nor the theme-changed flag changes.
     void showPage(int page);
@@ -90,13 +90,13 @@ private:
     QWidget *buildColourGenerator();
     QWidget *buildExtraCode();
     QCheckBox *buildExifBackgroundSwitch(QWidget *parent);
-    void addActions(const QHash<QString, QAction *> &commands);
+    void addActions(const ServedActions &commands);
     void showColourMenu(ColourButton *button, QPoint at);
     void refreshThemeList();
     void scrollbarsChanged();
     void afterThemeCommand(bool changed);
     QString selectedTheme() const;
-    QAction *command(const char *name) const { return m_commands.value(QLatin1String(name)); }
+    QAction *command(MainAction action) const { return m_commands[std::size_t(action)]; }
 
     ProgramSession &m_session;
     ProjectLifecycle &m_lifecycle;
@@ -112,7 +112,7 @@ private:
     QPlainTextEdit *m_extraCode = nullptr;
     QCheckBox *m_exifBackground = nullptr;
     ColourButton *m_colourMenuTarget = nullptr;
-    QHash<QString, QAction *> m_commands;
+    ServedActions m_commands{};
     std::function<void(std::function<void()>)> m_pageWork;
     bool m_filling = false;
 };
