@@ -40,10 +40,10 @@ start_server() {
   local portFile=$work/port-$1
   if [ "$1" = vsftpd ]; then
     mkdir -p "$work/vsftpd"
-    "$python" tests/publish/vsftpd_server.py "$root" "$work/vsftpd" "$portFile" &
+    "$python" tests/support/vsftpd_server.py "$root" "$work/vsftpd" "$portFile" &
     user=anonymous password=bench@example.org
   else
-    "$python" tests/publish/ftp_server.py "$root" album secret "$portFile" 0 2>/dev/null &
+    "$python" tests/support/ftp_server.py "$root" album secret "$portFile" 0 2>/dev/null &
     user=album password=secret
   fi
   pids+=($!)

@@ -8,8 +8,6 @@
 #include "ScriptedPrompts.h"
 #include "SessionTest.h"
 
-#include <QDir>
-
 #include <memory>
 
 // A started program session in a temporary folder with one lifecycle over the session's project, and small
@@ -33,20 +31,12 @@ protected:
 
     // An album folder with its thumbnails and images folders, and a project file naming the given
     // pictures; returns the project file's path.
-    QString makeProject(const QString &name, const QStringList &pictures = {"a.jpg", "b.jpg"})
+    QString savedProject(const QString &name, const QStringList &pictures = {"a.jpg", "b.jpg"})
     {
-        kelmo::AlbumProject album;
-        const QString folder = path(QStringLiteral("albums/") + name + u'/');
-        QDir().mkpath(folder + QStringLiteral("thumbs"));
-        QDir().mkpath(folder + QStringLiteral("images"));
-        album.style.setText(kelmo::keys::albumFolder, folder);
-        album.style.setText(kelmo::keys::thumbnailsFolder, folder + QStringLiteral("thumbs/"));
-        album.style.setText(kelmo::keys::imagesFolder, folder + QStringLiteral("images/"));
-        for (const QString &picture : pictures) {
-            kelmo::ImageEntry entry = album.entryFor(path(QStringLiteral("photos/") + picture));
-            entry.webImageName = picture;
-            album.images.push_back(entry);
-        }
+        QStringList originals;
+        for (const QString &picture : pictures)
+            originals << path(QStringLiteral("photos/") + picture);
+        kelmo::AlbumProject album = makeProject(path(QStringLiteral("albums/") + name + u'/'), originals);
         const QString file = folders().projectsFolder + name + QStringLiteral(".dps");
         EXPECT_TRUE(kelmo::WriteProject(album, file).ok());
         return file;

@@ -188,7 +188,7 @@ TEST_F(CreateAllTest, ARerunRemakesOnlyWhatChanged)
 
     // A thumbnail setting: the thumbnails only.
     before = identities();
-    project.style.setInteger(keys::thumbnailEffect, 1);
+    setChoice(project.style, keys::thumbnailEffect, Effect::Grey);
     createAll();
     EXPECT_EQ(remade(before), (QStringList{"th_small.jpg", "th_tall.jpg", "th_wide.jpg"}));
 

@@ -136,8 +136,8 @@ TEST(Descriptions, ReplaceAddAndUndo)
     DescribedSite site;
     const InsertSources sources = fixedSources();
     DescriptionInserter inserter;
-    site.set(keys::exifTarget, 0);
-    site.set(keys::exifChoice, 9);
+    site.set(keys::exifTarget, ExifTarget::ShortDescription);
+    site.set(keys::exifChoice, ExifChoice::Numeric);
     site.set(keys::insertedPrefix, QStringLiteral("Photo "));
     site.set(keys::insertedSuffix, QString());
     site.set(keys::insertWithPrefixAndSuffix, 1);
@@ -150,24 +150,24 @@ TEST(Descriptions, ReplaceAddAndUndo)
     EXPECT_EQ(site.shortTexts(), QStringList({"short 0", "short 1", "short 2"}));
 
     // A value from the picture file loses its double quotes; a picture without EXIF gets the affixes.
-    site.set(keys::exifChoice, 1);
+    site.set(keys::exifChoice, ExifChoice::CameraModel);
     site.set(keys::insertedSuffix, QStringLiteral("!"));
     inserter.add(site.project, sources);
     EXPECT_EQ(site.shortTexts(), QStringList({"short 0Photo Model X!", "short 1Photo !", "short 2Photo Model X!"}));
 
     // Undo writes into the description the target names now.
-    site.set(keys::exifTarget, 1);
+    site.set(keys::exifTarget, ExifTarget::LongDescription);
     inserter.undo(site.project);
     EXPECT_EQ(site.longTexts(), QStringList({"short 0", "short 1", "short 2"}));
     EXPECT_EQ(site.shortTexts(), QStringList({"short 0Photo Model X!", "short 1Photo !", "short 2Photo Model X!"}));
 
-    site.set(keys::exifChoice, 5);
+    site.set(keys::exifChoice, ExifChoice::Separator);
     site.set(keys::insertWithPrefixAndSuffix, 0);
     site.project.setLongDescription(0, QStringLiteral("a\r\nb"));
     inserter.replace(site.project, sources);
     EXPECT_EQ(site.longTexts().value(0), QStringLiteral("a<br>b"));
     EXPECT_TRUE(inserter.canUndo());
-    site.set(keys::exifChoice, 6);
+    site.set(keys::exifChoice, ExifChoice::FileName);
     inserter.add(site.project, sources);
     EXPECT_EQ(site.longTexts().value(0), QStringLiteral("a<br>bpic0"));
     inserter.undo(site.project);
@@ -184,11 +184,11 @@ TEST(Descriptions, ExifValuesGoIntoTheMarkupAsText)
         exif.make = QStringLiteral("A & B <img src=x onerror=alert(1)>");
         return exif;
     };
-    site.set(keys::exifTarget, 0);
+    site.set(keys::exifTarget, ExifTarget::ShortDescription);
     site.set(keys::insertWithPrefixAndSuffix, 1);
     site.set(keys::insertedPrefix, QStringLiteral("<b>"));
     site.set(keys::insertedSuffix, QStringLiteral("</b>"));
-    site.set(keys::exifChoice, 2);
+    site.set(keys::exifChoice, ExifChoice::CameraMake);
     DescriptionInserter inserter;
     inserter.replace(site.project, sources);
     // The affixes are the author's markup.
@@ -199,11 +199,11 @@ TEST(Descriptions, ExifValuesGoIntoTheMarkupAsText)
         exif.description = QStringLiteral("Sun & <script>alert(1)</script>");
         return exif;
     };
-    site.set(keys::exifChoice, 12);
+    site.set(keys::exifChoice, ExifChoice::PhotoDescription);
     inserter.replace(site.project, sources);
     EXPECT_EQ(site.shortTexts().value(0), QStringLiteral("<b>Sun &amp; &lt;script&gt;alert(1)&lt;/script&gt;</b>"));
     // The file name is stored as it is; the pages tell it from markup.
-    site.set(keys::exifChoice, 6);
+    site.set(keys::exifChoice, ExifChoice::FileName);
     inserter.replace(site.project, sources);
     EXPECT_EQ(site.shortTexts().value(0), QStringLiteral("<b>pic0</b>"));
 }

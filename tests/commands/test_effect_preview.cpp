@@ -26,10 +26,10 @@ protected:
 TEST_F(EffectPreviewTest, ShowsTheCompressedPictureWithTheEffect)
 {
     const imaging::Size size{80, 60};
-    project.style.setInteger(keys::thumbnailEffect, 0);
+    setChoice(project.style, keys::thumbnailEffect, Effect::None);
     const imaging::Bitmap plain = PreviewEffectImage(project, 0, size);
     ASSERT_EQ(plain.size(), size);
-    project.style.setInteger(keys::thumbnailEffect, 4); // Invert
+    setChoice(project.style, keys::thumbnailEffect, Effect::Invert);
     const imaging::Bitmap inverted = PreviewEffectImage(project, 0, size);
     ASSERT_EQ(inverted.size(), size);
     for (std::size_t i = 0; i < plain.pixels.size(); i += 97)
@@ -45,10 +45,10 @@ TEST_F(EffectPreviewTest, ShowsTheCompressedPictureWithTheEffect)
 
 TEST_F(EffectPreviewTest, ClosingGoesBackToTheSavedEffect)
 {
-    project.style.setInteger(keys::thumbnailEffect, 9);
+    setChoice(project.style, keys::thumbnailEffect, Effect::Saturation);
     project.style.setInteger(keys::thumbnailEffectAmount, 7);
     ASSERT_TRUE(WriteProject(project, path("p.dps")).ok());
-    project.style.setInteger(keys::thumbnailEffect, 2);
+    setChoice(project.style, keys::thumbnailEffect, Effect::GreyBrighter);
     project.style.setInteger(keys::thumbnailEffectAmount, 20);
     project.state.setModified(true);
     RestoreSavedEffect(project);

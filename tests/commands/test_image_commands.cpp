@@ -21,7 +21,7 @@ protected:
         project.style.setText(keys::thumbnailsFolder, album + "thumbs/");
         project.style.setText(keys::imagesFolder, album + "images/");
         project.style.setInteger(keys::thumbnailMaxSize, 110);
-        project.style.setInteger(keys::thumbnailRatio, 2);
+        setChoice(project.style, keys::thumbnailRatio, ThumbnailRatio::LongerSideIsMaxSize);
         project.style.setText(keys::thumbnailPrefix, "  th_ ");
         QDir().mkpath(album + "images");
         QDir().mkpath(album + "thumbs");
@@ -121,7 +121,7 @@ TEST_F(ImageCommandsTest, WebImagesFollowTheSizeRulesAndNames)
     addPicture(path("photos/big.ppm"));
     project.style.setFlag(keys::resizeImages, true);
     project.style.setInteger(keys::imageMaxSize, 800);
-    project.style.setInteger(keys::imageRatio, 0);
+    setChoice(project.style, keys::imageRatio, ImageRatio::WidthIsMaxSize);
     project.style.setFlag(keys::resizeOnlyLarger, true);
     ImageCommands commands(project, prompts, path("data/"));
 

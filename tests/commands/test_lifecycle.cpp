@@ -25,7 +25,7 @@ QStringList sortedLines(const QString &file)
 
 TEST_F(LifecycleTest, ProjectStatesFollowOpenEditSaveAndClose)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     EXPECT_EQ(StateIconOf(project().state), StateIcon::NoProject);
 
     ASSERT_TRUE(lifecycle->openRecent(file));
@@ -54,8 +54,8 @@ TEST_F(LifecycleTest, ProjectStatesFollowOpenEditSaveAndClose)
 // Every way of loading another file (here: a drop) offers the open project's changes for saving first.
 TEST_F(LifecycleTest, ModifiedProjectIsOfferedForSavingBeforeALoadReplacesIt)
 {
-    const QString trip = makeProject(QStringLiteral("trip"));
-    const QString other = makeProject(QStringLiteral("other"));
+    const QString trip = savedProject(QStringLiteral("trip"));
+    const QString other = savedProject(QStringLiteral("other"));
     const auto storedTitle = [&] {
         return Utf16IniFile(trip).readString(QStringLiteral("MainPage"), QStringLiteral("title"), QString());
     };
@@ -114,7 +114,7 @@ TEST_F(LifecycleTest, RecentListKeepsFifteenAndForgetsMissingFiles)
 {
     QStringList files;
     for (int i = 0; i < 16; ++i)
-        files << makeProject(QStringLiteral("p%1").arg(i), {QStringLiteral("a.jpg")});
+        files << savedProject(QStringLiteral("p%1").arg(i), {QStringLiteral("a.jpg")});
     for (const QString &file : files)
         ASSERT_TRUE(lifecycle->openRecent(file));
     QStringList expected = files.mid(1);
@@ -142,7 +142,7 @@ TEST_F(LifecycleTest, RecentListKeepsFifteenAndForgetsMissingFiles)
 
 TEST_F(LifecycleTest, SaveKeepsThePreviousFileAsBackup)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     const QString backup = folders().projectsFolder + QStringLiteral("trip.bak");
     const QByteArray original = readBytes(file);
     ASSERT_TRUE(lifecycle->openRecent(file));
@@ -158,7 +158,7 @@ TEST_F(LifecycleTest, SaveKeepsThePreviousFileAsBackup)
 
 TEST_F(LifecycleTest, ADeletedProjectFileIsWrittenAgainWithoutBackup)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     ASSERT_TRUE(lifecycle->openRecent(file));
     QFile::remove(file);
     lifecycle->markModified();
@@ -170,7 +170,7 @@ TEST_F(LifecycleTest, ADeletedProjectFileIsWrittenAgainWithoutBackup)
 
 TEST_F(LifecycleTest, ABackupThatCannotBeWrittenLeavesTheProjectFileAndTheMark)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     ASSERT_TRUE(lifecycle->openRecent(file));
     const QByteArray before = readBytes(file);
     QDir().mkpath(folders().projectsFolder + QStringLiteral("trip.bak/in the way"));
@@ -200,9 +200,22 @@ TEST_F(LifecycleTest, SaveOfANewProjectAsksForItsFile)
     EXPECT_TRUE(QFileInfo(project().state.path()).isFile());
 }
 
+// The window's New sets a project up as the wizard does: with the extra code it has after a load.
+TEST_F(LifecycleTest, NewProjectHoldsTheExtraCodeItHasAfterALoad)
+{
+    prompts.fileChoices.enqueue({{path("photos/a.jpg")}, 0});
+    prompts.fileChoices.enqueue({{folders().projectsFolder + QStringLiteral("fresh.dps")}, 0});
+    prompts.folderChoices << path("fresh");
+    ASSERT_TRUE(lifecycle->newProject());
+    const QStringList asSetUp = project().extraLines;
+    EXPECT_FALSE(asSetUp.isEmpty());
+    ASSERT_TRUE(lifecycle->load(project().state.path()));
+    EXPECT_EQ(project().extraLines, asSetUp);
+}
+
 TEST_F(LifecycleTest, UpdateRemakesEveryPictureFileOfTheProject)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     const QString album = path("albums/trip/");
     // Pictures an earlier run wrote go; the user's own pictures in the same folders stay.
     writeBytes(album + QStringLiteral("images/stray.png"), "old");
@@ -246,7 +259,7 @@ TEST_F(LifecycleTest, AFolderThatCannotBeMadeIsNamedWithItsKind)
          QStringLiteral("Impossible to update project")},
         {keys::thumbnailsFolder, false, QStringLiteral("Cannot create Thumbnail Folder:"), QString()},
     };
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     for (const Case &c : cases) {
         ASSERT_TRUE(lifecycle->openRecent(file));
         project().style.setText(c.folder, blocked);
@@ -275,7 +288,7 @@ TEST_F(LifecycleTest, AFolderThatCannotBeMadeIsNamedWithItsKind)
 
 TEST_F(LifecycleTest, DropsOpenOneProjectOrOfferTheWizard)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     EXPECT_EQ(lifecycle->drop({file, path("photos/a.jpg")}), DropResult::Ignored);
     EXPECT_EQ(lifecycle->drop({path("photos/a.jpg")}), DropResult::Ignored);
     EXPECT_TRUE(prompts.shown.isEmpty());
@@ -292,7 +305,7 @@ TEST_F(LifecycleTest, DropsOpenOneProjectOrOfferTheWizard)
 
 TEST_F(LifecycleTest, StartReopensTheLastProjectAndTheCommandLineNeedsADpsFile)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     settings().lastProject = file;
     settings().openLastProject = false;
     EXPECT_FALSE(lifecycle->reopenAtStart());
@@ -314,7 +327,7 @@ TEST_F(LifecycleTest, OpeningAProjectAppliesItsThemeOverItsValues)
     theme.setText(keys::indexTitle, QStringLiteral("theme title"));
     const QString themeFile = folders().dataFolder + QStringLiteral("Deep.dtf");
     ASSERT_TRUE(WriteThemeFile(theme, themeFile).ok());
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     {
         Utf16IniFile ini(file);
         ini.writeString(QStringLiteral("Mainpage"), QStringLiteral("themefile"), themeFile);
@@ -333,7 +346,7 @@ TEST_F(LifecycleTest, OpeningAProjectAppliesItsThemeOverItsValues)
 TEST_F(LifecycleTest, ChoosingAThemeWritesThePagesAndSavesItsNameWithTheProject)
 {
     ASSERT_TRUE(WriteThemeFile(StyleSettings(), folders().dataFolder + QStringLiteral("Plain.dtf")).ok());
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     ASSERT_TRUE(lifecycle->openRecent(file));
     ASSERT_TRUE(lifecycle->chooseTheme(QStringLiteral("Plain")));
     EXPECT_TRUE(QFileInfo(path("albums/trip/maincss.css")).isFile());
@@ -362,7 +375,7 @@ TEST_F(LifecycleTest, ClosingAsksAboutTheThemeAndThenTheProject)
         {true, true, {Answer::Cancel, Answer::No}, true, 2},
         {true, true, {Answer::No, Answer::Cancel}, false, 2},
     };
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     ASSERT_TRUE(lifecycle->openRecent(file));
     for (const Case &c : cases) {
         prompts.shown.clear();
@@ -377,7 +390,7 @@ TEST_F(LifecycleTest, ClosingAsksAboutTheThemeAndThenTheProject)
 
 TEST_F(LifecycleTest, NewPathForOriginalsRewritesThePicturePaths)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     const QString moved = path("moved/");
     prompts.answers.enqueue(Answer::Yes);
     ASSERT_TRUE(lifecycle->setNewPathForOriginalImages(file, moved));
@@ -395,7 +408,7 @@ TEST_F(LifecycleTest, NewPathForOriginalsRewritesThePicturePaths)
 
 TEST_F(LifecycleTest, NewPathForTheOpenProjectKeepsItsSavedChanges)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     ASSERT_TRUE(lifecycle->openRecent(file));
     project().setShortDescription(0, QStringLiteral("Harbour"));
     lifecycle->markModified();
@@ -411,7 +424,7 @@ TEST_F(LifecycleTest, NewPathForTheOpenProjectKeepsItsSavedChanges)
 
 TEST_F(LifecycleTest, DeleteSendsAlbumAndProjectFileToTheTrash)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     writeBytes(path("albums/trip/mine.txt"), "user file");
     ASSERT_TRUE(lifecycle->openRecent(file));
     prompts.answers.enqueue(Answer::Yes);
@@ -426,7 +439,7 @@ TEST_F(LifecycleTest, DeleteSendsAlbumAndProjectFileToTheTrash)
 
 TEST_F(LifecycleTest, ProjectsWhoseFoldersCanNeverHoldAnAlbumAreNotOpened)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     const QByteArray before = readBytes(file);
     const QByteArray oldHome = qgetenv("HOME");
     QDir().mkpath(path("home/ann"));
@@ -468,7 +481,7 @@ TEST_F(LifecycleTest, ProjectsWhoseFoldersCanNeverHoldAnAlbumAreNotOpened)
 
 TEST_F(LifecycleTest, MissingOriginalsAreStoredOnlyWhenTheUserSaves)
 {
-    const QString file = makeProject(QStringLiteral("trip"), {"a.jpg", "gone.jpg", "b.jpg"});
+    const QString file = savedProject(QStringLiteral("trip"), {"a.jpg", "gone.jpg", "b.jpg"});
     const QByteArray before = readBytes(file);
     ASSERT_TRUE(lifecycle->openRecent(file));
     EXPECT_EQ(project().images.size(), 2u);
@@ -492,7 +505,7 @@ TEST_F(LifecycleTest, MissingOriginalsAreStoredOnlyWhenTheUserSaves)
 
 TEST_F(LifecycleTest, ATruncatedProjectLoadsWhatItCanAndIsNotStoredOver)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     QByteArray bytes = readBytes(file);
     bytes.truncate(bytes.indexOf(utf16le(QStringLiteral("Thumb1")).mid(2)) + 6);
     writeBytes(file, bytes);
@@ -507,7 +520,7 @@ TEST_F(LifecycleTest, ATruncatedProjectLoadsWhatItCanAndIsNotStoredOver)
 
 TEST_F(LifecycleTest, AReadOnlyProjectFileStaysAsItIs)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     const QByteArray before = readBytes(file);
     ASSERT_TRUE(lifecycle->openRecent(file));
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
@@ -527,7 +540,7 @@ TEST_F(LifecycleTest, AReadOnlyProjectFileStaysAsItIs)
 
 TEST_F(LifecycleTest, ThePictureWorkLeavesTheProjectFileToTheSave)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     {
         Utf16IniFile ini(file);
         ini.writeString(QStringLiteral("EXIF"), QStringLiteral("I0"), QStringLiteral("typed by hand"));

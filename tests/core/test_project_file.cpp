@@ -94,7 +94,7 @@ TEST_F(ProjectFileTest, WrittenProjectLoadsToTheSameState)
     written.style.setText(keys::photoFont, QStringLiteral("DejaVu Sans"));
     written.style.setInteger(keys::navigationButtonSet, 2);
     written.style.setFlag(keys::copyrightOnAllPages, false);
-    written.style.setInteger(keys::extraCodePlace, 0);
+    setChoice(written.style, keys::extraCodePlace, ExtraPlace::Start);
     written.extraLines = {QStringLiteral("<p>one</p>"), QString(), QStringLiteral("three")};
     for (const QString &name : {QStringLiteral("b.jpg"), QStringLiteral("a b.png"), QStringLiteral("c.JPG")}) {
         ImageEntry entry;

@@ -3,11 +3,12 @@
 #include "imaging/Bitmap.h"
 #include "imaging/Codecs.h"
 
+#include "FileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -38,23 +39,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-inline void WriteFile(const std::filesystem::path &path, ByteView bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline void WriteFile(const std::filesystem::path &path, const std::string &text)
-{
-    WriteFile(path, ByteView(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()));
-}
-
-inline Bytes ReadFile(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 // Smooth colour ramps in three directions: every pixel differs, and lossy codecs keep them well.
 inline Bitmap Gradient(int width, int height)
@@ -162,4 +146,4 @@ private:
     Bytes bytes_;
 };
 
-} // namespace kelmo::imaging::test
+}

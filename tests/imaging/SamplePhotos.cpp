@@ -1,9 +1,9 @@
 #include "SamplePhotos.h"
 
-#include "ImagingTestSupport.h"
-
 #include "imaging/ImagingContext.h"
 #include "imaging/PictureIO.h"
+
+#include "ImagingTestSupport.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -76,7 +76,7 @@ void Tag(const fs::path &path, const std::function<void(Exiv2::Image &)> &change
     image->writeMetadata();
 }
 
-} // namespace
+}
 
 std::vector<fs::path> MakeSamplePhotos(const fs::path &folder)
 {
@@ -113,14 +113,14 @@ std::vector<fs::path> MakeSamplePhotos(const fs::path &folder)
     Tag(save("xmp_no_exif.jpg", 64, 96), [](Exiv2::Image &image) { image.xmpData()["Xmp.dc.title"] = "only XMP"; });
 
     SavePicture(context, Gradient(80, 64), folder / "plain.jpg", {85, {}});
-    const Bytes plain = ReadFile(folder / "plain.jpg");
+    const Bytes plain = readBytes(folder / "plain.jpg");
     fs::remove(folder / "plain.jpg");
     for (const auto &broken : kBrokenExif) {
         made.push_back(folder / broken.name);
-        WriteFile(made.back(), WithExifSegment(plain, broken.tiff));
+        writeBytes(made.back(), WithExifSegment(plain, broken.tiff));
     }
     made.push_back(folder / "corrupted.jpg");
-    WriteFile(made.back(), ByteView(plain.data(), plain.size() / 2));
+    writeBytes(made.back(), ByteView(plain.data(), plain.size() / 2));
 
     const fs::path extra = KELMO_PHOTOS;
     if (!extra.empty()) {
@@ -132,4 +132,4 @@ std::vector<fs::path> MakeSamplePhotos(const fs::path &folder)
     return made;
 }
 
-} // namespace kelmo::imaging::test
+}

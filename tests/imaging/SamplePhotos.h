@@ -14,4 +14,4 @@ namespace kelmo::imaging::test {
 // option names, if any.
 std::vector<std::filesystem::path> MakeSamplePhotos(const std::filesystem::path &folder);
 
-} // namespace kelmo::imaging::test
+}

@@ -3,6 +3,7 @@
 #include "publish/CollectorPage.h"
 #include "site/PagePieces.h"
 
+#include "CollectedProject.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -10,22 +11,6 @@
 using namespace kelmo;
 
 namespace {
-
-// An album's project file as the collector reads it.
-void writeProject(const QString &path, const QString &title, const QString &albumFolder, const QString &firstPicture,
-                  const QString &indexPage = QStringLiteral("index.html"))
-{
-    QFile::remove(path);
-    Utf16IniFile ini(path);
-    ini.setBatchMode(true);
-    ini.writeString(QStringLiteral("MainPage"), QStringLiteral("Title"), title);
-    ini.writeString(QStringLiteral("Options"), QStringLiteral("aMap"), albumFolder);
-    if (!indexPage.isEmpty())
-        ini.writeString(QStringLiteral("Options"), QStringLiteral("iname"), indexPage);
-    ini.writeString(QStringLiteral("Options"), QStringLiteral("pre"), QStringLiteral("tn_"));
-    ini.writeString(QStringLiteral("Thumbs"), QStringLiteral("Thumb0"), firstPicture);
-    ASSERT_TRUE(ini.store().ok());
-}
 
 CollectorSiteValues siteValues(int columns)
 {
@@ -310,48 +295,4 @@ TEST_F(CollectorTest, ThePageNameIsAPlainPageName)
     EXPECT_EQ(refused.error,
               folder + QStringLiteral("/index.html is a page of an album, not a collector page; it is not replaced."));
     EXPECT_EQ(readBytes(folder + QStringLiteral("/index.html")), albumPage);
-}
-
-TEST_F(CollectorTest, TheCollectVerbWritesThePageWithTheProjectsColumns)
-{
-    const QString projects = userDataFolder() + QStringLiteral("/Tarvel/Kelmo/Projects/");
-    QDir().mkpath(projects);
-    const QString folder = path(QStringLiteral("www/col"));
-    QDir().mkpath(folder);
-    Collection collection;
-    collection.folderLabel = folder;
-    for (int i = 0; i < 3; ++i) {
-        const QString name = QStringLiteral("p%1.dps").arg(i);
-        writeProject(projects + name, QStringLiteral("Album %1").arg(i), path(QStringLiteral("www/a%1").arg(i)),
-                     QStringLiteral("/x/first.jpg"));
-        collection.add(AlbumOfProject(projects + name, QString()));
-    }
-    const QString file = path(QStringLiteral("set.col"));
-    ASSERT_TRUE(WriteCollectFile(file, collection).ok());
-
-    CliRun run = runCli({QStringLiteral("collect"), file}, userDataFolder());
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QString page = folder + QStringLiteral("/mainpage.html");
-    EXPECT_EQ(run.out.trimmed(), page);
-    const QString text = QString::fromUtf8(readBytes(page));
-    EXPECT_EQ(text.count(QStringLiteral("<tr>")), 2) << "three albums within the start value's columns: one row";
-    EXPECT_TRUE(text.contains(QStringLiteral("/www/a2/thumbs/tn_first.jpg\"")));
-
-    // The columns of a given project.
-    const QString project = path(QStringLiteral("two.dps"));
-    Utf16IniFile(project).writeString(QStringLiteral("MainPage"), QStringLiteral("col"), QStringLiteral("2"));
-    run = runCli({QStringLiteral("collect"), file, QStringLiteral("--project"), project}, userDataFolder());
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(readBytes(page)).count(QStringLiteral("<tr>")), 4);
-
-    // A page name that is no page's is refused with the reason.
-    collection.pageName = QStringLiteral(".profile");
-    ASSERT_TRUE(WriteCollectFile(file, collection).ok());
-    run = runCli({QStringLiteral("collect"), file}, userDataFolder());
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("\".profile\" cannot be the collector page's name"))) << run.err.toStdString();
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/.profile")));
-
-    EXPECT_EQ(runCli({QStringLiteral("collect"), project}, userDataFolder()).exitCode, 1) << "not a collect file";
-    EXPECT_EQ(runCli({QStringLiteral("collect")}, userDataFolder()).exitCode, 2);
 }

@@ -11,7 +11,7 @@ struct FramedSite : SiteFixture {
     {
         set(keys::indexFileName, QStringLiteral("index.html"));
         set(keys::framedAlbum, 1);
-        set(keys::menuSide, 0);
+        set(keys::menuSide, MenuSide::Left);
         set(keys::menuColumns, 1);
         set(keys::menuAddTitle, 0);
         set(keys::menuShortDescriptions, 0);
@@ -68,7 +68,7 @@ TEST(FramedAlbum, FramesetWithMenuWidthAndSide)
     const QStringList left = head + QStringList{"<frameset cols=\"309,*\" " + look + ">", menu, main} + tail;
     EXPECT_EQ(site.generator().frameset(), left);
 
-    site.set(keys::menuSide, 1);
+    site.set(keys::menuSide, MenuSide::Right);
     site.settings.addCharSet = false;
     QStringList right = head;
     right.removeAt(2);
@@ -115,7 +115,7 @@ TEST(FramedAlbum, MenuRowsAndDescriptionLines)
 
     FramedSite single(2);
     single.set(keys::menuShortDescriptions, 1);
-    single.set(keys::shortDescriptionPlace, 1);
+    single.set(keys::shortDescriptionPlace, ShortDescriptionPlace::Above);
     single.set(keys::cellUseBackgroundImage, 1);
     QString firstCell = cell(0);
     firstCell.replace(QStringLiteral("tdThumb"), QStringLiteral("tdThumbIm"));
@@ -125,7 +125,7 @@ TEST(FramedAlbum, MenuRowsAndDescriptionLines)
     FramedSite below(3);
     below.set(keys::menuColumns, 2);
     below.set(keys::menuShortDescriptions, 1);
-    below.set(keys::shortDescriptionPlace, 0);
+    below.set(keys::shortDescriptionPlace, ShortDescriptionPlace::Below);
     EXPECT_EQ(below.rows(),
               QStringList({"<tr>" + cell(0), cell(1) + "</tr>",
                            "<tr><td class=\"shortTP\">short 0</td><td class=\"shortTP\">short 1</td></tr>", "<tr>" + cell(2),

@@ -17,9 +17,9 @@ struct IndexSite : SiteFixture {
         set(keys::indexColumns, 2);
         set(keys::indexRows, 2);
         set(keys::addShortDescriptions, 1);
-        set(keys::shortDescriptionPlace, 0);
-        set(keys::pageNavigation, 1);
-        set(keys::pageNavigationPlace, 2);
+        set(keys::shortDescriptionPlace, ShortDescriptionPlace::Below);
+        set(keys::pageNavigation, PageNavigation::Buttons);
+        set(keys::pageNavigationPlace, VerticalPlace::Both);
         set(keys::cellUseBackgroundImage, 0);
         set(keys::copyright, QStringLiteral("&copy; me"));
         set(keys::copyrightOnAllPages, 1);
@@ -93,14 +93,14 @@ TEST(IndexPages, BarLabelsRawPageWordEncodedAndOtherIndexNames)
     IndexSite site(1);
     site.set(keys::indexFileName, QStringLiteral("album.htm"));
     site.set(keys::pageCaption, QStringLiteral("S\u00E9rie"));
-    site.set(keys::pageNavigation, 0);
+    site.set(keys::pageNavigation, PageNavigation::Text);
     EXPECT_EQ(site.generator().pageNavigationBar(2, 3, QStringLiteral("C")),
               "<div class=\"C\">" + a("album.htm", "S&#233;rie#1") + "<br>" + a("album2.htm", "S&#233;rie #2") +
                   "<br><i>S&#233;rie #3</i><br></div>");
     EXPECT_EQ(site.generator().indexPageName(0), QStringLiteral("album.htm"));
     EXPECT_EQ(site.generator().indexPageName(2), QStringLiteral("album3.htm"));
 
-    site.set(keys::pageNavigation, 1);
+    site.set(keys::pageNavigation, PageNavigation::Buttons);
     site.set(keys::nextCaption, QStringLiteral("<b>Next</b>"));
     site.set(keys::navigationButtonSet, 2);
     EXPECT_EQ(site.generator().pageNavigationBar(0, 2, QStringLiteral("C")),
@@ -165,9 +165,9 @@ TEST(IndexPages, RowsDescriptionsAndBarPlaces)
     IndexSite site(5);
     site.set(keys::indexColumns, 4);
     site.set(keys::indexRows, 3);
-    site.set(keys::shortDescriptionPlace, 1);
-    site.set(keys::pageNavigation, 0);
-    site.set(keys::pageNavigationPlace, 1);
+    site.set(keys::shortDescriptionPlace, ShortDescriptionPlace::Above);
+    site.set(keys::pageNavigation, PageNavigation::Text);
+    site.set(keys::pageNavigationPlace, VerticalPlace::Bottom);
     QList<int> written;
     const QStringList page = site.generator().indexPage(0, 0, 1, [&](int picture) { written << picture; });
     const qsizetype body = page.indexOf(QStringLiteral(" <tbody>"));
@@ -183,7 +183,7 @@ TEST(IndexPages, RowsDescriptionsAndBarPlaces)
     EXPECT_FALSE(page.join(u'\n').contains(QStringLiteral("navPages")));
     EXPECT_EQ(page.at(page.indexOf(QStringLiteral("</table>")) + 1), QString());
 
-    site.set(keys::pageNavigationPlace, 0);
+    site.set(keys::pageNavigationPlace, VerticalPlace::Top);
     site.set(keys::addShortDescriptions, 0);
     site.set(keys::cellUseBackgroundImage, 1);
     const QStringList plain = site.generator().indexPage(0, 0, 1);
@@ -195,7 +195,7 @@ TEST(IndexPages, ExtraDataBlockOnTheFirstPageOnly)
 {
     IndexSite site(1);
     site.set(keys::addExtraCode, 1);
-    site.set(keys::extraCodePlace, 0);
+    site.set(keys::extraCodePlace, ExtraPlace::Start);
     site.set(keys::copyrightOnAllPages, 0);
     site.project.extraLines = QStringList({QStringLiteral("Hello \u00E9"), QString(), QStringLiteral("<i>x</i>")});
     QStringList page = site.generator().indexPage(0, 0, 1);
@@ -205,7 +205,7 @@ TEST(IndexPages, ExtraDataBlockOnTheFirstPageOnly)
         QStringList({"<p>", "<!-- begin extra data -->", "Hello &#233;", "", "<i>x</i>", "<!-- end extra data -->", "</p>", ""}));
 
     site.project.extraLines = QStringList({QStringLiteral("<DIV class=\"own\">"), QStringLiteral("</div>")});
-    site.set(keys::extraCodePlace, 1);
+    site.set(keys::extraCodePlace, ExtraPlace::End);
     page = site.generator().indexPage(0, 0, 1);
     at = page.indexOf(FooterLine());
     EXPECT_EQ(page.mid(at - 5, 5),

@@ -13,7 +13,7 @@ struct EncodingSite : SiteFixture {
         set(keys::indexColumns, 4);
         set(keys::indexRows, 1);
         set(keys::addShortDescriptions, 1);
-        set(keys::shortDescriptionPlace, 0);
+        set(keys::shortDescriptionPlace, ShortDescriptionPlace::Below);
         set(keys::cellUseBackgroundImage, 0);
         set(keys::photoAddTitle, 1);
         set(keys::photoTitleWithNumber, 0);
@@ -86,7 +86,7 @@ TEST(PageEncoding, ProjectTextsCannotLeaveTheirAttributes)
     const QString asAttribute = QStringLiteral("Next &raquo; &quot; onmouseover=&quot;x");
     for (const StyleKey key : {keys::firstCaption, keys::previousCaption, keys::nextCaption, keys::lastCaption})
         site.set(key, label);
-    site.set(keys::pageNavigation, 1);
+    site.set(keys::pageNavigation, PageNavigation::Buttons);
     // A hand-edited size field.
     site.project.images[0].descriptorLine.line = QStringLiteral("0,\"a\",\"\",8><script>x</script>,6");
     site.set(keys::navigationButtons, 1);
@@ -114,7 +114,7 @@ TEST(PageEncoding, IndexAndOwnPageNamesAreLinkedEncoded)
     EncodingSite site;
     site.addPicture(QStringLiteral("a.jpg"), QStringLiteral("a"), QSize(120, 90));
     site.set(keys::indexFileName, QStringLiteral("our trip?.html"));
-    site.set(keys::pageNavigation, 0);
+    site.set(keys::pageNavigation, PageNavigation::Text);
     PageGenerator generator = site.generator();
     EXPECT_EQ(generator.indexPageName(0), QStringLiteral("our trip?.html"));
     EXPECT_EQ(generator.indexPageName(1), QStringLiteral("our trip?2.html"));

@@ -123,9 +123,9 @@ TEST(PhotoPages, MiddlePhotoWholeText)
     site.set(keys::photoTitleWithNumber, 1);
     site.set(keys::photoTitle, QStringLiteral("Photo Page#"));
     site.set(keys::thumbnailStrip, 1);
-    site.set(keys::thumbnailStripPlace, 1);
+    site.set(keys::thumbnailStripPlace, StripPlace::Bottom);
     site.set(keys::addNavigation, 1);
-    site.set(keys::navigationPlace, 2);
+    site.set(keys::navigationPlace, VerticalPlace::Both);
     site.set(keys::addLongDescriptions, 1);
     site.set(keys::exifInsteadOfLongDescription, 0);
     site.set(keys::addExif, 1);
@@ -159,7 +159,7 @@ TEST(PhotoPages, LastPhotoIsNoLinkAndOptionsLeaveBlocksOut)
     site.set(keys::photoAddTitle, 1);
     site.set(keys::photoTitleWithNumber, 0);
     site.set(keys::thumbnailStrip, 1);
-    site.set(keys::thumbnailStripPlace, 0);
+    site.set(keys::thumbnailStripPlace, StripPlace::Top);
     site.set(keys::addNavigation, 0);
     site.set(keys::addLongDescriptions, 1);
     site.set(keys::exifInsteadOfLongDescription, 1);
@@ -178,6 +178,6 @@ TEST(PhotoPages, LastPhotoIsNoLinkAndOptionsLeaveBlocksOut)
     EXPECT_FALSE(framed.contains(QStringLiteral("tdThumbNav")));
     EXPECT_FALSE(framed.contains(QStringLiteral("navIMG")));
     site.set(keys::menuNavigation, 1);
-    site.set(keys::navigationPlace, 1);
+    site.set(keys::navigationPlace, VerticalPlace::Bottom);
     EXPECT_TRUE(site.generator().photoPage(0, 0).join(u'\n').contains(QStringLiteral("<div class=\"navIMGB\">")));
 }

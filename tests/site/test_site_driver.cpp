@@ -12,19 +12,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 
 using namespace kelmo;
-
-namespace {
-
-struct VerbRun {
-    int exitCode = -1;
-    QString err;
-};
-
-}
 
 // An album on disk: originals, thumbnails and web images as small files, the button sets in a data
 // folder, and a project that names them.
@@ -47,24 +37,7 @@ protected:
         site = std::make_unique<SiteFixture>(0, album);
         for (int i = 0; names.size() < pictures; ++i)
             names << QStringLiteral("pic%1.jpg").arg(i);
-        for (const QString &name : names) {
-            site->addPicture(name, QStringLiteral("short ") + name, QSize(120, 90));
-            ImageEntry &image = site->project.images.back();
-            image.originalPath = path(QStringLiteral("originals/")) + name;
-            writeBytes(image.originalPath, "original");
-            writeBytes(image.thumbnailPath, "thumbnail");
-            writeBytes(album + QStringLiteral("images/") + name, "web image");
-        }
-        site->set(keys::indexFileName, QStringLiteral("index.html"));
-        site->set(keys::indexIsFirstPage, 1);
-        site->set(keys::indexColumns, 4);
-        site->set(keys::indexRows, 3);
-        site->set(keys::indexUseBackgroundImage, 0);
-        site->set(keys::cellUseBackgroundImage, 0);
-        site->set(keys::photoUseBackgroundImage, 0);
-        site->set(keys::navigationButtonSet, 0);
-        site->set(keys::ownPageFile, QStringLiteral("[none]"));
-        site->project.state.set(album + QStringLiteral("project.dps"), false);
+        site->placeOnDisk(names, path(QStringLiteral("originals/")));
         return *site;
     }
 
@@ -80,17 +53,6 @@ protected:
     }
 
     QStringList unresolvedLinks() const { return UnresolvedLinks(album); }
-
-    VerbRun cli(const QStringList &args)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), userDataFolder());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KELMO_CLI), args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
-    }
 
     QString dataFolder;
     QString album;
@@ -311,21 +273,29 @@ TEST_F(SiteDriverTest, EveryLocalLinkResolves)
         void (*apply)(SiteFixture &);
     };
     const Config configs[] = {
-        {"text bars", [](SiteFixture &s) { s.set(keys::pageNavigation, 0), s.set(keys::pageNavigationPlace, 2); }},
-        {"button bars", [](SiteFixture &s) { s.set(keys::pageNavigation, 1), s.set(keys::pageNavigationPlace, 2); }},
+        {"text bars",
+         [](SiteFixture &s) {
+             s.set(keys::pageNavigation, PageNavigation::Text), s.set(keys::pageNavigationPlace, VerticalPlace::Both);
+         }},
+        {"button bars",
+         [](SiteFixture &s) {
+             s.set(keys::pageNavigation, PageNavigation::Buttons), s.set(keys::pageNavigationPlace, VerticalPlace::Both);
+         }},
         {"both bars, set 2",
          [](SiteFixture &s) {
-             s.set(keys::pageNavigation, 2), s.set(keys::pageNavigationPlace, 2), s.set(keys::navigationButtonSet, 2);
+             s.set(keys::pageNavigation, PageNavigation::Both), s.set(keys::pageNavigationPlace, VerticalPlace::Both),
+                 s.set(keys::navigationButtonSet, 2);
          }},
         {"strip below, text",
          [](SiteFixture &s) {
-             s.set(keys::thumbnailStripPlace, 1), s.set(keys::navigationButtons, 0), s.set(keys::navigationPlace, 2);
+             s.set(keys::thumbnailStripPlace, StripPlace::Bottom), s.set(keys::navigationButtons, 0),
+                 s.set(keys::navigationPlace, VerticalPlace::Both);
          }},
         {"framed", [](SiteFixture &s) { s.set(keys::framedAlbum, 1), s.set(keys::menuNavigation, 1); }},
         {"backgrounds",
          [](SiteFixture &s) {
              s.set(keys::indexUseBackgroundImage, 1), s.set(keys::photoUseBackgroundImage, 1),
-                 s.set(keys::indexBackgroundRepeat, 1);
+                 s.set(keys::indexBackgroundRepeat, BackgroundRepeat::Both);
          }},
     };
     // Names that are markup, URL syntax, entities or non-ASCII; their short descriptions hold them.
@@ -385,29 +355,4 @@ TEST_F(SiteDriverTest, LinkAndMarkupChecksReadPagesAsABrowserDoes)
                "<td title=\"\"><img src=x onerror=alert(1)>\"><script>x</script> 1 < 2</td>");
     EXPECT_EQ(ForeignMarkup(album),
               QStringList({"foto0.html: onerror on <img>", "foto0.html: <script>", "foto0.html: a \"<\" that opens no tag"}));
-}
-
-TEST_F(SiteDriverTest, CommandLineVerbs)
-{
-    makeSite(3);
-    ASSERT_TRUE(WriteProject(site->project, album + QStringLiteral("project.dps")).ok());
-    const QString project = album + QStringLiteral("project.dps");
-
-    VerbRun css = cli({QStringLiteral("create-css"), project});
-    EXPECT_EQ(css.exitCode, 0) << css.err.toStdString();
-    EXPECT_EQ(albumFiles(), QStringList({"maincss.css", "project.dps"}));
-
-    VerbRun html = cli({QStringLiteral("create-html"), project});
-    EXPECT_EQ(html.exitCode, 0) << html.err.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("index.html")));
-    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("images/foto2.html")));
-
-    const QByteArray before = readBytes(album + QStringLiteral("index.html"));
-    VerbRun pages = cli({QStringLiteral("create-pages"), project});
-    EXPECT_EQ(pages.exitCode, 0) << pages.err.toStdString();
-    EXPECT_EQ(readBytes(album + QStringLiteral("index.html")), before);
-    EXPECT_TRUE(QFileInfo::exists(album + QStringLiteral("next.gif")));
-
-    EXPECT_EQ(cli({QStringLiteral("create-pages"), path(QStringLiteral("missing.dps"))}).exitCode, 1);
-    EXPECT_EQ(cli({QStringLiteral("create-css")}).exitCode, 2);
 }

@@ -33,19 +33,19 @@ struct StyledSite : SiteFixture {
         set(keys::indexTitleFont, QStringLiteral("Arial"));
         set(keys::indexTitleColour, QStringLiteral("#000000"));
         set(keys::indexTitleFontSize, 26);
-        set(keys::indexTitleAlignment, 1);
+        set(keys::indexTitleAlignment, Alignment::Center);
         set(keys::indexTitleLetterSpacing, 2);
-        set(keys::indexTitleFontWeight, 1);
+        set(keys::indexTitleFontWeight, FontWeight::Bold);
         set(keys::indexTitleBorderWidth, 2);
         set(keys::indexTitleBorderColour, QStringLiteral("#808080"));
-        set(keys::indexTitleBorderStyle, 4);
+        set(keys::indexTitleBorderStyle, LineStyle::Solid);
         set(keys::indexTitleBorderSides, 15);
         set(keys::indexTitleBackgroundColour, QStringLiteral("#C0C0C0"));
         set(keys::thumbnailSpaceAround, 10);
         set(keys::cellBorderWidth, 1);
         set(keys::cellBorderSides, 16);
         set(keys::cellBorderColour, QStringLiteral("#123456"));
-        set(keys::cellBorderStyle, 5);
+        set(keys::cellBorderStyle, LineStyle::Double);
         set(keys::thumbnailCellColour, QStringLiteral("#FFFFFF"));
         set(keys::lengthUnit, QStringLiteral("px"));
     }
@@ -184,7 +184,7 @@ TEST(Stylesheet, FontFamiliesAndCleanUp)
     site.set(keys::exifFont, QStringLiteral("Times New Roman"));
     site.set(keys::exifTextColour, QStringLiteral("#000000"));
     site.set(keys::exifFontSize, 9);
-    site.set(keys::exifAlignment, 2);
+    site.set(keys::exifAlignment, Alignment::Right);
     site.set(keys::exifBackgroundColour, QStringLiteral("#FFFFFF"));
     site.set(keys::exifBorderWidth, 0);
     site.set(keys::exifPadding, 10);
@@ -298,7 +298,7 @@ TEST(Stylesheet, CellBackgroundImageIsMeasuredFromItsFile)
     site.set(keys::cellBorderWidth, 3);
     site.set(keys::cellBorderSides, 2);
     site.set(keys::cellBorderColour, QStringLiteral("#00FF00"));
-    site.set(keys::cellBorderStyle, 2);
+    site.set(keys::cellBorderStyle, LineStyle::Dotted);
     EXPECT_EQ(site.generator().stylesheet().lines.last(),
               QStringLiteral(".tdThumbIm{background-image:url(next.gif);width:32px;height:24px;"
                              "border-left:3px #00FF00 dotted;}"));
@@ -322,8 +322,8 @@ TEST(Stylesheet, ProjectTextsCannotLeaveTheirDeclarations)
     site.set(keys::lengthUnit, QStringLiteral("px;}x{"));
     site.set(keys::indexUseBackgroundImage, 1);
     site.set(keys::indexBackgroundImage, pageImage);
-    site.set(keys::indexBackgroundRepeat, 0);
-    site.set(keys::indexBackgroundPosition, 1);
+    site.set(keys::indexBackgroundRepeat, BackgroundRepeat::None);
+    site.set(keys::indexBackgroundPosition, BackgroundPosition::Middle);
     site.set(keys::indexBackgroundFixed, 0);
     site.set(keys::colouredScrollbars, 0);
     site.set(keys::cellUseBackgroundImage, 1);

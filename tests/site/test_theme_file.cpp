@@ -41,7 +41,7 @@ TEST_F(ThemeFileTest, WrittenThemeReadsBackEveryThemeValueAndNothingElse)
     source.setText(keys::indexFont, QStringLiteral("Verdana"));
     source.setText(keys::shortDescriptionColour, QStringLiteral("#102030"));
     source.setText(keys::linkVisitedColour, QStringLiteral("#405060"));
-    source.setInteger(keys::menuSide, 1);
+    setChoice(source, keys::menuSide, MenuSide::Right);
     source.setInteger(keys::colouredScrollbars, 1);
     source.setText(keys::photoScrollbarLight, QStringLiteral("#ABCDEF"));
     source.setText(keys::indexTitle, QStringLiteral("not a theme value"));

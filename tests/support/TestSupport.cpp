@@ -61,13 +61,31 @@ QByteArray utf16le(const QString &text)
     return out;
 }
 
-CliRun runCli(const QStringList &args, const QString &userDataFolder)
+kelmo::AlbumProject makeProject(const QString &albumFolder, const QStringList &originals)
+{
+    QDir().mkpath(albumFolder + QStringLiteral("thumbs"));
+    QDir().mkpath(albumFolder + QStringLiteral("images"));
+    kelmo::AlbumProject project;
+    project.style.setText(kelmo::keys::albumFolder, albumFolder);
+    project.style.setText(kelmo::keys::thumbnailsFolder, albumFolder + QStringLiteral("thumbs/"));
+    project.style.setText(kelmo::keys::imagesFolder, albumFolder + QStringLiteral("images/"));
+    for (const QString &original : originals) {
+        kelmo::ImageEntry entry = project.entryFor(original);
+        entry.webImageName = entry.fileName;
+        project.images.push_back(entry);
+    }
+    return project;
+}
+
+CliRun runCli(const QStringList &args, const QString &userDataFolder, const QByteArray &input)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), userDataFolder);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(KELMO_CLI), args);
+    process.write(input);
+    process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(300000)) << args.join(u' ').toStdString();
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/AlbumProject.h"
+
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <type_traits>
 
 // A fresh temporary folder per test, with XDG_DATA_HOME pointing into it so that nothing the
 // program writes for the user leaves the test.
@@ -32,13 +36,33 @@ void writeBytes(const QString &path, const QByteArray &bytes);
 QByteArray utf16le(const QString &text);
 QByteArray utf16be(const QString &text);
 
-// One run of the built kelmo-cli with XDG_DATA_HOME set to the given folder.
+// A project whose album folder is made, with the thumbs/ and images/ folders in it; each of the
+// originals is a picture whose web image is named as the original.
+kelmo::AlbumProject makeProject(const QString &albumFolder, const QStringList &originals = {});
+
+// Sets a choice row by its enum; a row that lists other entries does not compile.
+template <typename Choice>
+void setChoice(kelmo::StyleSettings &style, kelmo::ChoiceKey<std::type_identity_t<Choice>> key, Choice value)
+{
+    style.setInteger(key.key, int(value));
+}
+
+// One run of the built kelmo-cli with XDG_DATA_HOME set to the given folder and input on its
+// standard input.
 struct CliRun {
     int exitCode = -1;
     QString out;
     QString err;
 };
-CliRun runCli(const QStringList &args, const QString &userDataFolder);
+CliRun runCli(const QStringList &args, const QString &userDataFolder, const QByteArray &input = {});
+
+// The child of parent with the object name; a missing one fails the test.
+template <class T> T *child(const QObject &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QLatin1String(name));
+    EXPECT_TRUE(found) << name;
+    return found;
+}
 
 // Prints QString values in failed assertions.
 inline void PrintTo(const QString &text, std::ostream *os)

@@ -53,12 +53,6 @@ protected:
         account.password = QStringLiteral("pw");
         return account;
     }
-    template <typename T> static T *child(QWidget &window, const char *name)
-    {
-        T *found = window.findChild<T *>(QLatin1String(name));
-        EXPECT_TRUE(found) << name;
-        return found;
-    }
 
     ScriptedPrompts prompts;
 };

@@ -117,7 +117,7 @@ protected:
     }
 
     // A saved project of count generated photos, made by kelmo-cli as the wizard's Finish does.
-    QString makeProject(int count, QSize size = {320, 240})
+    QString cliProject(int count, QSize size = {320, 240})
     {
         const QString photos = path(QStringLiteral("photos"));
         QDir().mkpath(photos);
@@ -137,13 +137,6 @@ protected:
         window->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !session.isStarting(); }));
         return window;
-    }
-
-    template <class T> static T *child(const MainWindow &window, const char *name)
-    {
-        T *found = window.findChild<T *>(QLatin1String(name));
-        EXPECT_TRUE(found) << name;
-        return found;
     }
 
     // The window's launcher is replaced by one that only records.
@@ -282,7 +275,7 @@ TEST_F(MainWindowTest, EveryCommandIsOneActionAndEveryMenuItemIsACommand)
 // Each rule with no project, with a project of pictures and while a long command runs.
 TEST_F(MainWindowTest, EnablingRulesWithoutAndWithAProjectAndWhileBusy)
 {
-    const QString project = makeProject(3);
+    const QString project = cliProject(3);
     auto session = startSession();
     auto window = openWindow(*session);
 
@@ -349,7 +342,7 @@ TEST_F(MainWindowTest, EnablingRulesWithoutAndWithAProjectAndWhileBusy)
 
 TEST_F(MainWindowTest, SettingsPagesFollowTheTreeAndTheButtonsWithoutMarkingTheProject)
 {
-    const QString project = makeProject(2);
+    const QString project = cliProject(2);
     auto session = startSession();
     auto window = openWindow(*session, project);
     ASSERT_TRUE(session->projectState().isOpen());
@@ -454,7 +447,7 @@ TEST_F(MainWindowTest, EscapeClosesTheWindowOnlyWhenThePreferenceSaysSo)
 
 TEST_F(MainWindowTest, CloseQuestionsDecideWhetherTheWindowCloses)
 {
-    const QString project = makeProject(2);
+    const QString project = cliProject(2);
     struct Case {
         QMessageBox::StandardButton answer;
         bool closes, saved;
@@ -488,7 +481,7 @@ TEST_F(MainWindowTest, CloseQuestionsDecideWhetherTheWindowCloses)
 // the progress bar moves and the pages appear.
 TEST_F(MainWindowTest, CreateAllReportsProgressWhileTheEventLoopTurns)
 {
-    const QString project = makeProject(12, {1600, 1200});
+    const QString project = cliProject(12, {1600, 1200});
     auto session = startSession();
     auto window = openWindow(*session, project);
     const QString index = path(QStringLiteral("album/index.html"));
@@ -529,7 +522,7 @@ TEST_F(MainWindowTest, CreateAllReportsProgressWhileTheEventLoopTurns)
 
 TEST_F(MainWindowTest, DropsAskForANewProjectOpenAProjectAndIgnoreTheRest)
 {
-    const QString project = makeProject(2);
+    const QString project = cliProject(2);
     auto session = startSession();
     auto window = openWindow(*session);
     QSignalSpy wizard(window.get(), &MainWindow::wizardRequested);
@@ -666,7 +659,7 @@ TEST_F(MainWindowTest, TheBottomPanelHoldsTheSettingsPagesWithOneSetOfCommands)
 // that the command itself does not mark.
 TEST_F(MainWindowTest, ThePagesShowTheProjectAfterOpeningChoosingAThemeAndClosing)
 {
-    const QString project = makeProject(2);
+    const QString project = cliProject(2);
     ASSERT_EQ(runCli({QStringLiteral("set"), project, QStringLiteral("Options.MaxPHotoSize=640")}, userDataFolder()).exitCode, 0);
     auto session = startSession();
     auto window = openWindow(*session);
@@ -703,7 +696,7 @@ TEST_F(MainWindowTest, ThePagesShowTheProjectAfterOpeningChoosingAThemeAndClosin
 // refused with a message naming that run, whether named on the command line or opened later.
 TEST_F(MainWindowTest, AProjectLockedByAnotherRunIsRefused)
 {
-    const QString project = makeProject(1);
+    const QString project = cliProject(1);
     QLockFile held(ProjectLockPath(project));
     ASSERT_TRUE(held.tryLock(0));
     {
@@ -772,7 +765,7 @@ TEST_F(MainWindowTest, ThePreviewStartsWhenItsTabIsFirstShown)
 // page with its save button; closing empties all but the collector page.
 TEST_F(MainWindowTest, TheCodeViewsShowTheAlbumAndEmptyWhenTheProjectCloses)
 {
-    const QString project = makeProject(2);
+    const QString project = cliProject(2);
     auto session = startSession();
     auto window = openWindow(*session, project);
     ASSERT_TRUE(session->projectState().isOpen());
@@ -824,7 +817,7 @@ TEST_F(MainWindowTest, TheCodeViewsShowTheAlbumAndEmptyWhenTheProjectCloses)
 // a stylesheet that cannot be read is told once and leaves the views as they were.
 TEST_F(MainWindowTest, AFramedAlbumShowsItsMenuPageAndAMissingStylesheetIsTold)
 {
-    const QString project = makeProject(1);
+    const QString project = cliProject(1);
     ASSERT_EQ(runCli({QStringLiteral("set"), project, QStringLiteral("Framed.cbframedalbum=1")}, userDataFolder()).exitCode, 0);
     ASSERT_EQ(runCli({QStringLiteral("create-pages"), project}, userDataFolder()).exitCode, 0);
     auto session = startSession();
@@ -852,7 +845,7 @@ TEST_F(MainWindowTest, AFramedAlbumShowsItsMenuPageAndAMissingStylesheetIsTold)
 // entry starts its browser with the index page as one argument.
 TEST_F(MainWindowTest, TheBrowserMenuFollowsThePreferencesAndStartsTheChosenBrowser)
 {
-    const QString project = makeProject(1);
+    const QString project = cliProject(1);
     auto session = startSession();
     auto window = openWindow(*session, project);
     RecordingLauncher &recorded = recordLaunches(*window);
@@ -900,7 +893,7 @@ TEST_F(MainWindowTest, TheBrowserMenuFollowsThePreferencesAndStartsTheChosenBrow
 // external editor chosen now.
 TEST_F(MainWindowTest, ADoubleClickOnAThumbnailOpensThePictureAsThePreferenceSays)
 {
-    const QString project = makeProject(2);
+    const QString project = cliProject(2);
     auto session = startSession();
     auto window = openWindow(*session, project);
     RecordingLauncher &recorded = recordLaunches(*window);
@@ -927,7 +920,7 @@ TEST_F(MainWindowTest, ADoubleClickOnAThumbnailOpensThePictureAsThePreferenceSay
 // nothing, keeps its place under "WindowIU" (the top under "Right") and refreshes the status bar.
 TEST_F(MainWindowTest, ProjectInformationCountsOnlyThumbnailsThatExistAndKeepsItsPlace)
 {
-    const QString project = makeProject(2);
+    const QString project = cliProject(2);
     auto session = startSession();
     {
         AnsiIniFile ini(session->folders().settingsFile);
@@ -993,7 +986,7 @@ TEST_F(MainWindowTest, ProjectInformationCountsOnlyThumbnailsThatExistAndKeepsIt
 TEST_F(MainWindowTest, EditsBesideThePageRowsShowModifiedAtOnce)
 {
     auto session = startSession();
-    auto window = openWindow(*session, makeProject(2));
+    auto window = openWindow(*session, cliProject(2));
     ASSERT_TRUE(session->projectState().isOpen());
     auto *modified = child<QLabel>(*window, "StatusPanel2");
     auto *pages = window->findChild<SettingsPages *>();
@@ -1033,7 +1026,7 @@ TEST_F(MainWindowTest, EditsBesideThePageRowsShowModifiedAtOnce)
 // The project commands' file dialogs follow the detail-mode preferences.
 TEST_F(MainWindowTest, ProjectDialogsShowDetailsWhenThePreferencesSaySo)
 {
-    const QString project = makeProject(1);
+    const QString project = cliProject(1);
     auto session = startSession();
     auto window = openWindow(*session, project);
     QStringList seen;

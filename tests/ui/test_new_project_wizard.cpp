@@ -122,15 +122,9 @@ protected:
         SessionTest::TearDown();
     }
 
-    template <class T> T *child(const char *name)
-    {
-        T *found = wizard->findChild<T *>(QLatin1String(name));
-        EXPECT_TRUE(found) << name;
-        return found;
-    }
     void click(const char *name)
     {
-        QAbstractButton *button = child<QAbstractButton>(name);
+        QAbstractButton *button = child<QAbstractButton>(*wizard, name);
         ASSERT_TRUE(button && button->isEnabled()) << name;
         button->click();
     }
@@ -149,8 +143,8 @@ TEST_F(NewProjectWizardTest, ChecksEveryPageThenFinishBuildsTheProject)
     EXPECT_EQ(wizard->objectName(), QStringLiteral("TWizard_Form"));
     EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Kelmo Wizard New Project"));
     EXPECT_FALSE(window->isVisible()) << "the main window is hidden while the wizard is open";
-    EXPECT_FALSE(child<QPushButton>("BtnPrior")->isEnabled());
-    EXPECT_FALSE(child<QPushButton>("BtnFinish")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*wizard, "BtnPrior")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*wizard, "BtnFinish")->isEnabled());
 
     const QString photos = path(QStringLiteral("photos"));
     const QString album = path(QStringLiteral("album"));
@@ -162,17 +156,17 @@ TEST_F(NewProjectWizardTest, ChecksEveryPageThenFinishBuildsTheProject)
         click("BtnNext");
         EXPECT_EQ(wizard->currentPage(), 0);
         wizard->chooseAlbumFolder();
-        EXPECT_EQ(child<QLabel>("LabelAlbumFolder")->text(), QString()) << "No keeps the previous choice";
+        EXPECT_EQ(child<QLabel>(*wizard, "LabelAlbumFolder")->text(), QString()) << "No keeps the previous choice";
         wizard->chooseAlbumFolder();
         EXPECT_TRUE(script.done());
         EXPECT_EQ(script.messages,
                   (QStringList{QStringLiteral("Please fill out all required items"),
                                QStringLiteral("Folder is NOT empty,\r\nare you sure to use this Folder?")}));
     }
-    EXPECT_EQ(QDir(child<QLabel>("LabelAlbumFolder")->text()), QDir(album));
-    child<QLineEdit>("EditProjectName")->setText(QStringLiteral("Holiday"));
-    child<QLineEdit>("EditAlbumTitle")->setText(QStringLiteral("Sea \u00e9t\u00e9"));
-    child<QLineEdit>("EditName")->setText(QStringLiteral("Ann"));
+    EXPECT_EQ(QDir(child<QLabel>(*wizard, "LabelAlbumFolder")->text()), QDir(album));
+    child<QLineEdit>(*wizard, "EditProjectName")->setText(QStringLiteral("Holiday"));
+    child<QLineEdit>(*wizard, "EditAlbumTitle")->setText(QStringLiteral("Sea \u00e9t\u00e9"));
+    child<QLineEdit>(*wizard, "EditName")->setText(QStringLiteral("Ann"));
     click("BtnNext");
     click("BtnNext");
     ASSERT_EQ(wizard->currentPage(), 2);
@@ -189,7 +183,7 @@ TEST_F(NewProjectWizardTest, ChecksEveryPageThenFinishBuildsTheProject)
         DialogScript again({DialogScript::files(photos, {QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg")})});
         wizard->choosePictures(photos, false);
     }
-    auto *list = child<QListWidget>("ListPictures");
+    auto *list = child<QListWidget>(*wizard, "ListPictures");
     ASSERT_EQ(list->count(), 3);
     EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("p0.jpg")));
 
@@ -197,7 +191,7 @@ TEST_F(NewProjectWizardTest, ChecksEveryPageThenFinishBuildsTheProject)
     const QString first = list->item(0)->text();
     list->setCurrentRow(0);
     emit list->itemClicked(list->item(0));
-    EXPECT_FALSE(child<QLabel>("ImagePreview")->pixmap().isNull());
+    EXPECT_FALSE(child<QLabel>(*wizard, "ImagePreview")->pixmap().isNull());
     click("BtnRotateCw");
     EXPECT_EQ(QImageReader(first).size(), QSize(240, 320));
 
@@ -237,5 +231,5 @@ TEST_F(NewProjectWizardTest, ThePictureFolderDialogCarriesItsTitleAndCancelEndsT
         EXPECT_TRUE(script.done());
     }
     EXPECT_EQ(title, QStringLiteral("Select Images Folder"));
-    EXPECT_EQ(child<QListWidget>("ListPictures")->count(), 0);
+    EXPECT_EQ(child<QListWidget>(*wizard, "ListPictures")->count(), 0);
 }

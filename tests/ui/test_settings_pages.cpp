@@ -327,7 +327,7 @@ TEST_F(SettingsPagesTest, ChosenThemeFillsThePagesWithoutCountingAsEdits)
     StyleSettings themed;
     themed.setText(keys::indexBackgroundColour, QStringLiteral("#ABCDEF"));
     themed.setInteger(keys::indexTitleFontSize, 33);
-    themed.setInteger(keys::longDescriptionBorderStyle, 5);
+    setChoice(themed, keys::longDescriptionBorderStyle, LineStyle::Double);
     themed.setText(keys::photoScrollbarTrack, QStringLiteral("#102030"));
     ASSERT_TRUE(WriteThemeFile(themed, ThemeFilePath(session->folders().dataFolder, QStringLiteral("dusk"))).ok());
     pages->findChild<QAction *>(QStringLiteral("ActionGetAllThemes"))->trigger();

@@ -418,7 +418,7 @@ TEST_F(WorkspaceTest, ReplaceAddAndUndoFillEveryPicturesDescription)
     DescriptionPanel panel(*session, *lifecycle);
     panel.showPicture(0);
     StyleSettings &style = project().style;
-    style.setInteger(keys::exifChoice, 9);
+    setChoice(style, keys::exifChoice, ExifChoice::Numeric);
     style.setText(keys::insertedPrefix, QStringLiteral("Photo "));
     style.setFlag(keys::insertWithPrefixAndSuffix, true);
     auto *undo = panel.findChild<QPushButton *>(QStringLiteral("BtnUndoShortDes"));

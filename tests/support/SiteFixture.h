@@ -3,6 +3,8 @@
 #include "core/AlbumProject.h"
 #include "site/PageGenerator.h"
 
+#include "TestSupport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -47,8 +49,38 @@ struct SiteFixture {
         thumbnails.maxHeight = std::max(thumbnails.maxHeight, thumbnail.height());
     }
 
+    // Pictures of the given names whose files are small placeholders (the originals in the folder
+    // originals), on plain pages: "index.html" as the first page, 4 × 3 thumbnails, no background
+    // images, the first button set; the project is album/project.dps, unsaved.
+    void placeOnDisk(const QStringList &names, const QString &originals)
+    {
+        const QString album = project.style.text(kelmo::keys::albumFolder);
+        for (const QString &name : names) {
+            addPicture(name, QStringLiteral("short ") + name, QSize(120, 90));
+            kelmo::ImageEntry &image = project.images.back();
+            image.originalPath = originals + name;
+            writeBytes(image.originalPath, "original");
+            writeBytes(image.thumbnailPath, "thumbnail");
+            writeBytes(album + QStringLiteral("images/") + name, "web image");
+        }
+        set(kelmo::keys::indexFileName, QStringLiteral("index.html"));
+        set(kelmo::keys::indexIsFirstPage, 1);
+        set(kelmo::keys::indexColumns, 4);
+        set(kelmo::keys::indexRows, 3);
+        set(kelmo::keys::indexUseBackgroundImage, 0);
+        set(kelmo::keys::cellUseBackgroundImage, 0);
+        set(kelmo::keys::photoUseBackgroundImage, 0);
+        set(kelmo::keys::navigationButtonSet, 0);
+        set(kelmo::keys::ownPageFile, QStringLiteral("[none]"));
+        project.state.set(album + QStringLiteral("project.dps"), false);
+    }
+
     void set(kelmo::StyleKey key, const QString &value) { project.style.setText(key, value); }
     void set(kelmo::StyleKey key, int value) { project.style.setInteger(key, value); }
+    template <typename Choice> void set(kelmo::ChoiceKey<std::type_identity_t<Choice>> key, Choice value)
+    {
+        setChoice(project.style, key, value);
+    }
 
     kelmo::PageGenerator generator() const { return kelmo::PageGenerator(project, thumbnails, settings); }
 };

@@ -12,7 +12,7 @@
 namespace {
 
 const QString kPython = QStringLiteral("/usr/bin/python3");
-const QString kScripts = QStringLiteral(KELMO_PUBLISH_TEST_DIR);
+const QString kScripts = QStringLiteral(KELMO_FTP_SCRIPTS);
 const QString kFtpProxy = QStringLiteral("/usr/sbin/ftp-proxy");
 
 sockaddr_in loopback(int port)

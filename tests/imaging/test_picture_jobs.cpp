@@ -1,8 +1,8 @@
-#include "ImagingTestSupport.h"
-
 #include "imaging/PictureJobs.h"
 #include "imaging/ThumbnailEffects.h"
 #include "imaging/WorkerPool.h"
+
+#include "ImagingTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <png.h>
@@ -12,10 +12,11 @@
 #include <set>
 #include <thread>
 
-namespace kelmo::imaging {
+using namespace kelmo::imaging;
+using namespace kelmo::imaging::test;
+
 namespace {
 
-using namespace test;
 using ::testing::HasSubstr;
 
 class PictureJobsTest : public ::testing::Test {
@@ -253,5 +254,4 @@ TEST(WorkerPool, RunsNothingForNoPictures)
     EXPECT_GE(WorkerPool().threadCount(), 1u);
 }
 
-} // namespace
-} // namespace kelmo::imaging
+}

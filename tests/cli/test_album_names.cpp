@@ -1,5 +1,6 @@
 #include "AlbumChecks.h"
-#include "LifecycleFixture.h"
+#include "CliFixture.h"
+#include "PictureFiles.h"
 
 #include "core/IniFile.h"
 
@@ -37,10 +38,7 @@ QMap<QString, QByteArray> pagesOf(const QString &album)
 
 }
 
-class AlbumNamesTest : public TempDirTest {
-protected:
-    CliRun cli(const QStringList &args) { return runCli(args, userDataFolder()); }
-};
+class AlbumNamesTest : public CliFixture { };
 
 TEST_F(AlbumNamesTest, NewMakesTheWholeAlbumSafelyAndLaterRunsMakeItAgain)
 {
@@ -86,17 +84,4 @@ TEST_F(AlbumNamesTest, NewMakesTheWholeAlbumSafelyAndLaterRunsMakeItAgain)
     EXPECT_TRUE(readBytes(album + QStringLiteral("/index.html")).contains("<frameset"));
     EXPECT_EQ(UnresolvedLinks(album), QStringList());
     EXPECT_EQ(ForeignMarkup(album), QStringList());
-}
-
-// The window's New sets a project up as the wizard does: with the extra code it has after a load.
-TEST_F(LifecycleTest, NewProjectHoldsTheExtraCodeItHasAfterALoad)
-{
-    prompts.fileChoices.enqueue({{path("photos/a.jpg")}, 0});
-    prompts.fileChoices.enqueue({{folders().projectsFolder + QStringLiteral("fresh.dps")}, 0});
-    prompts.folderChoices << path("fresh");
-    ASSERT_TRUE(lifecycle->newProject());
-    const QStringList asSetUp = project().extraLines;
-    EXPECT_FALSE(asSetUp.isEmpty());
-    ASSERT_TRUE(lifecycle->load(project().state.path()));
-    EXPECT_EQ(project().extraLines, asSetUp);
 }

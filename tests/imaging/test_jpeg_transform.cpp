@@ -1,19 +1,20 @@
-#include "ImagingTestSupport.h"
-#include "SamplePhotos.h"
-
 #include "imaging/ExifText.h"
 #include "imaging/JpegTransform.h"
 #include "imaging/PictureIO.h"
+
+#include "ImagingTestSupport.h"
+#include "SamplePhotos.h"
 
 #include <exiv2/exiv2.hpp>
 #include <gmock/gmock.h>
 
 #include <array>
 
-namespace kelmo::imaging {
+using namespace kelmo::imaging;
+using namespace kelmo::imaging::test;
+
 namespace {
 
-using namespace test;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -124,7 +125,7 @@ TEST_F(JpegTransformTest, RefusesToCutOrMisplaceAPartBlock)
             image->exifData()["Exif.Image.Orientation"] = c.orientation;
             image->writeMetadata();
         }
-        const Bytes jpeg = ReadFile(path);
+        const Bytes jpeg = readBytes(path);
         if (c.refusal) {
             try {
                 TransformJpeg(context, jpeg, c.transform);
@@ -145,7 +146,7 @@ TEST_F(JpegTransformTest, FourQuarterTurnsGiveBackTheOriginal)
     for (Size size : {Size{100, 68}, Size{96, 64}}) {
         const fs::path path = folder / ("turned_" + std::to_string(size.width) + ".jpg");
         SavePicture(context, Gradient(size.width, size.height), path, {90, {}});
-        const Bytes before = ReadFile(path);
+        const Bytes before = readBytes(path);
         const Bitmap pixels = LoadPicture(context, path).bitmap;
         for (int turn = 0; turn < 4; ++turn) {
             const std::string failure = TransformJpegFile(context, path, JpegTransform::Rotate90);
@@ -163,7 +164,7 @@ TEST_F(JpegTransformTest, FourQuarterTurnsGiveBackTheOriginal)
         EXPECT_EQ(after.original, size);
         EXPECT_EQ(after.bitmap.pixels, pixels.pixels);
         if (size.width == 100) {
-            EXPECT_EQ(ReadFile(path), before);
+            EXPECT_EQ(readBytes(path), before);
         }
     }
 }
@@ -207,7 +208,7 @@ TEST_F(JpegTransformTest, TransformsEverySamplePhotoOrSaysWhyNot)
     for (const fs::path &photo : MakeSamplePhotos(samples.path())) {
         const fs::path copy = folder / photo.filename();
         fs::copy_file(photo, copy);
-        const Bytes before = ReadFile(copy);
+        const Bytes before = readBytes(copy);
         const std::string failure = TransformJpegFile(context, copy, JpegTransform::Rotate270);
         if (failure.empty()) {
             ++transformed;
@@ -215,7 +216,7 @@ TEST_F(JpegTransformTest, TransformsEverySamplePhotoOrSaysWhyNot)
         } else {
             EXPECT_THAT(failure, HasSubstr("Cannot transform " + copy.string() + ": ")) << copy;
             EXPECT_THAT(failure, EndsWith(". The file was left as it was.")) << copy;
-            EXPECT_EQ(ReadFile(copy), before) << copy;
+            EXPECT_EQ(readBytes(copy), before) << copy;
         }
         fs::remove(copy);
     }
@@ -225,14 +226,13 @@ TEST_F(JpegTransformTest, TransformsEverySamplePhotoOrSaysWhyNot)
 TEST_F(JpegTransformTest, LeavesTheOriginalUntouchedWhenItFails)
 {
     const fs::path notJpeg = folder / "drawing.jpg";
-    WriteFile(notJpeg, std::string("\x89PNG\r\n\x1a\n not really a jpeg"));
-    const Bytes before = ReadFile(notJpeg);
+    writeBytes(notJpeg, std::string("\x89PNG\r\n\x1a\n not really a jpeg"));
+    const Bytes before = readBytes(notJpeg);
     EXPECT_THAT(TransformJpegFile(context, notJpeg, JpegTransform::Rotate90),
                 HasSubstr("Cannot transform " + notJpeg.string() + ": it is not a readable JPEG file"));
-    EXPECT_EQ(ReadFile(notJpeg), before);
+    EXPECT_EQ(readBytes(notJpeg), before);
     EXPECT_THAT(TransformJpegFile(context, folder / "missing.jpg", JpegTransform::FlipVertical), HasSubstr("cannot open"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
 }
 
-} // namespace
-} // namespace kelmo::imaging
+}

@@ -1,32 +1,27 @@
 #include "core/IniFile.h"
 #include "publish/AlbumPublisher.h"
+#include "publish/CollectFile.h"
 #include "publish/FtpAccounts.h"
 
+#include "CliFixture.h"
+#include "CollectedProject.h"
 #include "FtpServer.h"
-#include "TestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 
 using namespace kelmo;
 
-class PublishCliTest : public TempDirTest {
+class PublishCliTest : public CliFixture {
 protected:
-    // kelmo-cli with a line on its standard input.
-    CliRun cli(const QStringList &args, const QByteArray &input = QByteArray())
+    // trip.dps, a project whose album folder album/ holds index.htm.
+    QString publishedProject()
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), userDataFolder());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KELMO_CLI), args);
-        process.write(input);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        writeBytes(path(QStringLiteral("album/index.htm")), "<html>");
+        const QString project = path(QStringLiteral("trip.dps"));
+        Utf16IniFile(project).writeString(QStringLiteral("Options"), QStringLiteral("aMap"), path(QStringLiteral("album/")));
+        return project;
     }
     QString accountFileText()
     {
@@ -155,11 +150,7 @@ TEST_F(PublishCliTest, ADamagedAccountFileIsListedAsItIsAndNeverWrittenOver)
 
 TEST_F(PublishCliTest, PublishesThroughAUserSiteProxyAndRefusesTypesThatNeedCommandsBeforeTheLogin)
 {
-    const QString album = path(QStringLiteral("album/"));
-    QDir().mkpath(album);
-    writeBytes(album + QStringLiteral("index.htm"), "<html>");
-    const QString project = path(QStringLiteral("trip.dps"));
-    Utf16IniFile(project).writeString(QStringLiteral("Options"), QStringLiteral("aMap"), album);
+    const QString project = publishedProject();
     QDir().mkpath(path(QStringLiteral("remote")));
     FtpServer server;
     ASSERT_TRUE(server.start(path(QStringLiteral("remote")), dir.path())) << server.error().toStdString();
@@ -207,13 +198,9 @@ TEST_F(PublishCliTest, PublishesThroughAUserSiteProxyAndRefusesTypesThatNeedComm
 
 TEST_F(PublishCliTest, PublishesAProjectsAlbumAndShowsADryRun)
 {
-    const QString album = path(QStringLiteral("album/"));
-    QDir().mkpath(album + QStringLiteral("images"));
-    writeBytes(album + QStringLiteral("index.htm"), "<html>");
-    writeBytes(album + QStringLiteral("images/a.jpg"), "jpeg");
-    writeBytes(album + QStringLiteral(".kelmo-written"), "index.htm");
-    const QString project = path(QStringLiteral("trip.dps"));
-    Utf16IniFile(project).writeString(QStringLiteral("Options"), QStringLiteral("aMap"), album);
+    const QString project = publishedProject();
+    writeBytes(path(QStringLiteral("album/images/a.jpg")), "jpeg");
+    writeBytes(path(QStringLiteral("album/.kelmo-written")), "index.htm");
     QDir().mkpath(path(QStringLiteral("remote")));
     FtpServer server;
     ASSERT_TRUE(server.start(path(QStringLiteral("remote")), dir.path())) << server.error().toStdString();
@@ -241,6 +228,50 @@ TEST_F(PublishCliTest, PublishesAProjectsAlbumAndShowsADryRun)
     run = cli(publish);
     EXPECT_TRUE(run.out.contains(QStringLiteral("0 uploaded, 2 skipped"))) << run.out.toStdString();
     EXPECT_EQ(cli({QStringLiteral("publish"), project, QStringLiteral("--account"), QStringLiteral("other")}).exitCode, 1);
+}
+
+TEST_F(PublishCliTest, TheCollectVerbWritesThePageWithTheProjectsColumns)
+{
+    const QString projects = projectsFolder();
+    QDir().mkpath(projects);
+    const QString folder = path(QStringLiteral("www/col"));
+    QDir().mkpath(folder);
+    Collection collection;
+    collection.folderLabel = folder;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("p%1.dps").arg(i);
+        writeProject(projects + name, QStringLiteral("Album %1").arg(i), path(QStringLiteral("www/a%1").arg(i)),
+                     QStringLiteral("/x/first.jpg"));
+        collection.add(AlbumOfProject(projects + name, QString()));
+    }
+    const QString file = path(QStringLiteral("set.col"));
+    ASSERT_TRUE(WriteCollectFile(file, collection).ok());
+
+    CliRun run = cli({QStringLiteral("collect"), file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString page = folder + QStringLiteral("/mainpage.html");
+    EXPECT_EQ(run.out.trimmed(), page);
+    const QString text = QString::fromUtf8(readBytes(page));
+    EXPECT_EQ(text.count(QStringLiteral("<tr>")), 2) << "three albums within the start value's columns: one row";
+    EXPECT_TRUE(text.contains(QStringLiteral("/www/a2/thumbs/tn_first.jpg\"")));
+
+    // The columns of a given project.
+    const QString project = path(QStringLiteral("two.dps"));
+    Utf16IniFile(project).writeString(QStringLiteral("MainPage"), QStringLiteral("col"), QStringLiteral("2"));
+    run = cli({QStringLiteral("collect"), file, QStringLiteral("--project"), project});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(readBytes(page)).count(QStringLiteral("<tr>")), 4);
+
+    // A page name that is no page's is refused with the reason.
+    collection.pageName = QStringLiteral(".profile");
+    ASSERT_TRUE(WriteCollectFile(file, collection).ok());
+    run = cli({QStringLiteral("collect"), file});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\".profile\" cannot be the collector page's name"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/.profile")));
+
+    EXPECT_EQ(cli({QStringLiteral("collect"), project}).exitCode, 1) << "not a collect file";
+    EXPECT_EQ(cli({QStringLiteral("collect")}).exitCode, 2);
 }
 
 namespace {

@@ -40,11 +40,11 @@ void setUpAlbum(AlbumProject &project, const QString &folder)
     style.setText(keys::thumbnailsFolder, folder + "thumbs/");
     style.setText(keys::imagesFolder, folder + "images/");
     style.setInteger(keys::thumbnailMaxSize, 110);
-    style.setInteger(keys::thumbnailRatio, 2);
+    setChoice(style, keys::thumbnailRatio, ThumbnailRatio::LongerSideIsMaxSize);
     style.setText(keys::thumbnailPrefix, "th_");
     style.setFlag(keys::resizeImages, true);
     style.setInteger(keys::imageMaxSize, 800);
-    style.setInteger(keys::imageRatio, 2);
+    setChoice(style, keys::imageRatio, ImageRatio::LongerSideIsMaxSize);
     style.setFlag(keys::resizeOnlyLarger, true);
     QDir().mkpath(folder + "images");
     QDir().mkpath(folder + "thumbs");

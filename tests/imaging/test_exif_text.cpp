@@ -1,18 +1,19 @@
-#include "ImagingTestSupport.h"
-#include "SamplePhotos.h"
-
 #include "imaging/ExifText.h"
 #include "imaging/PictureIO.h"
+
+#include "ImagingTestSupport.h"
+#include "SamplePhotos.h"
 
 #include <exiv2/exiv2.hpp>
 #include <gmock/gmock.h>
 
 #include <set>
 
-namespace kelmo::imaging {
+using namespace kelmo::imaging;
+using namespace kelmo::imaging::test;
+
 namespace {
 
-using namespace test;
 using ::testing::Contains;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -113,7 +114,7 @@ TEST_F(ExifTextTest, ListingWithoutGpsHasNoGpsTag)
         image.exifData()["Exif.GPSInfo.GPSLatitude"] = "52/1 22/1 0/1";
         image.exifData()["Exif.GPSInfo.GPSAreaInformation"] = "charset=Ascii Old Town\nMain Square";
     });
-    const Bytes bytes = ReadFile(path);
+    const Bytes bytes = readBytes(path);
     EXPECT_THAT(ReadExifText(path, true), HasSubstr("<br>GPSLatitude = "));
     for (const std::string &listing : {ReadExifText(path, true, true), ReadExifText(path, bytes, true, true)}) {
         EXPECT_THAT(listing, HasSubstr("<br>Make = Phone"));
@@ -175,11 +176,11 @@ TEST_F(ExifTextTest, CaptionsFromXmpElseIptc)
 TEST_F(ExifTextTest, FilesWithoutExifOrUnreadable)
 {
     SavePicture(context, Gradient(8, 8), folder / "plain.jpg", {80, {}});
-    WriteFile(folder / "picture.pcx", std::string(200, '\x0a'));
-    WriteFile(folder / "broken.jpg",
-              std::string("\xFF\xD8\xFF\xE1\x00\x10"
-                          "Exif\0\0MM\0*\0\0\0\x08",
-                          20));
+    writeBytes(folder / "picture.pcx", std::string(200, '\x0a'));
+    writeBytes(folder / "broken.jpg",
+               std::string("\xFF\xD8\xFF\xE1\x00\x10"
+                           "Exif\0\0MM\0*\0\0\0\x08",
+                           20));
     EXPECT_EQ(ReadExifText(folder / "plain.jpg", false), "No EXIF Data available");
     EXPECT_EQ(ReadExifText(folder / "plain.jpg", true), "No EXIF Data available");
     EXPECT_EQ(ReadExifText(folder / "picture.pcx", false), "No EXIF Data available");
@@ -188,7 +189,7 @@ TEST_F(ExifTextTest, FilesWithoutExifOrUnreadable)
     EXPECT_EQ(ReadExifText(folder / "broken.jpg", false),
               "File Name: broken.jpg<br>Exif Error: This does not look like a TIFF image");
     for (const char *name : {"plain.jpg", "picture.pcx", "broken.jpg"})
-        EXPECT_EQ(ReadExifText(folder / name, ReadFile(folder / name), false), ReadExifText(folder / name, false)) << name;
+        EXPECT_EQ(ReadExifText(folder / name, readBytes(folder / name), false), ReadExifText(folder / name, false)) << name;
 }
 
 TEST(ExifTextPhotos, ReadsEverySamplePhoto)
@@ -200,7 +201,7 @@ TEST(ExifTextPhotos, ReadsEverySamplePhoto)
         const std::string listing = ReadExifText(photo, true);
         ReadExifFields(photo);
         // The bytes a decode already read give the very same texts, broken files included.
-        const Bytes bytes = ReadFile(photo);
+        const Bytes bytes = readBytes(photo);
         EXPECT_EQ(ReadExifText(photo, bytes, false), summary) << photo;
         EXPECT_EQ(ReadExifText(photo, bytes, true), listing) << photo;
         const bool none = summary == "No EXIF Data available";
@@ -222,5 +223,4 @@ TEST(ExifTextPhotos, ReadsEverySamplePhoto)
                 StartsWith("File Name: broken_exif_cut_short.jpg<br>Exif Error: "));
 }
 
-} // namespace
-} // namespace kelmo::imaging
+}

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace kelmo::imaging {
+using namespace kelmo::imaging;
+
 namespace {
 
 TEST(ThumbnailSize, FollowsTheRatioRuleWithHalvesToEven)
@@ -94,5 +95,4 @@ TEST(OutputFileNames, ReplaceTheExtensionAndTrimThePrefix)
     EXPECT_EQ(WebImageFileName("/photos/holiday", false), "holiday.jpg");
 }
 
-} // namespace
-} // namespace kelmo::imaging
+}

@@ -1,6 +1,6 @@
-#include "ImagingTestSupport.h"
-
 #include "imaging/Resample.h"
+
+#include "ImagingTestSupport.h"
 
 #include <gmock/gmock.h>
 
@@ -8,10 +8,11 @@
 #include <cmath>
 #include <random>
 
-namespace kelmo::imaging {
+using namespace kelmo::imaging;
+using namespace kelmo::imaging::test;
+
 namespace {
 
-using namespace test;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -208,5 +209,4 @@ TEST(ResampleBitmap, ReducesAndEnlargesToTheRequestedSize)
     EXPECT_EQ(large.size(), (Size{110, 73}));
 }
 
-} // namespace
-} // namespace kelmo::imaging
+}

@@ -1,18 +1,19 @@
 // JPEG, PNG, TIFF and JPEG 2000 through their libraries, and the registry that picks a codec.
+#include "imaging/PictureIO.h"
+
 #include "ImagingTestSupport.h"
 #include "SamplePhotos.h"
-
-#include "imaging/PictureIO.h"
 
 #include <gmock/gmock.h>
 #include <png.h>
 #include <tiffio.h>
 #include <turbojpeg.h>
 
-namespace kelmo::imaging {
+using namespace kelmo::imaging;
+using namespace kelmo::imaging::test;
+
 namespace {
 
-using namespace test;
 using ::testing::HasSubstr;
 
 std::string FailureOf(const std::function<void()> &action)
@@ -227,7 +228,7 @@ Bytes Tiff(const TempFolder &folder, const std::vector<std::uint8_t> &samples, i
             TIFFWriteScanline(tiff, line, y, static_cast<std::uint16_t>(plane));
         }
     TIFFClose(tiff);
-    return ReadFile(path);
+    return readBytes(path);
 }
 
 DecodedPicture ReadTiff(ByteView data, std::uint64_t pixelLimit = kDefaultPixelLimit)
@@ -354,10 +355,10 @@ TEST(PictureRegistry, ReportsEveryBadFileWithAReason)
 {
     TempFolder folder;
     ImagingContext context;
-    WriteFile(folder / "empty.jpg", std::string());
-    WriteFile(folder / "text.jpg", std::string("just some words"));
-    WriteFile(folder / "png.jpg", Png({1, 2, 3}, 1, 1, PNG_FORMAT_RGB));
-    WriteFile(folder / "picture.gif", std::string("GIF89a"));
+    writeBytes(folder / "empty.jpg", std::string());
+    writeBytes(folder / "text.jpg", std::string("just some words"));
+    writeBytes(folder / "png.jpg", Png({1, 2, 3}, 1, 1, PNG_FORMAT_RGB));
+    writeBytes(folder / "picture.gif", std::string("GIF89a"));
     struct Case {
         std::string name;
         const char *reason;
@@ -392,5 +393,4 @@ TEST(PictureRegistry, ReadsEverySamplePhotoOrSaysWhyNot)
     }
 }
 
-} // namespace
-} // namespace kelmo::imaging
+}

@@ -1,9 +1,8 @@
 #include "core/AlbumProject.h"
 #include "core/ProjectFile.h"
 
+#include "CliFixture.h"
 #include "PictureFiles.h"
-#include "ScriptedPrompts.h"
-#include "TestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,7 +16,7 @@ using namespace kelmo;
 
 // Album folders that hold what is not Kelmo's, run through every kelmo-cli verb that writes or
 // deletes pictures or pages: each file Kelmo did not write keeps its bytes.
-class HostileFoldersTest : public TempDirTest {
+class HostileFoldersTest : public CliFixture {
 protected:
     struct Layout {
         const char *name;
@@ -55,7 +54,8 @@ protected:
 
     QString projectFile() const { return path("hostile.dps"); }
 
-    void makeProject(const Layout &layout)
+    // The layout's folders filled with the user's files, and a project of two pictures over them.
+    void makeLayout(const Layout &layout)
     {
         const QString photos = path(QLatin1String(layout.photos)) + u'/';
         for (const char *folder : {layout.photos, layout.album, layout.thumbs, layout.images})
@@ -145,7 +145,7 @@ TEST_F(HostileFoldersTest, EveryVerbLeavesWhatKelmoDidNotWrite)
         SCOPED_TRACE(layout.name);
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
-        makeProject(layout);
+        makeLayout(layout);
         const QHash<QString, QByteArray> before = snapshot();
         const QStringList verbs[] = {
             {"create-all", projectFile()},
@@ -157,7 +157,7 @@ TEST_F(HostileFoldersTest, EveryVerbLeavesWhatKelmoDidNotWrite)
             {"add-images", projectFile(), path("extra/c.jpg")},
         };
         for (const QStringList &verb : verbs) {
-            const CliRun run = runCli(verb, userDataFolder());
+            const CliRun run = cli(verb);
             EXPECT_EQ(run.exitCode, layout.failingVerbs.contains(verb.first()) ? 1 : 0) << verb.first().toStdString() << "\n"
                                                                                         << run.err.toStdString();
             for (auto it = before.cbegin(); it != before.cend(); ++it) {

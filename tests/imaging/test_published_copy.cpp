@@ -1,14 +1,15 @@
-#include "ImagingTestSupport.h"
-
 #include "imaging/PictureJobs.h"
 #include "imaging/PublishedCopy.h"
 
+#include "ImagingTestSupport.h"
+
 #include <exiv2/exiv2.hpp>
 
-namespace kelmo::imaging {
+using namespace kelmo::imaging;
+using namespace kelmo::imaging::test;
+
 namespace {
 
-using namespace test;
 namespace fs = std::filesystem;
 
 std::unique_ptr<Exiv2::Image> Metadata(ByteView bytes)
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(PublishedCopyTest, LocationGoesEverythingElseStays)
 {
-    const Bytes original = ReadFile(located("gps.jpg"));
+    const Bytes original = readBytes(located("gps.jpg"));
     ASSERT_GT(CountKeys(*Metadata(original), "Exif.GPSInfo."), 0);
     const std::optional<Bytes> copy = WithoutGps(original);
     ASSERT_TRUE(copy);
@@ -73,9 +74,9 @@ TEST_F(PublishedCopyTest, LocationGoesEverythingElseStays)
 TEST_F(PublishedCopyTest, FilesWithoutLocationAreLeftAlone)
 {
     SavePicture(context, Gradient(16, 16), folder / "plain.jpg", {90, {}});
-    EXPECT_FALSE(WithoutGps(ReadFile(folder / "plain.jpg")));
-    WriteFile(folder / "picture.pcx", std::string(200, '\x0a'));
-    EXPECT_FALSE(WithoutGps(ReadFile(folder / "picture.pcx")));
+    EXPECT_FALSE(WithoutGps(readBytes(folder / "plain.jpg")));
+    writeBytes(folder / "picture.pcx", std::string(200, '\x0a'));
+    EXPECT_FALSE(WithoutGps(readBytes(folder / "picture.pcx")));
 }
 
 TEST_F(PublishedCopyTest, ResizedWebImagesCarryNoMetadata)
@@ -86,12 +87,11 @@ TEST_F(PublishedCopyTest, ResizedWebImagesCarryNoMetadata)
         settings.maxSize = 32;
         settings.upright = upright;
         ASSERT_TRUE(MakeWebImageFile(context, original, folder / "web.jpg", settings).ok());
-        const auto metadata = Metadata(ReadFile(folder / "web.jpg"));
+        const auto metadata = Metadata(readBytes(folder / "web.jpg"));
         EXPECT_TRUE(metadata->exifData().empty());
         EXPECT_TRUE(metadata->xmpData().empty());
         EXPECT_TRUE(metadata->iptcData().empty());
     }
 }
 
-} // namespace
-} // namespace kelmo::imaging
+}

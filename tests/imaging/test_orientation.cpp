@@ -1,19 +1,20 @@
-#include "ImagingTestSupport.h"
-#include "SamplePhotos.h"
-
 #include "imaging/ExifText.h"
 #include "imaging/JpegTransform.h"
 #include "imaging/Orientation.h"
 #include "imaging/PictureJobs.h"
 
+#include "ImagingTestSupport.h"
+#include "SamplePhotos.h"
+
 #include <exiv2/exiv2.hpp>
 
 #include <cstdlib>
 
-namespace kelmo::imaging {
+using namespace kelmo::imaging;
+using namespace kelmo::imaging::test;
+
 namespace {
 
-using namespace test;
 namespace fs = std::filesystem;
 
 enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
@@ -88,7 +89,7 @@ TEST_F(OrientationTest, ThumbnailAndWebImageStandAsTheTagSays)
     for (const OrientationCase &c : kOrientations) {
         SCOPED_TRACE("orientation " + std::to_string(c.orientation));
         const fs::path path = original("o" + std::to_string(c.orientation) + ".jpg", c.orientation);
-        EXPECT_EQ(ReadOrientation(ReadFile(path)), c.orientation == 9 ? 1 : c.orientation);
+        EXPECT_EQ(ReadOrientation(readBytes(path)), c.orientation == 9 ? 1 : c.orientation);
         // Small outputs, so the decoder reduces the picture before it is turned.
         AlbumPictureJob job;
         job.thumbnail = folder / "thumb.jpg";
@@ -145,7 +146,7 @@ TEST_F(OrientationTest, ATransformTurnsThePictureAsShown)
                          std::to_string(static_cast<int>(command.transform)));
             const fs::path path = original("t.jpg", c.orientation);
             ASSERT_EQ(TransformJpegFile(context, path, command.transform), "");
-            EXPECT_EQ(ReadOrientation(ReadFile(path)), 1);
+            EXPECT_EQ(ReadOrientation(readBytes(path)), 1);
             const Bitmap stored = load(path);
             EXPECT_EQ(stored.size(), (c.portrait != command.quarter ? Size{160, 320} : Size{320, 160}));
             EXPECT_TRUE(Near(PixelIn(stored, command.moves[c.red]), 255, 0, 0));
@@ -156,13 +157,13 @@ TEST_F(OrientationTest, ATransformTurnsThePictureAsShown)
 TEST_F(OrientationTest, SwitchedOffThePictureStaysAsStored)
 {
     const fs::path path = original("turned.jpg", 6);
-    const auto bytesBefore = ReadFile(path);
+    const auto bytesBefore = readBytes(path);
     const PictureOutcome made = MakeThumbnailFile(context, path, folder / "thumb.jpg", ThumbnailSettings{40});
     ASSERT_TRUE(made.ok()) << made.failure;
     EXPECT_EQ(made.original, (Size{320, 160}));
     EXPECT_EQ(made.written, (Size{40, 20}));
     EXPECT_TRUE(Near(PixelIn(load(folder / "thumb.jpg"), TopLeft), 255, 0, 0));
-    EXPECT_EQ(ReadFile(path), bytesBefore) << "the original is never touched";
+    EXPECT_EQ(readBytes(path), bytesBefore) << "the original is never touched";
 }
 
 TEST_F(OrientationTest, UnreadableTagsCountAsUpright)
@@ -198,5 +199,4 @@ TEST(OrientationPhotos, SamplePhotosStandUpright)
     }
 }
 
-} // namespace
-} // namespace kelmo::imaging
+}

@@ -1,21 +1,22 @@
 // Originals that are no regular files: every reader refuses them with the reason instead of
 // reading without end or blocking on the open.
-#include "ImagingTestSupport.h"
-
 #include "imaging/ExifText.h"
 #include "imaging/FileIO.h"
 #include "imaging/ImagingContext.h"
 #include "imaging/PictureHeader.h"
 #include "imaging/PictureIO.h"
 
+#include "ImagingTestSupport.h"
+
 #include <gmock/gmock.h>
 
 #include <sys/stat.h>
 
-namespace kelmo::imaging {
+using namespace kelmo::imaging;
+using namespace kelmo::imaging::test;
+
 namespace {
 
-using namespace test;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
@@ -65,5 +66,4 @@ TEST(RegularFiles, DevicesFifosAndEndlessFilesAreRefusedWithTheReason)
     EXPECT_EQ(NotRegularFileReason(folder / "missing.jpg"), "") << "the open says why";
 }
 
-} // namespace
-} // namespace kelmo::imaging
+}

@@ -1,13 +1,13 @@
-#include "ImagingTestSupport.h"
-
 #include "imaging/ThumbnailEffects.h"
+
+#include "ImagingTestSupport.h"
 
 #include <gmock/gmock.h>
 
-namespace kelmo::imaging {
-namespace {
+using namespace kelmo::imaging;
+using namespace kelmo::imaging::test;
 
-using namespace test;
+namespace {
 
 int EffectIndex(std::string_view name)
 {
@@ -112,5 +112,4 @@ TEST(ThumbnailEffects, UnknownEffectOrEmptyPictureChangesNothing)
     EXPECT_TRUE(empty.empty());
 }
 
-} // namespace
-} // namespace kelmo::imaging
+}

@@ -3,13 +3,33 @@
 
 #include <gmock/gmock.h>
 
-namespace kelmo::imaging {
+using namespace kelmo::imaging;
+using namespace kelmo::imaging::test;
+
 namespace {
 
-using namespace test;
 using ::testing::HasSubstr;
 
 constexpr std::uint64_t kLimit = kDefaultPixelLimit;
+
+// A damaged file, and a word of the reason its reader gives for refusing it.
+struct Refusal {
+    const char *name;
+    Bytes file;
+    const char *reason;
+};
+
+void ExpectRefusals(Bitmap (*decode)(ByteView, std::uint64_t), std::span<const Refusal> cases)
+{
+    for (const Refusal &c : cases) {
+        try {
+            decode(c.file, kLimit);
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const ImageError &error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.reason)) << c.name;
+        }
+    }
+}
 
 // Pixels as "RRGGBB" words, row by row, for readable expectations.
 std::vector<std::string> Hex(const Bitmap &bitmap)
@@ -106,13 +126,8 @@ TEST(BmpReader, DropsRunsThatOverrunRowsAndPicture)
 
 TEST(BmpReader, RefusesDamagedFiles)
 {
-    struct Case {
-        const char *name;
-        Bytes file;
-        const char *reason;
-    };
     Bytes truncated = Bmp({4, 4, 24}, {1, 2, 3});
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"not a bitmap", Bytes{'G', 'I', 'F', '8'}, "not a BMP file"},
         {"header cut short", Bytes{'B', 'M', 0, 0, 0}, "truncated"},
         {"pixel rows cut short", truncated, "truncated"},
@@ -122,14 +137,7 @@ TEST(BmpReader, RefusesDamagedFiles)
         {"unsupported depth", Bmp({1, 1, 7}, {0, 0, 0, 0}), "unsupported"},
         {"top-down run-length", Bmp({1, -1, 8, 1, {0}}, {0, 1}), "top-down"},
     };
-    for (const Case &c : cases) {
-        try {
-            DecodeBmp(c.file, kLimit);
-            ADD_FAILURE() << c.name << " was accepted";
-        } catch (const ImageError &error) {
-            EXPECT_THAT(error.what(), HasSubstr(c.reason)) << c.name;
-        }
-    }
+    ExpectRefusals(DecodeBmp, cases);
 }
 
 Bytes Pcx(int width, int height, int planes, std::initializer_list<int> data, bool withPalette)
@@ -163,14 +171,9 @@ TEST(PcxReader, ReadsPalettedAndThreePlanePictures)
 
 TEST(PcxReader, RefusesDamagedFiles)
 {
-    struct Case {
-        const char *name;
-        Bytes file;
-        const char *reason;
-    };
     Bytes narrowRows = Pcx(8, 1, 1, {0xC8, 1}, false);
     narrowRows[66] = 2;
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"not a PCX", Bytes(200, 0x0B), "not a PCX"},
         {"runs cut short", Pcx(4, 4, 3, {0xC5, 1}, false), "truncated"},
         {"run byte without value", Pcx(2, 1, 1, {0xC2}, false), "truncated"},
@@ -184,14 +187,7 @@ TEST(PcxReader, RefusesDamagedFiles)
          }(),
          "unsupported"},
     };
-    for (const Case &c : cases) {
-        try {
-            DecodePcx(c.file, kLimit);
-            ADD_FAILURE() << c.name << " was accepted";
-        } catch (const ImageError &error) {
-            EXPECT_THAT(error.what(), HasSubstr(c.reason)) << c.name;
-        }
-    }
+    ExpectRefusals(DecodePcx, cases);
 }
 
 Bytes Text(const std::string &text)
@@ -231,12 +227,7 @@ TEST(PnmReader, ReadsAllSixKinds)
 
 TEST(PnmReader, RefusesDamagedFiles)
 {
-    struct Case {
-        const char *name;
-        Bytes file;
-        const char *reason;
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"not a PNM", Text("P9 1 1 255 0"), "not a PNM"},
         {"binary samples cut short", Text("P6 4 4 255\nabc"), "truncated"},
         {"text samples cut short", Text("P3 2 1 255 1 2 3 4"), "truncated"},
@@ -246,14 +237,7 @@ TEST(PnmReader, RefusesDamagedFiles)
         {"letters instead of a size", Text("P2 a b"), "number was expected"},
         {"header only", Text("P5"), "truncated"},
     };
-    for (const Case &c : cases) {
-        try {
-            DecodePnm(c.file, kLimit);
-            ADD_FAILURE() << c.name << " was accepted";
-        } catch (const ImageError &error) {
-            EXPECT_THAT(error.what(), HasSubstr(c.reason)) << c.name;
-        }
-    }
+    ExpectRefusals(DecodePnm, cases);
 }
 
 // Every file below needs all of its bytes, so each shorter prefix must fail cleanly.
@@ -282,5 +266,4 @@ TEST(OwnReaders, RefuseEveryTruncation)
     }
 }
 
-} // namespace
-} // namespace kelmo::imaging
+}

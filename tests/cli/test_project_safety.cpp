@@ -3,8 +3,8 @@
 #include "core/ProjectFile.h"
 #include "core/ProjectLock.h"
 
+#include "CliFixture.h"
 #include "PictureFiles.h"
-#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,35 +20,24 @@ using namespace kelmo;
 // kelmo-cli against the faults a user meets: originals on a drive that is not mounted, damaged and
 // read-only project files, folders that hold other things, and two runs on one project at once.
 // Whatever a run refuses, the project file keeps every byte.
-class ProjectSafetyTest : public TempDirTest {
+class ProjectSafetyTest : public CliFixture {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
+        CliFixture::SetUp();
         for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
             writePicture(path(QStringLiteral("photos/") + QLatin1String(name)), 40, 30);
         QDir().mkpath(projectsFolder());
     }
 
-    CliRun cli(const QStringList &args) { return runCli(args, userDataFolder()); }
-    QString projectsFolder() const { return userDataFolder() + QStringLiteral("/Tarvel/Kelmo/Projects/"); }
-
     // A project of the three photos with descriptions and EXIF texts, as a save writes it.
-    QString makeProject(const QString &name)
+    QString savedProject(const QString &name)
     {
-        AlbumProject album;
-        const QString folder = path(QStringLiteral("albums/") + name + u'/');
-        QDir().mkpath(folder + QStringLiteral("thumbs"));
-        QDir().mkpath(folder + QStringLiteral("images"));
-        album.style.setText(keys::albumFolder, folder);
-        album.style.setText(keys::thumbnailsFolder, folder + QStringLiteral("thumbs/"));
-        album.style.setText(keys::imagesFolder, folder + QStringLiteral("images/"));
-        for (const char *picture : {"a.jpg", "b.jpg", "c.jpg"}) {
-            ImageEntry entry = album.entryFor(path(QStringLiteral("photos/") + QLatin1String(picture)));
-            entry.webImageName = QLatin1String(picture);
-            entry.exifText = QStringLiteral("EXIF of ") + QLatin1String(picture);
-            entry.descriptorLine.line = QStringLiteral(",\"about ") + QLatin1String(picture) + QStringLiteral("\",,,");
-            album.images.push_back(entry);
+        AlbumProject album = makeProject(path(QStringLiteral("albums/") + name + u'/'),
+                                         {path("photos/a.jpg"), path("photos/b.jpg"), path("photos/c.jpg")});
+        for (ImageEntry &entry : album.images) {
+            entry.exifText = QStringLiteral("EXIF of ") + entry.fileName;
+            entry.descriptorLine.line = QStringLiteral(",\"about ") + entry.fileName + QStringLiteral("\",,,");
         }
         const QString file = projectsFolder() + name + QStringLiteral(".dps");
         EXPECT_TRUE(WriteProject(album, file).ok());
@@ -60,7 +49,7 @@ protected:
 
 TEST_F(ProjectSafetyTest, RefusedRunsLeaveTheProjectFileByteForByte)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     const QString sound = text(file);
     const QString damaged = QStringLiteral("The project file is damaged:\n") + file + u'\n';
     QString cut = sound;
@@ -110,7 +99,7 @@ TEST_F(ProjectSafetyTest, RefusedRunsLeaveTheProjectFileByteForByte)
 
 TEST_F(ProjectSafetyTest, MissingOriginalsAreNamedAndDroppedOnlyOnRequest)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     ASSERT_TRUE(QFile::remove(path("photos/b.jpg")));
     const QByteArray before = readBytes(file);
     const CliRun refused = cli({"create-all", file});
@@ -131,7 +120,7 @@ TEST_F(ProjectSafetyTest, MissingOriginalsAreNamedAndDroppedOnlyOnRequest)
 
 TEST_F(ProjectSafetyTest, ReadOnlyProjectFilesAndFoldersAreNotWrittenTo)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     const QByteArray before = readBytes(file);
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(file, readOnly));
@@ -157,7 +146,7 @@ TEST_F(ProjectSafetyTest, ReadOnlyProjectFilesAndFoldersAreNotWrittenTo)
 
 TEST_F(ProjectSafetyTest, ASecondRunWaitsForTheLockAndNamesItsHolder)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     const QByteArray before = readBytes(file);
     {
         QLockFile held(ProjectLockPath(file));
@@ -186,7 +175,7 @@ TEST_F(ProjectSafetyTest, ASecondRunWaitsForTheLockAndNamesItsHolder)
 
 TEST_F(ProjectSafetyTest, TwoRunsAtOnceLoseNoUpdate)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     writePicture(path("more/d.jpg"), 40, 30);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), userDataFolder());
@@ -274,7 +263,7 @@ TEST_F(ProjectSafetyTest, NewRefusesFoldersAndAsksBeforeBuildingOverSomething)
 
 TEST_F(ProjectSafetyTest, SaveAsWritesOnlyOverProjects)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     writePicture(path("photo.jpg"), 20, 20);
     const QByteArray photo = readBytes(path("photo.jpg"));
     const CliRun ontoPhoto = cli({"save-as", file, path("photo.jpg")});
@@ -282,7 +271,7 @@ TEST_F(ProjectSafetyTest, SaveAsWritesOnlyOverProjects)
     EXPECT_TRUE(ontoPhoto.err.contains(QStringLiteral("the file is not a Kelmo project"))) << ontoPhoto.err.toStdString();
     EXPECT_EQ(readBytes(path("photo.jpg")), photo);
 
-    const QString other = makeProject(QStringLiteral("other"));
+    const QString other = savedProject(QStringLiteral("other"));
     {
         Utf16IniFile ini(other);
         ini.writeString(QStringLiteral("Mine"), QStringLiteral("keep"), QStringLiteral("me"));
@@ -294,7 +283,7 @@ TEST_F(ProjectSafetyTest, SaveAsWritesOnlyOverProjects)
 
 TEST_F(ProjectSafetyTest, ARunRemovesTheTemporaryFilesOfAKilledOne)
 {
-    const QString file = makeProject(QStringLiteral("trip"));
+    const QString file = savedProject(QStringLiteral("trip"));
     const QStringList ours = {"albums/trip/thumbs/th_a.jpg.kelmo-2718281-3.tmp", "albums/trip/images/a.jpg.kelmo-1-0.tmp"};
     const QStringList theirs = {"albums/trip/notes.kelmo.tmp", "albums/trip/images/a.jpg.kelmo-1-0.tmp.keep",
                                 "albums/trip/thumbs/.kelmo-x-1.tmp", "photos/a.jpg.kelmo-5-5.tmp"};

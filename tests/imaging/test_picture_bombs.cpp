@@ -1,9 +1,9 @@
 // Small files that declare huge pictures: each is read or refused within a small memory budget.
 // The reading runs in a forked child whose address space is limited, so running out of memory
 // shows as a failed child instead of taking the test program down.
-#include "ImagingTestSupport.h"
-
 #include "imaging/PictureIO.h"
+
+#include "ImagingTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <png.h>
@@ -15,10 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace kelmo::imaging {
+using namespace kelmo::imaging;
+using namespace kelmo::imaging::test;
+
 namespace {
 
-using namespace test;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -137,9 +138,9 @@ Bytes TinyTiff()
 TEST(PictureBombs, AreReadOrRefusedWithinASmallBudget)
 {
     TempFolder folder;
-    WriteFile(folder / "runs.bmp", RunLengthBmp());
+    writeBytes(folder / "runs.bmp", RunLengthBmp());
     WriteDeflateBomb(folder / "bomb.png");
-    WriteFile(folder / "tiny.tif", TinyTiff());
+    writeBytes(folder / "tiny.tif", TinyTiff());
     ASSERT_LT(std::filesystem::file_size(folder / "runs.bmp"), 2000u);
     ASSERT_LT(std::filesystem::file_size(folder / "bomb.png"), 700'000u);
     ASSERT_EQ(std::filesystem::file_size(folder / "tiny.tif"), 186u);
@@ -174,5 +175,4 @@ TEST(PictureBombs, TheBudgetIsTooSmallForAFullSizeRead)
     EXPECT_EQ(result, "out of memory");
 }
 
-} // namespace
-} // namespace kelmo::imaging
+}
