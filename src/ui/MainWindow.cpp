@@ -3,7 +3,7 @@
 #include "ui/NewProjectWizard.h"
 #include "ui/PreferencesDialog.h"
 
-#include "commands/WindowCommands.h"
+#include "commands/AlbumCommands.h"
 #include "core/FileUtils.h"
 #include "core/ProgramSession.h"
 #include "core/ProjectFile.h"
@@ -669,8 +669,8 @@ void MainWindow::connectCommands()
         {"ActionCloseProject", quickCommand([&life] { life.close(); })},
         {"ActionDeleteProject", quickCommand([&life] { life.deleteProject(); })},
         {"ActionAddImages", longCommand([&life, &session] { AddImagesWithDialog(life, session); })},
-        {"ActionCreateThumbnails", longCommand([&life] { life.imageCommands().createThumbnails(); })},
-        {"ActionResizeImages", longCommand([&life] { life.imageCommands().resizeImages(); })},
+        {"ActionCreateThumbnails", longCommand([&life] { CreateThumbnails(life); })},
+        {"ActionResizeImages", longCommand([&life] { ResizeImages(life); })},
         {"ActionCreateCSS", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Stylesheet); })},
         {"ActionCreateHTML", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Html); })},
         {"ActionCreatePages", longCommand([&life, &session] { RunSiteCommand(life, session, SiteCommand::Pages); })},
