@@ -315,7 +315,9 @@ FileStep PictureRun::bookWebImage(std::size_t k, imaging::Size originalSize)
         return FileStep::Failed;
     }
     PictureOutcome copied;
-    copied.original = originalSize;
+    // A copy made without its thumbnail has always been recorded without the original's size.
+    if (!readsSizes())
+        copied.original = originalSize;
     m_imagesRecord.add(PathText(plan.webImage.path.filename()), WrittenKind::WebImage,
                        MadeFromOutcome(plan.source, m_webImageSettings, m_photoSize ? webImage : copied));
     if (!m_photoSize) {
