@@ -10,9 +10,7 @@
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
 #include "site/CleanupGuard.h"
-#include "site/SiteDriver.h"
 #include "site/ThemeFile.h"
-#include "site/ThumbnailSizes.h"
 
 #include <QDir>
 #include <QDirIterator>
