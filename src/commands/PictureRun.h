@@ -28,7 +28,8 @@ struct PictureWork {
     enum class Rebuild { Changed, Everything };
 
     bool thumbnails = false;
-    // The web images, or copies of the originals while the photo size option is off.
+    // The web images, or copies of the originals while the photo size option is off. A thumbnail
+    // made in the same run comes from the web image's decode, and its record says so.
     bool webImages = false;
     // Read from the bytes decoded for the picture's files.
     bool exifTexts = false;
@@ -57,7 +58,8 @@ struct PictureFileSteps {
 // its files made on the workers from one decode (make), and the project's side of each, strictly
 // in album order (book). Only pictures with a file to make go to the workers; the others are
 // booked between them. Nothing is written over a file of the project's own (an original, the
-// project file ...); each file made is recorded as Kelmo's in its folder.
+// project file ...); each file made is recorded as Kelmo's in its folder. pictures are indexes in
+// album order.
 class PictureRun {
 public:
     PictureRun(AlbumProject &project, Prompts &prompts, PictureReport &failures, const CleanupGuard &guard,
