@@ -48,19 +48,57 @@ TEST_F(AlbumCommandsTest, CreateThumbnailsSavesAfterItsRunEvenWithAFailureButNot
     EXPECT_TRUE(project().state.isModified()) << "nothing ran, so nothing was saved";
 }
 
+namespace {
+
+// The progress phases begun and the messages shown, in the order they came.
+class OrderedPrompts : public ScriptedPrompts {
+public:
+    QStringList events;
+
+    Answer message(MessageKind kind, const QString &text, Buttons buttons, const QString &title = {}) override
+    {
+        events.append(text);
+        return ScriptedPrompts::message(kind, text, buttons, title);
+    }
+    void progressBegin(int total, const QString &text) override
+    {
+        events.append(text);
+        ScriptedPrompts::progressBegin(total, text);
+    }
+};
+
+}
+
 TEST_F(AlbumCommandsTest, AddImagesWritesThePagesBeforeSayingWhatWasAdded)
 {
-    openTrip();
+    const QString file = makeProject(QStringLiteral("trip"));
     writePicture(path("photos/c.jpg"), 40, 30);
+    writeBytes(path("photos/d.jpg"), "not a picture");
+    {
+        OrderedPrompts ordered;
+        const std::unique_ptr<ProgramSession> own = startSession(ordered);
+        ProjectLifecycle ownLifecycle(*own, rules);
+        ASSERT_TRUE(ownLifecycle.openRecent(file));
+        ordered.events.clear();
+        AddImages(ownLifecycle, {path("photos/c.jpg"), path("photos/d.jpg")});
+        ASSERT_EQ(ordered.events.size(), 4) << ordered.events.join(u'|').toStdString();
+        EXPECT_EQ(ordered.events[0], QStringLiteral("Add thumbs ... "));
+        EXPECT_EQ(ordered.events[1], QStringLiteral("Create all pages ... "));
+        EXPECT_TRUE(ordered.events[2].startsWith(QStringLiteral("the following images are not processed")));
+        EXPECT_EQ(ordered.events[3], QStringLiteral("Added 1 thumbnails"));
+    }
 
-    const PicturesDone added = AddImages(*lifecycle, {path("photos/c.jpg")});
+    openTrip();
+    writePicture(path("photos/e.jpg"), 40, 30);
+
+    const PicturesDone added = AddImages(*lifecycle, {path("photos/e.jpg")});
     EXPECT_EQ(added.added, 1);
     const int onePageRun = pageTexts();
     EXPECT_GT(onePageRun, 0);
     EXPECT_TRUE(QFile::exists(album + "index.html"));
     EXPECT_EQ(prompts.shown.last().text, QStringLiteral("Added 1 thumbnails"));
 
-    EXPECT_EQ(AddImages(*lifecycle, {path("photos/c.jpg")}).added, 0);
+    EXPECT_EQ(AddImages(*lifecycle, {path("photos/e.jpg")}).added, 0);
     EXPECT_EQ(pageTexts(), 2 * onePageRun) << "the pages are written whether or not anything was added";
     EXPECT_EQ(prompts.shown.last().text, QStringLiteral("No thumbnails added"));
 }
