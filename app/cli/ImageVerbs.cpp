@@ -1,6 +1,7 @@
 #include "CliProject.h"
 #include "TerminalPrompts.h"
 
+#include "commands/AlbumCommands.h"
 #include "core/ProgramSession.h"
 
 #include <QFileInfo>
@@ -12,17 +13,16 @@ using namespace kelmo;
 
 namespace {
 
-// Opens the project, runs one image command on it and saves it, as the window's automatic save
-// does after a structural change. Failed pictures make the run fail.
-int runOnProject(CliContext &context, const std::function<bool(ImageCommands &)> &command)
+// Opens the project, runs one album command on it and saves it: without a window, nothing is
+// left unsaved. Failed pictures make the run fail.
+int runOnProject(CliContext &context, const std::function<PicturesDone(ProjectLifecycle &)> &command)
 {
     CliAlbum album(context);
     if (!album.open(context.args[0]))
         return 1;
-    ImageCommands commands = album.lifecycle.imageCommands();
-    const bool done = command(commands);
+    const PicturesDone done = command(album.lifecycle);
     album.lifecycle.autoSave();
-    return done && !album.project.state.isModified() && commands.failures().isEmpty() ? 0 : 1;
+    return done.done && !album.project.state.isModified() && done.failures.isEmpty() ? 0 : 1;
 }
 
 struct TransformName {
@@ -41,18 +41,17 @@ constexpr TransformName kTransforms[] = {
 
 int VerbCreateThumbnails(CliContext &context)
 {
-    return runOnProject(context, [](ImageCommands &commands) {
-        commands.createThumbnails();
-        return true;
+    return runOnProject(context, [](ProjectLifecycle &lifecycle) {
+        PicturesDone done = CreateThumbnails(lifecycle);
+        // A run that could not start has said why; its exit status is the save's.
+        done.done = true;
+        return done;
     });
 }
 
 int VerbResizeImages(CliContext &context)
 {
-    return runOnProject(context, [](ImageCommands &commands) {
-        commands.resizeImages();
-        return true;
-    });
+    return runOnProject(context, ResizeImages);
 }
 
 int VerbAddImages(CliContext &context)
@@ -60,21 +59,22 @@ int VerbAddImages(CliContext &context)
     QStringList files;
     for (const QString &file : context.args.mid(1))
         files.append(QFileInfo(file).absoluteFilePath());
-    return runOnProject(context, [&](ImageCommands &commands) {
-        commands.addImages(files);
+    return runOnProject(context, [&](ProjectLifecycle &lifecycle) {
+        PicturesDone done = AddImages(lifecycle, files);
         // A file given that the project does not hold now was dropped.
         QSet<QString> held;
         for (const ImageEntry &entry : context.session.project().images)
             held.insert(entry.originalPath);
         QStringList dropped;
         for (const QString &file : files) {
-            if (!held.contains(file) && !commands.failures().contains(file))
+            if (!held.contains(file) && !done.failures.contains(file))
                 dropped.append(file);
         }
         if (!dropped.isEmpty())
             context.prompts.error(QStringLiteral("Not added (not a picture Kelmo can read, or a name the project holds):\r\n") +
                                   dropped.join(QStringLiteral("\r\n")));
-        return dropped.isEmpty();
+        done.done = dropped.isEmpty();
+        return done;
     });
 }
 
@@ -92,11 +92,11 @@ int VerbTransform(CliContext &context)
                                   .arg(context.args[1], context.args[2]));
         return 2;
     }
-    return runOnProject(context, [&](ImageCommands &commands) {
-        if (index < 0 || index >= commands.pictureCount()) {
+    return runOnProject(context, [&](ProjectLifecycle &lifecycle) {
+        if (index < 0 || index >= int(context.session.project().images.size())) {
             context.prompts.error(QStringLiteral("There is no picture %1 in the project").arg(index));
-            return false;
+            return PicturesDone{};
         }
-        return commands.transformOriginal(index, chosen->transform);
+        return TransformOriginal(lifecycle, index, chosen->transform);
     });
 }

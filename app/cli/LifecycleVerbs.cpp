@@ -2,7 +2,7 @@
 #include "TerminalPrompts.h"
 #include "Verbs.h"
 
-#include "commands/ImageCommands.h"
+#include "commands/PictureAdmission.h"
 #include "commands/ProjectLifecycle.h"
 #include "commands/WizardSetup.h"
 #include "core/ProgramSession.h"

@@ -2,7 +2,7 @@
 #include "TerminalPrompts.h"
 #include "Verbs.h"
 
-#include "commands/WindowCommands.h"
+#include "commands/AlbumCommands.h"
 #include "core/ProgramSession.h"
 
 using namespace kelmo;

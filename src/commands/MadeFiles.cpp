@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "imaging/FileIO.h"
+#include "imaging/Orientation.h"
 #include "imaging/PublishedCopy.h"
 
 #include <cmath>
@@ -53,6 +54,20 @@ FileResult CopyOriginal(const QString &original, const QString &target, bool wit
     } catch (const std::exception &error) {
         return FileResult::failure(original + QStringLiteral(": ") + QString::fromUtf8(error.what()));
     }
+}
+
+imaging::PictureOutcome ReadPictureSize(imaging::ImagingContext &context, const std::filesystem::path &original, bool upright)
+{
+    imaging::PictureOutcome outcome;
+    try {
+        // A reduced decode is plenty.
+        outcome.original = imaging::LoadUprightPicture(context, original, upright, [](imaging::Size) {
+                               return imaging::Size{1, 1};
+                           }).original;
+    } catch (const std::exception &error) {
+        outcome.failure = error.what();
+    }
+    return outcome;
 }
 
 int PercentOf(std::size_t done, std::size_t count)

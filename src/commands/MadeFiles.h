@@ -25,6 +25,9 @@ QString RefusedTarget(const QString &target);
 // The original copied as its web image; withoutGps keeps its location out of the album.
 FileResult CopyOriginal(const QString &original, const QString &target, bool withoutGps);
 
+// The original's size (upright when asked), read only as far as that needs; the reason on failure.
+imaging::PictureOutcome ReadPictureSize(imaging::ImagingContext &context, const std::filesystem::path &original, bool upright);
+
 int PercentOf(std::size_t done, std::size_t count);
 
 }

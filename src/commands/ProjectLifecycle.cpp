@@ -1,7 +1,8 @@
 #include "commands/ProjectLifecycle.h"
 
+#include "commands/AlbumPages.h"
 #include "commands/ImageCommands.h"
-#include "commands/WindowCommands.h"
+#include "commands/PictureAdmission.h"
 #include "core/AppInfo.h"
 #include "core/FileUtils.h"
 #include "core/IniFile.h"
@@ -9,9 +10,7 @@
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
 #include "site/CleanupGuard.h"
-#include "site/SiteDriver.h"
 #include "site/ThemeFile.h"
-#include "site/ThumbnailSizes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -536,16 +535,12 @@ ImageCommands ProjectLifecycle::imageCommands()
 {
     ImageCommands commands(m_project, m_prompts, m_session.folders().dataFolder);
     commands.pixelLimit = std::uint64_t(std::max(1, m_session.settings().maxMegapixels)) * 1'000'000;
-    commands.autoSave = [this] { autoSave(); };
-    commands.createAllPages = [this] { createAllPages(); };
     return commands;
 }
 
 void ProjectLifecycle::createAllPages()
 {
-    const ThumbnailSizes thumbnails = MeasureThumbnails(m_project);
-    const SiteRun run(m_project, thumbnails, m_session.settings(), m_session.folders().dataFolder, m_prompts);
-    CreateAllPages(run, {.busyLoading = m_project.loading});
+    WritePages(m_session);
 }
 
 bool ProjectLifecycle::chooseTheme(const QString &name)

@@ -116,8 +116,7 @@ public:
     void createTheme(ColourPages pages, ScrollbarEditor &editor);
     // Create all pages of the open project.
     void createAllPages();
-    // The picture commands over the open project, with the program's pixel limit, followed by the
-    // automatic save and by writing the pages where their commands ask for it.
+    // The picture commands over the open project, with the program's pixel limit.
     ImageCommands imageCommands();
 
     // The closing questions; false keeps the window open.

@@ -1,6 +1,6 @@
 #include "ui/MainActions.h"
 
-#include "commands/WindowCommands.h"
+#include "commands/AlbumCommands.h"
 #include "core/ProgramSession.h"
 #include "ui/BottomPanel.h"
 #include "ui/CollectorWizard.h"
@@ -67,7 +67,7 @@ std::span<const MainActionRow> MainWindow::actionRows()
         namedCommand(A::CreateThumbnails, "ActionCreateThumbnails", "Create Thumbnails")
             .tip("Create thumbnails")
             .look(QStyle::SP_FileDialogListView)
-            .runLong([](W &, L &life, S &) { life.imageCommands().createThumbnails(); }),
+            .runLong([](W &, L &life, S &) { CreateThumbnails(life); }),
         namedCommand(A::CreateAll, "ActionCreateAll", "Create All [CSS, HTML and Thumbs]")
             .tip("Create thumbs and pages (All)")
             .look(QStyle::SP_MediaPlay)
@@ -85,7 +85,7 @@ std::span<const MainActionRow> MainWindow::actionRows()
         namedCommand(A::ResizeImages, "ActionResizeImages", "Resize Images")
             .tip("Resize mages")
             .look(QStyle::SP_FileDialogDetailedView)
-            .runLong([](W &, L &life, S &) { life.imageCommands().resizeImages(); }),
+            .runLong([](W &, L &life, S &) { ResizeImages(life); }),
         namedCommand(A::TransformImages, "ActionTransformImages", "Transform Images").now([](W &w, L &, S &) {
             w.showSettingsPage(BottomPanel::kTransformPage);
             w.m_bottomPanel->transformPage()->showPicture(w.m_grid->currentPicture());

@@ -2,7 +2,7 @@
 #include "ui/NewProjectWizard.h"
 #include "ui/PreferencesDialog.h"
 
-#include "commands/WindowCommands.h"
+#include "commands/AlbumCommands.h"
 #include "core/FileUtils.h"
 #include "core/ProgramSession.h"
 #include "core/ProjectFile.h"

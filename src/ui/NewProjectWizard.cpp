@@ -1,7 +1,7 @@
 #include "ui/NewProjectWizard.h"
 
+#include "commands/PictureAdmission.h"
 #include "commands/ProjectLifecycle.h"
-#include "commands/WindowCommands.h"
 #include "core/AppInfo.h"
 #include "core/FileUtils.h"
 #include "core/ProgramSession.h"

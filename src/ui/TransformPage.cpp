@@ -1,5 +1,6 @@
 #include "ui/TransformPage.h"
 
+#include "commands/AlbumCommands.h"
 #include "commands/ProjectLifecycle.h"
 #include "core/FileUtils.h"
 #include "core/ProgramSession.h"
@@ -135,7 +136,7 @@ void TransformPage::transform(imaging::JpegTransform transform)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_saveOriginal->isChecked()) {
-        const bool done = m_lifecycle.imageCommands().transformOriginal(m_index, transform);
+        const bool done = TransformOriginal(m_lifecycle, m_index, transform).done;
         QApplication::restoreOverrideCursor();
         if (done) {
             showPicture(m_index);

@@ -60,9 +60,7 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndKeepsFailedPicture
         addPicture(path(QStringLiteral("photos/") + p.name));
     project.images.insert(project.images.begin() + 2, project.entryFor(path("photos/broken.jpg")));
     project.style.setFlag(keys::resizeImages, false);
-    int saves = 0;
     ImageCommands commands(project, prompts, path("data/"));
-    commands.autoSave = [&] { ++saves; };
 
     EXPECT_FALSE(commands.rebuildThumbnails());
     ASSERT_EQ(project.images.size(), 5u) << "a picture the project held stays";
@@ -79,7 +77,6 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndKeepsFailedPicture
         EXPECT_EQ(entry.descriptorLine.height(), QString::number(pictures[i].height));
     }
     EXPECT_EQ(commands.failures(), QStringList{path("photos/broken.jpg")});
-    EXPECT_EQ(saves, 1);
     ASSERT_FALSE(prompts.shown.isEmpty());
     EXPECT_EQ(prompts.shown.last().kind, MessageKind::Error);
     EXPECT_TRUE(prompts.shown.last().text.startsWith("the following images are not processed, because an error occured:\r\n" +
@@ -179,12 +176,11 @@ TEST_F(ImageCommandsTest, AddingSkipsKnownDoubledAndUnreadableFiles)
     writeBytes(path("photos/bad.jpg"), "garbage");
     addPicture(path("photos/first.jpg"));
     project.style.setFlag(keys::resizeImages, true);
-    int pageRuns = 0;
     ImageCommands commands(project, prompts, path("data/"));
-    commands.createAllPages = [&] { ++pageRuns; };
 
     const int added = commands.addImages(
         {path("photos/FIRST.JPG"), path("photos/second.jpg"), path("photos/bad.jpg"), path("photos/second.jpg")});
+    commands.reportAdded(added);
     EXPECT_EQ(added, 1);
     ASSERT_EQ(project.images.size(), 2u);
     const ImageEntry &entry = project.images[1];
@@ -195,11 +191,10 @@ TEST_F(ImageCommandsTest, AddingSkipsKnownDoubledAndUnreadableFiles)
     EXPECT_FALSE(entry.exifText.isEmpty());
     EXPECT_TRUE(QFile::exists(album + "thumbs/th_second.jpg"));
     EXPECT_EQ(prompts.shown.last().text, QStringLiteral("Added 1 thumbnails"));
-    EXPECT_EQ(pageRuns, 1);
 
     EXPECT_EQ(commands.addImages({path("photos/Second.jpg")}), 0);
+    commands.reportAdded(0);
     EXPECT_EQ(prompts.shown.last().text, QStringLiteral("No thumbnails added"));
-    EXPECT_EQ(pageRuns, 2) << "the pages are written whether or not anything was added";
 }
 
 TEST_F(ImageCommandsTest, ManyPicturesKeepTheirOwnDataThroughTheWorkers)
@@ -254,6 +249,7 @@ TEST_F(ImageCommandsTest, AddingRefusesNamesThatCannotBeKeptOrWouldShareOutputs)
     const int added =
         commands.addImages({path("photos/Beach.jpg"), path("photos/same.jpg"), path("photos/same.ppm"), path("other/beach.jpg"),
                             path("photos/two\nlines.jpg"), invalid, path("photos/./beach.jpg")});
+    commands.reportAdded(added);
     // On a file system that tells letter case apart, Beach.jpg is a picture of its own.
     EXPECT_EQ(added, 2);
     ASSERT_EQ(project.images.size(), 3u);
@@ -284,13 +280,10 @@ TEST_F(ImageCommandsTest, OutputsThatCannotBeWrittenKeepThePicturesAndSayWhy)
     // A folder in the way makes the write fail as a read-only folder or a full disk would.
     QDir().mkpath(album + "thumbs/th_b.jpg");
     QDir().mkpath(album + "images/c.jpg");
-    int saves = 0;
     ImageCommands commands(project, prompts, path("data/"));
-    commands.autoSave = [&] { ++saves; };
 
     EXPECT_FALSE(commands.rebuildThumbnails());
     EXPECT_EQ(project.images.size(), 3u);
-    EXPECT_EQ(saves, 1);
     EXPECT_TRUE(prompts.shown.last().text.contains(path("photos/b.jpg") + ": cannot "))
         << prompts.shown.last().text.toStdString();
     EXPECT_TRUE(prompts.shown.last().text.contains(album + "thumbs/th_b.jpg"));

@@ -548,8 +548,6 @@ TEST_F(LifecycleTest, ThePictureWorkLeavesTheProjectFileToTheSave)
     const QByteArray before = readBytes(file);
     ASSERT_TRUE(lifecycle->openRecent(file));
     ImageCommands commands = lifecycle->imageCommands();
-    commands.autoSave = nullptr;
-    commands.createAllPages = nullptr;
     commands.createThumbnails();
     commands.resizeImages();
     EXPECT_EQ(readBytes(file), before) << "a run killed here leaves every EXIF text in the file";

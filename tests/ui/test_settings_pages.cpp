@@ -1,5 +1,5 @@
+#include "commands/AlbumCommands.h"
 #include "commands/ProjectLifecycle.h"
-#include "commands/WindowCommands.h"
 #include "core/ProgramSession.h"
 #include "core/ProjectFile.h"
 #include "site/ThemeFile.h"
