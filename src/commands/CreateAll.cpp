@@ -419,7 +419,7 @@ void ImageCommands::CreateAllRun::dropFailedPictures()
 {
     for (std::size_t i = m_plans.size(); i-- > 0;) {
         if (!counted(i))
-            m_project.DeletePicture(int(i));
+            m_project.deletePicture(int(i));
     }
 }
 

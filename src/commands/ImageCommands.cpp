@@ -491,7 +491,7 @@ bool ImageCommands::rebuildThumbnails(Failed failed)
 
         for (int i = int(made.size()) - 1; i >= 0 && failed == Failed::LeftOut; --i) {
             if (!made[std::size_t(i)])
-                m_project.DeletePicture(i);
+                m_project.deletePicture(i);
         }
         m_prompts.status(statusLine(m_totals));
     }
@@ -552,7 +552,7 @@ void ImageCommands::selectImages(const QStringList &files)
     m_failures.clear();
     for (const QString &file : admit(files)) {
         ImageEntry entry = m_project.entryFor(file);
-        entry.descriptorLine.line = QStringLiteral(",,,,");
+        entry.descriptions = PictureDescriptions::fromLine(QStringLiteral(",,,,"));
         m_project.images.push_back(entry);
     }
     rebuildThumbnails(Failed::LeftOut);
@@ -780,7 +780,7 @@ void ImageCommands::makeNewPictureFiles(const std::vector<int> &added)
     // A new picture without its thumbnail or web image would leave a hole in the album.
     for (int k = int(added.size()) - 1; k >= 0; --k) {
         if (!thumbnails[std::size_t(k)] || !webImages[std::size_t(k)])
-            m_project.DeletePicture(added[std::size_t(k)]);
+            m_project.deletePicture(added[std::size_t(k)]);
     }
 }
 

@@ -63,7 +63,6 @@ namespace kelmo {
 
 namespace {
 
-enum WindowState { NormalState = 1, MinimizedState = 2, MaximizedState = 3 };
 // How often the enabling rules run while the window is idle.
 constexpr int kIdleRulesMs = 250;
 constexpr int kTransformPage = 14;
@@ -428,7 +427,7 @@ void MainWindow::buildMenus()
 
     QMenu *view = addMenu(nullptr, QStringLiteral("&View"), "View1");
     m_sideLeft = addItem(view, QStringLiteral("Side Panel on the Left"), "SidePanelontheLeft1",
-                         [this] { placeSidePanel(m_session.settings().sidePanelPlace != 0); });
+                         [this] { placeSidePanel(m_session.settings().sidePanelPlace != SidePanelPlace::Left); });
     m_showToolBar = addItem(view, QStringLiteral("Show Toolbar"), "showtoolbar1", [this] {
         m_session.settings().toolBarVisible = m_showToolBar->isChecked();
         placeToolBar();
@@ -606,7 +605,7 @@ void MainWindow::buildPopupMenus()
     // The preferences may have chosen another editor since the menu was last shown.
     const auto caption = [this, external] {
         external->setText(QStringLiteral("Open In External Editor / Viewer [") +
-                          NameWithoutExtension(m_session.settings().externalEditor) + u']');
+                          NameWithoutExtension(StoredFile(m_session.settings().externalEditor)) + u']');
     };
     caption();
     connect(picture, &QMenu::aboutToShow, this, caption);
@@ -733,10 +732,9 @@ void MainWindow::connectWorkspace()
     on("OpenInDefaultEditor1", [this] { openPicture(m_grid->currentPicture(), PictureProgram::Default); });
     on("OpenInExternalEditor1", [this] { openPicture(m_grid->currentPicture(), PictureProgram::External); });
     connect(m_grid, &ThumbnailGrid::pictureDoubleClicked, this, [this](int index) {
-        // " Double Click Thumbnail ": 0 none, 1 the default program, 2 the external editor.
-        const int choice = m_session.settings().doubleClickAction;
-        if (choice == 1 || choice == 2)
-            openPicture(index, choice == 1 ? PictureProgram::Default : PictureProgram::External);
+        const DoubleClickAction choice = m_session.settings().doubleClickAction;
+        if (choice == DoubleClickAction::DefaultProgram || choice == DoubleClickAction::ExternalProgram)
+            openPicture(index, choice == DoubleClickAction::DefaultProgram ? PictureProgram::Default : PictureProgram::External);
     });
     on("PreviewEffect1", [this] {
         const int current = m_grid->currentPicture();
@@ -899,7 +897,7 @@ void MainWindow::holdProjectLock()
     m_lockedProject = path;
     // Another run holds the file (the lock has named it): the project just opened is let go.
     if (!m_lifecycle.lockProject(path, kNoWait))
-        project.Clear();
+        project.clear();
 }
 
 bool MainWindow::lockBeforeOpening(const QString &path)
@@ -1040,7 +1038,7 @@ void MainWindow::markSelectedNode(QTreeWidgetItem *item)
 
 void MainWindow::placeSidePanel(bool left)
 {
-    m_session.settings().sidePanelPlace = left ? 0 : 1;
+    m_session.settings().sidePanelPlace = left ? SidePanelPlace::Left : SidePanelPlace::Right;
     const QList<int> sizes = m_sideSplitter->sizes();
     m_sideSplitter->insertWidget(left ? 0 : 1, m_leftPanel);
     if (sizes.size() == 2)
@@ -1098,17 +1096,17 @@ void MainWindow::setFullScreenView(bool on)
 void MainWindow::applySettings()
 {
     const ProgramSettings &settings = m_session.settings();
-    if (settings.windowState == NormalState) {
+    if (settings.windowState == WindowShowState::Normal) {
         resize(settings.windowWidth, settings.windowHeight);
         move(settings.windowLeft, settings.windowTop);
-    } else if (settings.windowState == MinimizedState) {
+    } else if (settings.windowState == WindowShowState::Minimized) {
         setWindowState(Qt::WindowMinimized);
-    } else if (settings.windowState == MaximizedState) {
+    } else if (settings.windowState == WindowShowState::Maximized) {
         setWindowState(Qt::WindowMaximized);
     }
     const int side = std::max(settings.sidePanelWidth, kMinimumSidePanel);
     m_sideSplitter->setSizes({side, std::max(settings.windowWidth - side, 100)});
-    placeSidePanel(settings.sidePanelPlace == 0);
+    placeSidePanel(settings.sidePanelPlace == SidePanelPlace::Left);
     m_listSplitter->setSizes(
         {std::max(settings.listPanelHeight, 40), std::max(settings.windowHeight - settings.listPanelHeight, 100)});
     setCodePageVisible(settings.codePageVisible);
@@ -1121,8 +1119,10 @@ void MainWindow::applySettings()
 void MainWindow::storeSettings()
 {
     ProgramSettings &settings = m_session.settings();
-    settings.windowState = isMaximized() ? MaximizedState : isMinimized() ? MinimizedState : NormalState;
-    if (settings.windowState == NormalState) {
+    settings.windowState = isMaximized() ? WindowShowState::Maximized
+        : isMinimized()                  ? WindowShowState::Minimized
+                                         : WindowShowState::Normal;
+    if (settings.windowState == WindowShowState::Normal) {
         settings.windowWidth = width();
         settings.windowHeight = height();
         settings.windowTop = y();
@@ -1164,7 +1164,8 @@ void MainWindow::firstActivation()
     m_bottomSplitter->setSizes({shared - bottom, bottom});
     showSettingsPage(0);
     const ProgramSettings &settings = m_session.settings();
-    if (!settings.openLastProject || !QFileInfo(settings.lastProject).isFile() || lockBeforeOpening(settings.lastProject))
+    if (!settings.openLastProject || !settings.lastProject || !QFileInfo(*settings.lastProject).isFile() ||
+        lockBeforeOpening(*settings.lastProject))
         m_lifecycle.reopenAtStart();
     m_session.startupDone();
     const QFileInfo named(m_commandLineProject);

@@ -47,7 +47,8 @@ protected:
             ImageEntry entry = album.entryFor(path(QStringLiteral("photos/") + QLatin1String(picture)));
             entry.webImageName = QLatin1String(picture);
             entry.exifText = QStringLiteral("EXIF of ") + QLatin1String(picture);
-            entry.descriptorLine.line = QStringLiteral(",\"about ") + QLatin1String(picture) + QStringLiteral("\",,,");
+            entry.descriptions =
+                PictureDescriptions::fromLine(QStringLiteral(",\"about ") + QLatin1String(picture) + QStringLiteral("\",,,"));
             album.images.push_back(entry);
         }
         const QString file = projectsFolder() + name + QStringLiteral(".dps");
