@@ -92,9 +92,9 @@ struct ProgramSettings {
     int mainTab;
     int sideTab;
     OptionalFile themeFile;
-    int indexBaseColour;
+    UiColor indexBaseColour;
     int indexColourShift;
-    int photoBaseColour;
+    UiColor photoBaseColour;
     int photoColourShift;
     bool indexSchemeWithTitleBorder;
     bool photoSchemeWithTitleBorder;

@@ -775,7 +775,7 @@ QWidget *SettingsPages::buildColourGenerator()
         const char *title;
         const char *suffix;
         ColourPages pages;
-        int *base;
+        UiColor *base;
         int *offset;
         bool *withScrollbars;
     };
@@ -791,10 +791,10 @@ QWidget *SettingsPages::buildColourGenerator()
         const QString suffix = QString::fromLatin1(generator.suffix);
         auto *base = new ColourButton(side);
         base->setObjectName(QStringLiteral("BaseColor") + suffix);
-        base->setColour(ColourTextOfBgr(std::uint32_t(*generator.base)));
-        int *baseValue = generator.base;
+        base->setColour(ColourTextOfBgr(generator.base->bgr));
+        UiColor *baseValue = generator.base;
         connect(base, &ColourButton::colourChosen, this,
-                [baseValue](const QString &colour) { *baseValue = int(BgrOfColourText(colour)); });
+                [baseValue](const QString &colour) { baseValue->bgr = BgrOfColourText(colour); });
         connect(base, &QWidget::customContextMenuRequested, this,
                 [this, base](QPoint at) { showColourMenu(base, base->mapToGlobal(at)); });
         auto *slider = new QSlider(Qt::Horizontal, side);

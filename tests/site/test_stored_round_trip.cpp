@@ -63,6 +63,7 @@ TEST_F(StoredRoundTripTest, SettingsFileWithEveryKey)
     EXPECT_EQ(settings.workspaceBackgroundColour, UiColor{0x808000});
     EXPECT_EQ(settings.workspaceSelectionColour, UiColor{0x332211});
     EXPECT_EQ(settings.captionColour, UiColor{0xFFFFFFFF});
+    EXPECT_EQ(settings.indexBaseColour, UiColor{0x0000FF});
     EXPECT_EQ(settings.recentProjects, (QStringList{"/projects/Summer.dps", "", "/projects/[none].dps"}));
 
     ASSERT_TRUE(WriteMainSettings(settings, file).ok());
