@@ -29,9 +29,9 @@ int main()
         for (int i = 0; i < count; ++i) {
             ImageEntry entry;
             entry.originalPath = picture;
-            entry.descriptorLine = DescriptionRecord::compose(i, QStringLiteral("Picture %1").arg(i),
-                                                              QStringLiteral("A longer text<br>on two lines"),
-                                                              QStringLiteral("800"), QStringLiteral("600"));
+            entry.descriptions =
+                PictureDescriptions(i, QStringLiteral("Picture %1").arg(i), QStringLiteral("A longer text<br>on two lines"),
+                                    QStringLiteral("800"), QStringLiteral("600"));
             entry.exifText = QStringLiteral("Date: 2024-05-01<br>Camera: Example");
             entry.webImageName = QStringLiteral("picture%1.jpg").arg(i);
             project.images.push_back(entry);

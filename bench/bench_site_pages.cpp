@@ -47,9 +47,9 @@ int main()
         for (int i = 0; i < pictures; ++i) {
             ImageEntry image = project.entryFor(QStringLiteral("/photos/IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
             image.webImageName = image.fileName;
-            image.descriptorLine =
-                DescriptionRecord::compose(i, QStringLiteral("Photo %1").arg(i), QStringLiteral("A longer text<br>on two lines"),
-                                           QStringLiteral("800"), QStringLiteral("600"));
+            image.descriptions =
+                PictureDescriptions(i, QStringLiteral("Photo %1").arg(i), QStringLiteral("A longer text<br>on two lines"),
+                                    QStringLiteral("800"), QStringLiteral("600"));
             image.exifText = QStringLiteral("File Name: x.jpg<br>Make (Model): Cam (One)");
             QFile::copy(thumbnail, image.thumbnailPath);
             project.images.push_back(image);

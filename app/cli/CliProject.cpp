@@ -75,6 +75,6 @@ bool CliAlbum::open(const QString &path, Damaged damaged)
     if (refusal.isEmpty())
         return loaded;
     context.prompts.error(refusal);
-    project.Clear();
+    project.clear();
     return false;
 }

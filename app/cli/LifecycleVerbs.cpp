@@ -107,9 +107,9 @@ int VerbNew(CliContext &context)
     choices.addExif = defaults.addExif;
     choices.copyright = defaults.copyright;
     choices.addExtra = defaults.addExtra;
-    choices.filter = session.settings().resamplingFilter;
+    choices.filter = int(session.settings().resamplingFilter);
     choices.onlyGreater = session.settings().resizeOnlyLarger;
-    choices.ratio = session.settings().imageRatio;
+    choices.ratio = int(session.settings().imageRatio);
 
     CliAlbum run(context);
     // The questions about a folder that holds other files and a project of the same name.

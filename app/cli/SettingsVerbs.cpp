@@ -28,27 +28,30 @@ QString nameOf(StyleKey key)
     return QString::fromLatin1(section.data(), qsizetype(section.size())) + u'.' + QLatin1String(key.info().key);
 }
 
-QStringList settingNames()
+// Readable names ("thumbnailMaxSize") when bySection is false.
+QStringList settingNames(bool bySection)
 {
     QStringList names;
     for (int i = 0; i < kStyleKeyCount; ++i) {
         if (isProjectSetting(kStyleKeys[i]))
-            names.append(nameOf(StyleKey{i}));
+            names.append(bySection ? nameOf(StyleKey{i}) : QLatin1String(ReadableName(StyleKey{i})));
     }
     return names;
 }
 
-// The row "SECTION.KEY" names (letter case ignored); nothing, after an error that suggests the
-// nearest names, when there is none.
+// The row "SECTION.KEY" or a readable name names (letter case ignored); nothing, after an error
+// that suggests the nearest names of the same kind, when there is none.
 std::optional<StyleKey> findSetting(const QString &name, Prompts &prompts)
 {
     const qsizetype dot = name.indexOf(u'.');
-    const std::optional<StyleKey> key = dot > 0 ? FindStyleKey(name.left(dot), name.mid(dot + 1)) : std::nullopt;
+    const std::optional<StyleKey> key = dot > 0 ? FindStyleKey(name.left(dot), name.mid(dot + 1))
+        : dot < 0                               ? FindStyleKeyNamed(name)
+                                                : std::nullopt;
     if (key && isProjectSetting(key->info()))
         return key;
-    const QStringList near = NearestNames(name, settingNames());
+    const QStringList near = NearestNames(name, settingNames(dot >= 0));
     prompts.error(QStringLiteral("There is no setting \"%1\"; ").arg(name) +
-                  (near.isEmpty() ? QStringLiteral("\"kelmo-cli get PROJECT.dps\" lists them all")
+                  (near.isEmpty() ? QStringLiteral("\"kelmo-cli get --names PROJECT.dps\" lists them all")
                                   : QStringLiteral("did you mean ") + near.join(QStringLiteral(", ")) + u'?'));
     return std::nullopt;
 }
@@ -111,7 +114,7 @@ struct Assignment {
     QString value;
 };
 
-// "SECTION.KEY=VALUE" arguments; nothing, after an error for each bad one, when one is bad.
+// "SECTION.KEY=VALUE" and "NAME=VALUE" arguments; nothing, after an error for each bad one, when one is bad.
 std::optional<std::vector<Assignment>> readAssignments(const QStringList &texts, Prompts &prompts)
 {
     std::vector<Assignment> assignments;
@@ -119,7 +122,7 @@ std::optional<std::vector<Assignment>> readAssignments(const QStringList &texts,
     for (const QString &text : texts) {
         const qsizetype equals = text.indexOf(u'=');
         if (equals < 0) {
-            prompts.error(QStringLiteral("Expected SECTION.KEY=VALUE, not \"%1\"").arg(text));
+            prompts.error(QStringLiteral("Expected SECTION.KEY=VALUE or NAME=VALUE, not \"%1\"").arg(text));
             allGood = false;
             continue;
         }
@@ -182,8 +185,14 @@ int VerbGet(CliContext &context)
     // A project without pictures still has its settings.
     if (!album.open(context.args[0]) && !album.project.state.isOpen())
         return 1;
-    for (const StyleKey key : keys)
-        std::printf("%s=%s\n", qPrintable(nameOf(key)), album.project.style.storedText(key).toLocal8Bit().constData());
+    // The readable name stands before a tab, so that the rest of the line is what set takes.
+    const bool withNames = context.options.contains(QStringLiteral("names"));
+    for (const StyleKey key : keys) {
+        const QByteArray readable =
+            withNames ? QByteArray(ReadableName(key).data(), qsizetype(ReadableName(key).size())) + '\t' : QByteArray();
+        std::printf("%s%s=%s\n", readable.constData(), qPrintable(nameOf(key)),
+                    album.project.style.storedText(key).toLocal8Bit().constData());
+    }
     return 0;
 }
 

@@ -9,6 +9,8 @@ constexpr VerbOption kForce{"force", nullptr, "Replace what is in the way instea
 constexpr VerbOption kProjectOptions[] = {kDropMissing};
 constexpr VerbOption kCreateAllOptions[] = {kDropMissing,
                                             {"full", nullptr, "Remake every thumbnail and web image, also those up to date."}};
+constexpr VerbOption kGetOptions[] = {
+    kDropMissing, {"names", nullptr, "Put each setting's readable name (as set takes it too) and a tab before its line."}};
 constexpr VerbOption kSaveAsOptions[] = {kDropMissing, kForce};
 constexpr VerbOption kNewOptions[] = {
     {"photos", "DIR", "The folder whose pictures make the album.", true},
@@ -67,10 +69,14 @@ constexpr Verb kVerbs[] = {
      "Adds pictures with their thumbnails and web images, and writes the pages.", VerbAddImages},
     {"transform", "PROJECT.dps INDEX rotate90|rotate270|fliph|flipv", 3, 3, kProjectOptions,
      "Turns or flips one original JPEG without loss (INDEX counts from 0) and remakes its files.", VerbTransform},
-    {"get", "PROJECT.dps [SECTION.KEY...]", 1, kAnyNumber, kProjectOptions,
-     "Shows the project's settings as SECTION.KEY=VALUE lines; without keys, all of them.", VerbGet},
+    {"get", "PROJECT.dps [SECTION.KEY...]", 1, kAnyNumber, kGetOptions,
+     "Shows the project's settings as SECTION.KEY=VALUE lines, which set takes back; without keys, all of them. A "
+     "setting is named by SECTION.KEY or by its readable name (thumbnailMaxSize), letter case ignored.",
+     VerbGet},
     {"set", "PROJECT.dps SECTION.KEY=VALUE...", 2, kAnyNumber, kProjectOptions,
-     "Changes settings and saves the project; when one value is refused, nothing changes.", VerbSet},
+     "Changes settings and saves the project; when one value is refused, nothing changes. NAME=VALUE takes a "
+     "setting's readable name (thumbnailMaxSize=150).",
+     VerbSet},
     {"save-as", "PROJECT.dps NEW.dps", 2, 2, kSaveAsOptions,
      "Saves the project under a new name, over another project only with --force (kept as NEW.bak); of a damaged "
      "project, what can be read.",

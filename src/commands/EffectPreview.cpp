@@ -14,6 +14,9 @@
 
 namespace kelmo {
 
+static_assert(std::tuple_size_v<decltype(imaging::kThumbnailEffects)> == kChoiceLabels<Effect>.size(),
+              "every effect the project's list names has its function");
+
 imaging::Bitmap PreviewEffectImage(const AlbumProject &project, int index, imaging::Size previewSize)
 {
     if (index < 0 || index >= int(project.images.size()))

@@ -180,7 +180,7 @@ std::optional<bool> ImageCommands::runThumbnails(Failed failed)
         }
         for (int i = int(steps.size()) - 1; i >= 0 && failed == Failed::LeftOut; --i) {
             if (!MadeWhole(steps[std::size_t(i)].thumbnail))
-                m_project.DeletePicture(i);
+                m_project.deletePicture(i);
         }
         m_prompts.status(PictureTotalsLine(m_project, made));
     }
@@ -207,7 +207,7 @@ void ImageCommands::selectImages(const QStringList &files)
     m_failures.clear();
     for (const QString &file : admit(files)) {
         ImageEntry entry = m_project.entryFor(file);
-        entry.descriptorLine.line = QStringLiteral(",,,,");
+        entry.descriptions = PictureDescriptions::fromLine(QStringLiteral(",,,,"));
         m_project.images.push_back(entry);
     }
     rebuildThumbnails(Failed::LeftOut);
@@ -325,7 +325,7 @@ int ImageCommands::addImages(const QStringList &files)
             CountEach(m_prompts, AlbumFile::Thumbnail, made[k].thumbnail);
             CountEach(m_prompts, AlbumFile::WebImage, copied[k].webImage);
             if (!MadeWhole(made[k].thumbnail) || !MadeWhole(copied[k].webImage))
-                m_project.DeletePicture(added[k]);
+                m_project.deletePicture(added[k]);
         }
         updateStatusTotals();
     }

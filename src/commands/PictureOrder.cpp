@@ -119,7 +119,7 @@ int DeletePictures(AlbumProject &project, QList<int> positions, const QString &d
     (void)writtenThumbnails.store();
     (void)writtenImages.store();
     for (auto it = positions.rbegin(); it != positions.rend(); ++it)
-        project.DeletePicture(*it);
+        project.deletePicture(*it);
     return deleted;
 }
 

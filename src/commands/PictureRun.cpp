@@ -443,7 +443,7 @@ void PictureRun::dropFailedPictures()
 {
     for (std::size_t k = m_plans.size(); k-- > 0;) {
         if (!counted(k))
-            m_project.DeletePicture(m_plans[k].index);
+            m_project.deletePicture(m_plans[k].index);
     }
 }
 

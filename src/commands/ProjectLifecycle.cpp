@@ -82,8 +82,8 @@ bool ProjectLifecycle::reopenAtStart()
 {
     BusyFlag busy(*this);
     const ProgramSettings &settings = m_session.settings();
-    if (settings.lastProject != kNoneText && settings.openLastProject && QFileInfo(settings.lastProject).isFile() &&
-        load(settings.lastProject))
+    if (settings.lastProject && settings.openLastProject && QFileInfo(*settings.lastProject).isFile() &&
+        load(*settings.lastProject))
         return true;
     m_project.state.set(kNoneText, false);
     return false;
@@ -168,13 +168,13 @@ bool ProjectLifecycle::load(const QString &path)
         for (const StyleKey key : kAlbumFolders) {
             if (!albumFolderAllowed(m_project.style.text(key))) {
                 m_prompts.error(QStringLiteral("Cannot open project"));
-                m_project.Clear();
+                m_project.clear();
                 return false;
             }
         }
         // Another run may be changing the file: nothing here writes to it without the lock.
         if (!lockProject(QFileInfo(path).absoluteFilePath())) {
-            m_project.Clear();
+            m_project.clear();
             return false;
         }
         removeLeftoverTemporaries();
@@ -353,7 +353,7 @@ void ProjectLifecycle::close()
     BusyFlag busy(*this);
     if (m_project.state.isModified())
         askToSave();
-    m_project.Clear();
+    m_project.clear();
     m_prompts.status(QString());
 }
 
@@ -380,7 +380,7 @@ bool ProjectLifecycle::deleteProject()
     if (!failed.isEmpty())
         m_prompts.error(QStringLiteral("Cannot move to the trash:\r\n") + failed.join(QStringLiteral("\r\n")));
 
-    m_project.Clear();
+    m_project.clear();
     m_prompts.status(QString());
     return failed.isEmpty();
 }
@@ -618,7 +618,7 @@ bool ProjectLifecycle::newProject()
         if (holdsFiles(chosen) && m_prompts.message(MessageKind::Warning, kNotEmpty, Buttons::YesNo) != Answer::Yes)
             return false;
 
-        m_project.Clear();
+        m_project.clear();
         m_project.extraLines = DefaultExtraLines();
         startLanguage();
         makeAlbumFolders(NormalizeFolder(chosen));

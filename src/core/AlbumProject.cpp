@@ -5,6 +5,7 @@
 #include "core/TextUtils.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace kelmo {
 
@@ -14,7 +15,7 @@ const QString kBreak = QStringLiteral("<br>");
 
 QString quoted(const QString &text)
 {
-    QString inner = TrimText(text);
+    QString inner = text;
     inner.replace(u'"', QLatin1String("\"\""));
     return u'"' + inner + u'"';
 }
@@ -30,26 +31,50 @@ QString withBreakTags(const QString &text)
 
 }
 
-QString DescriptionRecord::field(int index) const
+PictureDescriptions::PictureDescriptions(int position, const QString &shortText, const QString &heldLongText,
+                                         const QString &width, const QString &height)
+    : m_position(QString::number(position))
+    , m_shortText(TrimText(shortText))
+    , m_longText(TrimText(heldLongText))
+    , m_width(TrimText(width))
+    , m_height(TrimText(height))
+    , m_readLine(std::nullopt)
+{
+}
+
+PictureDescriptions PictureDescriptions::fromLine(const QString &line)
 {
     CsvLine splitter;
     splitter.setSeparator(QStringLiteral(","));
     splitter.setSourceString(line);
-    return TrimText(splitter.field(index));
+    PictureDescriptions read;
+    QString *fields[] = {&read.m_position, &read.m_shortText, &read.m_longText, &read.m_width, &read.m_height};
+    for (qsizetype i = 0; i < qsizetype(std::size(fields)); ++i)
+        *fields[i] = TrimText(splitter.field(i));
+    read.m_readLine = line;
+    return read;
 }
 
-QString DescriptionRecord::longDescription() const
+QString PictureDescriptions::line() const
 {
-    QString text = field(2);
+    if (m_readLine)
+        return *m_readLine;
+    return m_position + u',' + quoted(m_shortText) + u',' + quoted(m_longText) + u',' + m_width + u',' + m_height;
+}
+
+bool operator==(const PictureDescriptions &a, const PictureDescriptions &b)
+{
+    const auto fields = [](const PictureDescriptions &d) {
+        return std::tie(d.m_position, d.m_shortText, d.m_longText, d.m_width, d.m_height);
+    };
+    return fields(a) == fields(b) && a.line() == b.line();
+}
+
+QString PictureDescriptions::longDescription() const
+{
+    QString text = m_longText;
     text.replace(kBreak, QLatin1String("\r\n"));
     return text;
-}
-
-DescriptionRecord DescriptionRecord::compose(int position, const QString &shortText, const QString &heldLongText,
-                                             const QString &width, const QString &height)
-{
-    return {QString::number(position) + u',' + quoted(shortText) + u',' + quoted(heldLongText) + u',' + TrimText(width) + u',' +
-            TrimText(height)};
 }
 
 ImageEntry AlbumProject::entryFor(const QString &originalPath) const
@@ -64,8 +89,7 @@ ImageEntry AlbumProject::entryFor(const QString &originalPath) const
 ImageEntry AlbumProject::newPicture(const QString &originalPath, int position) const
 {
     ImageEntry entry = entryFor(originalPath);
-    entry.descriptorLine =
-        DescriptionRecord::compose(position, NameWithoutExtension(entry.fileName), QString(), QString(), QString());
+    entry.descriptions = PictureDescriptions(position, NameWithoutExtension(entry.fileName), QString(), QString(), QString());
     return entry;
 }
 
@@ -76,7 +100,7 @@ QString AlbumProject::thumbnailPathFor(const QString &originalPath) const
         extension;
 }
 
-void AlbumProject::MovePicture(int from, int to)
+void AlbumProject::movePicture(int from, int to)
 {
     if (!isPicture(from) || !isPicture(to) || from == to)
         return;
@@ -87,13 +111,13 @@ void AlbumProject::MovePicture(int from, int to)
         std::rotate(first + to, first + from, first + from + 1);
 }
 
-void AlbumProject::DeletePicture(int position)
+void AlbumProject::deletePicture(int position)
 {
     if (isPicture(position))
         images.erase(images.begin() + position);
 }
 
-void AlbumProject::Clear()
+void AlbumProject::clear()
 {
     state.set(QString::fromLatin1(kNone), false);
     for (const StyleKey key : {keys::albumFolder, keys::thumbnailsFolder, keys::imagesFolder})
@@ -107,52 +131,52 @@ void AlbumProject::Clear()
 
 QString AlbumProject::shortDescription(int index) const
 {
-    return isPicture(index) ? images[std::size_t(index)].descriptorLine.shortDescription() : QString();
+    return isPicture(index) ? images[std::size_t(index)].descriptions.shortDescription() : QString();
 }
 
 void AlbumProject::setShortDescription(int index, const QString &text)
 {
     if (!isPicture(index))
         return;
-    const DescriptionRecord &line = images[std::size_t(index)].descriptorLine;
-    rebuildLine(index, text, line.field(2), line.width(), line.height());
+    const PictureDescriptions &line = images[std::size_t(index)].descriptions;
+    recompose(index, text, line.heldLongDescription(), line.width(), line.height());
 }
 
 QString AlbumProject::longDescription(int index) const
 {
-    return isPicture(index) ? images[std::size_t(index)].descriptorLine.longDescription() : QString();
+    return isPicture(index) ? images[std::size_t(index)].descriptions.longDescription() : QString();
 }
 
 void AlbumProject::setLongDescription(int index, const QString &text)
 {
     if (!isPicture(index))
         return;
-    const DescriptionRecord &line = images[std::size_t(index)].descriptorLine;
-    rebuildLine(index, line.shortDescription(), withBreakTags(text), line.width(), line.height());
+    const PictureDescriptions &line = images[std::size_t(index)].descriptions;
+    recompose(index, line.shortDescription(), withBreakTags(text), line.width(), line.height());
 }
 
 QString AlbumProject::webImageWidth(int index) const
 {
-    return isPicture(index) ? images[std::size_t(index)].descriptorLine.width() : QString();
+    return isPicture(index) ? images[std::size_t(index)].descriptions.width() : QString();
 }
 
 QString AlbumProject::webImageHeight(int index) const
 {
-    return isPicture(index) ? images[std::size_t(index)].descriptorLine.height() : QString();
+    return isPicture(index) ? images[std::size_t(index)].descriptions.height() : QString();
 }
 
 void AlbumProject::setWebImageSize(int index, int width, int height)
 {
     if (!isPicture(index))
         return;
-    const DescriptionRecord &line = images[std::size_t(index)].descriptorLine;
-    rebuildLine(index, line.shortDescription(), line.field(2), QString::number(width), QString::number(height));
+    const PictureDescriptions &line = images[std::size_t(index)].descriptions;
+    recompose(index, line.shortDescription(), line.heldLongDescription(), QString::number(width), QString::number(height));
 }
 
-void AlbumProject::rebuildLine(int index, const QString &shortText, const QString &heldLongText, const QString &width,
-                               const QString &height)
+void AlbumProject::recompose(int index, const QString &shortText, const QString &heldLongText, const QString &width,
+                             const QString &height)
 {
-    images[std::size_t(index)].descriptorLine = DescriptionRecord::compose(index, shortText, heldLongText, width, height);
+    images[std::size_t(index)].descriptions = PictureDescriptions(index, shortText, heldLongText, width, height);
 }
 
 }

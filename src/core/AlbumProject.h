@@ -6,29 +6,47 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace kelmo {
 
-// One picture's description line: position, "short", "long", web-image width, height. The line is
-// kept as stored; a changed field rebuilds the whole line. Fields beyond the line read as empty.
-struct DescriptionRecord {
-    QString line = QStringLiteral(",,");
+// One picture's descriptions: short and long text and the web image's width and height, with the
+// position the project file's line gives them. The line ("position,"short","long",width,height")
+// is parsed when read and composed when written; descriptions no one changed are written back as
+// the line they were read from, so a file keeps its bytes.
+class PictureDescriptions {
+public:
+    // A picture the file has no line for: the line ",,".
+    PictureDescriptions() = default;
+    // Texts trimmed; the long text holds its line breaks as "<br>".
+    PictureDescriptions(int position, const QString &shortText, const QString &heldLongText, const QString &width,
+                        const QString &height);
+    // Fields beyond the line read as empty; every field is trimmed.
+    static PictureDescriptions fromLine(const QString &line);
 
-    // Field i of the line, trimmed.
-    QString field(int index) const;
-    QString shortDescription() const { return field(1); }
-    // Line breaks are held as "<br>" and given back as CR LF.
+    // A double quote inside a text is doubled, so that the line still splits into its five fields.
+    QString line() const;
+
+    const QString &shortDescription() const { return m_shortText; }
+    // Line breaks given back as CR LF.
     QString longDescription() const;
-    QString width() const { return field(3); }
-    QString height() const { return field(4); }
+    // Line breaks as "<br>", as stored.
+    const QString &heldLongDescription() const { return m_longText; }
+    const QString &width() const { return m_width; }
+    const QString &height() const { return m_height; }
 
-    // The line for the held texts (long description with "<br>"); a double quote inside a text is
-    // doubled so that the line still splits into its five fields.
-    static DescriptionRecord compose(int position, const QString &shortText, const QString &heldLongText, const QString &width,
-                                     const QString &height);
+    // The same texts and sizes, written as the same line, however each was made.
+    friend bool operator==(const PictureDescriptions &a, const PictureDescriptions &b);
 
-    friend bool operator==(const DescriptionRecord &, const DescriptionRecord &) = default;
+private:
+    QString m_position;
+    QString m_shortText;
+    QString m_longText;
+    QString m_width;
+    QString m_height;
+    // The line the fields were read from; none once they were composed here.
+    std::optional<QString> m_readLine = QStringLiteral(",,");
 };
 
 // One picture of the album; everything here moves and goes together.
@@ -36,7 +54,7 @@ struct ImageEntry {
     QString originalPath;
     QString fileName;
     QString thumbnailPath;
-    DescriptionRecord descriptorLine;
+    PictureDescriptions descriptions;
     QString exifText;
     QString webImageName;
 
@@ -68,10 +86,10 @@ public:
     QString thumbnailPathFor(const QString &originalPath) const;
 
     // Out-of-range positions are ignored.
-    void MovePicture(int from, int to);
-    void DeletePicture(int position);
+    void movePicture(int from, int to);
+    void deletePicture(int position);
     // No project: "[none]", no folders, pictures, extra lines or background images.
-    void Clear();
+    void clear();
 
     QString shortDescription(int index) const;
     void setShortDescription(int index, const QString &text);
@@ -83,8 +101,7 @@ public:
 
 private:
     bool isPicture(int index) const { return index >= 0 && index < int(images.size()); }
-    void rebuildLine(int index, const QString &shortText, const QString &heldLongText, const QString &width,
-                     const QString &height);
+    void recompose(int index, const QString &shortText, const QString &heldLongText, const QString &width, const QString &height);
 };
 
 }

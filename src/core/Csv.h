@@ -25,7 +25,6 @@ public:
 
     void setSourceString(const Text &line)
     {
-        m_source = line;
         m_fields.clear();
         const bool hasSeparator = m_separator.size() == 1;
         bool inQuotes = false;
@@ -48,7 +47,6 @@ public:
         }
         m_fields.append(field);
     }
-    const Text &sourceString() const { return m_source; }
 
     const QList<Text> &fieldList() const { return m_fields; }
     qsizetype fieldCount() const { return m_fields.size(); }
@@ -58,7 +56,6 @@ public:
 private:
     Text m_separator = Text(",");
     Char m_quote = Char('"');
-    Text m_source;
     QList<Text> m_fields;
 };
 

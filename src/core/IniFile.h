@@ -51,8 +51,6 @@ public:
     void eraseSection(const QString &section);
     // Removes every line: the next store writes the file afresh.
     void clear();
-    // Stores now, whatever the mode; a failure is seen by the next store.
-    void updateFile() { (void)store(); }
 
     // While batch mode is on, writes change memory only; turning it off does not store.
     void setBatchMode(bool on) { m_batch = on; }

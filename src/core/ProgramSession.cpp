@@ -55,7 +55,7 @@ FileResult ProgramSession::finish()
 {
     WritePortableMarker(m_folders.programFolder, m_folders.portable);
     QFile::remove(m_folders.dataFolder + QStringLiteral("__temp.html"));
-    m_settings.lastProject = m_project.state.path();
+    m_settings.lastProject = FileFromStored(m_project.state.path());
     return WriteMainSettings(m_settings, m_folders.settingsFile);
 }
 

@@ -26,8 +26,11 @@ constexpr NamedColor kNamedColors[] = {
     {"clBlue", 0xFF0000},   {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
 };
 
-using Field =
-    std::variant<int ProgramSettings::*, bool ProgramSettings::*, QString ProgramSettings::*, UiColor ProgramSettings::*>;
+using Field = std::variant<int ProgramSettings::*, bool ProgramSettings::*, QString ProgramSettings::*,
+                           OptionalFile ProgramSettings::*, UiColor ProgramSettings::*, WindowShowState ProgramSettings::*,
+                           SidePanelPlace ProgramSettings::*, DoubleClickAction ProgramSettings::*,
+                           WorkspaceLook ProgramSettings::*, TransformScale ProgramSettings::*, ThumbnailRatio ProgramSettings::*,
+                           ImageRatio ProgramSettings::*, Effect ProgramSettings::*, ResamplingFilter ProgramSettings::*>;
 
 enum Flag : unsigned {
     None = 0,
@@ -35,86 +38,89 @@ enum Flag : unsigned {
     WriteOnly = 2, // not read at start
     NormalStateOnly = 4, // written only while the window is in its normal state
     AfterRecent = 8, // written after the recent projects
+    ColourNumber = 16, // a colour stored as the decimal number 0x00BBGGRR, not by name
 };
 
+// The stored key of a value, its member and its default as the file would hold it.
 struct SettingRow {
     const char *section;
     const char *key;
     Field field;
+    const char *defaultText;
     unsigned flags = None;
 };
 
 // The main window's keys in the order they are written.
 const SettingRow kRows[] = {
-    {"Window", "State", &ProgramSettings::windowState},
-    {"Window", "Width", &ProgramSettings::windowWidth, NormalStateOnly},
-    {"Window", "Height", &ProgramSettings::windowHeight, NormalStateOnly},
-    {"Window", "Top", &ProgramSettings::windowTop, NormalStateOnly},
-    {"Window", "Left", &ProgramSettings::windowLeft, NormalStateOnly},
-    {"Window", "Splitter1", &ProgramSettings::sidePanelWidth},
-    {"Window", "Splitter1Pos", &ProgramSettings::sidePanelPlace},
-    {"Window", "Splitter2", &ProgramSettings::listPanelHeight},
-    {"Options", "nwidth", &ProgramSettings::thumbnailMaxSize},
-    {"Options", "pre", &ProgramSettings::thumbnailPrefix},
-    {"Options", "ratio", &ProgramSettings::thumbnailRatio},
-    {"Options", "compr", &ProgramSettings::thumbnailQuality},
-    {"Options", "effect", &ProgramSettings::thumbnailEffect},
-    {"Options", "amount", &ProgramSettings::thumbnailEffectAmount},
-    {"Options", "col_count", &ProgramSettings::workspaceColumns},
-    {"Options", "clrbg", &ProgramSettings::workspaceBackgroundColour},
-    {"Options", "clrsel", &ProgramSettings::workspaceSelectionColour},
-    {"Options", "clrscroll", &ProgramSettings::workspaceScrollColour},
-    {"Options", "pan", &ProgramSettings::workspaceLook},
-    {"Options", "space", &ProgramSettings::workspaceSpacing},
-    {"Options", "label", &ProgramSettings::workspaceNameLabels},
-    {"Options", "start", &ProgramSettings::openLastProject},
-    {"Options", "prj", &ProgramSettings::lastProject},
-    {"Options", "hthumb", &ProgramSettings::thumbnailInfoPopup},
-    {"Options", "extexec", &ProgramSettings::externalEditor, Quoted},
-    {"Options", "extbrow", &ProgramSettings::externalBrowser, Quoted},
-    {"Options", "dcimage", &ProgramSettings::doubleClickAction},
-    {"Options", "lpreveff", &ProgramSettings::previewEffects},
-    {"Options", "lkeeot", &ProgramSettings::effectPreviewOnTop},
-    {"Options", "l2000", &ProgramSettings::jpeg2000},
-    {"Options", "toolbvis", &ProgramSettings::toolBarVisible},
-    {"Options", "toolbtop", &ProgramSettings::toolBarOnTop},
-    {"Options", "toolbcap", &ProgramSettings::toolBarCaptions},
-    {"Options", "prevalbum", &ProgramSettings::previewAlbum},
-    {"Options", "prevalbumdef", &ProgramSettings::previewWithDefaultBrowser},
-    {"Options", "MagSize", &ProgramSettings::magnifierSize},
-    {"Options", "MagZoom", &ProgramSettings::magnifierZoom},
-    {"Options", "pview", &ProgramSettings::bottomPanelVisible},
-    {"Options", "lcssform", &ProgramSettings::formattedCss},
-    {"Options", "lODetailMode", &ProgramSettings::openDialogDetails},
-    {"Options", "lSDetailMode", &ProgramSettings::saveDialogDetails},
-    {"Options", "wpage", &ProgramSettings::mainTab, AfterRecent},
-    {"Options", "PCpage4", &ProgramSettings::sideTab, AfterRecent},
-    {"Options", "themefile", &ProgramSettings::themeFile, AfterRecent | WriteOnly},
-    {"Options", "BaseColorTP", &ProgramSettings::indexBaseColour, AfterRecent},
-    {"Options", "TrackBarTP", &ProgramSettings::indexColourShift, AfterRecent},
-    {"Options", "BaseColorPP", &ProgramSettings::photoBaseColour, AfterRecent},
-    {"Options", "TrackBarPP", &ProgramSettings::photoColourShift, AfterRecent},
-    {"Options", "CrNewColInclTPTB", &ProgramSettings::indexSchemeWithTitleBorder, AfterRecent},
-    {"Options", "CrNewColInclPPTB", &ProgramSettings::photoSchemeWithTitleBorder, AfterRecent},
-    {"Options", "CodeVis", &ProgramSettings::codePageVisible, AfterRecent},
-    {"Options", "CaptionKleur", &ProgramSettings::captionColour, AfterRecent},
-    {"Options", "BorderKleur", &ProgramSettings::borderColour, AfterRecent},
-    {"Options", "LabelKleur", &ProgramSettings::labelColour, AfterRecent},
-    {"Options", "FocusKleur", &ProgramSettings::focusColour, AfterRecent},
-    {"Options", "HoofdKleur", &ProgramSettings::mainColour, AfterRecent},
-    {"Options", "CheckKleur", &ProgramSettings::checkColour, AfterRecent},
-    {"Options", "XPStyle", &ProgramSettings::xpBorderStyle, AfterRecent},
-    {"Options", "lURLEncode", &ProgramSettings::urlEncode, AfterRecent},
-    {"Options", "deCharSet", &ProgramSettings::charSet, AfterRecent},
-    {"Options", "lAddCSet", &ProgramSettings::addCharSet, AfterRecent},
-    {"Options", "cLVdf", &ProgramSettings::dateFormat, AfterRecent},
-    {"Options", "lSaveOrgImage", &ProgramSettings::saveOriginalImage, AfterRecent},
-    {"Options", "cbScaleImage", &ProgramSettings::transformScale, AfterRecent},
-    {"Options", "lEscape", &ProgramSettings::escapeCloses, AfterRecent},
-    {"Options", "cbStretchFilter", &ProgramSettings::resamplingFilter, AfterRecent},
-    {"Options", "cbOnlyGreaterImg", &ProgramSettings::resizeOnlyLarger, AfterRecent},
-    {"Options", "rgRatioImages", &ProgramSettings::imageRatio, AfterRecent},
-    {"Options", "MaxMegapixels", &ProgramSettings::maxMegapixels, AfterRecent},
+    {"Window", "State", &ProgramSettings::windowState, "1"},
+    {"Window", "Width", &ProgramSettings::windowWidth, "872", NormalStateOnly},
+    {"Window", "Height", &ProgramSettings::windowHeight, "582", NormalStateOnly},
+    {"Window", "Top", &ProgramSettings::windowTop, "3", NormalStateOnly},
+    {"Window", "Left", &ProgramSettings::windowLeft, "3", NormalStateOnly},
+    {"Window", "Splitter1", &ProgramSettings::sidePanelWidth, "167"},
+    {"Window", "Splitter1Pos", &ProgramSettings::sidePanelPlace, "0"},
+    {"Window", "Splitter2", &ProgramSettings::listPanelHeight, "245"},
+    {"Options", "nwidth", &ProgramSettings::thumbnailMaxSize, "120"},
+    {"Options", "pre", &ProgramSettings::thumbnailPrefix, "th_"},
+    {"Options", "ratio", &ProgramSettings::thumbnailRatio, "2"},
+    {"Options", "compr", &ProgramSettings::thumbnailQuality, "65"},
+    {"Options", "effect", &ProgramSettings::thumbnailEffect, "0"},
+    {"Options", "amount", &ProgramSettings::thumbnailEffectAmount, "1"},
+    {"Options", "col_count", &ProgramSettings::workspaceColumns, "5"},
+    {"Options", "clrbg", &ProgramSettings::workspaceBackgroundColour, "clBlack"},
+    {"Options", "clrsel", &ProgramSettings::workspaceSelectionColour, "$00C08000"},
+    {"Options", "clrscroll", &ProgramSettings::workspaceScrollColour, "clGray"},
+    {"Options", "pan", &ProgramSettings::workspaceLook, "0"},
+    {"Options", "space", &ProgramSettings::workspaceSpacing, "2"},
+    {"Options", "label", &ProgramSettings::workspaceNameLabels, "1"},
+    {"Options", "start", &ProgramSettings::openLastProject, "1"},
+    {"Options", "prj", &ProgramSettings::lastProject, kNone},
+    {"Options", "hthumb", &ProgramSettings::thumbnailInfoPopup, "1"},
+    {"Options", "extexec", &ProgramSettings::externalEditor, kNone, Quoted},
+    {"Options", "extbrow", &ProgramSettings::externalBrowser, kNone, Quoted},
+    {"Options", "dcimage", &ProgramSettings::doubleClickAction, "0"},
+    {"Options", "lpreveff", &ProgramSettings::previewEffects, "1"},
+    {"Options", "lkeeot", &ProgramSettings::effectPreviewOnTop, "0"},
+    {"Options", "l2000", &ProgramSettings::jpeg2000, "0"},
+    {"Options", "toolbvis", &ProgramSettings::toolBarVisible, "1"},
+    {"Options", "toolbtop", &ProgramSettings::toolBarOnTop, "0"},
+    {"Options", "toolbcap", &ProgramSettings::toolBarCaptions, "0"},
+    {"Options", "prevalbum", &ProgramSettings::previewAlbum, "0"},
+    {"Options", "prevalbumdef", &ProgramSettings::previewWithDefaultBrowser, "1"},
+    {"Options", "MagSize", &ProgramSettings::magnifierSize, "65"},
+    {"Options", "MagZoom", &ProgramSettings::magnifierZoom, "5"},
+    {"Options", "pview", &ProgramSettings::bottomPanelVisible, "1"},
+    {"Options", "lcssform", &ProgramSettings::formattedCss, "0"},
+    {"Options", "lODetailMode", &ProgramSettings::openDialogDetails, "0"},
+    {"Options", "lSDetailMode", &ProgramSettings::saveDialogDetails, "0"},
+    {"Options", "wpage", &ProgramSettings::mainTab, "0", AfterRecent},
+    {"Options", "PCpage4", &ProgramSettings::sideTab, "0", AfterRecent},
+    {"Options", "themefile", &ProgramSettings::themeFile, kNone, AfterRecent | WriteOnly},
+    {"Options", "BaseColorTP", &ProgramSettings::indexBaseColour, "128", AfterRecent | ColourNumber},
+    {"Options", "TrackBarTP", &ProgramSettings::indexColourShift, "0", AfterRecent},
+    {"Options", "BaseColorPP", &ProgramSettings::photoBaseColour, "128", AfterRecent | ColourNumber},
+    {"Options", "TrackBarPP", &ProgramSettings::photoColourShift, "0", AfterRecent},
+    {"Options", "CrNewColInclTPTB", &ProgramSettings::indexSchemeWithTitleBorder, "1", AfterRecent},
+    {"Options", "CrNewColInclPPTB", &ProgramSettings::photoSchemeWithTitleBorder, "1", AfterRecent},
+    {"Options", "CodeVis", &ProgramSettings::codePageVisible, "0", AfterRecent},
+    {"Options", "CaptionKleur", &ProgramSettings::captionColour, "13977088", AfterRecent | ColourNumber},
+    {"Options", "BorderKleur", &ProgramSettings::borderColour, "12564671", AfterRecent | ColourNumber},
+    {"Options", "LabelKleur", &ProgramSettings::labelColour, "5921370", AfterRecent | ColourNumber},
+    {"Options", "FocusKleur", &ProgramSettings::focusColour, "15789807", AfterRecent | ColourNumber},
+    {"Options", "HoofdKleur", &ProgramSettings::mainColour, "14933984", AfterRecent | ColourNumber},
+    {"Options", "CheckKleur", &ProgramSettings::checkColour, "128", AfterRecent | ColourNumber},
+    {"Options", "XPStyle", &ProgramSettings::xpBorderStyle, "1", AfterRecent},
+    {"Options", "lURLEncode", &ProgramSettings::urlEncode, "1", AfterRecent},
+    {"Options", "deCharSet", &ProgramSettings::charSet, "UTF-8", AfterRecent},
+    {"Options", "lAddCSet", &ProgramSettings::addCharSet, "1", AfterRecent},
+    {"Options", "cLVdf", &ProgramSettings::dateFormat, "yyyy-mm-dd", AfterRecent},
+    {"Options", "lSaveOrgImage", &ProgramSettings::saveOriginalImage, "0", AfterRecent},
+    {"Options", "cbScaleImage", &ProgramSettings::transformScale, "0", AfterRecent},
+    {"Options", "lEscape", &ProgramSettings::escapeCloses, "0", AfterRecent},
+    {"Options", "cbStretchFilter", &ProgramSettings::resamplingFilter, "5", AfterRecent},
+    {"Options", "cbOnlyGreaterImg", &ProgramSettings::resizeOnlyLarger, "1", AfterRecent},
+    {"Options", "rgRatioImages", &ProgramSettings::imageRatio, "2", AfterRecent},
+    {"Options", "MaxMegapixels", &ProgramSettings::maxMegapixels, "250", AfterRecent},
 };
 
 // Keys a user may put into the file by hand to set the style values in force before any
@@ -184,6 +190,9 @@ void writeThemeHistory(LineIniFile &ini, const ProgramSettings &settings)
         ini.writeString(kThemes, QStringLiteral("TF") + QString::number(i), history.at(i));
 }
 
+// Choices keep a number no entry names, so that it is written back as read.
+template <typename T> constexpr bool isNumber = std::is_same_v<T, int> || std::is_enum_v<T>;
+
 void readRow(const LineIniFile &ini, const SettingRow &row, ProgramSettings &settings)
 {
     const QString section = QLatin1String(row.section);
@@ -192,13 +201,19 @@ void readRow(const LineIniFile &ini, const SettingRow &row, ProgramSettings &set
         [&](auto member) {
             auto &value = settings.*member;
             using T = std::remove_reference_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, int>) {
-                value = ini.readInteger(section, key, value);
+            if constexpr (isNumber<T>) {
+                value = T(ini.readInteger(section, key, int(value)));
             } else if constexpr (std::is_same_v<T, bool>) {
                 value = readFlag(ini, section, key, value);
             } else if constexpr (std::is_same_v<T, QString>) {
                 // The 8-bit reader already drops one enclosing quote pair.
                 value = ini.readString(section, key, value);
+            } else if constexpr (std::is_same_v<T, OptionalFile>) {
+                // Also a value that kept a stray quote pair inside.
+                const QString text = ini.readString(section, key, StoredFile(value));
+                value = FileFromStored((row.flags & Quoted) ? unquoted(text) : text);
+            } else if (row.flags & ColourNumber) {
+                value.bgr = std::uint32_t(ini.readInteger(section, key, int(value.bgr)));
             } else {
                 UiColor color;
                 if (ParseUiColorText(ini.readString(section, key, QString()), &color))
@@ -208,20 +223,48 @@ void readRow(const LineIniFile &ini, const SettingRow &row, ProgramSettings &set
         row.field);
 }
 
+void takeDefault(const SettingRow &row, ProgramSettings &settings)
+{
+    const QString text = QLatin1String(row.defaultText);
+    std::visit(
+        [&](auto member) {
+            auto &value = settings.*member;
+            using T = std::remove_reference_t<decltype(value)>;
+            if constexpr (isNumber<T>)
+                value = T(text.toInt());
+            else if constexpr (std::is_same_v<T, bool>)
+                value = text.toInt() != 0;
+            else if constexpr (std::is_same_v<T, QString>)
+                value = text;
+            else if constexpr (std::is_same_v<T, OptionalFile>)
+                value = FileFromStored(text);
+            else if (row.flags & ColourNumber)
+                value.bgr = text.toUInt();
+            else
+                ParseUiColorText(text, &value);
+        },
+        row.field);
+}
+
 void writeRow(LineIniFile &ini, const SettingRow &row, const ProgramSettings &settings)
 {
     const QString section = QLatin1String(row.section);
     const QString key = QLatin1String(row.key);
+    const auto quotedIfAsked = [&](const QString &text) { return (row.flags & Quoted) ? u'"' + text + u'"' : text; };
     std::visit(
         [&](auto member) {
             const auto &value = settings.*member;
             using T = std::remove_cvref_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, int>)
-                ini.writeInteger(section, key, value);
+            if constexpr (isNumber<T>)
+                ini.writeInteger(section, key, int(value));
             else if constexpr (std::is_same_v<T, bool>)
                 ini.writeBool(section, key, value);
             else if constexpr (std::is_same_v<T, QString>)
-                ini.writeString(section, key, (row.flags & Quoted) ? u'"' + value + u'"' : value);
+                ini.writeString(section, key, quotedIfAsked(value));
+            else if constexpr (std::is_same_v<T, OptionalFile>)
+                ini.writeString(section, key, quotedIfAsked(StoredFile(value)));
+            else if (row.flags & ColourNumber)
+                ini.writeInteger(section, key, int(value.bgr));
             else
                 ini.writeString(section, key, UiColorText(value));
         },
@@ -262,6 +305,8 @@ bool ParseUiColorText(const QString &text, UiColor *color)
 
 ProgramSettings::ProgramSettings()
 {
+    for (const SettingRow &row : kRows)
+        takeDefault(row, *this);
     for (const StartStyleRow &row : kStartStyleRows)
         startStyleValues.append({QLatin1String(row.styleSection), QLatin1String(row.styleKey), QLatin1String(row.defaultValue)});
 }
@@ -273,9 +318,6 @@ void ReadMainSettings(ProgramSettings &settings, const QString &settingsFile)
         if (!(row.flags & WriteOnly))
             readRow(ini, row, settings);
     }
-    // Held without quotes; also a value that kept a stray quote pair inside.
-    settings.externalEditor = unquoted(settings.externalEditor);
-    settings.externalBrowser = unquoted(settings.externalBrowser);
 
     settings.startStyleValues.clear();
     for (const StartStyleRow &row : kStartStyleRows) {
@@ -316,7 +358,7 @@ FileResult WriteMainSettings(const ProgramSettings &settings, const QString &set
 {
     AnsiIniFile ini(settingsFile);
     ini.setBatchMode(true);
-    const bool normalState = settings.windowState == 1;
+    const bool normalState = settings.windowState == WindowShowState::Normal;
     for (const SettingRow &row : kRows) {
         if (!(row.flags & AfterRecent) && (normalState || !(row.flags & NormalStateOnly)))
             writeRow(ini, row, settings);

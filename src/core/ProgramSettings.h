@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/FileResult.h"
+#include "core/OptionalFile.h"
 #include "core/Prompts.h"
+#include "core/StyleRegistry.h"
 
 #include <QList>
 #include <QString>
@@ -30,83 +32,92 @@ struct StartStyleValue {
     QString value;
 };
 
+// The choices the settings file stores as numbers. A number no entry names is kept as read.
+enum class WindowShowState : int { Normal = 1, Minimized = 2, Maximized = 3 };
+enum class SidePanelPlace : int { Left, Right };
+enum class DoubleClickAction : int { None, DefaultProgram, ExternalProgram };
+enum class WorkspaceLook : int { Raised, Flat };
+enum class TransformScale : int { FitImage, RealSize };
+
+// The settings file's values in memory, by readable name; ProgramSettings.cpp's table gives each its
+// section, stored key and default. A file the user chose, or none ("[none]" in the file).
 struct ProgramSettings {
     static constexpr int kMaxRecentProjects = 15;
     static constexpr int kMaxThemeHistory = 500;
 
     // "Window"
-    int windowState = 1;
-    int windowWidth = 872;
-    int windowHeight = 582;
-    int windowTop = 3;
-    int windowLeft = 3;
-    int sidePanelWidth = 167;
-    int sidePanelPlace = 0;
-    int listPanelHeight = 245;
+    WindowShowState windowState;
+    int windowWidth;
+    int windowHeight;
+    int windowTop;
+    int windowLeft;
+    int sidePanelWidth;
+    SidePanelPlace sidePanelPlace;
+    int listPanelHeight;
 
     // "Options"
-    int thumbnailMaxSize = 120;
-    QString thumbnailPrefix = QStringLiteral("th_");
-    int thumbnailRatio = 2;
-    int thumbnailQuality = 65;
-    int thumbnailEffect = 0;
-    int thumbnailEffectAmount = 1;
-    int workspaceColumns = 5;
-    UiColor workspaceBackgroundColour{0x000000};
-    UiColor workspaceSelectionColour{0xC08000};
-    UiColor workspaceScrollColour{0x808080};
-    int workspaceLook = 0;
-    int workspaceSpacing = 2;
-    bool workspaceNameLabels = true;
-    bool openLastProject = true;
-    QString lastProject = QStringLiteral("[none]");
-    bool thumbnailInfoPopup = true;
-    QString externalEditor = QStringLiteral("[none]");
-    QString externalBrowser = QStringLiteral("[none]");
-    int doubleClickAction = 0;
-    bool previewEffects = true;
-    bool effectPreviewOnTop = false;
-    bool jpeg2000 = false;
-    bool toolBarVisible = true;
-    bool toolBarOnTop = false;
-    bool toolBarCaptions = false;
-    bool previewAlbum = false;
-    bool previewWithDefaultBrowser = true;
-    int magnifierSize = 65;
-    int magnifierZoom = 5;
-    bool bottomPanelVisible = true;
-    bool formattedCss = false;
-    bool openDialogDetails = false;
-    bool saveDialogDetails = false;
-    int mainTab = 0;
-    int sideTab = 0;
-    QString themeFile = QStringLiteral("[none]");
-    int indexBaseColour = 128;
-    int indexColourShift = 0;
-    int photoBaseColour = 128;
-    int photoColourShift = 0;
-    bool indexSchemeWithTitleBorder = true;
-    bool photoSchemeWithTitleBorder = true;
-    bool codePageVisible = false;
-    int captionColour = 13977088;
-    int borderColour = 12564671;
-    int labelColour = 5921370;
-    int focusColour = 15789807;
-    int mainColour = 14933984;
-    int checkColour = 128;
-    bool xpBorderStyle = true;
-    bool urlEncode = true;
-    QString charSet = QStringLiteral("UTF-8");
-    bool addCharSet = true;
-    QString dateFormat = QStringLiteral("yyyy-mm-dd");
-    bool saveOriginalImage = false;
-    int transformScale = 0;
-    bool escapeCloses = false;
-    int resamplingFilter = 5;
-    bool resizeOnlyLarger = true;
-    int imageRatio = 2;
+    int thumbnailMaxSize;
+    QString thumbnailPrefix;
+    ThumbnailRatio thumbnailRatio;
+    int thumbnailQuality;
+    Effect thumbnailEffect;
+    int thumbnailEffectAmount;
+    int workspaceColumns;
+    UiColor workspaceBackgroundColour;
+    UiColor workspaceSelectionColour;
+    UiColor workspaceScrollColour;
+    WorkspaceLook workspaceLook;
+    int workspaceSpacing;
+    bool workspaceNameLabels;
+    bool openLastProject;
+    OptionalFile lastProject;
+    bool thumbnailInfoPopup;
+    OptionalFile externalEditor;
+    OptionalFile externalBrowser;
+    DoubleClickAction doubleClickAction;
+    bool previewEffects;
+    bool effectPreviewOnTop;
+    bool jpeg2000;
+    bool toolBarVisible;
+    bool toolBarOnTop;
+    bool toolBarCaptions;
+    bool previewAlbum;
+    bool previewWithDefaultBrowser;
+    int magnifierSize;
+    int magnifierZoom;
+    bool bottomPanelVisible;
+    bool formattedCss;
+    bool openDialogDetails;
+    bool saveDialogDetails;
+    int mainTab;
+    int sideTab;
+    OptionalFile themeFile;
+    UiColor indexBaseColour;
+    int indexColourShift;
+    UiColor photoBaseColour;
+    int photoColourShift;
+    bool indexSchemeWithTitleBorder;
+    bool photoSchemeWithTitleBorder;
+    bool codePageVisible;
+    UiColor captionColour;
+    UiColor borderColour;
+    UiColor labelColour;
+    UiColor focusColour;
+    UiColor mainColour;
+    UiColor checkColour;
+    bool xpBorderStyle;
+    bool urlEncode;
+    QString charSet;
+    bool addCharSet;
+    QString dateFormat;
+    bool saveOriginalImage;
+    TransformScale transformScale;
+    bool escapeCloses;
+    ResamplingFilter resamplingFilter;
+    bool resizeOnlyLarger;
+    ImageRatio imageRatio;
     // Pictures above this size are refused unread.
-    int maxMegapixels = 250;
+    int maxMegapixels;
 
     // "MRU", most recent first
     QStringList recentProjects;
@@ -120,6 +131,7 @@ struct ProgramSettings {
     // background image. Held for the program's run, neither read nor written.
     bool exifBackground = false;
 
+    // Every value its default.
     ProgramSettings();
 };
 

@@ -23,21 +23,25 @@ namespace kelmo {
 
 namespace {
 
-// One per-picture key: section, key prefix (+ picture index), default, the entry's field, and the
-// key that counts the pictures when the section holds it.
+// One per-picture key: section, key prefix (+ picture index), default, how the entry takes and gives
+// its value, and the key that counts the pictures when the section holds it.
 struct PictureKey {
     const char *section;
     const char *prefix;
     const char *defaultValue;
-    QString &(*field)(ImageEntry &);
+    void (*read)(ImageEntry &, const QString &);
+    QString (*written)(const ImageEntry &);
     const char *countKey = nullptr;
 };
 
 constexpr PictureKey kPictureKeys[] = {
-    {"Thumbs", "Thumb", "", [](ImageEntry &e) -> QString & { return e.originalPath; }, "Count"},
-    {"Descr", "Des", ",,", [](ImageEntry &e) -> QString & { return e.descriptorLine.line; }},
-    {"EXIF", "I", "", [](ImageEntry &e) -> QString & { return e.exifText; }},
-    {"ImName", "In", "", [](ImageEntry &e) -> QString & { return e.webImageName; }},
+    {"Thumbs", "Thumb", "", [](ImageEntry &e, const QString &v) { e.originalPath = v; },
+     [](const ImageEntry &e) { return e.originalPath; }, "Count"},
+    {"Descr", "Des", ",,", [](ImageEntry &e, const QString &v) { e.descriptions = PictureDescriptions::fromLine(v); },
+     [](const ImageEntry &e) { return e.descriptions.line(); }},
+    {"EXIF", "I", "", [](ImageEntry &e, const QString &v) { e.exifText = v; }, [](const ImageEntry &e) { return e.exifText; }},
+    {"ImName", "In", "", [](ImageEntry &e, const QString &v) { e.webImageName = v; },
+     [](const ImageEntry &e) { return e.webImageName; }},
 };
 constexpr const PictureKey &kOriginals = kPictureKeys[0];
 constexpr const PictureKey &kWebImageNames = kPictureKeys[3];
@@ -191,9 +195,10 @@ void readPictures(const Utf16IniFile &ini, AlbumProject &project, int count, con
             const QString key = QString::fromLatin1(pictureKey.prefix) + QString::number(i);
             const bool isCut = cut && cut->pictureKey == &pictureKey && cut->key.compare(key, Qt::CaseInsensitive) == 0;
             originalCut = originalCut || (isCut && &pictureKey == &kOriginals);
-            pictureKey.field(entry) = isCut
-                ? QString::fromLatin1(pictureKey.defaultValue)
-                : ini.readString(QString::fromLatin1(pictureKey.section), key, QString::fromLatin1(pictureKey.defaultValue));
+            pictureKey.read(entry,
+                            isCut ? QString::fromLatin1(pictureKey.defaultValue)
+                                  : ini.readString(QString::fromLatin1(pictureKey.section), key,
+                                                   QString::fromLatin1(pictureKey.defaultValue)));
         }
         if (originalCut)
             continue;
@@ -322,14 +327,14 @@ void writeValues(Utf16IniFile &ini, const AlbumProject &project, Section section
     }
 }
 
-void writePictureKeys(Utf16IniFile &ini, AlbumProject &project, const PictureKey &pictureKey)
+void writePictureKeys(Utf16IniFile &ini, const AlbumProject &project, const PictureKey &pictureKey)
 {
     const QString section = QString::fromLatin1(pictureKey.section);
     const QString prefix = QString::fromLatin1(pictureKey.prefix);
     if (pictureKey.countKey)
         ini.writeInteger(section, QString::fromLatin1(pictureKey.countKey), int(project.images.size()));
     for (std::size_t i = 0; i < project.images.size(); ++i)
-        ini.writeString(section, prefix + QString::number(i), pictureKey.field(project.images[i]));
+        ini.writeString(section, prefix + QString::number(i), pictureKey.written(project.images[i]));
 }
 
 void writeExtraLines(Utf16IniFile &ini, const AlbumProject &project)
@@ -355,7 +360,7 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const Utf16IniFile ini(path);
 
-    project.Clear();
+    project.clear();
     project.state.set(path, false);
 
     const auto damaged = [&](const QString &what) {

@@ -1,230 +1,238 @@
 #pragma once
 
-// The readable C++ name of every registry row, apart from the key a file holds it under, in the
-// order of kStyleKeys. Each row names its entry, and the registry checks that both agree.
+// The readable name of every registry row, apart from the key a file holds it under, in the order
+// of kStyleKeys: X(name) for each row, its key in the comment. Each row names its entry, and the
+// registry checks that both agree. The names are C++ names (keys::thumbnailMaxSize) and texts
+// (kNameTexts) that kelmo-cli takes.
+#define KELMO_STYLE_KEY_NAMES(X)                                                                                                 \
+    /* Options */                                                                                                                \
+    X(projectFile) /* cName */                                                                                                   \
+    X(albumFolder) /* aMap */                                                                                                    \
+    X(thumbnailsFolder) /* tMap */                                                                                               \
+    X(imagesFolder) /* iMap */                                                                                                   \
+    X(collectorFolder) /* iColl */                                                                                               \
+    X(indexFileName) /* iname */                                                                                                 \
+    X(indexIsFirstPage) /* startpage */                                                                                          \
+    X(thumbnailMaxSize) /* nwidth */                                                                                             \
+    X(thumbnailPrefix) /* pre */                                                                                                 \
+    X(thumbnailRatio) /* ratio */                                                                                                \
+    X(thumbnailQuality) /* compr */                                                                                              \
+    X(workspaceColumns) /* col_count */                                                                                          \
+    X(largestThumbnailWidth) /* maxwi */                                                                                         \
+    X(largestThumbnailHeight) /* maxhe */                                                                                        \
+    X(thumbnailInfoPopup) /* hthumb */                                                                                           \
+    X(thumbnailEffect) /* effect */                                                                                              \
+    X(thumbnailEffectAmount) /* amount */                                                                                        \
+    X(jpeg2000) /* l2000 */                                                                                                      \
+    X(addExif) /* AddEXIF */                                                                                                     \
+    X(exifInsteadOfLongDescription) /* EXIFipvLongDesc */                                                                        \
+    X(extendedExif) /* GetExEXIFData */                                                                                          \
+    X(resizeImages) /* SetPhotoSize */                                                                                           \
+    X(imageMaxSize) /* MaxPHotoSize */                                                                                           \
+    X(imageQuality) /* UDCompressie */                                                                                           \
+    X(resamplingFilter) /* cbStretchFilter */                                                                                    \
+    X(resizeOnlyLarger) /* cbOnlyGreaterImg */                                                                                   \
+    X(imageRatio) /* rgRatioImages */                                                                                            \
+    X(sortNameAscending) /* NameSortAZ */                                                                                        \
+    X(sortDateAscending) /* DateSortAZ */                                                                                        \
+    X(sortSizeAscending) /* SizeSortAZ */                                                                                        \
+    X(sortedBy) /* SortedBy */                                                                                                   \
+    /* Framed */                                                                                                                 \
+    X(framedAlbum) /* cbframedalbum */                                                                                           \
+    X(menuSide) /* menupos */                                                                                                    \
+    X(menuShortDescriptions) /* ShortDesc */                                                                                     \
+    X(menuCopyright) /* CopyR */                                                                                                 \
+    X(menuTitle) /* Title */                                                                                                     \
+    X(menuTitleFont) /* fontTitle */                                                                                             \
+    X(menuTitleFontSize) /* fontSize */                                                                                          \
+    X(menuTitleColour) /* fontcolor */                                                                                           \
+    X(menuTitleBackgroundColour) /* BGcolor */                                                                                   \
+    X(menuTitleAlignment) /* TAlign */                                                                                           \
+    X(menuTitleLetterSpacing) /* fontSpacing */                                                                                  \
+    X(menuTitleFontWeight) /* fontWeight */                                                                                      \
+    X(menuAddTitle) /* AddMenu */                                                                                                \
+    X(menuNavigation) /* UNavBut */                                                                                              \
+    X(menuColumns) /* AColRow */                                                                                                 \
+    X(menuExtraCode) /* CBMenuED */                                                                                              \
+    X(ownPageFile) /* ohtmlf */                                                                                                  \
+    X(useOwnPage) /* useofp */                                                                                                   \
+    X(linkToOwnPage) /* link2op */                                                                                               \
+    X(ownPageLinkText) /* hpname */                                                                                              \
+    /* MainPage */                                                                                                               \
+    X(indexColumns) /* col */                                                                                                    \
+    X(indexRows) /* row */                                                                                                       \
+    X(indexBackgroundColour) /* bgcolor */                                                                                       \
+    X(indexTitle) /* title */                                                                                                    \
+    X(indexAddTitle) /* TPAddTitle */                                                                                            \
+    X(indexTitleFont) /* fontTitle */                                                                                            \
+    X(indexTitleFontSize) /* fontTitlesize */                                                                                    \
+    X(indexTitleColour) /* fontTitlecolor */                                                                                     \
+    X(linkColour) /* linkcolor */                                                                                                \
+    X(linkHoverColour) /* linkOcolor */                                                                                          \
+    X(linkActiveColour) /* linkAcolor */                                                                                         \
+    X(indexTextColour) /* fontcolor */                                                                                           \
+    X(indexTitleAlignment) /* titlealign */                                                                                      \
+    X(thumbnailCellColour) /* colorThumb */                                                                                      \
+    X(thumbnailSpaceAround) /* spaceThumb */                                                                                     \
+    X(addShortDescriptions) /* withcap */                                                                                        \
+    X(indexFontSize) /* fsize */                                                                                                 \
+    X(pageCaption) /* NextP */                                                                                                   \
+    X(indexTitleFontWeight) /* TitelFW */                                                                                        \
+    X(shortDescriptionColour) /* FontColorShortDes */                                                                            \
+    X(pageNavigation) /* TPNavPages */                                                                                           \
+    X(pageNavigationAlignment) /* TPNavPagesHPos */                                                                              \
+    X(pageNavigationPlace) /* TPNavPagesVPos */                                                                                  \
+    X(pageNavigationPadding) /* TPNavPagesPadding */                                                                             \
+    X(shortDescriptionPlace) /* TPPositionShortDes */                                                                            \
+    X(themeName) /* theme */                                                                                                     \
+    X(themeFile) /* themefile */                                                                                                 \
+    X(indexBackgroundImage) /* ImTP */                                                                                           \
+    X(cellBackgroundImage) /* ImTC */                                                                                            \
+    X(indexUseBackgroundImage) /* UsebgimTP */                                                                                   \
+    X(cellUseBackgroundImage) /* UsebgimTC */                                                                                    \
+    X(indexBackgroundPosition) /* PosImTP */                                                                                     \
+    X(indexBackgroundRepeat) /* aPPimTP */                                                                                       \
+    X(indexTitleBackgroundColour) /* TfontBGcolor */                                                                             \
+    X(copyright) /* copyr */                                                                                                     \
+    X(shortDescriptionBackgroundColour) /* colorbgcap */                                                                         \
+    X(shortDescriptionFontSize) /* fontsizeCap */                                                                                \
+    X(indexFont) /* fontTP */                                                                                                    \
+    X(indexTitleLetterSpacing) /* titlefTPLS */                                                                                  \
+    X(indexBackgroundFixed) /* fixed */                                                                                          \
+    X(shortDescriptionWithBackground) /* WSDBackGrTP */                                                                          \
+    X(thumbnailWithCellColour) /* WThumbBorderTP */                                                                              \
+    X(indexTitleWithBackground) /* WTitleBGTP */                                                                                 \
+    X(cellImageWithBorder) /* cbWithBorderImageTC */                                                                             \
+    X(shortDescriptionLetterSpacing) /* LSPaceCap */                                                                             \
+    X(shortDescriptionFontWeight) /* FontWCap */                                                                                 \
+    X(shortDescriptionAlignment) /* AlgignCap */                                                                                 \
+    X(shortDescriptionPadding) /* TPPaddingShortDes */                                                                           \
+    X(shortDescriptionFont) /* TPFontCap */                                                                                      \
+    X(cellBorderStyle) /* LSBorder */                                                                                            \
+    X(indexTitleBorderColour) /* TPTBColor */                                                                                    \
+    X(indexTitleBorderStyle) /* TPTBStyle */                                                                                     \
+    X(indexTitleBorderWidth) /* TPTBorderW */                                                                                    \
+    X(cellBorderWidth) /* TPTBorderW2 */                                                                                         \
+    X(thumbnailSpaceBetween) /* TPSpBThumb */                                                                                    \
+    X(shortDescriptionBorderStyle) /* TPBSShortDes */                                                                            \
+    X(shortDescriptionBorderColour) /* TPSDBorderColor */                                                                        \
+    X(shortDescriptionBorderWidth) /* TPSDBorderWidth */                                                                         \
+    X(cellBorderColour) /* colorborder */                                                                                        \
+    X(exifTarget) /* rbAddEXIFSL */                                                                                              \
+    X(exifChoice) /* WhichEXIFData */                                                                                            \
+    X(insertedText) /* NoEXIFText */                                                                                             \
+    X(insertedPrefix) /* Pre_Edit */                                                                                             \
+    X(insertedSuffix) /* Suf_Edit */                                                                                             \
+    X(insertWithPrefixAndSuffix) /* cbWithPrefSuf */                                                                             \
+    X(indexTitleBorderSides) /* TPTitleBorderLines */                                                                            \
+    X(cellBorderSides) /* TPBoxLine */                                                                                           \
+    X(shortDescriptionBorderSides) /* TPSDBorderLines */                                                                         \
+    X(photoTitleBorderSides) /* PPTitleBorderLines */                                                                            \
+    X(longDescriptionBorderSides) /* PPLDBorderLines */                                                                          \
+    X(exifBorderSides) /* EXIFBorderLines */                                                                                     \
+    X(lengthUnit) /* cLengthUnit */                                                                                              \
+    X(photoTitleFontWeight) /* PPTitelFW */                                                                                      \
+    /* PhotoPage */                                                                                                              \
+    X(photoBackgroundImage) /* ImPP */                                                                                           \
+    X(photoUseBackgroundImage) /* UsebgimPP */                                                                                   \
+    X(photoBackgroundPosition) /* PosImPP */                                                                                     \
+    X(photoBackgroundRepeat) /* aPPimPP */                                                                                       \
+    X(photoTitleFont) /* fontTitle */                                                                                            \
+    X(photoTitleFontSize) /* fontTitlesize */                                                                                    \
+    X(photoTitleColour) /* fontTitlecolor */                                                                                     \
+    X(photoTitleAlignment) /* titlealign */                                                                                      \
+    X(photoTitleBackgroundColour) /* fontTitleBGcolor */                                                                         \
+    X(photoTextColour) /* fontcolor */                                                                                           \
+    X(photoBackgroundColour) /* bgcolor */                                                                                       \
+    X(addLongDescriptions) /* addLD */                                                                                           \
+    X(photoFont) /* font */                                                                                                      \
+    X(photoTitleWithNumber) /* TitleWithNumber */                                                                                \
+    X(photoTitle) /* title */                                                                                                    \
+    X(photoAddTitle) /* PPAddTitle */                                                                                            \
+    X(navigationPlace) /* navposv */                                                                                             \
+    X(navigationAlignment) /* navposh */                                                                                         \
+    X(photoFontSize) /* ppfontsize */                                                                                            \
+    X(longDescriptionFont) /* ppfontld */                                                                                        \
+    X(navigationButtons) /* navim */                                                                                             \
+    X(navigationFont) /* ppnavfont */                                                                                            \
+    X(navigationFontSize) /* ppnavfontsize */                                                                                    \
+    X(navigationPadding) /* PPNavPaddinge */                                                                                     \
+    X(photoTitleLetterSpacing) /* titlefPPLS */                                                                                  \
+    X(photoPadding) /* PPTitlePadding */                                                                                         \
+    X(photoAlignment) /* PhotoPosition */                                                                                        \
+    X(photoBackgroundFixed) /* fixed */                                                                                          \
+    X(photoTitleWithBackground) /* WTitleBGPP */                                                                                 \
+    X(longDescriptionWithBackground) /* WLDBackGrPP */                                                                           \
+    X(photoTitleBorderColour) /* PPTBColor */                                                                                    \
+    X(photoTitleBorderStyle) /* PPTBStyle */                                                                                     \
+    X(photoTitleBorderWidth) /* PPTBorderW */                                                                                    \
+    X(indexCaption) /* PPHPNav */                                                                                                \
+    X(previousCaption) /* PPPrevNav */                                                                                           \
+    X(nextCaption) /* PPNextNav */                                                                                               \
+    X(firstCaption) /* PPFirstNav */                                                                                             \
+    X(lastCaption) /* PPLastNav */                                                                                               \
+    X(longDescriptionAlignment) /* PPAlignLD */                                                                                  \
+    X(longDescriptionBorderWidth) /* PPLDBWPos */                                                                                \
+    X(longDescriptionBorderStyle) /* PPLDBStyle */                                                                               \
+    X(longDescriptionBorderColour) /* PPLDBorCol */                                                                              \
+    X(longDescriptionPadding) /* PPPaddingLD */                                                                                  \
+    X(longDescriptionFontSize) /* PPFontSizeLD */                                                                                \
+    X(thumbnailStrip) /* PPThumbNavigation */                                                                                    \
+    X(thumbnailStripPlace) /* PPThumbNavPosition */                                                                              \
+    X(addNavigation) /* PPNavAdd */                                                                                              \
+    X(colouredScrollbars) /* uScrBars */                                                                                         \
+    X(navigationButtonSet) /* PPNavButSet */                                                                                     \
+    X(exifFont) /* EXIFFont */                                                                                                   \
+    X(exifTextColour) /* EXIFFontColor */                                                                                        \
+    X(exifFontSize) /* EXIFFontSize */                                                                                           \
+    X(exifBackgroundColour) /* EXIFBGColor */                                                                                    \
+    X(exifAlignment) /* EXIFAlign */                                                                                             \
+    X(exifPadding) /* EXIFTextPadding */                                                                                         \
+    X(exifBorderColour) /* EXIFBorderColor */                                                                                    \
+    X(exifBorderWidth) /* EXIFBorderWidth */                                                                                     \
+    X(exifBorderStyle) /* EXIFBorderStyle */                                                                                     \
+    /* Common */                                                                                                                 \
+    X(copyrightOnAllPages) /* useCR */                                                                                           \
+    /* Extra */                                                                                                                  \
+    X(extraCodePlace) /* rbPosExtra */                                                                                           \
+    X(addExtraCode) /* add */                                                                                                    \
+    /* Screens */                                                                                                                \
+    X(uprightPictures) /* upright */                                                                                             \
+    X(stripGps) /* noGps */                                                                                                      \
+    X(highDensityImages) /* hiDpi */                                                                                             \
+    X(phoneLayout) /* phone */                                                                                                   \
+    X(keyboardNavigation) /* keyboard */                                                                                         \
+    X(accessibleText) /* accessible */                                                                                           \
+    X(pageLanguage) /* lang */                                                                                                   \
+    /* Values that only themes and scrollbar schemes hold */                                                                     \
+    X(linkVisitedColour) /* linkVcolr */                                                                                         \
+    X(longDescriptionTextColour) /* fontcolorLD */                                                                               \
+    X(longDescriptionBackgroundColour) /* bgcolorLD */                                                                           \
+    /* Scrollbar1 */                                                                                                             \
+    X(indexScrollbarArrow) /* arrow */                                                                                           \
+    X(indexScrollbarFace) /* face */                                                                                             \
+    X(indexScrollbarTrack) /* track */                                                                                           \
+    X(indexScrollbarShadow) /* shadow */                                                                                         \
+    X(indexScrollbarDarkShadow) /* dshadow */                                                                                    \
+    X(indexScrollbarHighlight) /* highlight */                                                                                   \
+    X(indexScrollbarLight) /* 3dcolor */                                                                                         \
+    /* Scrollbar2 */                                                                                                             \
+    X(photoScrollbarArrow) /* arrow */                                                                                           \
+    X(photoScrollbarFace) /* face */                                                                                             \
+    X(photoScrollbarTrack) /* track */                                                                                           \
+    X(photoScrollbarShadow) /* shadow */                                                                                         \
+    X(photoScrollbarDarkShadow) /* dshadow */                                                                                    \
+    X(photoScrollbarHighlight) /* highlight */                                                                                   \
+    X(photoScrollbarLight) /* 3dcolor */
+
 namespace kelmo::keys {
 
-enum Name : short {
-    // Options
-    projectFile, // cName
-    albumFolder, // aMap
-    thumbnailsFolder, // tMap
-    imagesFolder, // iMap
-    collectorFolder, // iColl
-    indexFileName, // iname
-    indexIsFirstPage, // startpage
-    thumbnailMaxSize, // nwidth
-    thumbnailPrefix, // pre
-    thumbnailRatio, // ratio
-    thumbnailQuality, // compr
-    workspaceColumns, // col_count
-    largestThumbnailWidth, // maxwi
-    largestThumbnailHeight, // maxhe
-    thumbnailInfoPopup, // hthumb
-    thumbnailEffect, // effect
-    thumbnailEffectAmount, // amount
-    jpeg2000, // l2000
-    addExif, // AddEXIF
-    exifInsteadOfLongDescription, // EXIFipvLongDesc
-    extendedExif, // GetExEXIFData
-    resizeImages, // SetPhotoSize
-    imageMaxSize, // MaxPHotoSize
-    imageQuality, // UDCompressie
-    resamplingFilter, // cbStretchFilter
-    resizeOnlyLarger, // cbOnlyGreaterImg
-    imageRatio, // rgRatioImages
-    sortNameAscending, // NameSortAZ
-    sortDateAscending, // DateSortAZ
-    sortSizeAscending, // SizeSortAZ
-    sortedBy, // SortedBy
-    // Framed
-    framedAlbum, // cbframedalbum
-    menuSide, // menupos
-    menuShortDescriptions, // ShortDesc
-    menuCopyright, // CopyR
-    menuTitle, // Title
-    menuTitleFont, // fontTitle
-    menuTitleFontSize, // fontSize
-    menuTitleColour, // fontcolor
-    menuTitleBackgroundColour, // BGcolor
-    menuTitleAlignment, // TAlign
-    menuTitleLetterSpacing, // fontSpacing
-    menuTitleFontWeight, // fontWeight
-    menuAddTitle, // AddMenu
-    menuNavigation, // UNavBut
-    menuColumns, // AColRow
-    menuExtraCode, // CBMenuED
-    ownPageFile, // ohtmlf
-    useOwnPage, // useofp
-    linkToOwnPage, // link2op
-    ownPageLinkText, // hpname
-    // MainPage
-    indexColumns, // col
-    indexRows, // row
-    indexBackgroundColour, // bgcolor
-    indexTitle, // title
-    indexAddTitle, // TPAddTitle
-    indexTitleFont, // fontTitle
-    indexTitleFontSize, // fontTitlesize
-    indexTitleColour, // fontTitlecolor
-    linkColour, // linkcolor
-    linkHoverColour, // linkOcolor
-    linkActiveColour, // linkAcolor
-    indexTextColour, // fontcolor
-    indexTitleAlignment, // titlealign
-    thumbnailCellColour, // colorThumb
-    thumbnailSpaceAround, // spaceThumb
-    addShortDescriptions, // withcap
-    indexFontSize, // fsize
-    pageCaption, // NextP
-    indexTitleFontWeight, // TitelFW
-    shortDescriptionColour, // FontColorShortDes
-    pageNavigation, // TPNavPages
-    pageNavigationAlignment, // TPNavPagesHPos
-    pageNavigationPlace, // TPNavPagesVPos
-    pageNavigationPadding, // TPNavPagesPadding
-    shortDescriptionPlace, // TPPositionShortDes
-    themeName, // theme
-    themeFile, // themefile
-    indexBackgroundImage, // ImTP
-    cellBackgroundImage, // ImTC
-    indexUseBackgroundImage, // UsebgimTP
-    cellUseBackgroundImage, // UsebgimTC
-    indexBackgroundPosition, // PosImTP
-    indexBackgroundRepeat, // aPPimTP
-    indexTitleBackgroundColour, // TfontBGcolor
-    copyright, // copyr
-    shortDescriptionBackgroundColour, // colorbgcap
-    shortDescriptionFontSize, // fontsizeCap
-    indexFont, // fontTP
-    indexTitleLetterSpacing, // titlefTPLS
-    indexBackgroundFixed, // fixed
-    shortDescriptionWithBackground, // WSDBackGrTP
-    thumbnailWithCellColour, // WThumbBorderTP
-    indexTitleWithBackground, // WTitleBGTP
-    cellImageWithBorder, // cbWithBorderImageTC
-    shortDescriptionLetterSpacing, // LSPaceCap
-    shortDescriptionFontWeight, // FontWCap
-    shortDescriptionAlignment, // AlgignCap
-    shortDescriptionPadding, // TPPaddingShortDes
-    shortDescriptionFont, // TPFontCap
-    cellBorderStyle, // LSBorder
-    indexTitleBorderColour, // TPTBColor
-    indexTitleBorderStyle, // TPTBStyle
-    indexTitleBorderWidth, // TPTBorderW
-    cellBorderWidth, // TPTBorderW2
-    thumbnailSpaceBetween, // TPSpBThumb
-    shortDescriptionBorderStyle, // TPBSShortDes
-    shortDescriptionBorderColour, // TPSDBorderColor
-    shortDescriptionBorderWidth, // TPSDBorderWidth
-    cellBorderColour, // colorborder
-    exifTarget, // rbAddEXIFSL
-    exifChoice, // WhichEXIFData
-    insertedText, // NoEXIFText
-    insertedPrefix, // Pre_Edit
-    insertedSuffix, // Suf_Edit
-    insertWithPrefixAndSuffix, // cbWithPrefSuf
-    indexTitleBorderSides, // TPTitleBorderLines
-    cellBorderSides, // TPBoxLine
-    shortDescriptionBorderSides, // TPSDBorderLines
-    photoTitleBorderSides, // PPTitleBorderLines
-    longDescriptionBorderSides, // PPLDBorderLines
-    exifBorderSides, // EXIFBorderLines
-    lengthUnit, // cLengthUnit
-    photoTitleFontWeight, // PPTitelFW
-    // PhotoPage
-    photoBackgroundImage, // ImPP
-    photoUseBackgroundImage, // UsebgimPP
-    photoBackgroundPosition, // PosImPP
-    photoBackgroundRepeat, // aPPimPP
-    photoTitleFont, // fontTitle
-    photoTitleFontSize, // fontTitlesize
-    photoTitleColour, // fontTitlecolor
-    photoTitleAlignment, // titlealign
-    photoTitleBackgroundColour, // fontTitleBGcolor
-    photoTextColour, // fontcolor
-    photoBackgroundColour, // bgcolor
-    addLongDescriptions, // addLD
-    photoFont, // font
-    photoTitleWithNumber, // TitleWithNumber
-    photoTitle, // title
-    photoAddTitle, // PPAddTitle
-    navigationPlace, // navposv
-    navigationAlignment, // navposh
-    photoFontSize, // ppfontsize
-    longDescriptionFont, // ppfontld
-    navigationButtons, // navim
-    navigationFont, // ppnavfont
-    navigationFontSize, // ppnavfontsize
-    navigationPadding, // PPNavPaddinge
-    photoTitleLetterSpacing, // titlefPPLS
-    photoPadding, // PPTitlePadding
-    photoAlignment, // PhotoPosition
-    photoBackgroundFixed, // fixed
-    photoTitleWithBackground, // WTitleBGPP
-    longDescriptionWithBackground, // WLDBackGrPP
-    photoTitleBorderColour, // PPTBColor
-    photoTitleBorderStyle, // PPTBStyle
-    photoTitleBorderWidth, // PPTBorderW
-    indexCaption, // PPHPNav
-    previousCaption, // PPPrevNav
-    nextCaption, // PPNextNav
-    firstCaption, // PPFirstNav
-    lastCaption, // PPLastNav
-    longDescriptionAlignment, // PPAlignLD
-    longDescriptionBorderWidth, // PPLDBWPos
-    longDescriptionBorderStyle, // PPLDBStyle
-    longDescriptionBorderColour, // PPLDBorCol
-    longDescriptionPadding, // PPPaddingLD
-    longDescriptionFontSize, // PPFontSizeLD
-    thumbnailStrip, // PPThumbNavigation
-    thumbnailStripPlace, // PPThumbNavPosition
-    addNavigation, // PPNavAdd
-    colouredScrollbars, // uScrBars
-    navigationButtonSet, // PPNavButSet
-    exifFont, // EXIFFont
-    exifTextColour, // EXIFFontColor
-    exifFontSize, // EXIFFontSize
-    exifBackgroundColour, // EXIFBGColor
-    exifAlignment, // EXIFAlign
-    exifPadding, // EXIFTextPadding
-    exifBorderColour, // EXIFBorderColor
-    exifBorderWidth, // EXIFBorderWidth
-    exifBorderStyle, // EXIFBorderStyle
-    // Common
-    copyrightOnAllPages, // useCR
-    // Extra
-    extraCodePlace, // rbPosExtra
-    addExtraCode, // add
-    // Screens
-    uprightPictures, // upright
-    stripGps, // noGps
-    highDensityImages, // hiDpi
-    phoneLayout, // phone
-    keyboardNavigation, // keyboard
-    accessibleText, // accessible
-    pageLanguage, // lang
-    // Values that only themes and scrollbar schemes hold
-    linkVisitedColour, // linkVcolr
-    longDescriptionTextColour, // fontcolorLD
-    longDescriptionBackgroundColour, // bgcolorLD
-    // Scrollbar1
-    indexScrollbarArrow, // arrow
-    indexScrollbarFace, // face
-    indexScrollbarTrack, // track
-    indexScrollbarShadow, // shadow
-    indexScrollbarDarkShadow, // dshadow
-    indexScrollbarHighlight, // highlight
-    indexScrollbarLight, // 3dcolor
-    // Scrollbar2
-    photoScrollbarArrow, // arrow
-    photoScrollbarFace, // face
-    photoScrollbarTrack, // track
-    photoScrollbarShadow, // shadow
-    photoScrollbarDarkShadow, // dshadow
-    photoScrollbarHighlight, // highlight
-    photoScrollbarLight, // 3dcolor
-    count // not a row: the number of names
-};
+#define KELMO_NAME_ENTRY(name) name,
+enum Name : short { KELMO_STYLE_KEY_NAMES(KELMO_NAME_ENTRY) count /* not a row: the number of names */ };
+#undef KELMO_NAME_ENTRY
+
+#define KELMO_NAME_TEXT(name) #name,
+inline constexpr const char *kNameTexts[] = {KELMO_STYLE_KEY_NAMES(KELMO_NAME_TEXT)};
+#undef KELMO_NAME_TEXT
 
 }

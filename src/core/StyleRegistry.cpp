@@ -31,4 +31,18 @@ std::optional<StyleKey> FindStyleKey(const QString &section, const QString &key)
     return StyleKey{*found};
 }
 
+std::optional<StyleKey> FindStyleKeyNamed(const QString &name)
+{
+    static const QHash<QString, int> index = [] {
+        QHash<QString, int> names;
+        for (int i = 0; i < kStyleKeyCount; ++i)
+            names.insert(QString::fromLatin1(keys::kNameTexts[i]).toUpper(), i);
+        return names;
+    }();
+    const auto found = index.constFind(name.trimmed().toUpper());
+    if (found == index.constEnd())
+        return std::nullopt;
+    return StyleKey{*found};
+}
+
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppInfo.h"
 #include "core/StyleKeyNames.h"
 
 #include <QString>
@@ -418,7 +419,7 @@ inline constexpr StyleKeyInfo kStyleKeys[] = {
     row(N::menuNavigation, S::Framed, "UNavBut", T::Boolean).rule(M::WithPictures),
     row(N::menuColumns, S::Framed, "AColRow", T::Integer).value(1).range(1, 50).rule(M::WithPictures),
     row(N::menuExtraCode, S::Framed, "CBMenuED", T::Boolean).value(1).rule(M::WithPictures),
-    row(N::ownPageFile, S::Framed, "ohtmlf", T::FilePath).value("[none]"),
+    row(N::ownPageFile, S::Framed, "ohtmlf", T::FilePath).value(kNone),
     row(N::useOwnPage, S::Framed, "useofp", T::Boolean).rule(M::WithPictures),
     row(N::linkToOwnPage, S::Framed, "link2op", T::Boolean).rule(M::WithPictures),
     row(N::ownPageLinkText, S::Framed, "hpname", T::Text).value("Home Page").start("vervang").rule(M::WithPictures),
@@ -486,10 +487,10 @@ inline constexpr StyleKeyInfo kStyleKeys[] = {
         .options(kShortDescriptionPlace)
         .rule(M::ThemeValue)
         .theme(24, 0),
-    row(N::themeName, S::MainPage, "theme", T::Text).value("[none]").mainpage(),
-    row(N::themeFile, S::MainPage, "themefile", T::Text).value("[none]").mainpage(),
-    row(N::indexBackgroundImage, S::MainPage, "ImTP", T::FilePath).value("[none]").mainpage().rule(M::Always),
-    row(N::cellBackgroundImage, S::MainPage, "ImTC", T::FilePath).value("[none]").mainpage().rule(M::Always),
+    row(N::themeName, S::MainPage, "theme", T::Text).value(kNone).mainpage(),
+    row(N::themeFile, S::MainPage, "themefile", T::Text).value(kNone).mainpage(),
+    row(N::indexBackgroundImage, S::MainPage, "ImTP", T::FilePath).value(kNone).mainpage().rule(M::Always),
+    row(N::cellBackgroundImage, S::MainPage, "ImTC", T::FilePath).value(kNone).mainpage().rule(M::Always),
     row(N::indexUseBackgroundImage, S::MainPage, "UsebgimTP", T::Boolean).mainpage().rule(M::WithPictures),
     row(N::cellUseBackgroundImage, S::MainPage, "UsebgimTC", T::Boolean).mainpage(),
     row(N::indexBackgroundPosition, S::MainPage, "PosImTP", T::Integer)
@@ -607,7 +608,7 @@ inline constexpr StyleKeyInfo kStyleKeys[] = {
     row(N::lengthUnit, S::MainPage, "cLengthUnit", T::Text).value("px"),
     row(N::photoTitleFontWeight, S::MainPage, "PPTitelFW", T::Integer).list(kWeight).rule(M::ThemeValue).theme(28, 0),
     // PhotoPage
-    row(N::photoBackgroundImage, S::PhotoPage, "ImPP", T::FilePath).value("[none]").rule(M::Always),
+    row(N::photoBackgroundImage, S::PhotoPage, "ImPP", T::FilePath).value(kNone).rule(M::Always),
     row(N::photoUseBackgroundImage, S::PhotoPage, "UsebgimPP", T::Boolean).rule(M::WithPictures),
     row(N::photoBackgroundPosition, S::PhotoPage, "PosImPP", T::Integer)
         .value(1)
@@ -917,7 +918,8 @@ constexpr bool sameKeyText(std::string_view a, std::string_view b)
 }
 
 // Every name stands for the row at its place, and files name each row by one key: no two rows of a
-// section share a key, letter case ignored.
+// section share a key, letter case ignored. The command line takes a readable name alone, so no two
+// rows share one, letter case ignored, whatever their sections.
 consteval bool namesAndKeysAreUnique()
 {
     if (kStyleKeyCount != keys::count)
@@ -928,6 +930,8 @@ consteval bool namesAndKeysAreUnique()
         for (int j = i + 1; j < kStyleKeyCount; ++j) {
             if (kStyleKeys[i].section == kStyleKeys[j].section && sameKeyText(kStyleKeys[i].key, kStyleKeys[j].key))
                 return false;
+            if (sameKeyText(keys::kNameTexts[i], keys::kNameTexts[j]))
+                return false;
         }
     }
     return true;
@@ -936,5 +940,12 @@ static_assert(namesAndKeysAreUnique(), "each row needs its own name, in row orde
 
 // The row of a section and key as a file names them (letter case ignored, "Mainpage" included).
 std::optional<StyleKey> FindStyleKey(const QString &section, const QString &key);
+// The row of a readable name ("thumbnailMaxSize"), letter case ignored.
+std::optional<StyleKey> FindStyleKeyNamed(const QString &name);
+
+constexpr std::string_view ReadableName(StyleKey key)
+{
+    return keys::kNameTexts[key.index];
+}
 
 }

@@ -17,18 +17,14 @@ public:
     AfterEvent AfterNext, AfterPrior;
     std::function<void()> OnFinishClick;
 
-    // Assigns a page control of pageCount pages: both jump flags on, tabs hidden unless Designer,
-    // page FirstIndex shown.
+    // Assigns a page control of pageCount pages: both jump flags on, the first page shown.
     void setPageControl(int pageCount);
     bool hasPageControl() const { return m_pageCount > 0; }
 
     // Makes the page current and active; Back off, Next on unless it is also the last page.
     void setFirstIndex(int index);
-    int firstIndex() const { return m_firstIndex; }
     // -1: the page control's last page.
     void setLastIndex(int index) { m_lastIndex = index; }
-    void setDesigner(bool designer) { m_designer = designer; }
-    bool tabsVisible() const { return m_designer; }
 
     void next();
     void prior();
@@ -48,7 +44,6 @@ private:
     int m_pageCount = 0;
     int m_firstIndex = 0;
     int m_lastIndex = -1;
-    bool m_designer = false;
     int m_currIndex = 0;
     bool m_mayJumpForward = true;
     bool m_mayJumpBack = true;

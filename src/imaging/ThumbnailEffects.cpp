@@ -154,26 +154,26 @@ void None(Bitmap &, int)
 } // namespace
 
 const std::array<ThumbnailEffect, 13> kThumbnailEffects{{
-    {"none", None},
-    {"Grey", Grey},
-    {"Grey Brighter *", GreyBrighter},
-    {"Grey Darker *", GreyDarker},
-    {"Invert", Invert},
-    {"Mosaic *", Mosaic},
-    {"Posterize *", Posterize},
-    {"Split Blur *", SplitBlur},
-    {"Gaussian Blur *", GaussianBlur},
-    {"Saturation *", Saturation},
-    {"Anti Alias *", AntiAlias},
-    {"Brighter *", Brighter},
-    {"Darker *", Darker},
+    None,
+    Grey,
+    GreyBrighter,
+    GreyDarker,
+    Invert,
+    Mosaic,
+    Posterize,
+    SplitBlur,
+    GaussianBlur,
+    Saturation,
+    AntiAlias,
+    Brighter,
+    Darker,
 }};
 
 void ApplyThumbnailEffect(Bitmap &picture, int effectIndex, int amount)
 {
     if (effectIndex < 0 || effectIndex >= static_cast<int>(kThumbnailEffects.size()) || picture.empty())
         return;
-    kThumbnailEffects[effectIndex].apply(picture, std::clamp(amount, 1, 25));
+    kThumbnailEffects[effectIndex](picture, std::clamp(amount, 1, 25));
 }
 
 } // namespace kelmo::imaging

@@ -3,17 +3,14 @@
 #include "Bitmap.h"
 
 #include <array>
-#include <string_view>
 
 namespace kelmo::imaging {
 
-// One thumbnail effect; apply changes the picture in place, amount 1..25 (ignored by some).
-struct ThumbnailEffect {
-    std::string_view name; // as the effect list shows it; " *" marks effects that use the amount
-    void (*apply)(Bitmap &picture, int amount);
-};
+// One thumbnail effect; changes the picture in place, amount 1..25 (ignored by some).
+using ThumbnailEffect = void (*)(Bitmap &picture, int amount);
 
-// Ordered as the album's effect choice stores them; entry 0 is "none".
+// Ordered as the album's effect choice stores them (the project's Effect list names them); entry
+// 0 is none.
 extern const std::array<ThumbnailEffect, 13> kThumbnailEffects;
 
 // Applies effect effectIndex with the amount clamped to 1..25; an unknown index does nothing.

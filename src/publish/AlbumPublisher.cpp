@@ -111,7 +111,7 @@ void appendNames(QString &text, const QStringList &names)
 QString ProjectAlbumFolder(const QString &projectFile)
 {
     const QString folder = StoredText(Utf16IniFile(projectFile), keys::albumFolder).value_or(QString());
-    return folder == QLatin1String("[none]") ? QString() : folder;
+    return folder == QLatin1String(kNone) ? QString() : folder;
 }
 
 AlbumPublisher::Target AlbumPublisher::Target::ofAccount(const FtpAccount &account)

@@ -21,7 +21,12 @@ constexpr int kQueryWaitMs = 3000;
 bool chosen(const QString &program)
 {
     const QString text = TrimText(program);
-    return !text.isEmpty() && text != QLatin1String(kNone);
+    return !text.isEmpty() && FileFromStored(text);
+}
+
+bool chosen(const OptionalFile &program)
+{
+    return program && chosen(*program);
 }
 
 }
@@ -48,11 +53,11 @@ bool ProgramLauncher::hasDefaultProgram(const QString &path)
 #endif
 }
 
-std::vector<BrowserChoice> BrowserMenu(const QString &selectedBrowser, const QString &settingsFile)
+std::vector<BrowserChoice> BrowserMenu(const OptionalFile &selectedBrowser, const QString &settingsFile)
 {
     std::vector<BrowserChoice> menu{{QStringLiteral("Default Browser"), {}, false}};
-    if (chosen(selectedBrowser) && QFileInfo(selectedBrowser).isFile())
-        menu.push_back({QStringLiteral("Selected Browser: ") + NameWithoutExtension(selectedBrowser), selectedBrowser, false});
+    if (chosen(selectedBrowser) && QFileInfo(*selectedBrowser).isFile())
+        menu.push_back({QStringLiteral("Selected Browser: ") + NameWithoutExtension(*selectedBrowser), *selectedBrowser, false});
     const AnsiIniFile ini(settingsFile);
     const QString section = QStringLiteral("Browsers");
     const int count = ini.readInteger(section, QStringLiteral("count"), 0);
@@ -68,8 +73,8 @@ BrowserChoice AlbumBrowser(const ProgramSettings &settings)
 {
     if (settings.previewWithDefaultBrowser)
         return {QStringLiteral("Default Browser"), {}, false};
-    return {QStringLiteral("Selected Browser: ") + NameWithoutExtension(settings.externalBrowser), settings.externalBrowser,
-            false};
+    const QString browser = StoredFile(settings.externalBrowser);
+    return {QStringLiteral("Selected Browser: ") + NameWithoutExtension(browser), browser, false};
 }
 
 void ViewAlbum(const QString &albumFolder, const QString &indexName, const BrowserChoice &browser, Prompts &prompts,
@@ -88,7 +93,7 @@ void ViewAlbum(const QString &albumFolder, const QString &indexName, const Brows
     }
 }
 
-void OpenPicture(const QString &picture, PictureProgram program, const QString &externalEditor, Prompts &prompts,
+void OpenPicture(const QString &picture, PictureProgram program, const OptionalFile &externalEditor, Prompts &prompts,
                  ProgramLauncher &launcher)
 {
     if (program == PictureProgram::Default) {
@@ -100,7 +105,7 @@ void OpenPicture(const QString &picture, PictureProgram program, const QString &
         prompts.inform(QStringLiteral("Select an external editor, see preferences"));
         return;
     }
-    if (picture.isEmpty() || !launcher.run(externalEditor, picture))
+    if (picture.isEmpty() || !launcher.run(*externalEditor, picture))
         prompts.error(QStringLiteral("Cannot open image"));
 }
 

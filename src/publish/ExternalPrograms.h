@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/OptionalFile.h"
+
 #include <QString>
 
 #include <vector>
@@ -36,7 +38,7 @@ struct BrowserChoice {
 
 // "Default Browser"; "Selected Browser: NAME" when that program's file exists; then the
 // settings file's "Browsers" list in its order.
-std::vector<BrowserChoice> BrowserMenu(const QString &selectedBrowser, const QString &settingsFile);
+std::vector<BrowserChoice> BrowserMenu(const OptionalFile &selectedBrowser, const QString &settingsFile);
 // The browser "View Album" uses: the default one, or the selected one when the preferences say so.
 BrowserChoice AlbumBrowser(const ProgramSettings &settings);
 
@@ -45,8 +47,8 @@ void ViewAlbum(const QString &albumFolder, const QString &indexName, const Brows
                ProgramLauncher &launcher);
 
 enum class PictureProgram { Default, External };
-// Opens the picture's own file in its default program or in the external editor ("[none]" for none).
-void OpenPicture(const QString &picture, PictureProgram program, const QString &externalEditor, Prompts &prompts,
+// Opens the picture's own file in its default program or in the external editor, if one is chosen.
+void OpenPicture(const QString &picture, PictureProgram program, const OptionalFile &externalEditor, Prompts &prompts,
                  ProgramLauncher &launcher);
 
 // Shows the folder in the file manager.

@@ -178,7 +178,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
 
     if (bars && (barPlace == VerticalPlace::Bottom || barPlace == VerticalPlace::Both))
         page << photoNavigationBar(i, p, 1);
-    const QString longText = image.descriptorLine.field(2);
+    const QString longText = image.descriptions.heldLongDescription();
     if (s.flag(keys::addLongDescriptions) && !s.flag(keys::exifInsteadOfLongDescription) && !longText.isEmpty())
         page << QStringLiteral("<!-- begin long description -->")
              << QStringLiteral("<div class=\"longPP\">") + descriptionText(i, longText) + QStringLiteral("</div>")

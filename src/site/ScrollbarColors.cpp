@@ -261,7 +261,7 @@ void CreateThemeColours(StyleSettings &style, ColourPages pages, const QString &
 void CreateTheme(StyleSettings &style, ColourPages pages, const ProgramSettings &settings, ScrollbarEditor &editor)
 {
     const bool thumbnails = pages == ColourPages::ThumbnailPages;
-    const auto base = std::uint32_t(thumbnails ? settings.indexBaseColour : settings.photoBaseColour);
+    const std::uint32_t base = (thumbnails ? settings.indexBaseColour : settings.photoBaseColour).bgr;
     CreateThemeColours(style, pages, ColourTextOfBgr(base), thumbnails ? settings.indexColourShift : settings.photoColourShift);
     if (!(thumbnails ? settings.indexSchemeWithTitleBorder : settings.photoSchemeWithTitleBorder))
         return;

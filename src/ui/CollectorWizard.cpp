@@ -447,7 +447,7 @@ void CollectorWizard::correctPath(const QString &path)
 void CollectorWizard::setCollectFile(const QString &path)
 {
     m_collectFile = path;
-    setWindowTitle(path.isEmpty() ? QStringLiteral("Collect Albums Wizard [none]")
+    setWindowTitle(path.isEmpty() ? QStringLiteral("Collect Albums Wizard ") + QLatin1String(kNone)
                                   : QStringLiteral("Collect Albums Wizard [") + QFileInfo(path).fileName() + u']');
 }
 

@@ -18,7 +18,7 @@ struct Generator {
     const char *title;
     const char *suffix; // of the controls' names
     ColourPages pages;
-    int ProgramSettings::*base;
+    UiColor ProgramSettings::*base;
     int ProgramSettings::*offset;
     bool ProgramSettings::*withScrollbars;
 };
@@ -42,10 +42,10 @@ ColourGeneratorPanel::ColourGeneratorPanel(ProgramSettings &settings, QWidget *p
         const QString suffix = QString::fromLatin1(generator.suffix);
         auto *base = new ColourButton(side);
         base->setObjectName(QStringLiteral("BaseColor") + suffix);
-        int &baseValue = settings.*generator.base;
-        base->setColour(ColourTextOfBgr(std::uint32_t(baseValue)));
+        UiColor &baseValue = settings.*generator.base;
+        base->setColour(ColourTextOfBgr(baseValue.bgr));
         connect(base, &ColourButton::colourChosen, this,
-                [&baseValue](const QString &colour) { baseValue = int(BgrOfColourText(colour)); });
+                [&baseValue](const QString &colour) { baseValue.bgr = BgrOfColourText(colour); });
         connect(base, &QWidget::customContextMenuRequested, this,
                 [this, base](QPoint at) { emit colourMenuRequested(base, base->mapToGlobal(at)); });
         int &offset = settings.*generator.offset;

@@ -1,5 +1,6 @@
 #include "ui/FtpWindow.h"
 
+#include "core/AppInfo.h"
 #include "core/IniFile.h"
 #include "publish/AlbumPublisher.h"
 #include "ui/FtpLocalPane.h"
@@ -32,7 +33,7 @@ namespace {
 
 const QString kSection = QStringLiteral("FTP");
 const QString kTreeSection = QStringLiteral("TFTP");
-const QString kNone = QStringLiteral("[none]");
+const QString kNoProject = QString::fromLatin1(kNone);
 
 // The window's layout keys with their defaults, in the order they are written.
 struct LayoutKey {
@@ -463,7 +464,7 @@ void FtpWindow::onDisconnect()
 void FtpWindow::onLoggedIn()
 {
     m_book.setConnected(true);
-    const bool hasProject = m_projectFile != kNone && QFileInfo(m_albumFolder).isDir();
+    const bool hasProject = m_projectFile != kNoProject && QFileInfo(m_albumFolder).isDir();
     const QString start = hasProject ? m_albumFolder : QDir::rootPath();
     m_local->selectFolder(start);
     listLocalFolder(start);
@@ -558,7 +559,7 @@ void FtpWindow::onPublish()
 {
     if (!isConnected())
         return;
-    if (m_projectFile == kNone || !QFileInfo(m_albumFolder).isDir()) {
+    if (m_projectFile == kNoProject || !QFileInfo(m_albumFolder).isDir()) {
         m_prompts.warn(QStringLiteral(
             "Publish Album needs a project with an album folder: open one or choose one under \"Selected Project\"."));
         return;

@@ -142,7 +142,7 @@ std::span<const MainActionRow> MainWindow::actionRows()
             .enabledWhen(rules::idleWithProject)
             .runLong([](W &, L &life, S &) { life.updateCurrentProject(); }),
         menuItem(A::SidePanelOnLeft, "SidePanelontheLeft1", "Side Panel on the Left").toggles().now([](W &w, L &, S &session) {
-            w.placeSidePanel(session.settings().sidePanelPlace != 0);
+            w.placeSidePanel(session.settings().sidePanelPlace != SidePanelPlace::Left);
         }),
         menuItem(A::ShowToolBar, "showtoolbar1", "Show Toolbar").toggles().now([](W &w, L &, S &session) {
             session.settings().toolBarVisible = w.action(A::ShowToolBar)->isChecked();

@@ -59,7 +59,6 @@ namespace kelmo {
 
 namespace {
 
-enum WindowState { NormalState = 1, MinimizedState = 2, MaximizedState = 3 };
 // How often the enabling rules run while the window is idle.
 constexpr int kIdleRulesMs = 250;
 // The window asks for a project's lock once; a run that holds it is not waited for.
@@ -382,7 +381,7 @@ void MainWindow::buildPopupMenus()
     const auto caption = [this] {
         action(MainAction::OpenInExternalEditor)
             ->setText(QStringLiteral("Open In External Editor / Viewer [") +
-                      NameWithoutExtension(m_session.settings().externalEditor) + u']');
+                      NameWithoutExtension(StoredFile(m_session.settings().externalEditor)) + u']');
     };
     caption();
     connect(m_picturePopup, &QMenu::aboutToShow, this, caption);
@@ -494,10 +493,9 @@ void MainWindow::connectCommands()
 void MainWindow::connectWorkspace()
 {
     connect(m_grid, &ThumbnailGrid::pictureDoubleClicked, this, [this](int index) {
-        // " Double Click Thumbnail ": 0 none, 1 the default program, 2 the external editor.
-        const int choice = m_session.settings().doubleClickAction;
-        if (choice == 1 || choice == 2)
-            openPicture(index, choice == 1 ? PictureProgram::Default : PictureProgram::External);
+        const DoubleClickAction choice = m_session.settings().doubleClickAction;
+        if (choice == DoubleClickAction::DefaultProgram || choice == DoubleClickAction::ExternalProgram)
+            openPicture(index, choice == DoubleClickAction::DefaultProgram ? PictureProgram::Default : PictureProgram::External);
     });
     connect(m_sidePanel, &SidePanel::sortRequested, m_grid, &ThumbnailGrid::sort);
     connect(m_sidePanel, &SidePanel::moveUpRequested, m_grid, &ThumbnailGrid::moveUp);
@@ -641,7 +639,7 @@ void MainWindow::holdProjectLock()
     m_lockedProject = path;
     // Another run holds the file (the lock has named it): the project just opened is let go.
     if (!m_lifecycle.lockProject(path, kNoWait))
-        project.Clear();
+        project.clear();
 }
 
 bool MainWindow::lockBeforeOpening(const QString &path)
@@ -763,7 +761,7 @@ void MainWindow::previousSettingsPage()
 
 void MainWindow::placeSidePanel(bool left)
 {
-    m_session.settings().sidePanelPlace = left ? 0 : 1;
+    m_session.settings().sidePanelPlace = left ? SidePanelPlace::Left : SidePanelPlace::Right;
     const QList<int> sizes = m_sideSplitter->sizes();
     m_sideSplitter->insertWidget(left ? 0 : 1, m_sidePanel);
     if (sizes.size() == 2)
@@ -821,17 +819,17 @@ void MainWindow::setFullScreenView(bool on)
 void MainWindow::applySettings()
 {
     const ProgramSettings &settings = m_session.settings();
-    if (settings.windowState == NormalState) {
+    if (settings.windowState == WindowShowState::Normal) {
         resize(settings.windowWidth, settings.windowHeight);
         move(settings.windowLeft, settings.windowTop);
-    } else if (settings.windowState == MinimizedState) {
+    } else if (settings.windowState == WindowShowState::Minimized) {
         setWindowState(Qt::WindowMinimized);
-    } else if (settings.windowState == MaximizedState) {
+    } else if (settings.windowState == WindowShowState::Maximized) {
         setWindowState(Qt::WindowMaximized);
     }
     const int side = std::max(settings.sidePanelWidth, SidePanel::kMinimumWidth);
     m_sideSplitter->setSizes({side, std::max(settings.windowWidth - side, 100)});
-    placeSidePanel(settings.sidePanelPlace == 0);
+    placeSidePanel(settings.sidePanelPlace == SidePanelPlace::Left);
     m_sidePanel->listSplitter()->setSizes(
         {std::max(settings.listPanelHeight, 40), std::max(settings.windowHeight - settings.listPanelHeight, 100)});
     setCodePageVisible(settings.codePageVisible);
@@ -844,8 +842,10 @@ void MainWindow::applySettings()
 void MainWindow::storeSettings()
 {
     ProgramSettings &settings = m_session.settings();
-    settings.windowState = isMaximized() ? MaximizedState : isMinimized() ? MinimizedState : NormalState;
-    if (settings.windowState == NormalState) {
+    settings.windowState = isMaximized() ? WindowShowState::Maximized
+        : isMinimized()                  ? WindowShowState::Minimized
+                                         : WindowShowState::Normal;
+    if (settings.windowState == WindowShowState::Normal) {
         settings.windowWidth = width();
         settings.windowHeight = height();
         settings.windowTop = y();
@@ -878,7 +878,8 @@ void MainWindow::firstActivation()
     m_bottomSplitter->setSizes({shared - bottom, bottom});
     showSettingsPage(0);
     const ProgramSettings &settings = m_session.settings();
-    if (!settings.openLastProject || !QFileInfo(settings.lastProject).isFile() || lockBeforeOpening(settings.lastProject))
+    if (!settings.openLastProject || !settings.lastProject || !QFileInfo(*settings.lastProject).isFile() ||
+        lockBeforeOpening(*settings.lastProject))
         m_lifecycle.reopenAtStart();
     m_session.startupDone();
     const QFileInfo named(m_commandLineProject);

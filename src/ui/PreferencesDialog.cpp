@@ -1,7 +1,7 @@
 #include "ui/PreferencesDialog.h"
 
 #include "core/AppInfo.h"
-#include "core/IniFile.h"
+#include "core/DialogPlaces.h"
 #include "core/ProgramSession.h"
 #include "core/StyleRegistry.h"
 #include "core/TextUtils.h"
@@ -36,8 +36,7 @@ namespace kelmo {
 
 namespace {
 
-const QString kWindow = QStringLiteral("WindowPU");
-const QString kNoProgram = QStringLiteral("[none]");
+const QString kNoProgram = StoredFile(std::nullopt);
 
 // Page index by tree order of the pages built.
 enum Page { General, Browsers, Viewers, System, Special, Colors, CharsetPage, Sorting, PageCount };
@@ -130,7 +129,7 @@ struct PreferencesDialog::ProgramPanel {
     QString folderKey;
     QString title;
     QString filter;
-    QString ProgramSettings::*selected;
+    OptionalFile ProgramSettings::*selected;
     ProgramList list;
     QTreeWidget *view = nullptr;
     QLabel *selectedLabel = nullptr;
@@ -186,10 +185,9 @@ PreferencesDialog::PreferencesDialog(ProgramSession &session, Prompts &prompts, 
     layout->addLayout(bottom);
     buildTree();
 
-    const AnsiIniFile ini(settingsFile);
-    move(ini.readInteger(kWindow, QStringLiteral("puLeft"), 5), ini.readInteger(kWindow, QStringLiteral("puTop"), 5));
-    const int shown = ini.readInteger(kWindow, QStringLiteral("puTAB"), 0);
-    showPage(shown >= 0 && shown < PageCount ? shown : 0);
+    const PreferencesPlace place = ReadPreferencesPlace(settingsFile);
+    move(place.left, place.top);
+    showPage(place.page >= 0 && place.page < PageCount ? place.page : 0);
     ApplyUiColors(this, m_edit);
     resize(720, 460);
 }
@@ -298,7 +296,7 @@ QWidget *PreferencesDialog::programPage(ProgramPanel &panel, const char *title, 
     panel.view->setColumnWidth(0, 150);
     panel.view->setColumnWidth(1, 260);
     panel.view->installEventFilter(this);
-    const QString selected = m_edit.*panel.selected;
+    const QString selected = (m_edit.*panel.selected).value_or(QString());
     panel.selectedLabel = new QLabel(selected.isEmpty() ? kNoProgram : selected);
     panel.selectedLabel->setObjectName(QStringLiteral("Selected") + panel.section);
     connect(panel.view, &QTreeWidget::itemClicked, this,
@@ -338,7 +336,7 @@ QWidget *PreferencesDialog::buildViewers()
 {
     auto *clicks = new QVBoxLayout;
     m_doubleClick =
-        radios(this, clicks, {"None", "Default Editor / Viewer", "External Editor / Viewer"}, m_edit.doubleClickAction);
+        radios(this, clicks, {"None", "Default Editor / Viewer", "External Editor / Viewer"}, int(m_edit.doubleClickAction));
     return programPage(*m_viewers, "Viewer / Editor", " External Editor / Viewer ", group(" Double Click Thumbnail ", clicks));
 }
 
@@ -401,7 +399,7 @@ QWidget *PreferencesDialog::buildColors()
         if (checked)
             showColours();
     });
-    const std::tuple<const char *, const char *, int ProgramSettings::*, QString> pickers[] = {
+    const std::tuple<const char *, const char *, UiColor ProgramSettings::*, QString> pickers[] = {
         {"Main Color :", "HoofdKleur", &ProgramSettings::mainColour, QApplication::palette().color(QPalette::Button).name()},
         {"Caption Color:", "CaptionKleur", &ProgramSettings::captionColour, QStringLiteral("#0046D5")},
         {"Border Color:", "BorderKleur", &ProgramSettings::borderColour, QStringLiteral("#BFB8BF")},
@@ -412,7 +410,7 @@ QWidget *PreferencesDialog::buildColors()
     for (const auto &[text, name, member, reset] : pickers) {
         auto *picker = new ColourButton;
         picker->setObjectName(QLatin1String(name));
-        picker->setColour(colourText(m_edit.*member));
+        picker->setColour(colourText((m_edit.*member).bgr));
         m_colours.emplace_back(picker, member);
         auto *resetButton = new QPushButton(QStringLiteral("Reset Color"));
         connect(resetButton, &QPushButton::clicked, picker, [picker, reset] { picker->chooseColour(reset.toUpper()); });
@@ -434,7 +432,7 @@ void PreferencesDialog::showColours()
 {
     ProgramSettings shown = m_edit;
     for (const auto &[button, colour] : m_colours)
-        shown.*colour = bgrOf(button->colour());
+        (shown.*colour).bgr = std::uint32_t(bgrOf(button->colour()));
     shown.xpBorderStyle = m_borderStyle->checkedId() == 0;
     ApplyUiColors(this, shown);
 }
@@ -596,12 +594,7 @@ bool PreferencesDialog::eventFilter(QObject *watched, QEvent *event)
 
 void PreferencesDialog::storePlace()
 {
-    AnsiIniFile ini(m_session.folders().settingsFile);
-    ini.setBatchMode(true);
-    ini.writeInteger(kWindow, QStringLiteral("puLeft"), x());
-    ini.writeInteger(kWindow, QStringLiteral("puTop"), y());
-    ini.writeInteger(kWindow, QStringLiteral("puTAB"), page());
-    (void)ini.store();
+    WritePreferencesPlace(m_session.folders().settingsFile, {x(), y(), page()});
 }
 
 void PreferencesDialog::changeEvent(QEvent *event)
@@ -617,17 +610,17 @@ void PreferencesDialog::accept()
     if (!m_browsers->list.write(settingsFile, m_browsers->section).ok() ||
         !m_viewers->list.write(settingsFile, m_viewers->section).ok() || !WriteCharsets(settingsFile, m_charsets).ok())
         m_prompts.error(QStringLiteral("Cannot write the preferences to %1").arg(settingsFile));
-    m_edit.externalBrowser = m_browsers->selectedLabel->text();
-    m_edit.externalEditor = m_viewers->selectedLabel->text();
+    m_edit.externalBrowser = FileFromStored(m_browsers->selectedLabel->text());
+    m_edit.externalEditor = FileFromStored(m_viewers->selectedLabel->text());
     for (const auto &[box, member] : m_switches)
         m_edit.*member = box->isChecked();
     m_edit.previewWithDefaultBrowser = m_viewWith->checkedId() == 0;
-    m_edit.doubleClickAction = m_doubleClick->checkedId();
+    m_edit.doubleClickAction = DoubleClickAction(m_doubleClick->checkedId());
     m_edit.charSet = TrimText(m_selectedCharset->text());
     m_edit.dateFormat = QLatin1String(kDateFormats[std::max(0, m_dateFormat->checkedId())]);
     m_edit.xpBorderStyle = m_borderStyle->checkedId() == 0;
     for (const auto &[button, member] : m_colours)
-        m_edit.*member = bgrOf(button->colour());
+        (m_edit.*member).bgr = std::uint32_t(bgrOf(button->colour()));
     m_zoom->setValue(std::clamp(m_zoom->value(), 1, 10));
     m_size->setValue(std::clamp(m_size->value(), 25, 100));
     m_edit.magnifierZoom = m_zoom->value();

@@ -103,7 +103,7 @@ private:
     QButtonGroup *m_borderStyle = nullptr;
     QButtonGroup *m_viewWith = nullptr;
     std::vector<std::pair<QCheckBox *, bool ProgramSettings::*>> m_switches;
-    std::vector<std::pair<ColourButton *, int ProgramSettings::*>> m_colours;
+    std::vector<std::pair<ColourButton *, UiColor ProgramSettings::*>> m_colours;
 };
 
 }

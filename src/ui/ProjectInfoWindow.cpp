@@ -3,8 +3,8 @@
 #include "commands/ImageCommands.h"
 #include "core/AlbumProject.h"
 #include "core/AppInfo.h"
+#include "core/DialogPlaces.h"
 #include "core/FileUtils.h"
-#include "core/IniFile.h"
 #include "core/ProgramSession.h"
 #include "core/StyleRegistry.h"
 #include "core/TextUtils.h"
@@ -25,8 +25,6 @@ namespace kelmo {
 
 namespace {
 
-constexpr char kSection[] = "WindowIU";
-constexpr int kDefaultPlace = 50;
 constexpr int kMinimumWidth = 500;
 constexpr int kHeight = 410;
 
@@ -147,24 +145,17 @@ ProjectInfoWindow::ProjectInfoWindow(ProgramSession &session, ProgramLauncher &l
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    const AnsiIniFile settings(folders.settingsFile);
-    // The window's top edge is kept under "Right".
-    move(settings.readInteger(QLatin1String(kSection), QStringLiteral("Left"), kDefaultPlace),
-         settings.readInteger(QLatin1String(kSection), QStringLiteral("Right"), kDefaultPlace));
+    const ProjectInfoPlace place = ReadProjectInfoPlace(folders.settingsFile);
+    move(place.left, place.top);
     setMinimumWidth(kMinimumWidth);
     setFixedHeight(kHeight);
-    resize(std::max(kMinimumWidth, settings.readInteger(QLatin1String(kSection), QStringLiteral("Width"), kMinimumWidth)),
-           kHeight);
+    resize(std::max(kMinimumWidth, place.width), kHeight);
     ApplyUiColors(this, session.settings());
 }
 
 ProjectInfoWindow::~ProjectInfoWindow()
 {
-    AnsiIniFile settings(m_session.folders().settingsFile);
-    settings.writeInteger(QLatin1String(kSection), QStringLiteral("Left"), x());
-    settings.writeInteger(QLatin1String(kSection), QStringLiteral("Right"), y());
-    settings.writeInteger(QLatin1String(kSection), QStringLiteral("Width"), width());
-    (void)settings.store(); // a lost window place is not worth a message on closing
+    WriteProjectInfoPlace(m_session.folders().settingsFile, {x(), y(), width()});
 }
 
 }

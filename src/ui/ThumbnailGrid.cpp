@@ -358,7 +358,7 @@ void ThumbnailGrid::dropThumbnail(int source, int target)
 {
     if (source == target || source < 0 || target < 0 || source >= count() || target >= count())
         return;
-    m_session.project().MovePicture(source, target);
+    m_session.project().movePicture(source, target);
     afterReorder(target);
     m_lifecycle.autoSave();
 }
@@ -368,7 +368,7 @@ void ThumbnailGrid::moveUp()
     const int index = m_list->currentRow();
     if (index <= 0 || index >= count())
         return;
-    m_session.project().MovePicture(index, index - 1);
+    m_session.project().movePicture(index, index - 1);
     afterReorder(index - 1);
     m_lifecycle.markModified();
 }
@@ -378,7 +378,7 @@ void ThumbnailGrid::moveDown()
     const int index = m_list->currentRow();
     if (index < 0 || index >= count() - 1)
         return;
-    m_session.project().MovePicture(index, index + 1);
+    m_session.project().movePicture(index, index + 1);
     afterReorder(index + 1);
     m_lifecycle.markModified();
 }
@@ -492,7 +492,7 @@ void ThumbnailGrid::paintEvent(QPaintEvent *)
         const QListWidgetItem *item = m_list->item(index);
         const QColor face = item && item->isSelected() ? selected : background;
         painter.fillRect(panel, face);
-        if (settings.workspaceLook == 0)
+        if (settings.workspaceLook == WorkspaceLook::Raised)
             qDrawShadePanel(&painter, panel, palette(), false, 2);
         const QPixmap &pixmap = pixmapOf(index);
         if (!pixmap.isNull()) {

@@ -35,8 +35,6 @@ constexpr TransformButton kButtons[] = {
     {"tbFlipVertical", "Flip Vertical", imaging::JpegTransform::FlipVertical},
 };
 
-enum Scale { FitImage = 0, RealSize = 1 };
-
 }
 
 TransformPage::TransformPage(ProgramSession &session, ProjectLifecycle &lifecycle, QWidget *parent)
@@ -91,11 +89,12 @@ TransformPage::TransformPage(ProgramSession &session, ProjectLifecycle &lifecycl
 
     const ProgramSettings &settings = m_session.settings();
     m_saveOriginal->setChecked(settings.saveOriginalImage);
-    m_scale->setCurrentIndex(settings.transformScale == RealSize ? RealSize : FitImage);
+    m_scale->setCurrentIndex(
+        int(settings.transformScale == TransformScale::RealSize ? TransformScale::RealSize : TransformScale::FitImage));
     saveOriginalChanged(settings.saveOriginalImage);
     connect(m_saveOriginal, &QCheckBox::toggled, this, &TransformPage::saveOriginalChanged);
     connect(m_scale, &QComboBox::currentIndexChanged, this, [this](int scale) {
-        m_session.settings().transformScale = scale;
+        m_session.settings().transformScale = TransformScale(scale);
         display();
     });
 }
@@ -181,7 +180,7 @@ void TransformPage::display()
     }
     QPixmap pixmap = QPixmap::fromImage(image);
     const QSize room = m_view->viewport()->size();
-    if (m_scale->currentIndex() == FitImage && room.isValid() && !room.isEmpty())
+    if (TransformScale(m_scale->currentIndex()) == TransformScale::FitImage && room.isValid() && !room.isEmpty())
         pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_image->setPixmap(pixmap);
     m_image->resize(pixmap.size());
@@ -190,7 +189,7 @@ void TransformPage::display()
 void TransformPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_scale->currentIndex() == FitImage)
+    if (TransformScale(m_scale->currentIndex()) == TransformScale::FitImage)
         display();
 }
 

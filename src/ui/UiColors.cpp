@@ -27,7 +27,7 @@ QString css(std::uint32_t bgr)
 
 QString UiStyleSheet(const ProgramSettings &s)
 {
-    const auto main = std::uint32_t(s.mainColour);
+    const auto main = s.mainColour.bgr;
     const QString radius = s.xpBorderStyle ? QStringLiteral("5px") : QStringLiteral("0px");
     return QStringLiteral(
                "QMainWindow, QDialog, QWidget#LeftPanel, QWidget#Panel2, QWidget#RightPanel, QTabWidget > QWidget,"
@@ -41,14 +41,14 @@ QString UiStyleSheet(const ProgramSettings &s)
                "QPushButton:disabled { color: #808080; }\n"
                "QToolButton:focus, QPushButton:focus { background-color: %7; border-color: %3; }\n"
                "QLabel#Panel4 { background-color: #ffffff; border: 1px solid %3; padding: 2px 6px; }\n")
-        .arg(css(main), css(std::uint32_t(s.captionColour)), css(std::uint32_t(s.borderColour)), radius,
-             css(DarkenColor(main, 80)), css(DarkenColor(main, 50)), css(std::uint32_t(s.focusColour)));
+        .arg(css(main), css(s.captionColour.bgr), css(s.borderColour.bgr), radius, css(DarkenColor(main, 80)),
+             css(DarkenColor(main, 50)), css(s.focusColour.bgr));
 }
 
 void ApplyUiColors(QWidget *window, const ProgramSettings &settings)
 {
     window->setStyleSheet(UiStyleSheet(settings));
-    const QColor label = colorOf(std::uint32_t(settings.labelColour));
+    const QColor label = colorOf(settings.labelColour.bgr);
     for (QLabel *item : window->findChildren<QLabel *>()) {
         if (item->objectName().startsWith(QLatin1String("LL")))
             continue;
@@ -56,7 +56,7 @@ void ApplyUiColors(QWidget *window, const ProgramSettings &settings)
         palette.setColor(QPalette::WindowText, label);
         item->setPalette(palette);
     }
-    const QColor check = colorOf(std::uint32_t(settings.checkColour));
+    const QColor check = colorOf(settings.checkColour.bgr);
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         if (!qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button))
             continue;

@@ -95,15 +95,15 @@ WorkspaceViewBar::WorkspaceViewBar(ProgramSession &session, ProjectLifecycle &li
     auto *viewLayout = new QHBoxLayout(view);
     viewLayout->setContentsMargins(0, 0, 0, 0);
     auto *views = new QButtonGroup(view);
-    for (const auto &[id, caption] : {std::pair{0, "3d"}, std::pair{1, "flat"}}) {
+    for (const auto &[look, caption] : {std::pair{WorkspaceLook::Raised, "3d"}, std::pair{WorkspaceLook::Flat, "flat"}}) {
         auto *choice = new QRadioButton(QLatin1String(caption), view);
-        choice->setChecked(settings.workspaceLook == id);
-        views->addButton(choice, id);
+        choice->setChecked(settings.workspaceLook == look);
+        views->addButton(choice, int(look));
         viewLayout->addWidget(choice);
     }
     layout->addWidget(view);
     connect(views, &QButtonGroup::idClicked, this, [this](int id) {
-        m_session.settings().workspaceLook = id;
+        m_session.settings().workspaceLook = WorkspaceLook(id);
         m_grid->viewport()->update();
         changed(true);
     });

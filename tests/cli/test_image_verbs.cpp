@@ -49,8 +49,8 @@ TEST_F(ImageVerbsTest, ThumbnailsWebImagesAndAddedPicturesAreSaved)
     ASSERT_EQ(resized.exitCode, 0) << resized.err.toStdString();
     AlbumProject project = reload();
     EXPECT_EQ(project.images[0].webImageName, QStringLiteral("a.jpg"));
-    EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("200"));
-    EXPECT_EQ(project.images[1].descriptorLine.width(), QStringLiteral("150"));
+    EXPECT_EQ(project.images[0].descriptions.width(), QStringLiteral("200"));
+    EXPECT_EQ(project.images[1].descriptions.width(), QStringLiteral("150"));
 
     writePicture(path("photos/c.jpg"), 100, 50);
     writeBytes(path("photos/d.jpg"), "no picture");
@@ -65,7 +65,7 @@ TEST_F(ImageVerbsTest, ThumbnailsWebImagesAndAddedPicturesAreSaved)
     project = reload();
     ASSERT_EQ(project.images.size(), 3u);
     EXPECT_EQ(project.images[2].fileName, QStringLiteral("c.jpg"));
-    EXPECT_EQ(project.images[2].descriptorLine.shortDescription(), QStringLiteral("c"));
+    EXPECT_EQ(project.images[2].descriptions.shortDescription(), QStringLiteral("c"));
 }
 
 TEST_F(ImageVerbsTest, TransformRewritesTheOriginalAndItsFiles)
@@ -77,8 +77,8 @@ TEST_F(ImageVerbsTest, TransformRewritesTheOriginalAndItsFiles)
     EXPECT_NE(readBytes(path("photos/a.jpg")), before);
     EXPECT_EQ(sizeOf(path("photos/a.jpg")), (imaging::Size{240, 320}));
     AlbumProject project = reload();
-    EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("150"));
-    EXPECT_EQ(project.images[0].descriptorLine.height(), QStringLiteral("200"));
+    EXPECT_EQ(project.images[0].descriptions.width(), QStringLiteral("150"));
+    EXPECT_EQ(project.images[0].descriptions.height(), QStringLiteral("200"));
     EXPECT_EQ(sizeOf(album + "thumbs/th_a.jpg"), (imaging::Size{82, 110}));
 
     for (const QStringList &args : {QStringList{"transform", projectFile(), "7", "fliph"}})
@@ -136,7 +136,7 @@ TEST_F(ImageVerbsTest, CreateAllMakesThePicturesAndTheSiteAndSaves)
                              "images/foto0.html", "images/foto1.html"})
         EXPECT_TRUE(QFile::exists(album + file)) << file;
     const AlbumProject project = reload();
-    EXPECT_EQ(project.images[1].descriptorLine.width(), QStringLiteral("150"));
+    EXPECT_EQ(project.images[1].descriptions.width(), QStringLiteral("150"));
     EXPECT_FALSE(project.images[0].exifText.isEmpty());
     const QByteArray index = readBytes(album + "index.html");
     EXPECT_TRUE(index.contains("thumbs/th_b.jpg")) << index.constData();

@@ -37,7 +37,8 @@ protected:
                                          {path("photos/a.jpg"), path("photos/b.jpg"), path("photos/c.jpg")});
         for (ImageEntry &entry : album.images) {
             entry.exifText = QStringLiteral("EXIF of ") + entry.fileName;
-            entry.descriptorLine.line = QStringLiteral(",\"about ") + entry.fileName + QStringLiteral("\",,,");
+            entry.descriptions =
+                PictureDescriptions::fromLine(QStringLiteral(",\"about ") + entry.fileName + QStringLiteral("\",,,"));
         }
         const QString file = projectsFolder() + name + QStringLiteral(".dps");
         EXPECT_TRUE(WriteProject(album, file).ok());

@@ -56,6 +56,56 @@ TEST_F(SettingsVerbsTest, GetShowsEverySettingOrTheOnesNamed)
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("did you mean Options.nwidth?"))) << unknown.err.toStdString();
 }
 
+// A setting is also named by its readable name alone, letter case ignored; get --names puts that
+// name and a tab before each line, and the rest of the line is what set takes back.
+TEST_F(SettingsVerbsTest, ReadableNamesServeGetAndSet)
+{
+    const struct {
+        QStringList args;
+        const char *out;
+    } gets[] = {
+        {{"thumbnailMaxSize"}, "Options.nwidth=110\n"},
+        {{"THUMBNAILmaxsize", "MainPage.col"}, "Options.nwidth=110\nMainPage.col=3\n"},
+        {{"--names", "indexColumns", "Options.nwidth"}, "indexColumns\tMainPage.col=3\nthumbnailMaxSize\tOptions.nwidth=110\n"},
+    };
+    for (const auto &c : gets) {
+        const CliRun run = cli(QStringList{"get", projectFile()} + c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, QString::fromUtf8(c.out)) << c.args.join(u' ').toStdString();
+    }
+
+    const CliRun plain = cli({"get", projectFile()});
+    const CliRun named = cli({"get", "--names", projectFile()});
+    ASSERT_EQ(named.exitCode, 0) << named.err.toStdString();
+    QStringList withoutNames;
+    for (const QString &line : named.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        ASSERT_GT(tab, 0) << line.toStdString();
+        EXPECT_EQ(cli({"get", projectFile(), line.left(tab)}).out, line.mid(tab + 1) + u'\n');
+        withoutNames << line.mid(tab + 1);
+    }
+    EXPECT_EQ(withoutNames.join(u'\n') + u'\n', plain.out);
+
+    const CliRun set = cli({"set", projectFile(), "thumbnailMaxSize=150", "indexcolumns=5"});
+    ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+    EXPECT_EQ(get("Options.nwidth"), QStringLiteral("150"));
+    EXPECT_EQ(get("MainPage.col"), QStringLiteral("5"));
+
+    const CliRun line = cli({"get", "--names", projectFile(), "indexColumns"});
+    const QString takenBack = line.out.mid(line.out.indexOf(u'\t') + 1).chopped(1).replace(u'5', u'6');
+    ASSERT_EQ(cli({"set", projectFile(), takenBack}).exitCode, 0) << takenBack.toStdString();
+    EXPECT_EQ(get("indexColumns"), QStringLiteral("6"));
+
+    const CliRun unknown = cli({"set", projectFile(), "thumbnailMaxSise=150"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("There is no setting \"thumbnailMaxSise\"; did you mean thumbnailMaxSize")))
+        << unknown.err.toStdString();
+    EXPECT_EQ(get("thumbnailMaxSize"), QStringLiteral("150"));
+
+    const CliRun help = cli({"help", "get"});
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--names"))) << help.out.toStdString();
+}
+
 TEST_F(SettingsVerbsTest, SetStoresValuesByTheLoadersRules)
 {
     QDir().mkpath(path("elsewhere/thumbs"));
@@ -115,7 +165,7 @@ TEST_F(SettingsVerbsTest, OneRefusedValueChangesNothing)
          "There is no setting \"MainPage.bgcolr\"; did you mean MainPage.bgcolor, PhotoPage.bgcolor, Framed.BGcolor?"},
         {"Options.cName=x", "There is no setting \"Options.cName\""},
         {"MainPage.theme=Sandstone", "MainPage.theme follows the project's theme; apply-theme changes it"},
-        {"MainPage.col", "Expected SECTION.KEY=VALUE, not \"MainPage.col\""},
+        {"MainPage.col", "Expected SECTION.KEY=VALUE or NAME=VALUE, not \"MainPage.col\""},
     };
     for (const auto &c : cases) {
         const CliRun run = cli({"set", projectFile(), "MainPage.row=2", c.assignment});

@@ -148,7 +148,7 @@ TEST_F(CreateAllTest, OneDecodeGivesTheFilesTheSeparateCommandsGive)
             const ImageEntry &entry = project.images[i], &expected = bySeparate.images[i];
             EXPECT_EQ(entry.thumbnailPath, expected.thumbnailPath);
             EXPECT_EQ(entry.webImageName, expected.webImageName);
-            EXPECT_EQ(entry.descriptorLine.line, expected.descriptorLine.line);
+            EXPECT_EQ(entry.descriptions.line(), expected.descriptions.line());
             EXPECT_EQ(entry.exifText, expected.exifText);
             EXPECT_FALSE(entry.exifText.isEmpty());
         }
@@ -174,7 +174,7 @@ TEST_F(CreateAllTest, ARerunRemakesOnlyWhatChanged)
     EXPECT_EQ(remade(before), QStringList{}) << "nothing changed";
     for (const ImageEntry &entry : project.images)
         EXPECT_EQ(entry.exifText, keptText) << "a skipped picture keeps its EXIF text";
-    EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("800")) << "skipped pictures keep their sizes";
+    EXPECT_EQ(project.images[0].descriptions.width(), QStringLiteral("800")) << "skipped pictures keep their sizes";
     EXPECT_EQ(project.images[1].thumbnailPath, album + "thumbs/th_tall.jpg");
 
     // The original touched: its two files, and its EXIF text read again.
@@ -218,12 +218,12 @@ TEST_F(CreateAllTest, CopiesOldRecordsAndStaleWebImages)
     project.style.setFlag(keys::resizeImages, false);
     createAll();
     EXPECT_EQ(readBytes(album + "images/wide.jpg"), readBytes(path("photos/wide.jpg")));
-    EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("1600"));
+    EXPECT_EQ(project.images[0].descriptions.width(), QStringLiteral("1600"));
     auto before = identities();
     project.setWebImageSize(0, 1, 1);
     createAll();
     EXPECT_EQ(remade(before), QStringList{});
-    EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("1600")) << "the size comes from the record";
+    EXPECT_EQ(project.images[0].descriptions.width(), QStringLiteral("1600")) << "the size comes from the record";
 
     // A record from before files carried their origin still lists them as Kelmo's, so they are
     // remade (and a web image no picture makes any more is deleted), never taken as up to date.
@@ -234,7 +234,7 @@ TEST_F(CreateAllTest, CopiesOldRecordsAndStaleWebImages)
         oldRecord += line.split('\t').mid(0, 4).join('\t') + '\n';
     record.close();
     writeBytes(album + "thumbs/" + WrittenFiles::kFileName, oldRecord);
-    project.DeletePicture(2);
+    project.deletePicture(2);
     before = identities();
     createAll();
     EXPECT_EQ(remade(before), (QStringList{"th_tall.jpg", "th_wide.jpg"}));

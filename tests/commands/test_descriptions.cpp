@@ -26,7 +26,7 @@ struct DescribedSite : SiteFixture {
     {
         QStringList texts;
         for (int i = 0; i < int(project.images.size()); ++i)
-            texts << project.images[std::size_t(i)].descriptorLine.field(2);
+            texts << project.images[std::size_t(i)].descriptions.heldLongDescription();
         return texts;
     }
 };
@@ -61,11 +61,11 @@ TEST(Descriptions, StoringEditedTexts)
     DescribedSite site;
     ScriptedPrompts prompts;
     EXPECT_EQ(StoreShortDescription(site.project, 1, QStringLiteral("  \tBeach  "), prompts), StoreOutcome::Stored);
-    EXPECT_EQ(site.project.images[1].descriptorLine.line, QStringLiteral("1,\"Beach\",\"\",800,600"));
+    EXPECT_EQ(site.project.images[1].descriptions.line(), QStringLiteral("1,\"Beach\",\"\",800,600"));
     EXPECT_TRUE(site.project.state.isModified());
 
     EXPECT_EQ(StoreLongDescription(site.project, 1, QStringLiteral("one\r\ntwo\nthree\r\n"), prompts), StoreOutcome::Stored);
-    EXPECT_EQ(site.project.images[1].descriptorLine.line, QStringLiteral("1,\"Beach\",\"one<br>two<br>three\",800,600"));
+    EXPECT_EQ(site.project.images[1].descriptions.line(), QStringLiteral("1,\"Beach\",\"one<br>two<br>three\",800,600"));
     EXPECT_EQ(site.project.longDescription(1), QStringLiteral("one\r\ntwo\r\nthree"));
 
     EXPECT_EQ(StoreShortDescription(site.project, 1, QStringLiteral("say \"hi\""), prompts), StoreOutcome::DoubleQuote);
@@ -73,7 +73,7 @@ TEST(Descriptions, StoringEditedTexts)
     EXPECT_EQ(site.project.shortDescription(1), QStringLiteral("Beach"));
 
     EXPECT_EQ(CopyShortToLong(site.project, 2, QStringLiteral("copied"), prompts), StoreOutcome::Stored);
-    EXPECT_EQ(site.project.images[2].descriptorLine.field(2), QStringLiteral("copied"));
+    EXPECT_EQ(site.project.images[2].descriptions.heldLongDescription(), QStringLiteral("copied"));
 
     site.project.state.set(QStringLiteral("[none]"), false);
     EXPECT_EQ(StoreShortDescription(site.project, 0, QStringLiteral("\"lost\""), prompts), StoreOutcome::NoProjectFile);

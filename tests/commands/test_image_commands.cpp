@@ -30,7 +30,8 @@ protected:
     void addPicture(const QString &file)
     {
         ImageEntry entry = project.entryFor(file);
-        entry.descriptorLine.line = QString::number(project.images.size()) + ",\"" + NameWithoutExtensionOf(file) + "\",,,";
+        entry.descriptions = PictureDescriptions::fromLine(QString::number(project.images.size()) + ",\"" +
+                                                           NameWithoutExtensionOf(file) + "\",,,");
         project.images.push_back(entry);
     }
     static QString NameWithoutExtensionOf(const QString &file) { return QFileInfo(file).completeBaseName(); }
@@ -65,7 +66,7 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndKeepsFailedPicture
     EXPECT_FALSE(commands.rebuildThumbnails());
     ASSERT_EQ(project.images.size(), 5u) << "a picture the project held stays";
     EXPECT_EQ(project.images[2].fileName, QStringLiteral("broken.jpg"));
-    project.DeletePicture(2);
+    project.deletePicture(2);
     for (std::size_t i = 0; i < 4; ++i) {
         const ImageEntry &entry = project.images[i];
         EXPECT_EQ(entry.fileName, QLatin1String(pictures[i].name));
@@ -73,8 +74,8 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndKeepsFailedPicture
         EXPECT_EQ(sizeOf(entry.thumbnailPath), (imaging::Size{pictures[i].thumbWidth, pictures[i].thumbHeight}))
             << entry.fileName.toStdString();
         // Photo size off: the web image is the original, so its size is the original's.
-        EXPECT_EQ(entry.descriptorLine.width(), QString::number(pictures[i].width));
-        EXPECT_EQ(entry.descriptorLine.height(), QString::number(pictures[i].height));
+        EXPECT_EQ(entry.descriptions.width(), QString::number(pictures[i].width));
+        EXPECT_EQ(entry.descriptions.height(), QString::number(pictures[i].height));
     }
     EXPECT_EQ(commands.failures(), QStringList{path("photos/broken.jpg")});
     ASSERT_FALSE(prompts.shown.isEmpty());
@@ -129,8 +130,8 @@ TEST_F(ImageCommandsTest, WebImagesFollowTheSizeRulesAndNames)
     project.style.setFlag(keys::resizeOnlyLarger, false);
     ASSERT_TRUE(commands.makeWebImage(0));
     EXPECT_EQ(sizeOf(album + "images/big.jpg"), (imaging::Size{800, 480}));
-    EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("800"));
-    EXPECT_EQ(project.images[0].descriptorLine.height(), QStringLiteral("480"));
+    EXPECT_EQ(project.images[0].descriptions.width(), QStringLiteral("800"));
+    EXPECT_EQ(project.images[0].descriptions.height(), QStringLiteral("480"));
     EXPECT_EQ(prompts.statusTexts.last(), QStringLiteral("#0 big.jpg"));
 
     project.style.setFlag(keys::jpeg2000, true);
@@ -163,8 +164,8 @@ TEST_F(ImageCommandsTest, ResizeWithoutPhotoSizeCopiesOriginalsAndSparesOriginal
     EXPECT_TRUE(QFile::exists(album + "images/mine.jpg")) << "Kelmo did not write it";
     EXPECT_EQ(readBytes(album + "images/p.ppm"), readBytes(path("photos/p.ppm")));
     EXPECT_EQ(project.images[0].webImageName, QStringLiteral("p.ppm"));
-    EXPECT_EQ(project.images[0].descriptorLine.width(), QStringLiteral("64"));
-    EXPECT_EQ(project.images[1].descriptorLine.height(), QStringLiteral("32"));
+    EXPECT_EQ(project.images[0].descriptions.width(), QStringLiteral("64"));
+    EXPECT_EQ(project.images[1].descriptions.height(), QStringLiteral("32"));
     EXPECT_TRUE(QFile::exists(album + "images/kept.jpg"));
     EXPECT_EQ(prompts.busyDepth, 0);
 }
@@ -185,9 +186,9 @@ TEST_F(ImageCommandsTest, AddingSkipsKnownDoubledAndUnreadableFiles)
     ASSERT_EQ(project.images.size(), 2u);
     const ImageEntry &entry = project.images[1];
     EXPECT_EQ(entry.originalPath, path("photos/second.jpg"));
-    EXPECT_EQ(entry.descriptorLine.shortDescription(), QStringLiteral("second"));
+    EXPECT_EQ(entry.descriptions.shortDescription(), QStringLiteral("second"));
     EXPECT_EQ(entry.webImageName, QStringLiteral("second.jpg"));
-    EXPECT_EQ(entry.descriptorLine.width(), QStringLiteral("60"));
+    EXPECT_EQ(entry.descriptions.width(), QStringLiteral("60"));
     EXPECT_FALSE(entry.exifText.isEmpty());
     EXPECT_TRUE(QFile::exists(album + "thumbs/th_second.jpg"));
     EXPECT_EQ(prompts.shown.last().text, QStringLiteral("Added 1 thumbnails"));
@@ -209,8 +210,8 @@ TEST_F(ImageCommandsTest, ManyPicturesKeepTheirOwnDataThroughTheWorkers)
     ImageCommands commands(project, prompts, path("data/"));
     commands.resizeImages();
     for (int i = 0; i < 24; ++i) {
-        EXPECT_EQ(project.images[std::size_t(i)].descriptorLine.width(), QString::number(40 + i));
-        EXPECT_EQ(project.images[std::size_t(i)].descriptorLine.height(), QString::number(30 + 2 * i));
+        EXPECT_EQ(project.images[std::size_t(i)].descriptions.width(), QString::number(40 + i));
+        EXPECT_EQ(project.images[std::size_t(i)].descriptions.height(), QString::number(30 + 2 * i));
     }
     ASSERT_TRUE(commands.rebuildThumbnails());
     EXPECT_EQ(project.style.integer(keys::largestThumbnailWidth), 110);
@@ -232,7 +233,7 @@ TEST_F(ImageCommandsTest, SelectingReplacesThePicturesAndTheLimitRefusesHugeOnes
     EXPECT_FALSE(QFile::exists(album + "thumbs/th_old.jpg"));
     ASSERT_EQ(project.images.size(), 1u) << "1,200 pixels pass, 12,000 and ten thousand million do not";
     EXPECT_EQ(project.images[0].fileName, QStringLiteral("one.jpg"));
-    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral(",,,,"));
+    EXPECT_EQ(project.images[0].descriptions.line(), QStringLiteral(",,,,"));
     EXPECT_EQ(commands.failures(), (QStringList{path("photos/two.jpg"), path("photos/claims-huge.ppm")}));
 }
 

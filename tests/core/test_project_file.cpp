@@ -101,7 +101,7 @@ TEST_F(ProjectFileTest, WrittenProjectLoadsToTheSameState)
         entry.originalPath = picture(name);
         entry.fileName = name;
         entry.thumbnailPath = written.thumbnailPathFor(entry.originalPath);
-        entry.descriptorLine = DescriptionRecord::compose(int(written.images.size()), name, QStringLiteral("a<br>b"), {}, {});
+        entry.descriptions = PictureDescriptions(int(written.images.size()), name, QStringLiteral("a<br>b"), {}, {});
         entry.exifText = QStringLiteral("Date: 2020<br>Model: X");
         entry.webImageName = QStringLiteral("web_") + name;
         written.images.push_back(entry);
@@ -143,7 +143,7 @@ TEST_F(ProjectFileTest, FileWrittenFromScratchHasTheFixedLayout)
     for (int i = 0; i < 2; ++i) {
         ImageEntry entry;
         entry.originalPath = QStringLiteral("/photos/p%1.jpg").arg(i);
-        entry.descriptorLine = DescriptionRecord::compose(i, QStringLiteral("p%1").arg(i), {}, {}, {});
+        entry.descriptions = PictureDescriptions(i, QStringLiteral("p%1").arg(i), {}, {}, {});
         entry.webImageName = QStringLiteral("p%1.jpg").arg(i);
         written.images.push_back(entry);
     }
@@ -489,8 +489,8 @@ TEST_F(ProjectFileTest, MissingEntriesTakeTheirDefaultsAndACutOneIsNotUsed)
                                        .remove(QStringLiteral("In1=web1.jpg\r\n")));
     EXPECT_TRUE(sparse.damage.isEmpty()) << sparse.damage.toStdString();
     ASSERT_EQ(project.images.size(), 2u);
-    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral("0,\"short 0\",\"long 0\",800,600"));
-    EXPECT_EQ(project.images[1].descriptorLine.line, QStringLiteral(",,"));
+    EXPECT_EQ(project.images[0].descriptions.line(), QStringLiteral("0,\"short 0\",\"long 0\",800,600"));
+    EXPECT_EQ(project.images[1].descriptions.line(), QStringLiteral(",,"));
     EXPECT_EQ(project.images[0].exifText, QString());
     EXPECT_EQ(project.images[1].exifText, QStringLiteral("exif 1"));
     EXPECT_EQ(project.images[0].webImageName, QStringLiteral("web0.jpg"));
@@ -500,8 +500,8 @@ TEST_F(ProjectFileTest, MissingEntriesTakeTheirDefaultsAndACutOneIsNotUsed)
     EXPECT_FALSE(cut.damage.isEmpty());
     EXPECT_EQ(cut.unreadEntries, QStringList{QStringLiteral("[Descr] Des1=1,\"sh")});
     ASSERT_EQ(project.images.size(), 2u);
-    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral("0,\"short 0\",\"long 0\",800,600"));
-    EXPECT_EQ(project.images[1].descriptorLine.line, QStringLiteral(",,")) << "what is left of a cut line is not used";
+    EXPECT_EQ(project.images[0].descriptions.line(), QStringLiteral("0,\"short 0\",\"long 0\",800,600"));
+    EXPECT_EQ(project.images[1].descriptions.line(), QStringLiteral(",,")) << "what is left of a cut line is not used";
 }
 
 TEST_F(ProjectFileTest, DroppedPicturesTakeTheirOwnDataWithThem)
@@ -535,7 +535,7 @@ TEST_F(ProjectFileTest, ResultAsksForThemeAndWebImagesAndExtraCodeDefaults)
     ASSERT_TRUE(result.loaded);
     EXPECT_EQ(result.themeFile, QStringLiteral("/themes/blue.dtf"));
     EXPECT_TRUE(result.webImagesOutdated) << "a file without In0 predates web-image names";
-    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral("0,\"short 0\",\"long 0\",800,600"));
+    EXPECT_EQ(project.images[0].descriptions.line(), QStringLiteral("0,\"short 0\",\"long 0\",800,600"));
     ASSERT_EQ(project.extraLines.size(), 4);
     EXPECT_EQ(project.extraLines.first(), QStringLiteral("<p>Add here your extra code for e.g. counter,"));
 
@@ -543,7 +543,7 @@ TEST_F(ProjectFileTest, ResultAsksForThemeAndWebImagesAndExtraCodeDefaults)
     const QString missingLine = projectText({a}, QStringLiteral("[Extra]\r\ncount=3\r\nline0=one\r\nline1=two\r\n"))
                                     .remove(QRegularExpression(QStringLiteral("Des0=[^\r]*\r\n")));
     ASSERT_TRUE(load(missingLine).loaded);
-    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral(",,"));
+    EXPECT_EQ(project.images[0].descriptions.line(), QStringLiteral(",,"));
     EXPECT_EQ(project.shortDescription(0), QString());
     EXPECT_EQ(project.extraLines, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
 }

@@ -18,8 +18,8 @@ AlbumProject projectWithPictures(int count)
         ImageEntry entry;
         entry.originalPath = QStringLiteral("/pics/p") + n + QStringLiteral(".jpg");
         entry.fileName = QStringLiteral("p") + n + QStringLiteral(".jpg");
-        entry.descriptorLine = DescriptionRecord::compose(i, QStringLiteral("short ") + n, QStringLiteral("long ") + n,
-                                                          QStringLiteral("80") + n, QStringLiteral("60") + n);
+        entry.descriptions = PictureDescriptions(i, QStringLiteral("short ") + n, QStringLiteral("long ") + n,
+                                                 QStringLiteral("80") + n, QStringLiteral("60") + n);
         entry.exifText = QStringLiteral("exif ") + n;
         entry.webImageName = QStringLiteral("web") + n + QStringLiteral(".jpg");
         project.images.push_back(entry);
@@ -37,7 +37,7 @@ QStringList shortDescriptions(const AlbumProject &project)
 
 }
 
-TEST(DescriptionRecord, ReadsTrimmedFieldsAndTreatsMissingOnesAsEmpty)
+TEST(PictureDescriptions, ReadsTrimmedFieldsAndTreatsMissingOnesAsEmpty)
 {
     const struct {
         const char *line;
@@ -53,7 +53,8 @@ TEST(DescriptionRecord, ReadsTrimmedFieldsAndTreatsMissingOnesAsEmpty)
         {"1,\"a,b\",\"unterminated", "a,b", "unterminated", "", ""},
     };
     for (const auto &c : cases) {
-        const DescriptionRecord record{QString::fromUtf8(c.line)};
+        const PictureDescriptions record = PictureDescriptions::fromLine(QString::fromUtf8(c.line));
+        EXPECT_EQ(record.line(), QString::fromUtf8(c.line)) << "written back as read";
         EXPECT_EQ(record.shortDescription(), QString::fromUtf8(c.shortText)) << c.line;
         EXPECT_EQ(record.longDescription(), QString::fromUtf8(c.longText)) << c.line;
         EXPECT_EQ(record.width(), QString::fromUtf8(c.width)) << c.line;
@@ -65,18 +66,18 @@ TEST(AlbumProject, LongDescriptionOnThreeLinesIsStoredWithTwoBreaks)
 {
     AlbumProject project = projectWithPictures(1);
     project.setLongDescription(0, QStringLiteral("first\r\nsecond\nthird"));
-    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral("0,\"short 0\",\"first<br>second<br>third\",800,600"));
+    EXPECT_EQ(project.images[0].descriptions.line(), QStringLiteral("0,\"short 0\",\"first<br>second<br>third\",800,600"));
     EXPECT_EQ(project.longDescription(0), QStringLiteral("first\r\nsecond\r\nthird"));
 }
 
 TEST(AlbumProject, ChangedFieldRebuildsTheLineWithTheCurrentPosition)
 {
     AlbumProject project = projectWithPictures(3);
-    project.MovePicture(2, 0);
-    EXPECT_TRUE(project.images[0].descriptorLine.line.startsWith(u'2')) << "a move does not rewrite field 0";
+    project.movePicture(2, 0);
+    EXPECT_TRUE(project.images[0].descriptions.line().startsWith(u'2')) << "a move does not rewrite field 0";
 
     project.setShortDescription(0, QStringLiteral("  renamed  "));
-    EXPECT_EQ(project.images[0].descriptorLine.line, QStringLiteral("0,\"renamed\",\"long 2\",802,602"));
+    EXPECT_EQ(project.images[0].descriptions.line(), QStringLiteral("0,\"renamed\",\"long 2\",802,602"));
 
     project.setWebImageSize(0, 1024, 768);
     EXPECT_EQ(project.webImageWidth(0), QStringLiteral("1024"));
@@ -91,7 +92,7 @@ TEST(AlbumProject, ChangedFieldRebuildsTheLineWithTheCurrentPosition)
 TEST(AlbumProject, MoveAndDeleteKeepEachPicturesDataTogether)
 {
     AlbumProject project = projectWithPictures(4);
-    project.MovePicture(0, 3);
+    project.movePicture(0, 3);
     EXPECT_EQ(shortDescriptions(project),
               (QStringList{QStringLiteral("short 1"), QStringLiteral("short 2"), QStringLiteral("short 3"),
                            QStringLiteral("short 0")}));
@@ -100,16 +101,16 @@ TEST(AlbumProject, MoveAndDeleteKeepEachPicturesDataTogether)
     EXPECT_EQ(moved.exifText, QStringLiteral("exif 0"));
     EXPECT_EQ(moved.webImageName, QStringLiteral("web0.jpg"));
 
-    project.MovePicture(3, 1);
-    project.DeletePicture(0);
+    project.movePicture(3, 1);
+    project.deletePicture(0);
     EXPECT_EQ(shortDescriptions(project),
               (QStringList{QStringLiteral("short 0"), QStringLiteral("short 2"), QStringLiteral("short 3")}));
     EXPECT_EQ(project.images[0].webImageName, QStringLiteral("web0.jpg"));
 
     for (const auto &[from, to] : {std::pair{-1, 0}, std::pair{0, 3}, std::pair{5, 1}})
-        project.MovePicture(from, to);
-    project.DeletePicture(3);
-    project.DeletePicture(-1);
+        project.movePicture(from, to);
+    project.deletePicture(3);
+    project.deletePicture(-1);
     EXPECT_EQ(project.images.size(), 3u) << "positions outside the album change nothing";
 }
 
@@ -124,7 +125,7 @@ TEST(AlbumProject, ClearEmptiesTheAlbumButKeepsValues)
     project.style.setInteger(keys::thumbnailMaxSize, 300);
     project.style.setText(keys::indexFileName, QStringLiteral("start.html"));
 
-    project.Clear();
+    project.clear();
 
     EXPECT_EQ(project.state.path(), QStringLiteral("[none]"));
     EXPECT_FALSE(project.state.isModified());
@@ -158,10 +159,10 @@ TEST(AlbumProject, NewPictureIsNamedAfterItsFileAtItsPosition)
     const ImageEntry entry = project.newPicture(QStringLiteral("/pics/ Say \"cheese\", all.jpg"), 3);
     EXPECT_EQ(entry.fileName, QStringLiteral(" Say \"cheese\", all.jpg"));
     EXPECT_EQ(entry.thumbnailPath, project.thumbnailPathFor(entry.originalPath));
-    EXPECT_EQ(entry.descriptorLine.line, QStringLiteral("3,\"Say \"\"cheese\"\", all\",\"\",,"));
-    EXPECT_EQ(entry.descriptorLine.shortDescription(), QStringLiteral("Say \"cheese\", all"));
-    EXPECT_EQ(entry.descriptorLine.longDescription(), QString());
-    EXPECT_EQ(entry.descriptorLine.width(), QString());
+    EXPECT_EQ(entry.descriptions.line(), QStringLiteral("3,\"Say \"\"cheese\"\", all\",\"\",,"));
+    EXPECT_EQ(entry.descriptions.shortDescription(), QStringLiteral("Say \"cheese\", all"));
+    EXPECT_EQ(entry.descriptions.longDescription(), QString());
+    EXPECT_EQ(entry.descriptions.width(), QString());
 }
 
 TEST(StyleSettings, StartsFromTheStartColumnAndTheSettingsFile)

@@ -1,3 +1,4 @@
+#include "core/DialogPlaces.h"
 #include "core/IniFile.h"
 #include "core/ProgramSettings.h"
 
@@ -5,6 +6,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+
+#include <array>
 
 using namespace kelmo;
 
@@ -20,7 +23,7 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndTheyRoundTrip)
     EXPECT_EQ(settings.windowWidth, 872);
     EXPECT_EQ(settings.thumbnailPrefix, QStringLiteral("th_"));
     EXPECT_EQ(settings.workspaceSelectionColour, UiColor{0xC08000});
-    EXPECT_EQ(settings.externalEditor, QStringLiteral("[none]"));
+    EXPECT_EQ(settings.externalEditor, std::nullopt);
     EXPECT_TRUE(settings.recentProjects.isEmpty());
 
     settings.thumbnailMaxSize = 333;
@@ -41,7 +44,7 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndTheyRoundTrip)
 TEST_F(SettingsTest, WrittenLayoutOfAFreshFile)
 {
     ProgramSettings settings;
-    settings.windowState = 3;
+    settings.windowState = WindowShowState::Maximized;
     settings.recentProjects = {QStringLiteral("/p/a.dps")};
     ASSERT_TRUE(WriteMainSettings(settings, file()).ok());
     const QString text = QString::fromUtf8(readBytes(file()));
@@ -61,7 +64,7 @@ TEST_F(SettingsTest, UnreadableValuesGiveTheirDefaults)
                "clrbg=clNoSuchColour\r\nclrsel=$00FFFFFF\r\nclrscroll=255\r\nextexec=\"/opt/ed it\"\r\n");
     ProgramSettings settings;
     ReadMainSettings(settings, file());
-    EXPECT_EQ(settings.windowState, 1);
+    EXPECT_EQ(settings.windowState, WindowShowState::Normal);
     EXPECT_EQ(settings.windowWidth, 1000);
     EXPECT_TRUE(settings.workspaceNameLabels) << "any integer but 0 is true";
     EXPECT_TRUE(settings.openLastProject);
@@ -194,4 +197,21 @@ TEST_F(SettingsTest, FileDialogsStartWithTheirTypeAndRememberTheChoice)
     EXPECT_EQ(ChooseFiles(prompts, file(), request, {nullptr, "fiop"}).files, QStringList{"/albums/old.bak"});
     EXPECT_EQ(RecallFilterIndex(file(), "fiop"), 0);
     EXPECT_EQ(RecallDialogFolder(file(), "lopsa"), QStringLiteral("/albums/"));
+}
+
+// The dialogs' places keep the keys files hold, "Right" for the information window's top among
+// them; what is missing or unreadable takes its default.
+TEST_F(SettingsTest, DialogPlacesKeepTheirStoredKeys)
+{
+    writeBytes(file(), "[WindowIU]\r\nLeft=140\r\nRight=70\r\nWidth=wide\r\n[WindowPU]\r\npuTAB=3\r\n");
+    const ProjectInfoPlace info = ReadProjectInfoPlace(file());
+    EXPECT_EQ((std::array{info.left, info.top, info.width}), (std::array{140, 70, 500}));
+    const PreferencesPlace preferences = ReadPreferencesPlace(file());
+    EXPECT_EQ((std::array{preferences.left, preferences.top, preferences.page}), (std::array{5, 5, 3}));
+
+    WriteProjectInfoPlace(file(), {1, 2, 600});
+    WritePreferencesPlace(file(), {-4, 8, 0});
+    EXPECT_EQ(
+        QString::fromUtf8(readBytes(file())),
+        QStringLiteral("[WindowIU]\r\nLeft=1\r\nRight=2\r\nWidth=600\r\n[WindowPU]\r\npuTAB=0\r\npuLeft=-4\r\npuTop=8\r\n"));
 }

@@ -32,7 +32,6 @@ TEST(WizardStepper, WalksTheFourPagesOfTheNewProjectWizard)
     EXPECT_TRUE(arrived.empty());
 
     stepper.setPageControl(4);
-    EXPECT_FALSE(stepper.tabsVisible());
     EXPECT_EQ(stepper.activePage(), 0);
     EXPECT_EQ(buttonsOf(stepper), (Buttons{false, true, false}));
     stepper.finish();

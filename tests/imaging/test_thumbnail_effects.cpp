@@ -1,18 +1,21 @@
+#include "core/StyleRegistry.h"
 #include "imaging/ThumbnailEffects.h"
 
 #include "ImagingTestSupport.h"
 
 #include <gmock/gmock.h>
 
+using namespace kelmo;
 using namespace kelmo::imaging;
 using namespace kelmo::imaging::test;
 
 namespace {
 
+// The effect by its label in the project's effect list.
 int EffectIndex(std::string_view name)
 {
-    for (std::size_t i = 0; i < kThumbnailEffects.size(); ++i)
-        if (kThumbnailEffects[i].name == name)
+    for (std::size_t i = 0; i < kChoiceLabels<Effect>.size(); ++i)
+        if (kChoiceLabels<Effect>[i] == name)
             return static_cast<int>(i);
     throw std::invalid_argument(std::string(name));
 }
@@ -30,9 +33,10 @@ Bitmap Pixel(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 
 TEST(ThumbnailEffects, KeepTheStoredChoiceOrder)
 {
+    EXPECT_EQ(kThumbnailEffects.size(), kChoiceLabels<Effect>.size());
     std::vector<std::string_view> names;
-    for (const ThumbnailEffect &effect : kThumbnailEffects)
-        names.push_back(effect.name);
+    for (const char *label : kChoiceLabels<Effect>)
+        names.push_back(label);
     EXPECT_THAT(names,
                 ::testing::ElementsAre("none", "Grey", "Grey Brighter *", "Grey Darker *", "Invert", "Mosaic *", "Posterize *",
                                        "Split Blur *", "Gaussian Blur *", "Saturation *", "Anti Alias *", "Brighter *",

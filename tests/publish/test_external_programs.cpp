@@ -120,7 +120,7 @@ TEST_F(ExternalProgramsTest, TheSelectedBrowserOrTheDefaultOneFollowsThePreferen
     EXPECT_TRUE(AlbumBrowser(settings).isDefault());
     settings.previewWithDefaultBrowser = false;
     EXPECT_EQ(AlbumBrowser(settings).program, settings.externalBrowser);
-    settings.externalBrowser = QStringLiteral("[none]");
+    settings.externalBrowser = std::nullopt;
     ViewAlbum(album, QStringLiteral("index.html"), AlbumBrowser(settings), prompts, launcher);
     EXPECT_TRUE(launcher.started.isEmpty()) << "\"[none]\" is never run";
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Cannot open html file")});

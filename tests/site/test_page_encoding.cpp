@@ -88,7 +88,7 @@ TEST(PageEncoding, ProjectTextsCannotLeaveTheirAttributes)
         site.set(key, label);
     site.set(keys::pageNavigation, PageNavigation::Buttons);
     // A hand-edited size field.
-    site.project.images[0].descriptorLine.line = QStringLiteral("0,\"a\",\"\",8><script>x</script>,6");
+    site.project.images[0].descriptions = PictureDescriptions::fromLine(QStringLiteral("0,\"a\",\"\",8><script>x</script>,6"));
     site.set(keys::navigationButtons, 1);
     const PageGenerator generator = site.generator();
 

@@ -154,8 +154,8 @@ TEST(PhotoPages, MiddlePhotoWholeText)
 TEST(PhotoPages, LastPhotoIsNoLinkAndOptionsLeaveBlocksOut)
 {
     PhotoSite site(2);
-    site.project.images[1].descriptorLine =
-        DescriptionRecord::compose(1, QStringLiteral("two"), QStringLiteral("long"), QString(), QString());
+    site.project.images[1].descriptions =
+        PictureDescriptions(1, QStringLiteral("two"), QStringLiteral("long"), QString(), QString());
     site.set(keys::photoAddTitle, 1);
     site.set(keys::photoTitleWithNumber, 0);
     site.set(keys::thumbnailStrip, 1);

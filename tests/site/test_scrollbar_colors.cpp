@@ -178,7 +178,7 @@ TEST_F(ScrollbarTest, OpenAndSaveGoThroughTheDialogsAndRememberThem)
 TEST_F(ScrollbarTest, CreateThemeIncludesTheScrollbarOfItsPagesWhenAsked)
 {
     ProgramSettings settings;
-    settings.photoBaseColour = 0x00000080; // red 128
+    settings.photoBaseColour = UiColor{0x00000080}; // red 128
     settings.photoColourShift = 10;
     CreateTheme(style, ColourPages::PhotoPages, settings, editor);
     EXPECT_EQ(style.text(keys::photoBackgroundColour), QStringLiteral("#8A0A0A"));

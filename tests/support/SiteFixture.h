@@ -40,8 +40,7 @@ struct SiteFixture {
         kelmo::ImageEntry image = project.entryFor(QStringLiteral("/originals/") + name);
         const int index = int(project.images.size());
         image.webImageName = name;
-        image.descriptorLine =
-            kelmo::DescriptionRecord::compose(index, shortText, longText, QStringLiteral("800"), QStringLiteral("600"));
+        image.descriptions = kelmo::PictureDescriptions(index, shortText, longText, QStringLiteral("800"), QStringLiteral("600"));
         image.exifText = QStringLiteral("No EXIF Data available");
         project.images.push_back(image);
         thumbnails.sizes.push_back(thumbnail);

@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, ShowsTheProjectStateAndTheModeAndHandsGeometryBack)
         window.close();
     }
     EXPECT_EQ(session->settings().windowWidth, 640);
-    EXPECT_EQ(session->settings().windowState, 1);
+    EXPECT_EQ(session->settings().windowState, WindowShowState::Normal);
 }
 
 TEST_F(MainWindowTest, EveryActionOfTheTableHasItsCaptionKeyAndHint)
@@ -419,8 +419,8 @@ TEST_F(MainWindowTest, FullScreenHidesTheBottomPanelAndKeepsItHiddenWhenTheMenuS
 TEST_F(MainWindowTest, UserInterfaceColoursComeFromTheSettings)
 {
     auto session = startSession();
-    session->settings().mainColour = 0x00302010; // 0x00BBGGRR: red 0x10, green 0x20, blue 0x30
-    session->settings().labelColour = 0x000000FF;
+    session->settings().mainColour = UiColor{0x00302010}; // 0x00BBGGRR: red 0x10, green 0x20, blue 0x30
+    session->settings().labelColour = UiColor{0x000000FF};
     auto window = openWindow(*session);
     auto *own = new QLabel(QStringLiteral("own colour"), window.get());
     own->setObjectName(QStringLiteral("LLown"));
@@ -578,7 +578,7 @@ TEST_F(MainWindowTest, LayoutGoesBackToTheSettingsAndComesBackFromThem)
         ASSERT_TRUE(window->close());
     }
     const ProgramSettings &settings = session->settings();
-    EXPECT_NE(settings.sidePanelPlace, 0);
+    EXPECT_NE(settings.sidePanelPlace, SidePanelPlace::Left);
     EXPECT_TRUE(settings.codePageVisible);
     EXPECT_TRUE(settings.toolBarOnTop);
     EXPECT_FALSE(settings.bottomPanelVisible);
@@ -859,7 +859,7 @@ TEST_F(MainWindowTest, TheBrowserMenuFollowsThePreferencesAndStartsTheChosenBrow
             texts << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
         return texts;
     };
-    session->settings().externalBrowser = QStringLiteral("[none]");
+    session->settings().externalBrowser = std::nullopt;
     EXPECT_EQ(entries(), QStringList{QStringLiteral("Default Browser")});
 
     const QString browser = path(QStringLiteral("web browsers/my browser.sh"));
@@ -903,12 +903,12 @@ TEST_F(MainWindowTest, ADoubleClickOnAThumbnailOpensThePictureAsThePreferenceSay
     const QString original = session->project().images[1].originalPath;
     session->settings().externalEditor = path(QStringLiteral("my editor.bin"));
     for (int choice : {0, 1, 2}) {
-        session->settings().doubleClickAction = choice;
+        session->settings().doubleClickAction = DoubleClickAction(choice);
         const QPoint at = grid->thumbnailRect(1).center() - QPoint(0, grid->verticalScrollBar()->value());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
     EXPECT_EQ(recorded.opened, QStringList{original});
-    EXPECT_EQ(recorded.started, (QList<std::pair<QString, QString>>{{session->settings().externalEditor, original}}));
+    EXPECT_EQ(recorded.started, (QList<std::pair<QString, QString>>{{*session->settings().externalEditor, original}}));
 
     auto *popup = child<QMenu>(*window, "PopupMenuImage");
     emit popup->aboutToShow();

@@ -210,7 +210,7 @@ TEST_F(PreferencesTest, ColoursShowOnTheDialogAtOnceAndReachTheProgramOnlyOnOk)
     EXPECT_EQ(session->settings().xpBorderStyle, before.xpBorderStyle);
     EXPECT_EQ(session->settings().dateFormat, before.dateFormat);
 
-    session->settings().externalBrowser.clear();
+    session->settings().externalBrowser = QString();
     PreferencesDialog dialog(*session, scripted);
     EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("SelectedBrowsers"))->text(), QStringLiteral("[none]"))
         << "no browser chosen";
@@ -231,9 +231,9 @@ TEST_F(PreferencesTest, ColoursShowOnTheDialogAtOnceAndReachTheProgramOnlyOnOk)
     QMetaObject::invokeMethod(&dialog, "accept");
     EXPECT_EQ(dialog.changes(), (PreferenceChanges{true, true, false, false}));
     const ProgramSettings &after = session->settings();
-    EXPECT_EQ(after.captionColour, 0xEEFFC0);
-    EXPECT_EQ(after.checkColour, 0xEEFFC0);
+    EXPECT_EQ(after.captionColour, UiColor{0xEEFFC0});
+    EXPECT_EQ(after.checkColour, UiColor{0xEEFFC0});
     EXPECT_EQ(after.mainColour, before.mainColour);
     EXPECT_EQ(after.dateFormat, QStringLiteral("dd-mm-yyyy"));
-    EXPECT_EQ(after.externalEditor, QStringLiteral("[none]"));
+    EXPECT_EQ(after.externalEditor, std::nullopt);
 }

@@ -358,7 +358,7 @@ TEST_F(WorkspaceTest, DeletingKeepsEveryPictureItsOwnDataAndDeletesOnlyWhatKelmo
             continue;
         const ImageEntry &entry = project().images[std::size_t(kept++)];
         EXPECT_EQ(entry.fileName, before[std::size_t(i)].fileName);
-        EXPECT_EQ(entry.descriptorLine.shortDescription(), QStringLiteral("short %1").arg(i));
+        EXPECT_EQ(entry.descriptions.shortDescription(), QStringLiteral("short %1").arg(i));
         EXPECT_EQ(entry.exifText, QStringLiteral("exif %1").arg(i));
         EXPECT_EQ(entry.webImageName, before[std::size_t(i)].webImageName);
         EXPECT_TRUE(QFileInfo::exists(entry.thumbnailPath));
@@ -392,7 +392,7 @@ TEST_F(WorkspaceTest, DescriptionEditsAreStoredOnLeavingTheBoxAndMarkTheProject)
     longBox->setPlainText(QStringLiteral("one\ntwo\nthree"));
     EXPECT_TRUE(panel.storePending());
     EXPECT_EQ(project().shortDescription(1), QStringLiteral("Beach"));
-    EXPECT_EQ(project().images[1].descriptorLine.field(2), QStringLiteral("one<br>two<br>three"));
+    EXPECT_EQ(project().images[1].descriptions.heldLongDescription(), QStringLiteral("one<br>two<br>three"));
     EXPECT_TRUE(project().state.isModified());
 
     panel.showPicture(1);
