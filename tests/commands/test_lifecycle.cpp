@@ -270,7 +270,7 @@ TEST_F(LifecycleTest, AFolderThatCannotBeMadeIsNamedWithItsKind)
             prompts.answers.enqueue(Answer::Yes);
             lifecycle->imageCommands().createThumbnails();
         }
-        const QString start = c.heading + QStringLiteral("\r\n") + blocked + QStringLiteral("\r\n");
+        const QString start = c.heading + QStringLiteral("\n") + blocked + QStringLiteral("\n");
         const auto shown = std::find_if(prompts.shown.begin(), prompts.shown.end(),
                                         [](const ScriptedPrompts::Shown &s) { return s.kind == MessageKind::Error; });
         ASSERT_NE(shown, prompts.shown.end()) << c.heading.toStdString();
@@ -467,7 +467,7 @@ TEST_F(LifecycleTest, ProjectsWhoseFoldersCanNeverHoldAnAlbumAreNotOpened)
         prompts.shown.clear();
         EXPECT_FALSE(lifecycle->openRecent(file)) << c.key << " " << c.folder.toStdString();
         const QStringList texts = prompts.texts();
-        EXPECT_TRUE(texts.contains(QStringLiteral("This folder cannot hold an album:\r\n") + c.folder + QStringLiteral("\r\n") +
+        EXPECT_TRUE(texts.contains(QStringLiteral("This folder cannot hold an album:\n") + c.folder + QStringLiteral("\n") +
                                    QLatin1String(c.reason)))
             << texts.join(u'|').toStdString();
         EXPECT_FALSE(project().state.isOpen());
@@ -530,7 +530,7 @@ TEST_F(LifecycleTest, AReadOnlyProjectFileStaysAsItIs)
     lifecycle->markModified();
     EXPECT_FALSE(lifecycle->save());
     EXPECT_EQ(prompts.texts(),
-              QStringList{QStringLiteral("Cannot save project\r\n") + file + QStringLiteral("\r\nthe file is read-only")});
+              QStringList{QStringLiteral("Cannot save project\n") + file + QStringLiteral("\nthe file is read-only")});
     lifecycle->autoSave();
     EXPECT_EQ(readBytes(file), before);
     EXPECT_EQ(QFile::permissions(file), kept);

@@ -556,9 +556,9 @@ TEST_F(ProjectFileTest, FailedStoreIsReportedAndKeepsTheProjectModified)
     const QString blocked = path(QStringLiteral("album.dps/inside.dps"));
     const FileResult intoFile = WriteProject(project, blocked);
     EXPECT_FALSE(intoFile.ok());
-    EXPECT_TRUE(intoFile.error.startsWith(QStringLiteral("Cannot save project\r\n") + blocked + QStringLiteral("\r\n")))
+    EXPECT_TRUE(intoFile.error.startsWith(QStringLiteral("Cannot save project\n") + blocked + QStringLiteral("\n")))
         << intoFile.error.toStdString();
-    EXPECT_GT(intoFile.error.size(), (QStringLiteral("Cannot save project\r\n") + blocked + QStringLiteral("\r\n")).size());
+    EXPECT_GT(intoFile.error.size(), (QStringLiteral("Cannot save project\n") + blocked + QStringLiteral("\n")).size());
     EXPECT_TRUE(project.state.isModified());
     EXPECT_EQ(project.state.path(), projectFile());
 
