@@ -71,8 +71,8 @@ int VerbAddImages(CliContext &context)
                 dropped.append(file);
         }
         if (!dropped.isEmpty())
-            context.prompts.error(QStringLiteral("Not added (not a picture Kelmo can read, or a name the project holds):\r\n") +
-                                  dropped.join(QStringLiteral("\r\n")));
+            context.prompts.error(QStringLiteral("Not added (not a picture Kelmo can read, or a name the project holds):\n") +
+                                  dropped.join(QStringLiteral("\n")));
         done.done = dropped.isEmpty();
         return done;
     });

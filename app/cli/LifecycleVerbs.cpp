@@ -100,7 +100,7 @@ int VerbNew(CliContext &context)
     }
     const FolderPictures found = PicturesInFolder(photos);
     if (!found.refused.isEmpty())
-        context.prompts.error(QStringLiteral("Left out of ") + photos + QStringLiteral(":\r\n") + found.refused.lines());
+        context.prompts.error(QStringLiteral("Left out of ") + photos + QStringLiteral(":\n") + found.refused.lines());
     choices.pictures = found.pictures;
     choices.addShort = defaults.addShort;
     choices.addLong = defaults.addLong;

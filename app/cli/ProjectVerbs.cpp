@@ -19,8 +19,8 @@ int VerbSaveAs(CliContext &context)
         return 1;
     }
     if (another && QFileInfo::exists(target) && !context.force) {
-        context.prompts.error(QStringLiteral("A file of this name exists already:\r\n") + target +
-                              QStringLiteral("\r\nRun again with --force to replace it; it is then kept as ") +
+        context.prompts.error(QStringLiteral("A file of this name exists already:\n") + target +
+                              QStringLiteral("\nRun again with --force to replace it; it is then kept as ") +
                               BackupPathOf(target));
         return 1;
     }
@@ -39,6 +39,6 @@ int VerbSaveAs(CliContext &context)
     if (found.damage.isEmpty())
         return 0;
     context.prompts.message(MessageKind::Information,
-                            QStringLiteral("What could be read of the damaged project was saved to:\r\n") + target, Buttons::Ok);
+                            QStringLiteral("What could be read of the damaged project was saved to:\n") + target, Buttons::Ok);
     return found.unreadEntries.isEmpty() ? 0 : 1;
 }

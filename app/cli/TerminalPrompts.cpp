@@ -68,9 +68,7 @@ void TerminalPrompts::clearBar()
 void TerminalPrompts::print(const QString &line)
 {
     clearBar();
-    QString text = line;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    std::fprintf(m_out, "%s\n", text.toLocal8Bit().constData());
+    std::fprintf(m_out, "%s\n", line.toLocal8Bit().constData());
     if (m_inPhase)
         drawBar();
     std::fflush(m_out);

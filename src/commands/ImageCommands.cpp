@@ -62,7 +62,7 @@ QString FolderNotMadeMessage(PictureFolder folder, const QString &path, const QS
 {
     const QString heading = folder == PictureFolder::Thumbnails ? QStringLiteral("Cannot create Thumbnail Folder:")
                                                                 : QStringLiteral("Cannot create Images Folder:");
-    return reason.isEmpty() ? heading + QStringLiteral("\r\n") + path : FailureMessage(heading, path, reason);
+    return reason.isEmpty() ? heading + QStringLiteral("\n") + path : FailureMessage(heading, path, reason);
 }
 
 ImageCommands::ImageCommands(AlbumProject &project, Prompts &prompts, const QString &dataFolder)
@@ -107,8 +107,8 @@ void ImageCommands::reportFailures(bool leftOut)
 {
     if (m_failures.isEmpty())
         return;
-    m_prompts.error(QStringLiteral("the following images are not processed, because an error occured:\r\n") + m_failures.lines() +
-                    (leftOut ? QStringLiteral("\r\nThey were not added to the project.") : QString()));
+    m_prompts.error(QStringLiteral("the following images are not processed, because an error occured:\n") + m_failures.lines() +
+                    (leftOut ? QStringLiteral("\nThey were not added to the project.") : QString()));
 }
 
 void ImageCommands::startThumbnailRun(const QString &progressText)
@@ -132,7 +132,7 @@ bool ImageCommands::readyForThumbnails()
         return false;
     }
     if (!IsFolder(thumbnailsFolder())) {
-        const QString question = QStringLiteral("Thumbs map:\r\n%1\r\ndoes not exist, creat it?").arg(thumbnailsFolder());
+        const QString question = QStringLiteral("Thumbs map:\n%1\ndoes not exist, creat it?").arg(thumbnailsFolder());
         if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
             return false;
         if (const FileResult made = MakeFolders(thumbnailsFolder()); !made.ok())

@@ -16,7 +16,7 @@ void PictureReport::clear()
 
 QString PictureReport::lines() const
 {
-    return m_lines.join(QStringLiteral("\r\n"));
+    return m_lines.join(QStringLiteral("\n"));
 }
 
 }

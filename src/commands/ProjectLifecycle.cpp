@@ -42,7 +42,7 @@ const QString kNoneText = QString::fromLatin1(kNone);
 // The folders a project's files go to.
 constexpr StyleKey kAlbumFolders[] = {keys::albumFolder, keys::thumbnailsFolder, keys::imagesFolder};
 const QString kUpdateImpossible = QStringLiteral("Impossible to update project");
-const QString kNotEmpty = QStringLiteral("Folder is NOT empty,\r\nare you sure to use this Folder?");
+const QString kNotEmpty = QStringLiteral("Folder is NOT empty,\nare you sure to use this Folder?");
 const QString kSaveQuestion = QStringLiteral("Save changes to current project");
 
 const QStringList kProjectFilters = {QStringLiteral("Kelmo Project Files (*.dps)"), QStringLiteral("Backup Files (*.bak)"),
@@ -94,7 +94,7 @@ bool ProjectLifecycle::openCommandLine(const QString &argument)
     BusyFlag busy(*this);
     const QString path = QFileInfo(argument).absoluteFilePath();
     if (!QFileInfo(path).isFile() || QFileInfo(path).suffix().toLower() != QLatin1String("dps")) {
-        m_prompts.warn(QStringLiteral("Cannot open file:\r\n") + path);
+        m_prompts.warn(QStringLiteral("Cannot open file:\n") + path);
         return false;
     }
     return load(path);
@@ -129,8 +129,8 @@ bool ProjectLifecycle::newAlbumAllowed(const QString &albumFolder)
     for (const char *name : {"thumbs", "images"}) {
         const QFileInfo folder(albumFolder + QLatin1String(name));
         if (folder.isSymLink()) {
-            m_prompts.error(QStringLiteral("This folder cannot hold the album's pictures:\r\n") + folder.filePath() +
-                            QStringLiteral("\r\nit is a link to ") + folder.symLinkTarget());
+            m_prompts.error(QStringLiteral("This folder cannot hold the album's pictures:\n") + folder.filePath() +
+                            QStringLiteral("\nit is a link to ") + folder.symLinkTarget());
             return false;
         }
         if (!albumFolderAllowed(folder.filePath() + u'/'))
@@ -365,20 +365,20 @@ bool ProjectLifecycle::deleteProject()
     const QString projectFile = m_project.state.path();
     const QString albumFolder = m_project.style.text(keys::albumFolder);
     const QString question = QStringLiteral("Are you sure to delete project: ") + FileNameOf(projectFile) +
-        QStringLiteral("\rwith\rall Thumbs in: ") + albumFolder + QStringLiteral("\rand\rall Images in: ") +
+        QStringLiteral("\nwith\nall Thumbs in: ") + albumFolder + QStringLiteral("\nand\nall Images in: ") +
         m_project.style.text(keys::imagesFolder);
     if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
         return false;
 
     QStringList failed;
     if (!AlbumFolderRefusal(albumFolder, m_session.folders()).isEmpty())
-        m_prompts.warn(QStringLiteral("This folder is not moved to the trash:\r\n") + albumFolder);
+        m_prompts.warn(QStringLiteral("This folder is not moved to the trash:\n") + albumFolder);
     else if (IsFolder(albumFolder) && !QFile::moveToTrash(QDir::cleanPath(albumFolder)))
         failed << albumFolder;
     if (QFileInfo(projectFile).isFile() && !QFile::moveToTrash(projectFile))
         failed << projectFile;
     if (!failed.isEmpty())
-        m_prompts.error(QStringLiteral("Cannot move to the trash:\r\n") + failed.join(QStringLiteral("\r\n")));
+        m_prompts.error(QStringLiteral("Cannot move to the trash:\n") + failed.join(QStringLiteral("\n")));
 
     m_project.clear();
     m_prompts.status(QString());
@@ -454,8 +454,8 @@ bool ProjectLifecycle::setNewPathForOriginalImages(const QString &file, const QS
         m_prompts.inform(QStringLiteral("Nothing to do"));
         return false;
     }
-    const QString question = QStringLiteral("Project to Correct: ") + file + QStringLiteral("\r\nOld Path: ") + oldPath +
-        QStringLiteral("\r\nNew Path: ") + newPath + QStringLiteral("\r\n\r\nContinue?\r\n\r\n");
+    const QString question = QStringLiteral("Project to Correct: ") + file + QStringLiteral("\nOld Path: ") + oldPath +
+        QStringLiteral("\nNew Path: ") + newPath + QStringLiteral("\n\nContinue?\n\n");
     if (m_prompts.message(MessageKind::Confirmation, question, Buttons::YesNo) != Answer::Yes)
         return false;
     if (m_project.state.isOpen())
@@ -653,7 +653,7 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
     const QString projectName = TrimText(choices.projectName);
     if (projectName.isEmpty() || projectName.contains(u'/') || projectName.contains(u'\\') ||
         projectName.contains(QLatin1String(".."))) {
-        m_prompts.warn(QStringLiteral("A project name cannot be empty nor hold \"/\", \"\\\" or \"..\":\r\n") + projectName);
+        m_prompts.warn(QStringLiteral("A project name cannot be empty nor hold \"/\", \"\\\" or \"..\":\n") + projectName);
         return false;
     }
     const QString projectPath = m_session.folders().projectsFolder + projectName + QStringLiteral(".dps");
@@ -665,12 +665,12 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
     if (!newAlbumAllowed(albumFolder))
         return false;
     if (holdsFiles(albumFolder) && !holdsAlbum(albumFolder) &&
-        m_prompts.message(MessageKind::Warning, kNotEmpty + QStringLiteral("\r\n") + albumFolder, Buttons::YesNo) != Answer::Yes)
+        m_prompts.message(MessageKind::Warning, kNotEmpty + QStringLiteral("\n") + albumFolder, Buttons::YesNo) != Answer::Yes)
         return false;
     if (QFileInfo::exists(projectPath) &&
         m_prompts.message(MessageKind::Confirmation,
-                          QStringLiteral("A project of this name exists already:\r\n") + projectPath +
-                              QStringLiteral("\r\nReplace it?"),
+                          QStringLiteral("A project of this name exists already:\n") + projectPath +
+                              QStringLiteral("\nReplace it?"),
                           Buttons::YesNo) != Answer::Yes)
         return false;
     BusyScope cursor(m_prompts);

@@ -24,7 +24,7 @@ struct [[nodiscard]] FileResult {
 // the path and the reason, one to a line.
 inline QString FailureMessage(const QString &heading, const QString &path, const QString &reason)
 {
-    return heading + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason;
+    return heading + QStringLiteral("\n") + path + QStringLiteral("\n") + reason;
 }
 
 // "Cannot read PATH: reason" and "Cannot write PATH: reason", on one line.

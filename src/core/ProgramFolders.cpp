@@ -62,7 +62,7 @@ QString resolvedFolder(const QString &folder)
 QString AlbumFolderRefusal(const QString &folder, const ProgramFolders &folders)
 {
     const auto refusal = [&](const QString &reason) {
-        return QStringLiteral("This folder cannot hold an album:\r\n") + folder + QStringLiteral("\r\n") + reason;
+        return QStringLiteral("This folder cannot hold an album:\n") + folder + QStringLiteral("\n") + reason;
     };
     if (TrimText(folder).isEmpty())
         return QStringLiteral("No folder was given for the album");
@@ -140,7 +140,7 @@ bool SettleFolders(ProgramFolders &folders, const FolderSources &sources, Prompt
     if (!folders.portable) {
         if (sources.userDataFolder.isEmpty()) {
             prompts.error(
-                QStringLiteral("Your computer does not support\r\na per-user data folder, so %1 cannot keep its settings.")
+                QStringLiteral("Your computer does not support\na per-user data folder, so %1 cannot keep its settings.")
                     .arg(QLatin1String(kProgramName)));
             return false;
         }
@@ -155,7 +155,7 @@ bool SettleFolders(ProgramFolders &folders, const FolderSources &sources, Prompt
 
     for (const QString &folder : {folders.dataFolder, folders.projectsFolder}) {
         if (!QDir().mkpath(folder)) {
-            prompts.error(QStringLiteral("Cannot create folder:\r\n%1\r\nMaybe you don't have rights to do this?").arg(folder));
+            prompts.error(QStringLiteral("Cannot create folder:\n%1\nMaybe you don't have rights to do this?").arg(folder));
         }
     }
     folders.settingsFile = folders.dataFolder + programFile(".ini");
@@ -174,7 +174,7 @@ bool SettleFolders(ProgramFolders &folders, const FolderSources &sources, Prompt
             if (copy.from == copy.to)
                 continue;
             if (!copyMatching(copy.from, copy.to, copy.masks)) {
-                prompts.error(QStringLiteral("You don't have rights to copy files to:\r\n%1").arg(copy.to));
+                prompts.error(QStringLiteral("You don't have rights to copy files to:\n%1").arg(copy.to));
                 break;
             }
         }

@@ -131,9 +131,9 @@ bool isIndexPageName(const QString &name)
 // What a list of refused or missing things looks like in a message: the first ten, then the count.
 QString firstTen(const QStringList &items)
 {
-    QString text = items.mid(0, 10).join(QStringLiteral("\r\n"));
+    QString text = items.mid(0, 10).join(QStringLiteral("\n"));
     if (items.size() > 10)
-        text += QStringLiteral("\r\n... %1 in all").arg(items.size());
+        text += QStringLiteral("\n... %1 in all").arg(items.size());
     return text;
 }
 
@@ -408,17 +408,17 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
         damaged(damage);
     if (cut && cut->pictureKey) {
         result.unreadEntries << u'[' + cut->section + QStringLiteral("] ") + cut->text;
-        prompts.warn(QStringLiteral("These picture entries of the project file could not be read:\r\n") + path +
-                     QStringLiteral("\r\n") + firstTen(result.unreadEntries));
+        prompts.warn(QStringLiteral("These picture entries of the project file could not be read:\n") + path +
+                     QStringLiteral("\n") + firstTen(result.unreadEntries));
     }
     if (count < 1) {
         prompts.inform(QStringLiteral("No Thumbs in Project, Select Images again"));
     } else {
         readPictures(ini, project, count, cut, prompts, refused);
         result.missingOriginals = dropMissingOriginals(project);
-        const QString missingList = QStringLiteral("\r\n") + firstTen(result.missingOriginals);
+        const QString missingList = QStringLiteral("\n") + firstTen(result.missingOriginals);
         if (project.images.empty()) {
-            prompts.inform(QStringLiteral("There are no original images found,\r\nso your project is empty now,\r\n"
+            prompts.inform(QStringLiteral("There are no original images found,\nso your project is empty now,\n"
                                           "if you want go on to recreate your project") +
                            missingList);
         } else {
@@ -431,8 +431,8 @@ LoadResult LoadProject(AlbumProject &project, const QString &path, const ValueRu
         }
     }
     if (!refused.isEmpty()) {
-        prompts.warn(QStringLiteral("These names in the project file are not plain file names and were not used:\r\n") + path +
-                     QStringLiteral("\r\n") + firstTen(refused));
+        prompts.warn(QStringLiteral("These names in the project file are not plain file names and were not used:\n") + path +
+                     QStringLiteral("\n") + firstTen(refused));
         // Pictures whose web-image name was refused get theirs again.
         result.webImagesOutdated = result.loaded;
     }
@@ -497,7 +497,7 @@ QString SaveFailedMessage(const QString &path, const QString &reason)
 
 QString DamagedFileMessage(const QString &path, const QString &damage)
 {
-    return QStringLiteral("The project file is damaged:\r\n") + path + QStringLiteral("\r\n") + damage;
+    return QStringLiteral("The project file is damaged:\n") + path + QStringLiteral("\n") + damage;
 }
 
 QString ProjectFileDamage(const QString &path)

@@ -24,16 +24,16 @@ bool ProjectLock::acquire(std::chrono::milliseconds wait)
         qint64 pid = 0;
         QString host, program;
         m_lock->getLockInfo(&pid, &host, &program);
-        m_reason = QStringLiteral("The project is in use by another run (process %1 on %2, %3):\r\n%4")
+        m_reason = QStringLiteral("The project is in use by another run (process %1 on %2, %3):\n%4")
                        .arg(pid)
                        .arg(host.isEmpty() ? QStringLiteral("this computer") : host,
                             program.isEmpty() ? QStringLiteral("unknown program") : program, m_projectFile);
         break;
     }
     case QLockFile::PermissionError:
-        m_reason = QStringLiteral("Cannot lock the project: no permission to create\r\n") + lockFile;
+        m_reason = QStringLiteral("Cannot lock the project: no permission to create\n") + lockFile;
         break;
-    default: m_reason = QStringLiteral("Cannot lock the project:\r\n") + lockFile; break;
+    default: m_reason = QStringLiteral("Cannot lock the project:\n") + lockFile; break;
     }
     return false;
 }

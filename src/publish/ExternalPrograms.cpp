@@ -82,7 +82,7 @@ void ViewAlbum(const QString &albumFolder, const QString &indexName, const Brows
 {
     const QString index = albumFolder + indexName;
     if (!QFileInfo(index).isFile()) {
-        prompts.inform(index + QStringLiteral("\r\ndoes not exist, create it"));
+        prompts.inform(index + QStringLiteral("\ndoes not exist, create it"));
         return;
     }
     if (browser.isDefault()) {

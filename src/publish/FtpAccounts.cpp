@@ -229,7 +229,7 @@ std::optional<FtpAccount> ParseAccountLine(const QString &line, const ScrambleKe
 
 QString DamagedAccountFileMessage(const QString &path, const QString &damage)
 {
-    return QStringLiteral("The account file is damaged:\r\n%1\r\n%2\r\nIt is not written until it is repaired or moved away.")
+    return QStringLiteral("The account file is damaged:\n%1\n%2\nIt is not written until it is repaired or moved away.")
         .arg(path, damage);
 }
 

@@ -144,7 +144,7 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
         failures << stored.error;
     result.failedCopies = int(failures.size());
     if (!failures.isEmpty())
-        prompts.warn(QStringLiteral("Images not copied into the album folder:\r\n") + failures.join(QStringLiteral("\r\n")));
+        prompts.warn(QStringLiteral("Images not copied into the album folder:\n") + failures.join(QStringLiteral("\n")));
 }
 
 QString photoPageName(int picture)
@@ -217,13 +217,13 @@ public:
         if (written.ok())
             return;
         if (m_result.failedPhotoPages++ == 0)
-            m_firstFailure = m_photoPages.folder() + name + QStringLiteral("\r\n") + written.error;
+            m_firstFailure = m_photoPages.folder() + name + QStringLiteral("\n") + written.error;
     }
 
     void reportFailures()
     {
         if (m_result.failedPhotoPages > 0)
-            m_prompts.warn(QStringLiteral("Photo pages not written: %1. The first:\r\n").arg(m_result.failedPhotoPages) +
+            m_prompts.warn(QStringLiteral("Photo pages not written: %1. The first:\n").arg(m_result.failedPhotoPages) +
                            m_firstFailure);
     }
 

@@ -452,7 +452,7 @@ StylesheetText PageGenerator::stylesheet() const
                 QStringLiteral(");width:") + d.length(size->width()) + QStringLiteral(";height:") + d.length(size->height());
             rules << (d.on(keys::cellImageWithBorder) ? head + u';' + d.border(kCellBorder) + u'}' : head + u'}');
         } else {
-            error = QStringLiteral("Cannot read the thumbnail background image:\r\n") + image;
+            error = QStringLiteral("Cannot read the thumbnail background image:\n") + image;
         }
     }
     if (phonePages())

@@ -102,7 +102,7 @@ std::optional<QString> ThemeNameProblem(const QString &name)
     if (TrimText(name).isEmpty())
         return QStringLiteral("Please type a name for the theme");
     if (name.contains(u'/') || name.contains(u'\\') || name.contains(QLatin1String("..")))
-        return QStringLiteral("A theme name cannot hold \"/\", \"\\\" or \"..\":\r\n") + name;
+        return QStringLiteral("A theme name cannot hold \"/\", \"\\\" or \"..\":\n") + name;
     return std::nullopt;
 }
 

@@ -106,7 +106,7 @@ bool ThemeLibrary::chooseTheme(AlbumProject &project, const QString &name, const
     if (path.isEmpty())
         return false;
     if (!QFileInfo(path).isFile()) {
-        m_prompts.inform(path + QStringLiteral("\r\ndoes not exist"));
+        m_prompts.inform(path + QStringLiteral("\ndoes not exist"));
         return false;
     }
     m_settings.themeListText = name;

@@ -225,7 +225,7 @@ void CodeViews::saveOwnFirstPage()
     if (m_firstPageCrLf)
         text.replace(u'\n', QLatin1String("\r\n"));
     if (const FileResult written = TextFile{text, m_firstPageUtf8}.write(path); !written.ok())
-        m_prompts.error(path + QStringLiteral("\r\n") + written.error);
+        m_prompts.error(path + QStringLiteral("\n") + written.error);
 }
 
 }

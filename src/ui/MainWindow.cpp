@@ -566,7 +566,7 @@ void MainWindow::previewAlbum()
         const std::optional<TextFile> stylesheet = TextFile::read(pages.stylesheet);
         if (!stylesheet) {
             if (std::exchange(m_missingStylesheet, pages.stylesheet) != pages.stylesheet)
-                m_session.prompts().error(pages.stylesheet + QStringLiteral("\r\ncannot be read"));
+                m_session.prompts().error(pages.stylesheet + QStringLiteral("\ncannot be read"));
             return;
         }
         m_missingStylesheet.clear();
@@ -610,7 +610,7 @@ void MainWindow::openPicture(int index, PictureProgram program)
     }
     const QString path = project.images[std::size_t(index)].originalPath;
     if (!QFileInfo(path).isFile()) {
-        m_session.prompts().inform(QStringLiteral("Image: \r\n") + path + QStringLiteral("\r\ndoes not exist"));
+        m_session.prompts().inform(QStringLiteral("Image: \n") + path + QStringLiteral("\ndoes not exist"));
         return;
     }
     OpenPicture(path, program, m_session.settings().externalEditor, m_session.prompts(), *m_launcher);
@@ -671,7 +671,7 @@ void MainWindow::openHelp()
     if (QFileInfo(help).isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(help));
     else
-        m_session.prompts().warn(help + QStringLiteral("\r\ndoes not exist"));
+        m_session.prompts().warn(help + QStringLiteral("\ndoes not exist"));
 }
 
 void MainWindow::togglePortableMode()

@@ -340,7 +340,7 @@ void NewProjectWizard::chooseAlbumFolder()
     if (folder.isEmpty())
         return;
     if (!QDir(folder).entryList(QDir::Files).isEmpty() &&
-        m_prompts.message(MessageKind::Warning, QStringLiteral("Folder is NOT empty,\r\nare you sure to use this Folder?"),
+        m_prompts.message(MessageKind::Warning, QStringLiteral("Folder is NOT empty,\nare you sure to use this Folder?"),
                           Buttons::YesNo) != Answer::Yes)
         return;
     m_albumFolder->setText(folder);
@@ -403,7 +403,7 @@ void NewProjectWizard::pictureClicked()
         m_jpeg = path;
     } else {
         m_jpeg.clear();
-        m_prompts.message(MessageKind::Error, QStringLiteral("Cannot open Picture,\r\ncan only open JPG files."), Buttons::Ok,
+        m_prompts.message(MessageKind::Error, QStringLiteral("Cannot open Picture,\ncan only open JPG files."), Buttons::Ok,
                           QStringLiteral("Error"));
     }
 }

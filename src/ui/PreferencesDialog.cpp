@@ -533,7 +533,7 @@ void PreferencesDialog::addCharset(const QString &text)
 {
     const std::optional<Charset> charset = ParseCharsetText(text);
     if (!charset) {
-        m_prompts.message(MessageKind::Information, QStringLiteral("Use the following syntax:\r\n\r\nWestern Europe=iso-8859-1"),
+        m_prompts.message(MessageKind::Information, QStringLiteral("Use the following syntax:\n\nWestern Europe=iso-8859-1"),
                           Buttons::Ok);
         return;
     }

@@ -521,7 +521,7 @@ void SettingsPages::choosePath(const PageRowInfo &row)
         return;
     // The image is copied into the album: only a picture Kelmo can read may go there.
     if (picture && !PictureFileSize(file)) {
-        m_session.prompts().warn(QStringLiteral("This file is not a picture Kelmo can read:\r\n") + file);
+        m_session.prompts().warn(QStringLiteral("This file is not a picture Kelmo can read:\n") + file);
         return;
     }
     m_session.project().style.setText(row.key, file);

@@ -154,7 +154,7 @@ void ThumbnailGrid::rebuild()
             const QString size = FileSizeTextOf(entry.originalPath);
             cell.label = u' ' + entry.fileName + QStringLiteral("\n ") + date + QStringLiteral("\n ") + size;
             cell.labelTip =
-                QStringLiteral("name: ") + entry.fileName + QStringLiteral("\rdate: ") + date + QStringLiteral("\rsize: ") + size;
+                QStringLiteral("name: ") + entry.fileName + QStringLiteral("\ndate: ") + date + QStringLiteral("\nsize: ") + size;
         } else {
             cell.size = QSize();
             cell.label = QStringLiteral("File Not Found");
@@ -675,7 +675,6 @@ bool ThumbnailGrid::viewportEvent(QEvent *event)
             tip = tipOf(index);
         } else if (index >= 0 && geometryNow().nameLabel && m_session.project().style.flag(keys::thumbnailInfoPopup)) {
             tip = cellOf(index)->labelTip;
-            tip.replace(u'\r', u'\n');
         }
         if (tip.isEmpty())
             QToolTip::hideText();

@@ -42,7 +42,7 @@ TransformPage::TransformPage(ProgramSession &session, ProjectLifecycle &lifecycl
     , m_session(session)
     , m_lifecycle(lifecycle)
     , m_path(new QLabel(QLatin1String(kNone), this))
-    , m_warning(new QLabel(QStringLiteral("Transform overwrites \r\nyour original image"), this))
+    , m_warning(new QLabel(QStringLiteral("Transform overwrites \nyour original image"), this))
     , m_saveOriginal(new QCheckBox(QStringLiteral("Save Original Image"), this))
     , m_scale(new QComboBox(this))
     , m_view(new QScrollArea(this))
@@ -122,7 +122,7 @@ void TransformPage::showPicture(int index)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (QImage::fromData(bytes, "JPG").isNull()) {
-        m_session.prompts().error(path + QStringLiteral("\r\ncannot be loaded as a JPEG picture"));
+        m_session.prompts().error(path + QStringLiteral("\ncannot be loaded as a JPEG picture"));
     } else {
         m_jpeg = bytes;
     }

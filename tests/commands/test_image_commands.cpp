@@ -80,7 +80,7 @@ TEST_F(ImageCommandsTest, RebuildMakesEveryThumbnailInOrderAndKeepsFailedPicture
     EXPECT_EQ(commands.failures(), QStringList{path("photos/broken.jpg")});
     ASSERT_FALSE(prompts.shown.isEmpty());
     EXPECT_EQ(prompts.shown.last().kind, MessageKind::Error);
-    EXPECT_TRUE(prompts.shown.last().text.startsWith("the following images are not processed, because an error occured:\r\n" +
+    EXPECT_TRUE(prompts.shown.last().text.startsWith("the following images are not processed, because an error occured:\n" +
                                                      path("photos/broken.jpg") + ": "))
         << prompts.shown.last().text.toStdString();
     EXPECT_TRUE(prompts.statusTexts.last().startsWith("5 thumbnails in project [total: "));
@@ -100,7 +100,7 @@ TEST_F(ImageCommandsTest, RebuildRefusesWithoutPicturesOrAlbumAndAsksForTheFolde
     project.style.setText(keys::imagesFolder, album + "new/images/");
     prompts.answers.enqueue(Answer::No);
     EXPECT_FALSE(commands.rebuildThumbnails());
-    EXPECT_EQ(prompts.shown.last().text, "Thumbs map:\r\n" + album + "new/thumbs/\r\ndoes not exist, creat it?");
+    EXPECT_EQ(prompts.shown.last().text, "Thumbs map:\n" + album + "new/thumbs/\ndoes not exist, creat it?");
     EXPECT_FALSE(QDir(album + "new/thumbs").exists());
 
     prompts.answers.enqueue(Answer::Yes);

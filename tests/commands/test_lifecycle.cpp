@@ -270,7 +270,7 @@ TEST_F(LifecycleTest, AFolderThatCannotBeMadeIsNamedWithItsKind)
             prompts.answers.enqueue(Answer::Yes);
             lifecycle->imageCommands().createThumbnails();
         }
-        const QString start = c.heading + QStringLiteral("\r\n") + blocked + QStringLiteral("\r\n");
+        const QString start = c.heading + QStringLiteral("\n") + blocked + QStringLiteral("\n");
         const auto shown = std::find_if(prompts.shown.begin(), prompts.shown.end(),
                                         [](const ScriptedPrompts::Shown &s) { return s.kind == MessageKind::Error; });
         ASSERT_NE(shown, prompts.shown.end()) << c.heading.toStdString();
@@ -316,7 +316,7 @@ TEST_F(LifecycleTest, StartReopensTheLastProjectAndTheCommandLineNeedsADpsFile)
 
     const QString picture = path("photos/a.jpg");
     EXPECT_FALSE(lifecycle->openCommandLine(picture));
-    EXPECT_EQ(prompts.texts(), QStringList({QStringLiteral("Cannot open file:\r\n") + picture}));
+    EXPECT_EQ(prompts.texts(), QStringList({QStringLiteral("Cannot open file:\n") + picture}));
     EXPECT_EQ(project().state.path(), file);
 }
 
@@ -395,8 +395,8 @@ TEST_F(LifecycleTest, NewPathForOriginalsRewritesThePicturePaths)
     prompts.answers.enqueue(Answer::Yes);
     ASSERT_TRUE(lifecycle->setNewPathForOriginalImages(file, moved));
     const QString question = prompts.texts().first();
-    EXPECT_TRUE(question.startsWith(QStringLiteral("Project to Correct: ") + file + QStringLiteral("\r\nOld Path: ") +
-                                    path("photos/") + QStringLiteral("\r\nNew Path: ") + moved));
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Project to Correct: ") + file + QStringLiteral("\nOld Path: ") +
+                                    path("photos/") + QStringLiteral("\nNew Path: ") + moved));
     const Utf16IniFile corrected(file);
     EXPECT_EQ(corrected.readString(QStringLiteral("Thumbs"), QStringLiteral("Thumb1"), QString()),
               moved + QStringLiteral("b.jpg"));
@@ -430,7 +430,7 @@ TEST_F(LifecycleTest, DeleteSendsAlbumAndProjectFileToTheTrash)
     prompts.answers.enqueue(Answer::Yes);
     ASSERT_TRUE(lifecycle->deleteProject());
     EXPECT_TRUE(
-        prompts.texts().first().startsWith(QStringLiteral("Are you sure to delete project: trip.dps\rwith\rall Thumbs in: ")));
+        prompts.texts().first().startsWith(QStringLiteral("Are you sure to delete project: trip.dps\nwith\nall Thumbs in: ")));
     EXPECT_FALSE(QFileInfo::exists(path("albums/trip")));
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_TRUE(QFileInfo(userDataFolder() + QStringLiteral("/Trash/files/trip/mine.txt")).isFile());
@@ -467,7 +467,7 @@ TEST_F(LifecycleTest, ProjectsWhoseFoldersCanNeverHoldAnAlbumAreNotOpened)
         prompts.shown.clear();
         EXPECT_FALSE(lifecycle->openRecent(file)) << c.key << " " << c.folder.toStdString();
         const QStringList texts = prompts.texts();
-        EXPECT_TRUE(texts.contains(QStringLiteral("This folder cannot hold an album:\r\n") + c.folder + QStringLiteral("\r\n") +
+        EXPECT_TRUE(texts.contains(QStringLiteral("This folder cannot hold an album:\n") + c.folder + QStringLiteral("\n") +
                                    QLatin1String(c.reason)))
             << texts.join(u'|').toStdString();
         EXPECT_FALSE(project().state.isOpen());
@@ -485,7 +485,7 @@ TEST_F(LifecycleTest, MissingOriginalsAreStoredOnlyWhenTheUserSaves)
     const QByteArray before = readBytes(file);
     ASSERT_TRUE(lifecycle->openRecent(file));
     EXPECT_EQ(project().images.size(), 2u);
-    EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Not found: 1 original images\r\n") + path("photos/gone.jpg")));
+    EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Not found: 1 original images\n") + path("photos/gone.jpg")));
     EXPECT_TRUE(project().state.isModified());
 
     // Structural changes follow, each with its automatic save: none of them stores the file.
@@ -512,7 +512,7 @@ TEST_F(LifecycleTest, ATruncatedProjectLoadsWhatItCanAndIsNotStoredOver)
     ASSERT_TRUE(lifecycle->openRecent(file));
     EXPECT_EQ(project().images.size(), 1u);
     EXPECT_FALSE(lifecycle->lastLoad().damage.isEmpty());
-    EXPECT_TRUE(prompts.texts().first().startsWith(QStringLiteral("The project file is damaged:\r\n") + file));
+    EXPECT_TRUE(prompts.texts().first().startsWith(QStringLiteral("The project file is damaged:\n") + file));
     lifecycle->imageCommands().createThumbnails();
     EXPECT_EQ(readBytes(file), bytes);
     EXPECT_TRUE(project().state.isModified());
@@ -530,7 +530,7 @@ TEST_F(LifecycleTest, AReadOnlyProjectFileStaysAsItIs)
     lifecycle->markModified();
     EXPECT_FALSE(lifecycle->save());
     EXPECT_EQ(prompts.texts(),
-              QStringList{QStringLiteral("Cannot save project\r\n") + file + QStringLiteral("\r\nthe file is read-only")});
+              QStringList{QStringLiteral("Cannot save project\n") + file + QStringLiteral("\nthe file is read-only")});
     lifecycle->autoSave();
     EXPECT_EQ(readBytes(file), before);
     EXPECT_EQ(QFile::permissions(file), kept);

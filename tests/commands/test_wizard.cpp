@@ -134,7 +134,7 @@ TEST_F(LifecycleTest, NewProjectSetsUpFoldersPicturesAndFile)
     prompts.folderChoices << path("full") << path("fresh");
     prompts.answers.enqueue(Answer::No);
     EXPECT_FALSE(lifecycle->newProject());
-    EXPECT_EQ(prompts.texts(), QStringList({"Folder is NOT empty,\r\nare you sure to use this Folder?"}));
+    EXPECT_EQ(prompts.texts(), QStringList({"Folder is NOT empty,\nare you sure to use this Folder?"}));
 
     prompts.fileChoices.enqueue({{path("photos/a.jpg"), path("photos/b.jpg")}, 0});
     prompts.fileChoices.enqueue({{folders().projectsFolder + QStringLiteral("fresh.dps")}, 0});

@@ -71,7 +71,7 @@ TEST_F(FoldersTest, FailuresToFindOrCreateFolders)
     EXPECT_FALSE(SettleFolders(folders, {programFolder(), QString()}, prompts, project));
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].kind, MessageKind::Error);
-    EXPECT_TRUE(prompts.shown[0].text.startsWith("Your computer does not support\r\n"));
+    EXPECT_TRUE(prompts.shown[0].text.startsWith("Your computer does not support\n"));
 
     prompts.shown.clear();
     writeBytes(path("blocker"), "x");
@@ -79,9 +79,9 @@ TEST_F(FoldersTest, FailuresToFindOrCreateFolders)
     EXPECT_TRUE(SettleFolders(blocked, {programFolder(), path("blocker")}, prompts, project));
     ASSERT_EQ(prompts.shown.size(), 2);
     EXPECT_EQ(prompts.shown[0].text,
-              "Cannot create folder:\r\n" + blocked.dataFolder + "\r\nMaybe you don't have rights to do this?");
+              "Cannot create folder:\n" + blocked.dataFolder + "\nMaybe you don't have rights to do this?");
     EXPECT_EQ(prompts.shown[1].text,
-              "Cannot create folder:\r\n" + blocked.projectsFolder + "\r\nMaybe you don't have rights to do this?");
+              "Cannot create folder:\n" + blocked.projectsFolder + "\nMaybe you don't have rights to do this?");
 }
 
 TEST_F(FoldersTest, SwitchingCopiesMatchingFilesBothWays)
@@ -147,7 +147,7 @@ TEST_F(FoldersTest, ACopyFailureStopsCopyingButKeepsTheNewMode)
     EXPECT_TRUE(session.folders().portable);
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].kind, MessageKind::Error);
-    EXPECT_EQ(prompts.shown[0].text, "You don't have rights to copy files to:\r\n" + programFolder() + "Data/");
+    EXPECT_EQ(prompts.shown[0].text, "You don't have rights to copy files to:\n" + programFolder() + "Data/");
     EXPECT_FALSE(QFile::exists(programFolder() + "Projects/p.dps"));
     EXPECT_EQ(prompts.busyDepth, 0);
 }

@@ -337,13 +337,13 @@ TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
 {
     const QString a = picture(QStringLiteral("a.jpg")), b = picture(QStringLiteral("b.jpg"));
     const QString gone = path(QStringLiteral("pics/gone.jpg"));
-    const QString notFound = QStringLiteral("There are no original images found,\r\nso your project is empty now,\r\n"
+    const QString notFound = QStringLiteral("There are no original images found,\nso your project is empty now,\n"
                                             "if you want go on to recreate your project");
     const QString noThumbs = QStringLiteral("No Thumbs in Project, Select Images again");
-    const QString damaged = QStringLiteral("The project file is damaged:\r\n") + projectFile() + QStringLiteral("\r\n");
+    const QString damaged = QStringLiteral("The project file is damaged:\n") + projectFile() + QStringLiteral("\n");
     const auto unread = [&](const QString &line) {
-        return QStringLiteral("These picture entries of the project file could not be read:\r\n") + projectFile() +
-            QStringLiteral("\r\n") + line;
+        return QStringLiteral("These picture entries of the project file could not be read:\n") + projectFile() +
+            QStringLiteral("\n") + line;
     };
     const QString cutShort = QStringLiteral("the file ends in the middle of a line: it was cut short");
     const QByteArray full = utf16le(projectText({a, b}));
@@ -380,13 +380,13 @@ TEST_F(ProjectFileTest, LoadEndsInTheStateAndMessagesOfEachCase)
          utf16le(projectText({gone, a, gone, b})),
          true,
          2,
-         {QStringLiteral("Not found: 2 original images\r\n") + gone + QStringLiteral("\r\n") + gone},
+         {QStringLiteral("Not found: 2 original images\n") + gone + QStringLiteral("\n") + gone},
          true},
         {"every original gone",
          utf16le(projectText({gone, gone})),
          false,
          0,
-         {notFound + QStringLiteral("\r\n") + gone + QStringLiteral("\r\n") + gone},
+         {notFound + QStringLiteral("\n") + gone + QStringLiteral("\n") + gone},
          true},
         {"count beyond the keys",
          utf16le(projectText({a, b}).replace(QLatin1String("Count=2"), QLatin1String("Count=5"))),
@@ -511,7 +511,7 @@ TEST_F(ProjectFileTest, DroppedPicturesTakeTheirOwnDataWithThem)
         pictures.append(i % 3 == 1 ? path(QStringLiteral("pics/gone%1.jpg").arg(i)) : picture(QStringLiteral("p%1.jpg").arg(i)));
     ASSERT_TRUE(load(projectText(pictures)).loaded);
     ASSERT_EQ(project.images.size(), 7u);
-    EXPECT_TRUE(prompts.texts().value(0).startsWith(QStringLiteral("Not found: 3 original images\r\n") + pictures[1]));
+    EXPECT_TRUE(prompts.texts().value(0).startsWith(QStringLiteral("Not found: 3 original images\n") + pictures[1]));
     int position = 0;
     for (int i : {0, 2, 3, 5, 6, 8, 9}) {
         const ImageEntry &entry = project.images[std::size_t(position)];
@@ -556,9 +556,9 @@ TEST_F(ProjectFileTest, FailedStoreIsReportedAndKeepsTheProjectModified)
     const QString blocked = path(QStringLiteral("album.dps/inside.dps"));
     const FileResult intoFile = WriteProject(project, blocked);
     EXPECT_FALSE(intoFile.ok());
-    EXPECT_TRUE(intoFile.error.startsWith(QStringLiteral("Cannot save project\r\n") + blocked + QStringLiteral("\r\n")))
+    EXPECT_TRUE(intoFile.error.startsWith(QStringLiteral("Cannot save project\n") + blocked + QStringLiteral("\n")))
         << intoFile.error.toStdString();
-    EXPECT_GT(intoFile.error.size(), (QStringLiteral("Cannot save project\r\n") + blocked + QStringLiteral("\r\n")).size());
+    EXPECT_GT(intoFile.error.size(), (QStringLiteral("Cannot save project\n") + blocked + QStringLiteral("\n")).size());
     EXPECT_TRUE(project.state.isModified());
     EXPECT_EQ(project.state.path(), projectFile());
 
@@ -615,8 +615,8 @@ TEST_F(ProjectFileTest, NamesThatBecomeFilesArePlainFileNames)
         EXPECT_EQ(project.style.text(key), QLatin1String(c.expected)) << line.toStdString();
         const bool refused = QLatin1String(c.stored).toString().toLower() != QLatin1String(c.expected);
         EXPECT_EQ(prompts.texts().contains(QStringLiteral("These names in the project file are not plain file names and "
-                                                          "were not used:\r\n") +
-                                           projectFile() + QStringLiteral("\r\n") + line),
+                                                          "were not used:\n") +
+                                           projectFile() + QStringLiteral("\n") + line),
                   refused)
             << line.toStdString() << prompts.texts().join(u'|').toStdString();
     }

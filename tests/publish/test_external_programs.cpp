@@ -93,7 +93,7 @@ TEST_F(ExternalProgramsTest, ViewAlbumStartsTheChosenBrowserWithTheIndexPageAsOn
         QString message;
     };
     const Case cases[] = {
-        {"gone.html", {}, false, MessageKind::Information, album + QStringLiteral("gone.html\r\ndoes not exist, create it")},
+        {"gone.html", {}, false, MessageKind::Information, album + QStringLiteral("gone.html\ndoes not exist, create it")},
         {"index.html", {}, true, MessageKind::Error, QStringLiteral("No default browser defined")},
         {"index.html", {QStringLiteral("b"), browser, false}, true, MessageKind::Error, QStringLiteral("Cannot open html file")},
         {"index.html",

@@ -89,7 +89,7 @@ TEST_F(ThemeLibraryTest, ChoosingAMissingThemeOnlyTellsSo)
 {
     const StyleSettings before = project.style;
     EXPECT_FALSE(themes.chooseTheme(project, QStringLiteral("Gone"), ValueRules()));
-    EXPECT_EQ(prompts.texts(), QStringList({themeFile(QStringLiteral("Gone")) + QStringLiteral("\r\ndoes not exist")}));
+    EXPECT_EQ(prompts.texts(), QStringList({themeFile(QStringLiteral("Gone")) + QStringLiteral("\ndoes not exist")}));
     EXPECT_EQ(project.style, before);
     EXPECT_FALSE(project.state.isModified());
 }

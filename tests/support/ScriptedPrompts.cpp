@@ -14,6 +14,7 @@ QStringList ScriptedPrompts::texts() const
 
 Answer ScriptedPrompts::message(MessageKind kind, const QString &text, Buttons buttons, const QString &)
 {
+    EXPECT_FALSE(text.contains(u'\r')) << "a message breaks its lines with LF only: " << text.toStdString();
     shown.append({kind, text, buttons});
     if (buttons == Buttons::Ok)
         return Answer::Ok;

@@ -161,7 +161,7 @@ TEST_F(NewProjectWizardTest, ChecksEveryPageThenFinishBuildsTheProject)
         EXPECT_TRUE(script.done());
         EXPECT_EQ(script.messages,
                   (QStringList{QStringLiteral("Please fill out all required items"),
-                               QStringLiteral("Folder is NOT empty,\r\nare you sure to use this Folder?")}));
+                               QStringLiteral("Folder is NOT empty,\nare you sure to use this Folder?")}));
     }
     EXPECT_EQ(QDir(child<QLabel>(*wizard, "LabelAlbumFolder")->text()), QDir(album));
     child<QLineEdit>(*wizard, "EditProjectName")->setText(QStringLiteral("Holiday"));
