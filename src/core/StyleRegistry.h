@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -917,22 +919,45 @@ constexpr bool sameKeyText(std::string_view a, std::string_view b)
     return true;
 }
 
+// Letter case ignored.
+constexpr bool keyTextBefore(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return lower(a[i]) < lower(b[i]);
+    }
+    return a.size() < b.size();
+}
+
 // Every name stands for the row at its place, and files name each row by one key: no two rows of a
 // section share a key, letter case ignored. The command line takes a readable name alone, so no two
-// rows share one, letter case ignored, whatever their sections.
+// rows share one, letter case ignored, whatever their sections. Sorted, equal texts stand side by
+// side: comparing every pair would pass the constexpr step limits of clang and MSVC.
 consteval bool namesAndKeysAreUnique()
 {
     if (kStyleKeyCount != keys::count)
         return false;
+    std::array<int, kStyleKeyCount> byName{}, byKey{};
+    std::array<std::string_view, kStyleKeyCount> names{};
     for (int i = 0; i < kStyleKeyCount; ++i) {
         if (kStyleKeys[i].name != i)
             return false;
-        for (int j = i + 1; j < kStyleKeyCount; ++j) {
-            if (kStyleKeys[i].section == kStyleKeys[j].section && sameKeyText(kStyleKeys[i].key, kStyleKeys[j].key))
-                return false;
-            if (sameKeyText(keys::kNameTexts[i], keys::kNameTexts[j]))
-                return false;
-        }
+        byName[i] = byKey[i] = i;
+        names[i] = keys::kNameTexts[i];
+    }
+    std::sort(byName.begin(), byName.end(), [&names](int a, int b) { return keyTextBefore(names[a], names[b]); });
+    std::sort(byKey.begin(), byKey.end(), [](int a, int b) {
+        if (kStyleKeys[a].section != kStyleKeys[b].section)
+            return kStyleKeys[a].section < kStyleKeys[b].section;
+        return keyTextBefore(kStyleKeys[a].key, kStyleKeys[b].key);
+    });
+    for (int k = 1; k < kStyleKeyCount; ++k) {
+        if (sameKeyText(names[byName[k - 1]], names[byName[k]]))
+            return false;
+        const StyleKeyInfo &before = kStyleKeys[byKey[k - 1]], &row = kStyleKeys[byKey[k]];
+        if (before.section == row.section && sameKeyText(before.key, row.key))
+            return false;
     }
     return true;
 }
