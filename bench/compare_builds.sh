@@ -7,22 +7,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_DATA_HOME="$work/xdg" QT_QPA_PLATFORM=offscreen
 "$(dirname "$new")/../bench/bench_thumbnails" make "$pictures" "$work/photos" >/dev/null
-project() {
-  local file=$1 album=$2 photos=$3 count
-  count=$(find "$photos" -name 'photo_*.jpg' | wc -l)
-  rm -rf "$album"; mkdir -p "$album/thumbs" "$album/images"
-  {
-    printf '[Options]\r\naMap=%s/\r\ntMap=%s/thumbs/\r\niMap=%s/images/\r\n' "$album" "$album" "$album"
-    printf 'nwidth=120\r\nratio=2\r\ncompr=65\r\nSetPhotoSize=1\r\nMaxPHotoSize=800\r\nUDCompressie=65\r\n'
-    printf 'cbStretchFilter=5\r\ncbOnlyGreaterImg=1\r\nrgRatioImages=2\r\n[Thumbs]\r\nCount=%d\r\n' "$count"
-    for ((i = 0; i < count; i++)); do printf 'Thumb%d=%s/photo_%d.jpg\r\n' "$i" "$photos" "$i"; done
-    printf '[ImName]\r\n'
-    for ((i = 0; i < count; i++)); do printf 'In%d=photo_%d.jpg\r\n' "$i" "$i"; done
-  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$file"
-}
+source "$(dirname "$0")/picture_projects.sh"
 project "$work/old.dps" "$work/album-old" "$work/photos"
 project "$work/new.dps" "$work/album-new" "$work/photos"
-median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 seconds() { local s=$EPOCHREALTIME; "$@" >/dev/null 2>&1 || echo "FAILED: $*" >&2; echo "$EPOCHREALTIME - $s" | bc -l; }
 for hidpi in 0 1; do
   "$old" set "$work/old.dps" Screens.hiDpi=$hidpi >/dev/null; "$new" set "$work/new.dps" Screens.hiDpi=$hidpi >/dev/null
