@@ -27,6 +27,7 @@
 #include "ui/ThumbnailGrid.h"
 #include "ui/TransformPage.h"
 #include "ui/UiColors.h"
+#include "ui/WelcomePanel.h"
 #include "ui/WorkspaceViewBar.h"
 
 #include <QAction>
@@ -47,6 +48,7 @@
 #include <QSet>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -247,7 +249,13 @@ QWidget *MainWindow::buildRightPanel()
     bottomSplitter->addWidget(m_bottomPanel);
     bottomSplitter->setStretchFactor(0, 3);
     bottomSplitter->setStretchFactor(1, 2);
-    rightLayout->addWidget(bottomSplitter, 1);
+    m_workspace = new QStackedWidget(right);
+    m_workspace->setObjectName(QStringLiteral("Workspace"));
+    m_welcome = new WelcomePanel(action(MainAction::NewProjectWizard), action(MainAction::OpenProject));
+    connect(m_welcome, &WelcomePanel::recentChosen, this, &MainWindow::openRecentProject);
+    m_workspace->addWidget(m_welcome);
+    m_workspace->addWidget(bottomSplitter);
+    rightLayout->addWidget(m_workspace, 1);
     connect(m_sidePanel, &SidePanel::settingsPageChosen, this, &MainWindow::showSettingsPage);
     return right;
 }
@@ -413,6 +421,7 @@ void MainWindow::buildControlRules()
         {pages.control(keys::framedAlbum), RuleTarget::Enabled, rules::idle},
         {pages.themeChooser(), RuleTarget::Enabled, rules::idle},
         {m_bottomPanel, RuleTarget::Enabled, rules::idle},
+        {m_welcome, RuleTarget::Enabled, rules::idle},
     };
     m_controlRules.insert(m_controlRules.end(), std::begin(controls), std::end(controls));
 }
@@ -437,17 +446,20 @@ void MainWindow::fillRecentMenu(QMenu *menu)
         case RecentMenuItem::Kind::Open: menu->addAction(action(MainAction::OpenProject)); break;
         case RecentMenuItem::Kind::Separator: menu->addSeparator(); break;
         case RecentMenuItem::Kind::Entry:
-            menu->addAction(item.caption, this, [this, path = item.path] {
-                if (lockBeforeOpening(path))
-                    runLong([this, path] { m_lifecycle.openRecent(path); });
-                else
-                    afterCommand();
-            });
+            menu->addAction(item.caption, this, [this, path = item.path] { openRecentProject(path); });
             break;
         case RecentMenuItem::Kind::RemoveAll: menu->addAction(action(MainAction::RemoveAllRecent)); break;
         case RecentMenuItem::Kind::RemoveObsolete: menu->addAction(action(MainAction::RemoveObsoleteRecent)); break;
         }
     }
+}
+
+void MainWindow::openRecentProject(const QString &path)
+{
+    if (lockBeforeOpening(path))
+        runLong([this, path] { m_lifecycle.openRecent(path); });
+    else
+        afterCommand();
 }
 
 // ---- commands -------------------------------------------------------------------------------
@@ -545,6 +557,14 @@ void MainWindow::afterCommand()
             m_statusBar->summary()->clear();
     }
     holdProjectLock();
+    // Pictures without a project file yet are work in progress and stay in view.
+    const AlbumProject &project = m_session.project();
+    if (!project.state.isOpen() && project.images.empty()) {
+        m_welcome->showRecent(m_session.settings().recentProjects);
+        m_workspace->setCurrentWidget(m_welcome);
+    } else {
+        m_workspace->setCurrentWidget(m_bottomSplitter);
+    }
     refreshCaption();
     fillPictureList();
     previewAlbum();

@@ -17,6 +17,7 @@
 class QLabel;
 class QMenu;
 class QSplitter;
+class QStackedWidget;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -33,6 +34,7 @@ class ProgramSession;
 class SidePanel;
 class ThumbnailGrid;
 class QtPrompts;
+class WelcomePanel;
 struct PreferenceChanges;
 
 // The main window: every command of the program as a named action in the menus, pop-up menus and
@@ -118,6 +120,7 @@ private:
     QMenu *popupMenu(const char *name, std::initializer_list<MenuItem> items);
     void addItems(QWidget *target, std::initializer_list<MenuItem> items);
     void fillRecentMenu(QMenu *menu);
+    void openRecentProject(const QString &path);
     void fillBrowserMenu(QMenu *menu);
     QToolButton *dropDownButton(QAction *action, QMenu *menu);
     WindowFacts gatherFacts() const;
@@ -148,6 +151,9 @@ private:
     QToolBar *m_toolBar = nullptr;
     QSplitter *m_sideSplitter = nullptr;
     QSplitter *m_bottomSplitter = nullptr;
+    // The bottom splitter while a project is open, the welcome panel while none is.
+    QStackedWidget *m_workspace = nullptr;
+    WelcomePanel *m_welcome = nullptr;
     SidePanel *m_sidePanel = nullptr;
     QWidget *m_rightPanel = nullptr;
     BottomPanel *m_bottomPanel = nullptr;

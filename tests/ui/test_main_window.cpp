@@ -1,3 +1,4 @@
+#include "core/AppInfo.h"
 #include "core/FileUtils.h"
 #include "core/IniFile.h"
 #include "core/ProgramSession.h"
@@ -8,6 +9,7 @@
 #include "ui/ColourButton.h"
 #include "ui/FtpWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/NewProjectWizard.h"
 #include "ui/ProjectInfoWindow.h"
 #include "ui/QtPrompts.h"
 #include "ui/SettingsPages.h"
@@ -37,6 +39,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -94,6 +97,24 @@ private:
     QTimer m_timer;
 };
 
+// Hands each file dialog the window shows to answer, as soon as it is up.
+class FileDialogAnswers : public QObject {
+public:
+    explicit FileDialogAnswers(std::function<void(QFileDialog *)> answer)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [answer] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible())
+                answer(dialog);
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
 void writePhoto(const QString &path, int seed, QSize size = {320, 240})
 {
     QImage image(size, QImage::Format_RGB32);
@@ -102,6 +123,17 @@ void writePhoto(const QString &path, int seed, QSize size = {320, 240})
     painter.fillRect(QRect(QPoint(seed * 7 % size.width(), 10), QSize(size.width() / 3, size.height() / 2)), Qt::white);
     painter.end();
     ASSERT_TRUE(image.save(path, "JPG", 90));
+}
+
+// With KELMO_SCREENSHOTS set, the window at 1280 x 800 is saved there as a picture.
+void saveScreenshot(QWidget &window, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("KELMO_SCREENSHOTS");
+    if (shots.isEmpty())
+        return;
+    window.resize(1280, 800);
+    QTest::qWait(50);
+    window.grab().save(shots + u'/' + name + QStringLiteral(".png"));
 }
 
 }
@@ -296,6 +328,7 @@ TEST_F(MainWindowTest, EnablingRulesWithoutAndWithAProjectAndWhileBusy)
         {"LeftPanel", "enabled", true, true, false},
         {"ThemeBox", "enabled", true, true, false},
         {"ToolbarOnTop1", "visible", true, true, true},
+        {"WelcomePanel", "enabled", true, true, false},
     };
     const auto check = [&](const char *phase, bool Case::*expected) {
         window->updateActions();
@@ -304,8 +337,9 @@ TEST_F(MainWindowTest, EnablingRulesWithoutAndWithAProjectAndWhileBusy)
             ASSERT_TRUE(control) << c.control;
             if (auto *menu = qobject_cast<QMenu *>(control))
                 control = menu->menuAction();
+            // A widget's own state: without a project the welcome panel hides the whole workspace.
             const bool value = c.property == std::string_view("visible") && control->isWidgetType()
-                ? static_cast<QWidget *>(control)->isVisibleTo(window.get())
+                ? !static_cast<QWidget *>(control)->isHidden()
                 : control->property(c.property).toBool();
             EXPECT_EQ(value, c.*expected) << phase << ": " << c.control << " " << c.property;
         }
@@ -389,8 +423,10 @@ TEST_F(MainWindowTest, SettingsPagesFollowTheTreeAndTheButtonsWithoutMarkingTheP
 
 TEST_F(MainWindowTest, FullScreenHidesTheBottomPanelAndKeepsItHiddenWhenTheMenuSaysSo)
 {
+    // The settings pages are in view while a project is open.
+    const QString project = cliProject(1);
     auto session = startSession();
-    auto window = openWindow(*session);
+    auto window = openWindow(*session, project);
     auto *bottom = child<QWidget>(*window, "Panel2");
     QAction *fullScreen = window->action(MainAction::FullScreen);
     const QRect before = window->geometry();
@@ -567,6 +603,7 @@ TEST_F(MainWindowTest, DropsAskForANewProjectOpenAProjectAndIgnoreTheRest)
 
 TEST_F(MainWindowTest, LayoutGoesBackToTheSettingsAndComesBackFromThem)
 {
+    const QString project = cliProject(1);
     auto session = startSession();
     {
         auto window = openWindow(*session);
@@ -584,7 +621,7 @@ TEST_F(MainWindowTest, LayoutGoesBackToTheSettingsAndComesBackFromThem)
     EXPECT_FALSE(settings.bottomPanelVisible);
     EXPECT_EQ(settings.mainTab, 1);
 
-    auto window = openWindow(*session);
+    auto window = openWindow(*session, project);
     auto *splitter = child<QSplitter>(*window, "Splitter1");
     EXPECT_EQ(splitter->indexOf(child<QWidget>(*window, "LeftPanel")), 1) << "side panel on the right";
     EXPECT_FALSE(child<QAction>(*window, "SidePanelontheLeft1")->isChecked());
@@ -1030,15 +1067,10 @@ TEST_F(MainWindowTest, ProjectDialogsShowDetailsWhenThePreferencesSaySo)
     auto session = startSession();
     auto window = openWindow(*session, project);
     QStringList seen;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
+    FileDialogAnswers answers([&](QFileDialog *dialog) {
         seen << dialog->windowTitle() + (dialog->viewMode() == QFileDialog::Detail ? u'+' : u'-');
         dialog->reject();
     });
-    answer.start(5);
     for (const bool details : {false, true}) {
         session->settings().openDialogDetails = details;
         session->settings().saveDialogDetails = !details;
@@ -1049,4 +1081,124 @@ TEST_F(MainWindowTest, ProjectDialogsShowDetailsWhenThePreferencesSaySo)
     EXPECT_EQ(seen,
               (QStringList{QStringLiteral("Open Project-"), QStringLiteral("Save Project as ...+"),
                            QStringLiteral("Open Project+"), QStringLiteral("Save Project as ...-")}));
+}
+
+// With no project open the workspace welcomes: the recent projects open as the recent menus open
+// them, by a click, Enter or a double-click, and a missing one leaves the list as the menus do.
+TEST_F(MainWindowTest, TheWelcomePanelStandsInForTheWorkspaceWhileNoProjectIsOpen)
+{
+    const QString trip = cliProject(1);
+    const QString gone = path(QStringLiteral("Gone.dps"));
+    auto session = startSession();
+    session->settings().recentProjects = {gone, trip};
+    auto window = openWindow(*session);
+    auto *welcome = child<QWidget>(*window, "WelcomePanel");
+    auto *list = child<QListWidget>(*window, "WelcomeRecentProjects");
+    ASSERT_TRUE(welcome && list);
+    auto *settingsPages = child<QWidget>(*window, "Panel2");
+    const auto entries = [&] {
+        QStringList names;
+        for (int row = 0; row < list->count(); ++row)
+            names << list->item(row)->text().section(u'\n', 0, 0);
+        return names;
+    };
+    EXPECT_TRUE(welcome->isVisible());
+    EXPECT_FALSE(settingsPages->isVisible());
+    EXPECT_FALSE(child<QWidget>(*window, "PageControl100")->isVisible());
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("Gone"), QStringLiteral("Trip")}));
+    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("(not found)")));
+    EXPECT_FALSE(list->item(1)->text().contains(QStringLiteral("not found")));
+    saveScreenshot(*window, QStringLiteral("welcome"));
+
+    const auto at = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+    const auto click = [&](int row) { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(row)); };
+    // The second click of a double-click lands where the first did, after the first has acted.
+    const auto doubleClick = [&](int row) {
+        const QPoint point = at(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::qWait(20);
+        ASSERT_TRUE(waitIdle(*window));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, point);
+    };
+    const auto enter = [&](int row) {
+        list->setCurrentRow(row);
+        QTest::keyClick(list, Qt::Key_Return);
+    };
+    struct Case {
+        const char *how;
+        std::function<void(int)> choose;
+        int row;
+        bool opens;
+        QStringList recentAfter;
+    };
+    const Case cases[] = {
+        {"click", click, 1, true, {QStringLiteral("Trip"), QStringLiteral("Gone")}},
+        {"Enter", enter, 1, true, {QStringLiteral("Trip"), QStringLiteral("Gone")}},
+        {"double-click", doubleClick, 1, true, {QStringLiteral("Trip"), QStringLiteral("Gone")}},
+        // The missing entry goes; the second click must not open the entry that took its place.
+        {"double-click on a missing file", doubleClick, 0, false, {QStringLiteral("Trip")}},
+        {"click on a missing file", click, 0, false, {QStringLiteral("Trip")}},
+    };
+    for (const Case &c : cases) {
+        session->settings().recentProjects = {gone, trip};
+        window->afterCommand();
+        ASSERT_EQ(entries(), (QStringList{QStringLiteral("Gone"), QStringLiteral("Trip")})) << c.how;
+        c.choose(c.row);
+        QTest::qWait(20);
+        ASSERT_TRUE(waitIdle(*window));
+        EXPECT_EQ(session->projectState().isOpen(), c.opens) << c.how;
+        EXPECT_EQ(welcome->isVisible(), !c.opens) << c.how;
+        EXPECT_EQ(settingsPages->isVisible(), c.opens) << c.how;
+        window->action(MainAction::CloseProject)->trigger();
+        EXPECT_TRUE(welcome->isVisible()) << c.how;
+        EXPECT_EQ(entries(), c.recentAfter) << c.how;
+    }
+
+    // Pictures that have no project file yet stay in view.
+    ASSERT_TRUE(window->runLong([&] { window->lifecycle().openRecent(trip); }));
+    ASSERT_TRUE(waitIdle(*window));
+    session->projectState().set(QLatin1String(kNone), true);
+    window->afterCommand();
+    EXPECT_FALSE(welcome->isVisible());
+    EXPECT_TRUE(settingsPages->isVisible());
+}
+
+// The welcome panel's buttons are the window's commands: the wizard, and Open with its dialog.
+TEST_F(MainWindowTest, TheWelcomeButtonsStartTheWizardAndOpenAProject)
+{
+    const QString trip = cliProject(1);
+    auto session = startSession();
+    session->settings().recentProjects.clear();
+    auto window = openWindow(*session);
+    EXPECT_TRUE(child<QWidget>(*window, "WelcomeNoRecent")->isVisible());
+    EXPECT_FALSE(child<QWidget>(*window, "WelcomeRecentProjects")->isVisible());
+    auto *newAlbum = child<QPushButton>(*window, "WelcomeNewAlbum");
+    auto *open = child<QPushButton>(*window, "WelcomeOpenProject");
+    ASSERT_TRUE(newAlbum && open);
+    EXPECT_EQ(newAlbum->text(), QStringLiteral("New album from a folder\u2026"));
+    EXPECT_EQ(open->text(), QStringLiteral("Open project\u2026"));
+    saveScreenshot(*window, QStringLiteral("welcome-first-start"));
+
+    newAlbum->click();
+    QPointer<NewProjectWizard> wizard = window->findChild<NewProjectWizard *>();
+    ASSERT_TRUE(wizard);
+    EXPECT_FALSE(window->isVisible()) << "the wizard's own start hides the window";
+    wizard->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.isNull(); }));
+    EXPECT_TRUE(window->isVisible());
+
+    QString title;
+    FileDialogAnswers answers([&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        dialog->setDirectory(QFileInfo(trip).absolutePath());
+        dialog->selectFile(QFileInfo(trip).fileName());
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    open->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitIdle(*window));
+    EXPECT_EQ(title, QStringLiteral("Open Project"));
+    EXPECT_EQ(session->projectState().path(), trip);
+    EXPECT_FALSE(child<QWidget>(*window, "WelcomePanel")->isVisible());
 }
