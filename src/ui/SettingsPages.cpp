@@ -140,7 +140,8 @@ public:
     QButtonGroup *buttons;
 };
 
-// A line set: Top, Left, Right, Bottom and a fifth box, bit n for box n.
+// A line set: Top, Left, Right, Bottom and a fifth box, bit n for box n; two a row, so that a
+// page's groups fit the window's width.
 class SidesField : public QWidget {
 public:
     SidesField(const char *fifthSide, QWidget *parent)
@@ -150,7 +151,7 @@ public:
         grid->setContentsMargins(0, 0, 0, 0);
         for (int bit = 0; bit < 5; ++bit) {
             auto *check = new QCheckBox(QString::fromUtf8(bit < 4 ? kSideCaptions[bit] : fifthSide), this);
-            grid->addWidget(check, bit / 3, bit % 3);
+            grid->addWidget(check, bit / 2, bit % 2);
             sides << check;
         }
     }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -114,8 +115,9 @@ bool showsContent(const QWidget *widget)
 }
 
 // Every visible control of the window is at least its minimum size, shows its caption whole, lies
-// inside its parent and shares no pixel with a visible sibling; each fault is one failure.
-void expectNothingCutOff(const QWidget &window, const std::string &where)
+// inside its parent and shares no pixel with a visible sibling; each fault is one failure. Where the
+// window is wide enough, no settings page scrolls sideways either.
+void expectNothingCutOff(const QWidget &window, const std::string &where, bool wide)
 {
     QList<const QWidget *> widgets{&window};
     for (const QWidget *widget : window.findChildren<QWidget *>())
@@ -124,6 +126,7 @@ void expectNothingCutOff(const QWidget &window, const std::string &where)
         if (!widget->isVisible() || (widget->isWindow() && widget != &window))
             continue;
         const std::string name = where + ": " + describe(widget);
+        const bool sidewaysIsFault = wide && widget->objectName().startsWith(QLatin1String("TabSheet"));
         const QSize minimum = widget->minimumSizeHint();
         if (minimum.isValid() && showsContent(widget)) {
             EXPECT_GE(widget->width(), minimum.width()) << name << " is narrower than its minimum";
@@ -141,6 +144,9 @@ void expectNothingCutOff(const QWidget &window, const std::string &where)
                 EXPECT_GE(tabs->tabRect(tab).width(), captionWidth(tabs->fontMetrics(), tabs->tabText(tab)))
                     << name << " cuts off \"" << tabs->tabText(tab).toStdString() << '"';
             }
+        }
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(widget); area && sidewaysIsFault) {
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << name << " scrolls sideways";
         }
         if (const auto *bar = qobject_cast<const QToolBar *>(widget)) {
             const auto *more = bar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
@@ -272,6 +278,9 @@ TEST_F(WindowLayoutTest, FirstStartFitsTheScreenAndLaterStartsRestoreTheStoredSi
 TEST_F(WindowLayoutTest, NothingIsCutOffOrOverlappingOnAnyPage)
 {
     const QSize smallest(1280, 800);
+    // The first start's width on a 1600 x 1000 screen: every settings page fits it side to side; a
+    // narrower window may scroll a page sideways.
+    constexpr int kWideWindow = 1440;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     if (screen.width() < smallest.width() || screen.height() < smallest.height())
         GTEST_SKIP() << "the screen's free area is " << screen.width() << " x " << screen.height()
@@ -304,7 +313,7 @@ TEST_F(WindowLayoutTest, NothingIsCutOffOrOverlappingOnAnyPage)
             for (int page = 0; page < kSettingsPageCount; ++page) {
                 window->showSettingsPage(page);
                 QApplication::processEvents();
-                expectNothingCutOff(*window, state + ", settings page " + std::to_string(page + 1));
+                expectNothingCutOff(*window, state + ", settings page " + std::to_string(page + 1), size.width() >= kWideWindow);
                 if (!shots.isEmpty())
                     window->grab().save(shotName + QStringLiteral("-page%1.png").arg(page + 1));
             }
@@ -316,7 +325,8 @@ TEST_F(WindowLayoutTest, NothingIsCutOffOrOverlappingOnAnyPage)
                     tabs->setCurrentIndex(tab);
                     QApplication::processEvents();
                     if (tabs->isVisible())
-                        expectNothingCutOff(*window, state + ", tab " + tabs->tabText(tab).toStdString());
+                        expectNothingCutOff(*window, state + ", tab " + tabs->tabText(tab).toStdString(),
+                                            size.width() >= kWideWindow);
                 }
                 tabs->setCurrentIndex(shown);
             }
