@@ -115,9 +115,9 @@ bool showsContent(const QWidget *widget)
 }
 
 // Every visible control of the window is at least its minimum size, shows its caption whole, lies
-// inside its parent and shares no pixel with a visible sibling; each fault is one failure. Where the
-// window is wide enough, no settings page scrolls sideways either.
-void expectNothingCutOff(const QWidget &window, const std::string &where, bool wide)
+// inside its parent and shares no pixel with a visible sibling, and no settings page scrolls
+// sideways; each fault is one failure.
+void expectNothingCutOff(const QWidget &window, const std::string &where)
 {
     QList<const QWidget *> widgets{&window};
     for (const QWidget *widget : window.findChildren<QWidget *>())
@@ -126,7 +126,6 @@ void expectNothingCutOff(const QWidget &window, const std::string &where, bool w
         if (!widget->isVisible() || (widget->isWindow() && widget != &window))
             continue;
         const std::string name = where + ": " + describe(widget);
-        const bool sidewaysIsFault = wide && widget->objectName().startsWith(QLatin1String("TabSheet"));
         const QSize minimum = widget->minimumSizeHint();
         if (minimum.isValid() && showsContent(widget)) {
             EXPECT_GE(widget->width(), minimum.width()) << name << " is narrower than its minimum";
@@ -145,7 +144,8 @@ void expectNothingCutOff(const QWidget &window, const std::string &where, bool w
                     << name << " cuts off \"" << tabs->tabText(tab).toStdString() << '"';
             }
         }
-        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(widget); area && sidewaysIsFault) {
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(widget);
+            area && widget->objectName().startsWith(QLatin1String("TabSheet"))) {
             EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << name << " scrolls sideways";
         }
         if (const auto *bar = qobject_cast<const QToolBar *>(widget)) {
@@ -278,9 +278,6 @@ TEST_F(WindowLayoutTest, FirstStartFitsTheScreenAndLaterStartsRestoreTheStoredSi
 TEST_F(WindowLayoutTest, NothingIsCutOffOrOverlappingOnAnyPage)
 {
     const QSize smallest(1280, 800);
-    // The first start's width on a 1600 x 1000 screen: every settings page fits it side to side; a
-    // narrower window may scroll a page sideways.
-    constexpr int kWideWindow = 1440;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     if (screen.width() < smallest.width() || screen.height() < smallest.height())
         GTEST_SKIP() << "the screen's free area is " << screen.width() << " x " << screen.height()
@@ -313,7 +310,7 @@ TEST_F(WindowLayoutTest, NothingIsCutOffOrOverlappingOnAnyPage)
             for (int page = 0; page < kSettingsPageCount; ++page) {
                 window->showSettingsPage(page);
                 QApplication::processEvents();
-                expectNothingCutOff(*window, state + ", settings page " + std::to_string(page + 1), size.width() >= kWideWindow);
+                expectNothingCutOff(*window, state + ", settings page " + std::to_string(page + 1));
                 if (!shots.isEmpty())
                     window->grab().save(shotName + QStringLiteral("-page%1.png").arg(page + 1));
             }
@@ -325,8 +322,7 @@ TEST_F(WindowLayoutTest, NothingIsCutOffOrOverlappingOnAnyPage)
                     tabs->setCurrentIndex(tab);
                     QApplication::processEvents();
                     if (tabs->isVisible())
-                        expectNothingCutOff(*window, state + ", tab " + tabs->tabText(tab).toStdString(),
-                                            size.width() >= kWideWindow);
+                        expectNothingCutOff(*window, state + ", tab " + tabs->tabText(tab).toStdString());
                 }
                 tabs->setCurrentIndex(shown);
             }
