@@ -2,6 +2,7 @@
 #include "core/ProgramSession.h"
 #include "core/StylePageRows.h"
 #include "ui/MainWindow.h"
+#include "ui/PathLabel.h"
 #include "ui/QtPrompts.h"
 #include "ui/WindowPlacement.h"
 
@@ -73,6 +74,9 @@ std::optional<Caption> captionOf(const QWidget *widget)
                 style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, widget);
         return 0;
     }();
+    // A path is shown cut in the middle where it does not fit, and whole in its tool tip.
+    if (qobject_cast<const PathLabel *>(widget))
+        return std::nullopt;
     if (const auto *label = qobject_cast<const QLabel *>(widget)) {
         if (label->wordWrap() || label->text().isEmpty() || Qt::mightBeRichText(label->text()))
             return std::nullopt;
@@ -187,15 +191,17 @@ void writePicture(const QString &path, int seed)
 
 class WindowLayoutTest : public SessionTest {
 protected:
-    // A saved project of three pictures with its pages, made as the wizard's Finish does.
+    // A saved project of three pictures with its pages, made as the wizard's Finish does, in
+    // folders of names as long as a photographer's.
     QString projectWithPages()
     {
-        const QString photos = path(QStringLiteral("photos"));
+        const QString photos = path(QStringLiteral("Pictures/Summer holidays in the mountains with the whole family"));
         QDir().mkpath(photos);
         for (int i = 0; i < 3; ++i)
             writePicture(photos + QStringLiteral("/holiday %1.jpg").arg(i), i);
         const CliRun run = runCli({QStringLiteral("new"), QStringLiteral("--photos"), photos, QStringLiteral("--album"),
-                                   path(QStringLiteral("album")), QStringLiteral("--project"), QStringLiteral("Holiday")},
+                                   photos + QStringLiteral("/web album for friends and neighbours"), QStringLiteral("--project"),
+                                   QStringLiteral("Holiday")},
                                   userDataFolder());
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         return userDataFolder() + QStringLiteral("/Tarvel/Kelmo/Projects/Holiday.dps");
