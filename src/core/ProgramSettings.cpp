@@ -319,6 +319,9 @@ void ReadMainSettings(ProgramSettings &settings, const QString &settingsFile)
             readRow(ini, row, settings);
     }
 
+    settings.windowSizeStored = ini.hasKey(QStringLiteral("Window"), QStringLiteral("Width")) &&
+        ini.hasKey(QStringLiteral("Window"), QStringLiteral("Height"));
+
     settings.startStyleValues.clear();
     for (const StartStyleRow &row : kStartStyleRows) {
         const QString section = QLatin1String(row.section), key = QLatin1String(row.key);

@@ -127,6 +127,9 @@ struct ProgramSettings {
 
     // Read, never written.
     QList<StartStyleValue> startStyleValues;
+    // The file holds the window's size ("Window", "Width" and "Height"); without it the window is
+    // fitted to the screen at its first start.
+    bool windowSizeStored = false;
     // "With EXIF Background": the photo pages' EXIF box keeps its background and border under a
     // background image. Held for the program's run, neither read nor written.
     bool exifBackground = false;

@@ -2,10 +2,10 @@
 
 #include "core/ProgramSession.h"
 #include "publish/PreviewPages.h"
+#include "ui/PathLabel.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
@@ -43,7 +43,7 @@ AlbumPreview::AlbumPreview(ProgramSession &session, QWidget *parent)
         if (name == std::string_view("BtnRefresh"))
             m_refresh = button;
     }
-    m_pages = new QLabel;
+    m_pages = new PathLabel;
     m_pages->setObjectName(QStringLiteral("LLPreviewPages"));
     bar->addWidget(m_pages, 1);
     layout->addLayout(bar);
@@ -57,7 +57,7 @@ void AlbumPreview::showAlbum()
         showEmptyPage();
         return;
     }
-    m_pages->setText(pages.index + u' ' + pages.firstPhoto);
+    m_pages->setPath(pages.index + u' ' + pages.firstPhoto);
     m_view->load(QUrl::fromLocalFile(pages.index));
 }
 
@@ -71,7 +71,7 @@ void AlbumPreview::refresh()
 
 void AlbumPreview::showEmptyPage()
 {
-    m_pages->clear();
+    m_pages->setPath({});
     const QString page = EnsureEmptyPage(m_session.folders().dataFolder);
     // Someone else's file of that name is kept: the page is shown without it.
     if (page.isEmpty())

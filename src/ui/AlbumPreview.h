@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-class QLabel;
 class QWebEngineView;
 
 namespace kelmo {
 
+class PathLabel;
 class ProgramSession;
 
 // The "Preview Album" tab: the open project's album in an embedded browser, with refresh, back
@@ -29,7 +29,7 @@ signals:
 
 private:
     ProgramSession &m_session;
-    QLabel *m_pages = nullptr;
+    PathLabel *m_pages = nullptr;
     QWebEngineView *m_view = nullptr;
     QWidget *m_refresh = nullptr;
 };

@@ -44,8 +44,6 @@ DescriptionPanel::DescriptionPanel(ProgramSession &session, ProjectLifecycle &li
     m_exif->setObjectName(QStringLiteral("Memo"));
     m_exif->setReadOnly(true);
     m_long->setTabChangesFocus(true);
-    m_long->setMinimumHeight(48);
-    m_exif->setMinimumHeight(60);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 0);

@@ -28,6 +28,7 @@
 #include "ui/TransformPage.h"
 #include "ui/UiColors.h"
 #include "ui/WelcomePanel.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WorkspaceViewBar.h"
 
 #include <QAction>
@@ -65,7 +66,8 @@ namespace {
 constexpr int kIdleRulesMs = 250;
 // The window asks for a project's lock once; a run that holds it is not waited for.
 constexpr std::chrono::milliseconds kNoWait{0};
-// A settings page's groups stand in columns of at most 380 pixels, under the page buttons.
+// A settings page's groups stand in columns of at most 380 pixels, under the page buttons; the
+// pages scroll where the window gives them less.
 constexpr int kBottomPanelHeight = 460;
 
 bool chosenImage(const QString &path)
@@ -214,7 +216,7 @@ QWidget *MainWindow::buildRightPanel()
     thumbnailsLayout->addWidget(viewBar);
     thumbnailsLayout->addWidget(m_grid, 1);
     m_mainPages->addTab(thumbnails, QStringLiteral("Thumbnails"));
-    QWidget *previewSheet = NamedWidget("TabSheetPreview");
+    QWidget *previewSheet = m_previewSheet = NamedWidget("TabSheetPreview");
     m_mainPages->addTab(previewSheet, QStringLiteral("Preview Album"));
     // The web view starts only when the preview is first looked at: it is heavy, and most work
     // never needs it.
@@ -547,6 +549,7 @@ void MainWindow::afterCommand()
     m_statusBar->progress()->hide();
     // A project just opened shows its totals, as its load would; a closed one leaves its views.
     const QString shown = m_session.projectState().path();
+    bool openedWithPages = false;
     if (shown != m_shownProject) {
         m_shownProject = shown;
         m_codeViews->clearProject();
@@ -555,6 +558,8 @@ void MainWindow::afterCommand()
             m_lifecycle.imageCommands().updateStatusTotals();
         else
             m_statusBar->summary()->clear();
+        openedWithPages =
+            m_session.projectState().isOpen() && QFileInfo(PreviewPages::of(m_session.project().style).index).isFile();
     }
     holdProjectLock();
     // Pictures without a project file yet are work in progress and stay in view.
@@ -567,7 +572,11 @@ void MainWindow::afterCommand()
     }
     refreshCaption();
     fillPictureList();
-    previewAlbum();
+    // A project that has pages opens on its album; the tab's change shows it.
+    if (openedWithPages && m_mainPages->currentWidget() != m_previewSheet)
+        m_mainPages->setCurrentWidget(m_previewSheet);
+    else
+        previewAlbum();
     m_bottomPanel->settingsPages()->refreshFromProject();
     updateActions();
 }
@@ -839,19 +848,21 @@ void MainWindow::setFullScreenView(bool on)
 void MainWindow::applySettings()
 {
     const ProgramSettings &settings = m_session.settings();
-    if (settings.windowState == WindowShowState::Normal) {
+    if (!settings.windowSizeStored) {
+        setGeometry(FirstStartGeometry(screen()->availableGeometry(), minimumSizeHint()));
+    } else if (settings.windowState == WindowShowState::Normal) {
         resize(settings.windowWidth, settings.windowHeight);
         move(settings.windowLeft, settings.windowTop);
-    } else if (settings.windowState == WindowShowState::Minimized) {
-        setWindowState(Qt::WindowMinimized);
-    } else if (settings.windowState == WindowShowState::Maximized) {
-        setWindowState(Qt::WindowMaximized);
     }
+    if (settings.windowState == WindowShowState::Minimized)
+        setWindowState(Qt::WindowMinimized);
+    else if (settings.windowState == WindowShowState::Maximized)
+        setWindowState(Qt::WindowMaximized);
     const int side = std::max(settings.sidePanelWidth, SidePanel::kMinimumWidth);
-    m_sideSplitter->setSizes({side, std::max(settings.windowWidth - side, 100)});
+    m_sideSplitter->setSizes({side, std::max(width() - side, 100)});
     placeSidePanel(settings.sidePanelPlace == SidePanelPlace::Left);
     m_sidePanel->listSplitter()->setSizes(
-        {std::max(settings.listPanelHeight, 40), std::max(settings.windowHeight - settings.listPanelHeight, 100)});
+        {std::max(settings.listPanelHeight, 40), std::max(height() - settings.listPanelHeight, 100)});
     setCodePageVisible(settings.codePageVisible);
     setBottomPanelShown(settings.bottomPanelVisible);
     const auto validPage = [](int page, int count) { return page >= 0 && page < count ? page : 0; };
@@ -866,6 +877,7 @@ void MainWindow::storeSettings()
         : isMinimized()                  ? WindowShowState::Minimized
                                          : WindowShowState::Normal;
     if (settings.windowState == WindowShowState::Normal) {
+        settings.windowSizeStored = true;
         settings.windowWidth = width();
         settings.windowHeight = height();
         settings.windowTop = y();
@@ -892,9 +904,10 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::firstActivation()
 {
     ApplyUiColors(this, m_session.settings());
-    // By its size hint the tallest settings page would leave the workspace a strip.
+    // By its size hint the tallest settings page would leave the workspace a strip; the workspace
+    // and the preview keep at least half.
     const int shared = m_bottomSplitter->sizes().value(0) + m_bottomSplitter->sizes().value(1);
-    const int bottom = std::min(kBottomPanelHeight, shared * 2 / 3);
+    const int bottom = std::min(kBottomPanelHeight, shared / 2);
     m_bottomSplitter->setSizes({shared - bottom, bottom});
     showSettingsPage(0);
     const ProgramSettings &settings = m_session.settings();

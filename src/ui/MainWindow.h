@@ -160,6 +160,7 @@ private:
     MainStatusBar *m_statusBar = nullptr;
     ThumbnailGrid *m_grid = nullptr;
     QWidget *m_viewBar = nullptr;
+    QWidget *m_previewSheet = nullptr;
     AlbumPreview *m_preview = nullptr;
     CodeViews *m_codeViews = nullptr;
     std::unique_ptr<ProgramLauncher> m_launcher;

@@ -9,13 +9,13 @@
 #include "core/StyleRegistry.h"
 #include "core/TextUtils.h"
 #include "publish/ExternalPrograms.h"
+#include "ui/PathLabel.h"
 #include "ui/UiColors.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -27,27 +27,6 @@ namespace {
 
 constexpr int kMinimumWidth = 500;
 constexpr int kHeight = 410;
-
-// A path cut in the middle when it does not fit; the whole of it in the tool tip.
-class PathLabel : public QLabel {
-public:
-    explicit PathLabel(const QString &path)
-        : QLabel(path)
-    {
-        setToolTip(path);
-        setMinimumWidth(80);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()));
-    }
-};
 
 }
 

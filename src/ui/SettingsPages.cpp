@@ -10,6 +10,7 @@
 #include "site/ThumbnailSizes.h"
 #include "ui/ColourButton.h"
 #include "ui/ColourGeneratorPanel.h"
+#include "ui/FlowLayout.h"
 #include "ui/MainWindow.h"
 #include "ui/ScrollbarEditorPanel.h"
 #include "ui/SettingsPageParts.h"
@@ -140,7 +141,8 @@ public:
     QButtonGroup *buttons;
 };
 
-// A line set: Top, Left, Right, Bottom and a fifth box, bit n for box n.
+// A line set: Top, Left, Right, Bottom and a fifth box, bit n for box n; two a row, so that a
+// page's groups fit the window's width.
 class SidesField : public QWidget {
 public:
     SidesField(const char *fifthSide, QWidget *parent)
@@ -150,7 +152,7 @@ public:
         grid->setContentsMargins(0, 0, 0, 0);
         for (int bit = 0; bit < 5; ++bit) {
             auto *check = new QCheckBox(QString::fromUtf8(bit < 4 ? kSideCaptions[bit] : fifthSide), this);
-            grid->addWidget(check, bit / 3, bit % 3);
+            grid->addWidget(check, bit / 2, bit % 2);
             sides << check;
         }
     }
@@ -252,8 +254,9 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
     m_stack->setObjectName(QStringLiteral("PageControlex"));
     layout->addWidget(m_stack);
 
-    // Each page: its number (a click goes on to the next page) above a row of group boxes.
-    QList<QHBoxLayout *> groupRows;
+    // Each page: its number (a click goes on to the next page) above its columns of group boxes,
+    // which go on below where the window's width ends.
+    QList<FlowLayout *> groupRows;
     QList<QWidget *> contents;
     QList<QMap<QString, QFormLayout *>> groups(kSettingsPageCount);
     for (int index = 0; index < kSettingsPageCount; ++index) {
@@ -273,8 +276,7 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
         bold.setBold(true);
         number->setFont(bold);
         column->addWidget(number);
-        auto *row = new QHBoxLayout;
-        row->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto *row = new FlowLayout;
         column->addLayout(row);
         column->addStretch(1);
         groupRows << row;
@@ -337,7 +339,6 @@ SettingsPages::SettingsPages(ProgramSession &session, ProjectLifecycle &lifecycl
             column->addWidget(group);
             height += groupHeight;
         }
-        groupRows[index]->addStretch(1);
     }
     refreshFromProject();
 }

@@ -191,6 +191,7 @@ protected:
 TEST_F(MainWindowTest, ShowsTheProjectStateAndTheModeAndHandsGeometryBack)
 {
     auto session = startSession();
+    session->settings().windowSizeStored = true;
     session->settings().windowWidth = 700;
     session->settings().windowHeight = 500;
     {
@@ -337,7 +338,7 @@ TEST_F(MainWindowTest, EnablingRulesWithoutAndWithAProjectAndWhileBusy)
             ASSERT_TRUE(control) << c.control;
             if (auto *menu = qobject_cast<QMenu *>(control))
                 control = menu->menuAction();
-            // A widget's own state: without a project the welcome panel hides the whole workspace.
+            // A widget's own state: the welcome panel or the preview's tab may cover the workspace.
             const bool value = c.property == std::string_view("visible") && control->isWidgetType()
                 ? !static_cast<QWidget *>(control)->isHidden()
                 : control->property(c.property).toBool();
@@ -796,6 +797,45 @@ TEST_F(MainWindowTest, ThePreviewStartsWhenItsTabIsFirstShown)
     pages->setCurrentIndex(0);
     pages->setCurrentWidget(child<QWidget>(*window, "TabSheetPreview"));
     EXPECT_EQ(window->findChildren<AlbumPreview *>().size(), 1);
+}
+
+// A project that has pages opens on its album in a pane of at least a third of the window's height,
+// without a click; closing it, or opening one without pages, shows none of it.
+TEST_F(MainWindowTest, AProjectWithPagesOpensOnItsAlbum)
+{
+    const QString project = cliProject(2);
+    const CliRun other =
+        runCli({QStringLiteral("new"), QStringLiteral("--photos"), path(QStringLiteral("photos")), QStringLiteral("--album"),
+                path(QStringLiteral("other")), QStringLiteral("--project"), QStringLiteral("Other")},
+               userDataFolder());
+    ASSERT_EQ(other.exitCode, 0) << other.err.toStdString();
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("other/index.html"))));
+    auto session = startSession();
+    auto window = openWindow(*session, project);
+    ASSERT_TRUE(session->projectState().isOpen());
+    auto *preview = window->findChild<AlbumPreview *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }));
+    EXPECT_GE(preview->height() * 3, window->height());
+    const auto shows = [&](const QString &file) {
+        return QTest::qWaitFor([&] { return preview->view()->url() == QUrl::fromLocalFile(file); }, 20000);
+    };
+    const QString album = path(QStringLiteral("album/index.html"));
+    EXPECT_TRUE(shows(album)) << preview->view()->url().toString().toStdString();
+
+    const QString emptyPage = session->folders().dataFolder + QStringLiteral("__temp.html");
+    const auto open = [&](const QString &file) {
+        ASSERT_TRUE(window->runLong([&] { window->lifecycle().openRecent(file); }));
+        ASSERT_TRUE(waitIdle(*window));
+        ASSERT_EQ(session->projectState().path(), file);
+    };
+    open(userDataFolder() + QStringLiteral("/Tarvel/Kelmo/Projects/Other.dps"));
+    EXPECT_TRUE(shows(emptyPage)) << "a project without pages: " << preview->view()->url().toString().toStdString();
+    open(project);
+    EXPECT_TRUE(shows(album)) << preview->view()->url().toString().toStdString();
+    session->projectState().setModified(false);
+    window->action(MainAction::CloseProject)->trigger();
+    EXPECT_TRUE(shows(emptyPage)) << "closed: " << preview->view()->url().toString().toStdString();
 }
 
 // The code views follow the album on disk and the project: the stylesheet, the pages, the own first
