@@ -36,6 +36,8 @@ int VerbCollect(CliContext &context)
             if (const std::optional<QString> stored = StoredText(ini, key))
                 style.applyStored(key, stored, ValueRules());
         }
+        // A project from before the switch reads it off, as its pages do.
+        style.applyStored(keys::footerWithoutLink, StoredText(ini, keys::footerWithoutLink), ValueRules());
     }
     const FileResult written =
         WriteCollectorPage(*collection, CollectorSiteValues::from(style, site), context.session.folders().projectsFolder);

@@ -22,9 +22,11 @@ bool RunSiteCommand(ProjectLifecycle &lifecycle, ProgramSession &session, SiteCo
     writing.pages = command == SiteCommand::Stylesheet ? PageWriting::Pages::Stylesheet
         : command == SiteCommand::Html                 ? PageWriting::Pages::Html
                                                        : PageWriting::Pages::All;
+    ImageCommands images = lifecycle.imageCommands();
+    // The pictures' list waits for the end, so that no message stops the command halfway.
+    images.gatherFailures();
     if (command == SiteCommand::All) {
         writing.guard = &guard.emplace(project, session.folders().dataFolder);
-        ImageCommands images = lifecycle.imageCommands();
         images.createAll(pictures == PictureRebuild::Everything ? ImageCommands::Rebuild::Everything
                                                                 : ImageCommands::Rebuild::Changed,
                          ImageCommands::Failed::Kept, writing.guard);
@@ -36,6 +38,7 @@ bool RunSiteCommand(ProjectLifecycle &lifecycle, ProgramSession &session, SiteCo
         lifecycle.autoSave();
         picturesOk = picturesOk && !project.state.isModified();
     }
+    images.reportFailures();
     return result.ok && result.failedPhotoPages == 0 && result.failedCopies == 0 && picturesOk;
 }
 

@@ -48,12 +48,12 @@ void CountEach(Prompts &prompts, AlbumFile kind, FileStep step)
 // clears the images folder of those no picture has any more.
 PictureWork ThumbnailsOnly(bool wholeProject)
 {
-    return {.thumbnails = true, .withProgress = wholeProject, .warnEachSize = true};
+    return {.thumbnails = true, .withProgress = wholeProject};
 }
 
 PictureWork WebImagesOnly(bool wholeProject)
 {
-    return {.webImages = true, .withProgress = wholeProject, .removeStaleWebImages = wholeProject, .warnEachSize = true};
+    return {.webImages = true, .withProgress = wholeProject, .removeStaleWebImages = wholeProject};
 }
 
 }
@@ -105,10 +105,19 @@ std::vector<PictureFileSteps> ImageCommands::runPictures(const std::vector<int> 
 
 void ImageCommands::reportFailures(bool leftOut)
 {
-    if (m_failures.isEmpty())
-        return;
-    m_prompts.error(QStringLiteral("the following images are not processed, because an error occured:\n") + m_failures.lines() +
-                    (leftOut ? QStringLiteral("\nThey were not added to the project.") : QString()));
+    m_failures.show(m_prompts, leftOut);
+}
+
+void ImageCommands::startList()
+{
+    if (!m_gathering)
+        m_failures.clear();
+}
+
+void ImageCommands::reportRun(bool leftOut)
+{
+    if (!m_gathering)
+        reportFailures(leftOut);
 }
 
 void ImageCommands::startThumbnailRun(const QString &progressText)
@@ -123,7 +132,7 @@ void ImageCommands::startThumbnailRun(const QString &progressText)
 bool ImageCommands::readyForThumbnails()
 {
     if (m_project.images.empty()) {
-        reportFailures(true);
+        reportRun(true);
         m_prompts.inform(QStringLiteral("Please select some images"));
         return false;
     }
@@ -161,7 +170,7 @@ std::optional<bool> ImageCommands::runThumbnails(Failed failed)
 {
     // A new choice keeps the refusals admit() listed.
     if (failed == Failed::Kept)
-        m_failures.clear();
+        startList();
     if (!readyForThumbnails())
         return std::nullopt;
     {
@@ -184,7 +193,7 @@ std::optional<bool> ImageCommands::runThumbnails(Failed failed)
         }
         m_prompts.status(PictureTotalsLine(m_project, made));
     }
-    reportFailures(failed == Failed::LeftOut);
+    reportRun(failed == Failed::LeftOut);
     return m_failures.isEmpty();
 }
 
@@ -204,7 +213,7 @@ void ImageCommands::selectImages(const QStringList &files)
     }
     (void)written.store();
     m_project.images.clear();
-    m_failures.clear();
+    startList();
     for (const QString &file : admit(files)) {
         ImageEntry entry = m_project.entryFor(file);
         entry.descriptions = PictureDescriptions::fromLine(QStringLiteral(",,,,"));
@@ -257,19 +266,19 @@ void ImageCommands::resizeImages()
     BusyScope busy(m_prompts);
     m_prompts.progressBegin(100, QStringLiteral("Resize images ..."));
     m_prompts.status(QString());
-    m_failures.clear();
+    startList();
     for (const PictureFileSteps &steps : runPictures(allPictures(), WebImagesOnly(true)))
         CountEach(m_prompts, AlbumFile::WebImage, steps.webImage);
     m_prompts.progressEnd();
     updateStatusTotals();
-    reportFailures(false);
+    reportRun(false);
 }
 
 void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard *sharedGuard)
 {
     // A new choice keeps the refusals admit() listed.
     if (failed == Failed::Kept)
-        m_failures.clear();
+        startList();
     m_thumbnailSizes.reset();
     if (!readyForThumbnails())
         return;
@@ -298,7 +307,7 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
         run.dropFailedPictures();
         m_prompts.status(PictureTotalsLine(m_project, totals));
     }
-    reportFailures(failed == Failed::LeftOut);
+    reportRun(failed == Failed::LeftOut);
 }
 
 int ImageCommands::addImages(const QStringList &files)
@@ -308,7 +317,7 @@ int ImageCommands::addImages(const QStringList &files)
     const std::size_t before = m_project.images.size();
     BusyScope busy(m_prompts);
     m_prompts.progressBegin(int(files.size()), QStringLiteral("Add thumbs ... "));
-    m_failures.clear();
+    startList();
     // Files no reader can open are left out before anything is added.
     std::vector<int> added;
     for (const QString &file : ReadablePictures(admit(files), pixelLimit, m_prompts, m_failures)) {
@@ -346,7 +355,7 @@ bool ImageCommands::transformOriginal(int index, imaging::JpegTransform transfor
 {
     if (index < 0 || index >= int(m_project.images.size()))
         return false;
-    m_failures.clear();
+    startList();
     BusyScope busy(m_prompts);
     imaging::ImagingContext::Options options;
     options.pixelLimit = pixelLimit;

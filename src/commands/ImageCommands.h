@@ -90,8 +90,12 @@ public:
     // could not be transformed; it is then left as it was. reportFailures then lists the rest.
     bool transformOriginal(int index, imaging::JpegTransform transform);
 
-    // The failure list in one error box; leftOut adds that the pictures were not added.
+    // The failure list, with the damaged pictures made all the same, in one message; leftOut adds
+    // that the pictures were not added.
     void reportFailures(bool leftOut = false);
+    // For a command of several steps: from now on each run adds to the one list and shows nothing;
+    // the command shows it with reportFailures at its end.
+    void gatherFailures() { m_gathering = true; }
 
     // Sums the thumbnail files and the images folder's copies, shows the status line and returns
     // the totals.
@@ -107,6 +111,9 @@ private:
     bool readyForThumbnails();
     // The progress bar, an empty status line and the largest thumbnail size for a run that makes thumbnails.
     void startThumbnailRun(const QString &progressText);
+    // Each run starts its own list and shows it at its end, unless the command gathers them.
+    void startList();
+    void reportRun(bool leftOut);
     QString thumbnailsFolder() const;
     QString imagesFolder() const;
 
@@ -114,6 +121,7 @@ private:
     Prompts &m_prompts;
     QString m_dataFolder;
     PictureReport m_failures;
+    bool m_gathering = false;
     std::optional<ThumbnailSizes> m_thumbnailSizes;
 };
 

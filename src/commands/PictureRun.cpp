@@ -80,10 +80,6 @@ void PictureRun::run()
             [&](std::size_t j, PictureOutcome &) { bookUpTo(work[j] + 1); });
     bookUpTo(m_plans.size());
     storeRecords();
-    for (const PictureReport *warnings : {&m_warnings, &m_doubleWarnings}) {
-        if (!warnings->isEmpty())
-            m_prompts.warn(warnings->lines());
-    }
 }
 
 void PictureRun::plan(Plan &plan)
@@ -252,13 +248,11 @@ void PictureRun::noteWarnings(std::size_t k)
 {
     const imaging::AlbumPictureOutcome &files = m_made[k].files;
     const QString &original = m_project.images[std::size_t(m_plans[k].index)].originalPath;
-    const std::string &warning = files.thumbnail.warning.empty() ? files.webImage.warning : files.thumbnail.warning;
-    if (!warning.empty())
-        m_warnings.add(original, QString::fromStdString(warning));
-    const std::string &doubleWarning =
-        files.thumbnailDouble.warning.empty() ? files.webImageDouble.warning : files.thumbnailDouble.warning;
-    if (m_work.warnEachSize && !doubleWarning.empty())
-        m_doubleWarnings.add(original, QString::fromStdString(doubleWarning));
+    for (const imaging::PictureOutcome *made :
+         {&files.thumbnail, &files.webImage, &files.thumbnailDouble, &files.webImageDouble}) {
+        if (!made->warning.empty())
+            m_failures.addDamaged(original, QString::fromStdString(made->warning));
+    }
 }
 
 FileStep PictureRun::bookThumbnail(std::size_t k, imaging::Size originalSize)
@@ -374,9 +368,11 @@ FileStep PictureRun::recordDouble(WrittenFiles &record, WrittenKind kind, const 
 
 void PictureRun::storeRecords()
 {
-    for (WrittenFiles *record : {&m_thumbnailsRecord, &m_imagesRecord}) {
+    const std::pair<WrittenFiles *, QString> records[] = {{&m_thumbnailsRecord, m_settings.thumbnailsFolder()},
+                                                          {&m_imagesRecord, m_settings.imagesFolder()}};
+    for (const auto &[record, folder] : records) {
         if (const FileResult stored = record->store(); !stored.ok())
-            m_prompts.warn(stored.error);
+            m_failures.addUnstoredRecord(NormalizeFolder(folder) + WrittenFiles::kFileName, stored.error);
     }
 }
 

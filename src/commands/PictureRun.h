@@ -41,9 +41,6 @@ struct PictureWork {
     bool withProgress = false;
     // Web images Kelmo wrote that the settings now give no picture go first.
     bool removeStaleWebImages = false;
-    // A damaged original is listed once for each size written, as the commands that make one kind
-    // of file have always listed it; else once per picture.
-    bool warnEachSize = false;
 };
 
 // What became of one file of a picture (and of its double, when one is made).
@@ -153,8 +150,6 @@ private:
     std::vector<Plan> m_plans;
     std::vector<Made> m_made;
     std::vector<PictureFileSteps> m_steps;
-    PictureReport m_warnings;
-    PictureReport m_doubleWarnings;
 };
 
 }

@@ -192,8 +192,11 @@ bool ProjectLifecycle::load(const QString &path)
         m_project.loading = false;
     }
     if (result.loaded && result.webImagesOutdated && !m_project.autoSaveHeld) {
-        imageCommands().resizeImages();
+        ImageCommands pictures = imageCommands();
+        pictures.gatherFailures();
+        pictures.resizeImages();
         createAllPages();
+        pictures.reportFailures();
     }
     return result.loaded;
 }
@@ -396,6 +399,7 @@ bool ProjectLifecycle::updateCurrentProject()
         m_prompts.status(QStringLiteral("updating ") + NameWithoutExtension(m_project.state.path()) + QStringLiteral(" ..."));
         const CleanupGuard guard(m_project, m_session.folders().dataFolder);
         ImageCommands pictures = imageCommands();
+        pictures.gatherFailures();
         const QString imagesFolder = m_project.style.text(keys::imagesFolder);
         if (!QDir().mkpath(imagesFolder)) {
             m_prompts.error(FolderNotMadeMessage(PictureFolder::Images, imagesFolder, kUpdateImpossible));
@@ -407,12 +411,14 @@ bool ProjectLifecycle::updateCurrentProject()
         const QString thumbsFolder = m_project.style.text(keys::thumbnailsFolder);
         if (!QDir().mkpath(thumbsFolder)) {
             m_prompts.error(FolderNotMadeMessage(PictureFolder::Thumbnails, thumbsFolder, kUpdateImpossible));
+            pictures.reportFailures();
             return false;
         }
         DeleteWrittenPictures(thumbsFolder, WrittenKind::Thumbnail, guard);
         pictures.createThumbnails();
         picturesOk = picturesOk && pictures.failures().isEmpty();
         createAllPages();
+        pictures.reportFailures();
         m_prompts.status(QString());
     }
     autoSave();
@@ -705,6 +711,7 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
         style.setText(keys::copyright, composedCopyright);
 
     ImageCommands pictures = imageCommands();
+    pictures.gatherFailures();
     for (const QString &picture : pictures.admit(choices.pictures))
         m_project.images.push_back(m_project.newPicture(picture, int(m_project.images.size())));
     if (!write(projectPath))
@@ -719,6 +726,7 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
         m_themes.setChooserText(QString());
         style.setText(keys::themeFile, kNoneText);
     }
+    pictures.reportFailures(true);
     if (!write(projectPath))
         return false;
     AddRecentProject(m_session.settings().recentProjects, projectPath);

@@ -320,7 +320,7 @@ void writeValues(Utf16IniFile &ini, const AlbumProject &project, Section section
 {
     for (int i = 0; i < kStyleKeyCount; ++i) {
         const StyleKeyInfo &info = kStyleKeys[i];
-        if (info.section != section || !info.inProjectFile)
+        if (info.section != section || !info.inProjectFile || (info.writtenWhenOn && !project.style.integer(StyleKey{i})))
             continue;
         const QString value = info.type == ValueType::ProjectPath ? path : project.style.storedText(StyleKey{i});
         ini.writeString(latin1(WrittenSectionName(info)), QString::fromLatin1(info.key), value);

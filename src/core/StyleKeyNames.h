@@ -204,6 +204,8 @@
     X(keyboardNavigation) /* keyboard */                                                                                         \
     X(accessibleText) /* accessible */                                                                                           \
     X(pageLanguage) /* lang */                                                                                                   \
+    X(hideFileNameCaptions) /* hideNameCaptions */                                                                               \
+    X(footerWithoutLink) /* plainFooter */                                                                                       \
     /* Values that only themes and scrollbar schemes hold */                                                                     \
     X(linkVisitedColour) /* linkVcolr */                                                                                         \
     X(longDescriptionTextColour) /* fontcolorLD */                                                                               \

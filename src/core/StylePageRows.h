@@ -335,6 +335,8 @@ inline constexpr PageRowInfo kPageRows[] = {
     on(16, kScreenPages, keys::keyboardNavigation, "Arrow keys and previous/next links on photo pages"),
     on(16, kScreenPages, keys::accessibleText, "Accessible text (alternative texts, language)"),
     on(16, kScreenPages, keys::pageLanguage, "Page language"),
+    on(16, kScreenPages, keys::hideFileNameCaptions, "Hide short descriptions that only repeat the file name"),
+    on(16, kScreenPages, keys::footerWithoutLink, "Footer without a link to Kelmo's home page"),
     // 12: scrollbar colours, one group per set
     on(12, kScrollbars, keys::colouredScrollbars, "Use Colored Scrollbars"),
     on(12, kTPages, keys::indexScrollbarArrow, "Arrow").named("Scrollbar1arrow"),

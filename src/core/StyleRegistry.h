@@ -224,6 +224,7 @@ struct StyleKeyInfo {
     std::span<const char *const> entries;
     bool mainpageSpelling = false; // written under the section spelling "Mainpage"
     bool inProjectFile = true;
+    bool writtenWhenOn = false; // a project file holds it only while on; without it, it reads off
     ModifiedRule modified = ModifiedRule::None;
     const char *themeKey = nullptr; // nullptr: themes do not hold the value
     int themePosition = -1; // place among a theme file's keys
@@ -315,6 +316,12 @@ struct StyleKeyInfo {
     {
         auto r = *this;
         r.inProjectFile = false;
+        return r;
+    }
+    constexpr StyleKeyInfo onlyWrittenWhenOn() const
+    {
+        auto r = *this;
+        r.writtenWhenOn = true;
         return r;
     }
     constexpr StyleKeyInfo rule(ModifiedRule m) const
@@ -770,6 +777,14 @@ inline constexpr StyleKeyInfo kStyleKeys[] = {
     row(N::keyboardNavigation, S::Screens, "keyboard", T::Boolean).value(0).start(1).rule(M::WithPictures),
     row(N::accessibleText, S::Screens, "accessible", T::Boolean).value(0).start(1).rule(M::WithPictures),
     row(N::pageLanguage, S::Screens, "lang", T::Text).value("").rule(M::WithPictures),
+    // Switches added later are written only while on, so that saving a project made before them
+    // keeps its file's bytes.
+    row(N::hideFileNameCaptions, S::Screens, "hideNameCaptions", T::Boolean)
+        .value(0)
+        .start(1)
+        .onlyWrittenWhenOn()
+        .rule(M::WithPictures),
+    row(N::footerWithoutLink, S::Screens, "plainFooter", T::Boolean).value(0).start(1).onlyWrittenWhenOn().rule(M::WithPictures),
     // Values that only themes and scrollbar schemes hold
     row(N::linkVisitedColour, S::MainPage, "linkVcolr", T::Colour)
         .unchanged()

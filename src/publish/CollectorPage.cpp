@@ -60,7 +60,8 @@ QString albumCell(const CollectedAlbum &album, const QString &prefix, const QStr
 
 CollectorSiteValues CollectorSiteValues::from(const StyleSettings &project, const SiteSettings &site)
 {
-    return {project.integer(keys::indexColumns), project.flag(keys::copyrightOnAllPages), project.text(keys::copyright), site};
+    return {project.integer(keys::indexColumns), project.flag(keys::copyrightOnAllPages), project.text(keys::copyright),
+            project.flag(keys::footerWithoutLink), site};
 }
 
 int CollectorPathParts(const QString &folderLabel)
@@ -108,7 +109,7 @@ QStringList CollectorPageLines(const Collection &collection, const CollectorSite
         page << QStringLiteral("<!-- begin copyright -->") << QStringLiteral("<p>") << EncodeMarkup(values.copyright)
              << QStringLiteral("</p>") << QStringLiteral("<!-- end copyright -->");
     }
-    page << FooterLine() << QStringLiteral("</body></html>");
+    page << FooterLine(!values.footerWithoutLink) << QStringLiteral("</body></html>");
     return page;
 }
 

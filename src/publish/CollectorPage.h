@@ -16,6 +16,7 @@ struct CollectorSiteValues {
     int columns = 4;
     bool copyrightOnAllPages = true;
     QString copyright;
+    bool footerWithoutLink = false;
     SiteSettings site;
 
     static CollectorSiteValues from(const StyleSettings &project, const SiteSettings &site);

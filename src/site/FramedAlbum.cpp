@@ -114,7 +114,7 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
         page << extraDataBlock(true);
     if (s.flag(keys::menuCopyright))
         page << copyrightBlock(false);
-    page << FooterLine() << QStringLiteral("</body></html>");
+    page << footerLine() << QStringLiteral("</body></html>");
     page.removeAll(QString());
     return page;
 }

@@ -209,7 +209,7 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
         page << copyrightBlock(false);
     if (extra && extraPlace == ExtraPlace::End)
         page << extraDataBlock(false);
-    page << FooterLine() << QStringLiteral("</body>") << QStringLiteral("</html>");
+    page << footerLine() << QStringLiteral("</body>") << QStringLiteral("</html>");
     return page;
 }
 

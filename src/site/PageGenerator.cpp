@@ -69,14 +69,30 @@ QString PageGenerator::cellCaption(int picture, bool descriptions) const
         QStringLiteral("</div>");
 }
 
+QString PageGenerator::footerLine() const
+{
+    return FooterLine(!m_project.style.flag(keys::footerWithoutLink));
+}
+
 bool PageGenerator::isFramed() const
 {
     return m_project.style.flag(keys::framedAlbum);
 }
 
+// A description that only repeats the file name (with or without its extension) tells the reader
+// nothing; under the switch the pages show none. The project keeps the text.
 QString PageGenerator::shortDescription(int picture) const
 {
-    return m_project.shortDescription(picture);
+    const QString description = m_project.shortDescription(picture);
+    if (!m_project.style.flag(keys::hideFileNameCaptions))
+        return description;
+    const QString text = TrimText(description);
+    const QString &fileName = m_project.images[std::size_t(picture)].fileName;
+    for (const QString &name : {fileName, NameWithoutExtension(fileName)}) {
+        if (text.compare(TrimText(name), Qt::CaseInsensitive) == 0)
+            return {};
+    }
+    return description;
 }
 
 // Descriptions are the author's markup. A picture's file name is not, yet it is the default short

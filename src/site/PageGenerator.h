@@ -67,6 +67,7 @@ private:
     bool keyboardPages() const;
     bool accessibleText() const;
     QString language() const;
+    QString footerLine() const;
     // The alternative text of a picture's images, for its attribute.
     QString pictureAltText(int picture) const;
     // With phone pages, a copy of the short description inside the thumbnail cell, shown in place
@@ -81,6 +82,7 @@ private:
     QString photoIndexLink(int indexPage) const;
     // The head links and the script that let the keys move between photo pages.
     QStringList keyboardLines(int picture, int indexPage) const;
+    // As the pages show it (see the definition).
     QString shortDescription(int picture) const;
     // A description as element text and as attribute value (see descriptionIsName).
     QString descriptionText(int picture, const QString &description) const;

@@ -204,8 +204,10 @@ QString KeyNavigationScript()
         "</script>");
 }
 
-QString FooterLine()
+QString FooterLine(bool withLink)
 {
+    if (!withLink)
+        return QStringLiteral("<div class=\"recl\">%1 %2</div>").arg(QLatin1String(kProgramName), QLatin1String(kVersion));
     return QStringLiteral("<div class=\"recl\"><a href=\"%1\" target=\"_blank\">%2 %3</a></div>")
         .arg(QLatin1String(kHomePageAddress), QLatin1String(kProgramName), QLatin1String(kVersion));
 }

@@ -103,7 +103,8 @@ struct HeadExtras {
 QStringList PageHead(const SiteSettings &settings, bool scrollbarColours, const HeadExtras &extras = {});
 // "<html>" with the language when there is one.
 QString HtmlStartTag(const QString &lang);
-QString FooterLine();
+// Names Kelmo, linked to its home page unless withLink is off.
+QString FooterLine(bool withLink = true);
 // The one script the pages hold, on one line: a key follows the head link it names (prev, next,
 // first, last, index); keys typed into a form field or held with a modifier are left to the
 // browser. Without script the same links are on the page.

@@ -192,7 +192,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
         page << thumbnailStrip(i);
     if (s.flag(keys::copyrightOnAllPages))
         page << copyrightBlock(true);
-    page << FooterLine() << QStringLiteral("</body></html>");
+    page << footerLine() << QStringLiteral("</body></html>");
     return page;
 }
 

@@ -68,8 +68,9 @@ protected:
                    userDataFolder());
         EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
         const QString project = made.out.trimmed();
+        // The descriptions are the file names, which a new project would not show.
         QStringList settings{QStringLiteral("set"), project, QStringLiteral("MainPage.withcap=1"),
-                             QStringLiteral("MainPage.row=1")};
+                             QStringLiteral("MainPage.row=1"), QStringLiteral("Screens.hideNameCaptions=0")};
         if (classic)
             settings << QStringLiteral("Screens.phone=0") << QStringLiteral("Screens.keyboard=0")
                      << QStringLiteral("Screens.accessible=0");

@@ -54,12 +54,13 @@ TEST_F(AlbumNamesTest, NewMakesTheWholeAlbumSafelyAndLaterRunsMakeItAgain)
     EXPECT_EQ(first.size(), 2 + kNames.size()) << QStringList(first.keys()).join(u' ').toStdString();
     EXPECT_EQ(UnresolvedLinks(album), QStringList());
     EXPECT_EQ(ForeignMarkup(album), QStringList());
-    // The names are there, as text.
+    // The names are there, as text: a new project shows no description that only repeats its
+    // file name, so they stand in the alternative texts.
     const QString index = QString::fromUtf8(first.value(QStringLiteral("index.html")));
-    EXPECT_TRUE(index.contains(QStringLiteral(" title=\"&quot;&gt;&lt;img src=x onerror=alert(1)&gt;\""))) << index.toStdString();
-    EXPECT_TRUE(index.contains(QStringLiteral(" title=\"a&amp;amp;b\"")));
-    EXPECT_TRUE(first.value(QStringLiteral("images/foto0.html"))
-                    .contains("<div class=\"titlePP\">&quot;&gt;&lt;img src=x onerror=alert(1)&gt;</div>"));
+    EXPECT_TRUE(index.contains(QStringLiteral(" title=\"\" alt=\"&quot;&gt;&lt;img src=x onerror=alert(1)&gt;.jpg\"")))
+        << index.toStdString();
+    EXPECT_TRUE(index.contains(QStringLiteral(" title=\"\" alt=\"a&amp;amp;b.jpg\"")));
+    EXPECT_TRUE(first.value(QStringLiteral("images/foto0.html")).contains("<div class=\"titlePP\"></div>"));
     EXPECT_TRUE(index.contains(QStringLiteral("<title>Tom &amp; Jerry&#39;s trip</title>")));
 
     // The project as `new` left it gives the same pages as after a load.
@@ -69,6 +70,17 @@ TEST_F(AlbumNamesTest, NewMakesTheWholeAlbumSafelyAndLaterRunsMakeItAgain)
     EXPECT_EQ(QStringList(second.keys()), QStringList(first.keys()));
     for (auto it = first.cbegin(); it != first.cend(); ++it)
         EXPECT_EQ(second.value(it.key()), it.value()) << it.key().toStdString();
+
+    // Shown, the descriptions hold the names as text.
+    ASSERT_EQ(cli({"set", project, "Screens.hideNameCaptions=0"}).exitCode, 0);
+    ASSERT_EQ(cli({"create-pages", project}).exitCode, 0);
+    const QString shown = QString::fromUtf8(readBytes(album + QStringLiteral("/index.html")));
+    EXPECT_TRUE(shown.contains(QStringLiteral(" title=\"&quot;&gt;&lt;img src=x onerror=alert(1)&gt;\""))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral(" title=\"a&amp;amp;b\"")));
+    EXPECT_TRUE(readBytes(album + QStringLiteral("/images/foto0.html"))
+                    .contains("<div class=\"titlePP\">&quot;&gt;&lt;img src=x onerror=alert(1)&gt;</div>"));
+    EXPECT_EQ(UnresolvedLinks(album), QStringList());
+    EXPECT_EQ(ForeignMarkup(album), QStringList());
 
     // The same pictures as a framed album, with navigation bars and the strip on the photo pages.
     {

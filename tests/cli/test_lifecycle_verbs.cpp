@@ -34,6 +34,12 @@ TEST_F(LifecycleVerbsTest, NewThemeMoveAndUpdateRoundTrip)
         EXPECT_TRUE(saved.readString("MainPage", "copyr", QString()).startsWith(QStringLiteral("Copyright Ann<br>")));
     }
     EXPECT_TRUE(QFileInfo(path("web/trip/index.html")).isFile());
+    // A new project hides descriptions that only repeat the file name, and its footer links nowhere.
+    const CliRun screens = cli({"get", project, "Screens.hideNameCaptions", "Screens.plainFooter"});
+    EXPECT_EQ(screens.out, QStringLiteral("Screens.hideNameCaptions=1\nScreens.plainFooter=1\n")) << screens.err.toStdString();
+    const QString photoPage = QString::fromUtf8(readBytes(path("web/trip/images/foto0.html")));
+    EXPECT_TRUE(photoPage.contains(QStringLiteral("<title></title>"))) << photoPage.toStdString();
+    EXPECT_TRUE(photoPage.contains(QStringLiteral("<div class=\"recl\">Kelmo 3.4</div>"))) << photoPage.toStdString();
 
     ASSERT_EQ(cli({"save-theme", project, "my.copy"}).exitCode, 0);
     EXPECT_TRUE(QFileInfo(dataFolder() + QStringLiteral("mycopy.dtf")).isFile());

@@ -2,6 +2,7 @@
 #include "publish/AlbumPublisher.h"
 #include "publish/CollectFile.h"
 #include "publish/FtpAccounts.h"
+#include "site/PagePieces.h"
 
 #include "CliFixture.h"
 #include "CollectedProject.h"
@@ -254,6 +255,8 @@ TEST_F(PublishCliTest, TheCollectVerbWritesThePageWithTheProjectsColumns)
     const QString text = QString::fromUtf8(readBytes(page));
     EXPECT_EQ(text.count(QStringLiteral("<tr>")), 2) << "three albums within the start value's columns: one row";
     EXPECT_TRUE(text.contains(QStringLiteral("/www/a2/thumbs/tn_first.jpg\"")));
+    const QString plainFooter = QStringLiteral("<div class=\"recl\">Kelmo 3.4</div>");
+    EXPECT_TRUE(text.contains(plainFooter)) << "the start value's footer";
 
     // The columns of a given project.
     const QString project = path(QStringLiteral("two.dps"));
@@ -261,6 +264,11 @@ TEST_F(PublishCliTest, TheCollectVerbWritesThePageWithTheProjectsColumns)
     run = cli({QStringLiteral("collect"), file, QStringLiteral("--project"), project});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(readBytes(page)).count(QStringLiteral("<tr>")), 4);
+    EXPECT_TRUE(QString::fromUtf8(readBytes(page)).contains(QLatin1String(kHomePageAddress)))
+        << "a project from before the switch";
+    Utf16IniFile(project).writeString(QStringLiteral("Screens"), QStringLiteral("plainFooter"), QStringLiteral("1"));
+    ASSERT_EQ(cli({QStringLiteral("collect"), file, QStringLiteral("--project"), project}).exitCode, 0);
+    EXPECT_TRUE(QString::fromUtf8(readBytes(page)).contains(plainFooter));
 
     // A page name that is no page's is refused with the reason.
     collection.pageName = QStringLiteral(".profile");

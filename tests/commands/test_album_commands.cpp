@@ -185,3 +185,60 @@ TEST_F(AlbumCommandsTest, ATransformRemakesThePicturesFilesAndDoublesThenThePage
 
     EXPECT_FALSE(TransformOriginal(*lifecycle, 2, imaging::JpegTransform::Rotate90).done) << "no such picture";
 }
+
+TEST_F(AlbumCommandsTest, DamagedPicturesAreListedOnceWhenTheCommandEnds)
+{
+    const QStringList names = {"a.jpg", "b.jpg", "cut.jpg", "d.jpg", "broken.jpg", "e.jpg"};
+    for (const char *good : {"cut.jpg", "d.jpg", "e.jpg"})
+        writePicture(path(QStringLiteral("photos/") + QLatin1String(good)), 400, 300);
+    // The end of cut.jpg is missing: it is made from what can be read. broken.jpg is no picture.
+    QByteArray cut = readBytes(path("photos/cut.jpg"));
+    cut.truncate(cut.size() * 2 / 3);
+    writeBytes(path("photos/cut.jpg"), cut);
+    writeBytes(path("photos/broken.jpg"), "not a picture");
+
+    const struct {
+        const char *command;
+        std::function<void(ProjectLifecycle &, ProgramSession &)> run;
+    } commands[] = {{"create all",
+                     [](ProjectLifecycle &life, ProgramSession &s) {
+                         RunSiteCommand(life, s, SiteCommand::All, PictureRebuild::Everything);
+                     }},
+                    {"update", [](ProjectLifecycle &life, ProgramSession &) { life.updateCurrentProject(); }},
+                    {"wizard", [this](ProjectLifecycle &life, ProgramSession &) {
+                         WizardChoices choices;
+                         choices.projectName = QStringLiteral("fresh");
+                         choices.albumFolder = path("web/fresh");
+                         choices.albumTitle = QStringLiteral("Fresh");
+                         for (const char *name : {"cut.jpg", "a.jpg", "broken.jpg"})
+                             choices.pictures << path(QStringLiteral("photos/") + QLatin1String(name));
+                         life.finishWizard(choices, QString());
+                     }}};
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.command);
+        const QString file = savedProject(QStringLiteral("trip"), names);
+        OrderedPrompts ordered;
+        const std::unique_ptr<ProgramSession> own = startSession(ordered);
+        ProjectLifecycle ownLifecycle(*own, rules);
+        ASSERT_TRUE(ownLifecycle.openRecent(file));
+        own->project().style.setFlag(keys::highDensityImages, true);
+        ordered.events.clear();
+        ordered.shown.clear();
+
+        command.run(ownLifecycle, *own);
+        ASSERT_EQ(ordered.shown.size(), 1) << ordered.events.join(u'|').toStdString();
+        EXPECT_EQ(ordered.events.last(), ordered.shown[0].text) << "after the pages";
+        EXPECT_EQ(ordered.shown[0].kind, MessageKind::Error);
+        const QString text = ordered.shown[0].text;
+        EXPECT_EQ(text.count(path("photos/broken.jpg") + u':'), 1) << text.toStdString();
+        EXPECT_EQ(text.count(path("photos/cut.jpg") + u':'), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("damaged JPEG data"))) << text.toStdString();
+        for (const ImageEntry &entry : own->project().images) {
+            if (entry.fileName == QLatin1String("broken.jpg"))
+                continue;
+            EXPECT_TRUE(QFile::exists(entry.thumbnailPath)) << entry.fileName.toStdString();
+            EXPECT_TRUE(QFile::exists(own->project().style.text(keys::imagesFolder) + entry.webImageName))
+                << entry.fileName.toStdString();
+        }
+    }
+}

@@ -199,6 +199,34 @@ TEST_F(ProjectFileTest, SaveWritesTheFileAfreshAndTheSameBytesEveryTime)
     EXPECT_EQ(readBytes(projectFile()), first);
 }
 
+// A project saved before these switches existed reads them off and keeps its bytes when saved.
+TEST_F(ProjectFileTest, LaterSwitchesAreWrittenOnlyWhileOn)
+{
+    const struct {
+        StyleKey key;
+        const char *stored;
+    } switches[] = {{keys::hideFileNameCaptions, "hideNameCaptions"}, {keys::footerWithoutLink, "plainFooter"}};
+    ASSERT_TRUE(load(projectText({picture(QStringLiteral("a.jpg"))}, QStringLiteral("[Screens]\r\nupright=1\r\n"))).loaded);
+    ASSERT_TRUE(WriteProject(project, projectFile()).ok());
+    const QByteArray before = readBytes(projectFile());
+    for (const auto &s : switches) {
+        SCOPED_TRACE(s.stored);
+        EXPECT_FALSE(project.style.flag(s.key));
+        EXPECT_FALSE(Utf16IniFile(projectFile()).hasKey(QStringLiteral("Screens"), QLatin1String(s.stored)));
+
+        project.style.setFlag(s.key, true);
+        ASSERT_TRUE(WriteProject(project, projectFile()).ok());
+        EXPECT_EQ(Utf16IniFile(projectFile()).readString(QStringLiteral("Screens"), QLatin1String(s.stored), {}), u"1");
+        AlbumProject reloaded;
+        ASSERT_TRUE(LoadProject(reloaded, projectFile(), rules, prompts).loaded);
+        EXPECT_TRUE(reloaded.style.flag(s.key));
+
+        project.style.setFlag(s.key, false);
+        ASSERT_TRUE(WriteProject(project, projectFile()).ok());
+        EXPECT_EQ(readBytes(projectFile()), before);
+    }
+}
+
 TEST_F(ProjectFileTest, EveryEncodingLoadsTheSameValues)
 {
     const QString text =

@@ -184,3 +184,84 @@ TEST(ScreenPages, AlternativeTextsAndLazyThumbnails)
     for (const char *alt : {"four.jpg", "Five", "Bridge &amp; &quot;river&quot;", "two.jpg", "a&lt;b&gt;"})
         EXPECT_TRUE(strip.contains(QStringLiteral(" alt=\"") + QLatin1String(alt) + u'"')) << alt;
 }
+
+TEST(ScreenPages, DescriptionsThatRepeatTheFileNameAreShownAsNothing)
+{
+    const struct {
+        const char *fileName;
+        const char *description;
+        bool hidden;
+    } cases[] = {
+        {"IMG_1.jpg", "IMG_1.jpg", true}, {"IMG_2.jpg", "IMG_2", true},  {"Beach.JPG", "beach.jpg", true},
+        {"Dusk.jpg", " dusk ", true},     {"a.b.jpg", "a.b", true},      {"c.d.jpg", "C.D.JPG", true},
+        {"e.f.jpg", "e", false},          {"IMG_3.jpg", "IMG_4", false}, {"IMG_5.jpg", "IMG_5 at dusk", false},
+        {"empty.jpg", "", false},
+    };
+    ScreenSite site(0);
+    for (const auto &c : cases)
+        site.addPicture(QLatin1String(c.fileName), QLatin1String(c.description), QSize(120, 90));
+    site.set(keys::addShortDescriptions, 1);
+    site.set(keys::menuShortDescriptions, 1);
+    site.set(keys::menuColumns, 1);
+    site.set(keys::indexRows, 10);
+    site.set(keys::photoTitleWithNumber, 0);
+    site.screens(false, false, true);
+
+    for (const bool on : {false, true}) {
+        site.set(keys::hideFileNameCaptions, int(on));
+        site.set(keys::framedAlbum, 0);
+        const PageGenerator generator = site.generator();
+        const QStringList indexRow = matching(generator.indexPage(0, 0, 1), QStringLiteral("<td class=\"shortTP\">"));
+        site.set(keys::framedAlbum, 1);
+        const QStringList menuRow = matching(site.generator().menuPage(), QStringLiteral("<td class=\"shortTP\">"));
+        ASSERT_EQ(indexRow.size(), std::size(cases));
+        ASSERT_EQ(menuRow.size(), std::size(cases));
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            const auto &c = cases[i];
+            SCOPED_TRACE(std::string(c.fileName) + " / \"" + c.description + "\"" + (on ? " on" : " off"));
+            const QString shown = on && c.hidden ? QString() : QString::fromLatin1(c.description).trimmed();
+            const QString alt = shown.trimmed().isEmpty() ? QLatin1String(c.fileName) : shown.trimmed();
+            EXPECT_EQ(indexRow[i], QStringLiteral("   <td class=\"shortTP\">") + shown + QStringLiteral("</td>"));
+            EXPECT_EQ(menuRow[i], QStringLiteral("<tr><td class=\"shortTP\">") + shown + QStringLiteral("</td></tr>"));
+            const QString cell = generator.thumbnailCell(i);
+            EXPECT_TRUE(cell.contains(QStringLiteral(" title=\"") + shown + QStringLiteral("\" alt=\"") + alt + u'"'))
+                << cell.toStdString();
+            const QStringList photo = generator.photoPage(i, 0);
+            EXPECT_TRUE(photo.contains(QStringLiteral("<title>") + shown + QStringLiteral("</title>")));
+            EXPECT_TRUE(photo.contains(QStringLiteral("<div class=\"titlePP\">") + shown + QStringLiteral("</div><br>")));
+            EXPECT_TRUE(photo.join(u'\n').contains(QStringLiteral("border=\"0\" alt=\"") + alt + u'"'));
+        }
+    }
+    // The project keeps what the author wrote.
+    EXPECT_EQ(site.project.shortDescription(1), QStringLiteral("IMG_2"));
+}
+
+TEST(ScreenPages, PhoneCaptionsLeaveOutTheFileName)
+{
+    ScreenSite site(0);
+    site.addPicture(QStringLiteral("IMG_7.jpg"), QStringLiteral("img_7"), QSize(120, 90));
+    site.set(keys::addShortDescriptions, 1);
+    site.screens(true, false, false);
+    site.set(keys::hideFileNameCaptions, 1);
+    EXPECT_TRUE(site.generator().indexPage(0, 0, 1).contains("   <td class=\"tdThumb\">" + site.generator().thumbnailCell(0) +
+                                                             "<div class=\"shortTP shortCell\"></div></td>"));
+}
+
+TEST(ScreenPages, FooterNamesKelmoWithoutTheLinkUnderItsSwitch)
+{
+    const QString linked = QStringLiteral("<div class=\"recl\"><a href=\"") + QLatin1String(kHomePageAddress) +
+        QStringLiteral("\" target=\"_blank\">Kelmo 3.4</a></div>");
+    const QString plain = QStringLiteral("<div class=\"recl\">Kelmo 3.4</div>");
+    ScreenSite site(2);
+    for (const bool on : {false, true}) {
+        site.set(keys::footerWithoutLink, int(on));
+        site.set(keys::framedAlbum, 0);
+        const QStringList index = site.generator().indexPage(0, 0, 1);
+        const QStringList photo = site.generator().photoPage(1, 0);
+        site.set(keys::framedAlbum, 1);
+        const QStringList menu = site.generator().menuPage();
+        for (const QStringList &page : {index, photo, menu}) {
+            EXPECT_EQ(matching(page, QStringLiteral("class=\"recl\"")), QStringList{on ? plain : linked});
+        }
+    }
+}

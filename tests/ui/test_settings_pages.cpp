@@ -148,7 +148,7 @@ TEST_F(SettingsPagesTest, TodaysScreensHaveAPageOfTheirOwn)
     QWidget *page = pages->page(16);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->objectName(), QStringLiteral("TabSheet16"));
-    const char *switches[] = {"upright", "noGps", "hiDpi", "phone", "keyboard", "accessible"};
+    const char *switches[] = {"upright", "noGps", "hiDpi", "phone", "keyboard", "accessible", "hideNameCaptions", "plainFooter"};
     for (const char *name : switches)
         EXPECT_TRUE(page->findChild<QCheckBox *>(QLatin1String(name))) << name;
     EXPECT_TRUE(page->findChild<QLineEdit *>(QStringLiteral("lang")));
@@ -159,7 +159,7 @@ TEST_F(SettingsPagesTest, TodaysScreensHaveAPageOfTheirOwn)
             EXPECT_EQ(row.key.info().section, Section::Screens) << row.key.info().key;
         }
     }
-    EXPECT_EQ(controls, 7);
+    EXPECT_EQ(controls, 9);
 
     // A switch reaches the project, and a project's value reaches the switch.
     openAlbum();
