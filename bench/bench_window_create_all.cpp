@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     window.show();
     while (session.isStarting())
         QApplication::processEvents();
-    if (!window.lifecycle().finishWizard(choices, QString()))
+    if (!window.lifecycle().finishWizard(choices))
         return 1;
     window.updateActions();
 

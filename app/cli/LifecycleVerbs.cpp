@@ -76,10 +76,6 @@ int VerbUpdate(CliContext &context)
 int VerbNew(CliContext &context)
 {
     const QHash<QString, QString> &values = context.options;
-    if (values.contains(QStringLiteral("name")) != values.contains(QStringLiteral("email"))) {
-        context.prompts.error(QStringLiteral("--name and --email go together"));
-        return 2;
-    }
     const ProgramSession &session = context.session;
     const WizardDefaults defaults = WizardDefaults::read(session.folders().wizardDefaultsFile);
 
@@ -102,6 +98,9 @@ int VerbNew(CliContext &context)
     if (!found.refused.isEmpty())
         context.prompts.error(QStringLiteral("Left out of ") + photos + QStringLiteral(":\n") + found.refused.lines());
     choices.pictures = found.pictures;
+    choices.ownerName = values.value(QStringLiteral("name"));
+    choices.ownerEmail = values.value(QStringLiteral("email"));
+    choices.homepage = values.value(QStringLiteral("homepage"));
     choices.addShort = defaults.addShort;
     choices.addLong = defaults.addLong;
     choices.addExif = defaults.addExif;
@@ -115,8 +114,7 @@ int VerbNew(CliContext &context)
     // The questions about a folder that holds other files and a project of the same name.
     if (context.force)
         context.prompts.setQuestionAnswer(Answer::Yes);
-    const QString copyright = ComposeCopyright(values.value(QStringLiteral("name")), values.value(QStringLiteral("email")));
-    if (!run.lifecycle.finishWizard(choices, copyright))
+    if (!run.lifecycle.finishWizard(choices))
         return 1;
     std::printf("%s\n", qPrintable(run.project.state.path()));
     // Pictures that could not be taken in are left out of the project.

@@ -18,8 +18,9 @@ constexpr VerbOption kNewOptions[] = {
     {"project", "NAME", "The project's name; the project file goes to the projects folder.", true},
     {"title", "TEXT", "The album's title (default: the project's name)."},
     {"theme", "NAME", "An installed theme (see the verb themes), letter case ignored."},
-    {"name", "NAME", "Your name for the copyright line (with --email)."},
-    {"email", "ADDRESS", "Your e-mail address for the copyright line (with --name)."},
+    {"name", "NAME", "Your name for the copyright line; without --name and --email the album has none."},
+    {"email", "ADDRESS", "Your e-mail address for the copyright line's mail link."},
+    {"homepage", "URL", "Your home page (http:// or https://) for the copyright line's link."},
     kForce,
 };
 

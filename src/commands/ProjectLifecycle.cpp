@@ -3,6 +3,7 @@
 #include "commands/AlbumPages.h"
 #include "commands/ImageCommands.h"
 #include "commands/PictureAdmission.h"
+#include "commands/WizardSetup.h"
 #include "core/AppInfo.h"
 #include "core/FileUtils.h"
 #include "core/IniFile.h"
@@ -610,6 +611,14 @@ void ProjectLifecycle::startLanguage()
     m_project.style.setText(keys::pageLanguage, LanguageTagOf(QLocale::system()));
 }
 
+void ProjectLifecycle::startCopyright(const QString &copyright, bool shown)
+{
+    StyleSettings &style = m_project.style;
+    style.setText(keys::copyright, copyright);
+    for (const StyleKey key : {keys::copyrightOnAllPages, keys::menuCopyright})
+        style.setFlag(key, shown && !copyright.isEmpty());
+}
+
 bool ProjectLifecycle::newProject()
 {
     {
@@ -625,8 +634,11 @@ bool ProjectLifecycle::newProject()
             return false;
 
         m_project.clear();
-        m_project.extraLines = DefaultExtraLines();
         startLanguage();
+        // The project before keeps its own copyright for the next; an example text is not taken over.
+        const QString copyright = m_project.style.text(keys::copyright);
+        if (IsExampleCopyright(copyright) || copyright.isEmpty())
+            startCopyright(QString(), false);
         makeAlbumFolders(NormalizeFolder(chosen));
 
         const QString settingsFile = m_session.folders().settingsFile;
@@ -650,10 +662,15 @@ bool ProjectLifecycle::newProject()
     return save();
 }
 
-bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString &composedCopyright)
+bool ProjectLifecycle::finishWizard(const WizardChoices &choices)
 {
     if (choices.pictures.isEmpty()) {
         m_prompts.warn(QStringLiteral("Select Images for your Project"));
+        return false;
+    }
+    const QString homepage = TrimText(choices.homepage);
+    if (const QString refusal = homepage.isEmpty() ? QString() : HomepageRefusal(homepage); !refusal.isEmpty()) {
+        m_prompts.error(refusal);
         return false;
     }
     const QString projectName = TrimText(choices.projectName);
@@ -681,7 +698,6 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
         return false;
     BusyScope cursor(m_prompts);
     close();
-    m_project.extraLines = DefaultExtraLines();
     startLanguage();
     if (!lockProject(projectPath))
         return false;
@@ -699,16 +715,13 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices, const QString 
         {keys::addShortDescriptions, choices.addShort},
         {keys::addLongDescriptions, choices.addLong},
         {keys::addExif, choices.addExif},
-        {keys::copyrightOnAllPages, choices.copyright},
         {keys::addExtraCode, choices.addExtra},
     };
     for (const auto &[key, value] : values)
         style.applyStored(key, QString::number(value), m_rules);
     style.setText(keys::indexTitle, choices.albumTitle);
     style.setText(keys::menuTitle, choices.albumTitle);
-    // Without a composed text the project keeps its copyright rather than losing it.
-    if (choices.copyright && !composedCopyright.isEmpty())
-        style.setText(keys::copyright, composedCopyright);
+    startCopyright(ComposeCopyright(choices.ownerName, choices.ownerEmail, homepage), choices.copyright);
 
     ImageCommands pictures = imageCommands();
     pictures.gatherFailures();

@@ -28,22 +28,26 @@ QString LanguageTagOf(const QLocale &locale);
 // What a drop on the main window asks for.
 enum class DropResult { Ignored, Opened, NotOpened, StartWizard, Declined };
 
-// The wizard's choices at Finish.
+// The wizard's choices at Finish; page 1 as a fresh wizard starts.
 struct WizardChoices {
     QString projectName;
     QString albumFolder;
     QString albumTitle;
     QString theme;
     QStringList pictures;
+    // What the copyright text is made of; see ComposeCopyright.
+    QString ownerName;
+    QString ownerEmail;
+    QString homepage;
     // Page 1.
-    bool addShort = false;
-    bool addLong = false;
-    bool addExif = false;
+    bool addShort = true;
+    bool addLong = true;
+    bool addExif = true;
     bool copyright = true;
-    bool addExtra = true;
-    int maxSize = 800;
+    bool addExtra = false;
+    int maxSize = 1600;
     bool limitSize = true;
-    int quality = 65;
+    int quality = 82;
     int filter = 5;
     bool onlyGreater = true;
     int ratio = 2;
@@ -123,8 +127,9 @@ public:
     bool queryClose();
 
     // The wizard's Finish; false when nothing was built. A folder that is not empty and holds no
-    // album, and a project file of the same name, are built over only when the user agrees.
-    bool finishWizard(const WizardChoices &choices, const QString &composedCopyright);
+    // album, and a project file of the same name, are built over only when the user agrees. The
+    // copyright is made of the choices alone, never taken over from the project before.
+    bool finishWizard(const WizardChoices &choices);
 
 private:
     friend class BusyFlag;
@@ -132,6 +137,8 @@ private:
     void makeAlbumFolders(const QString &albumFolder);
     // A new project's pages are in the language of the system it is made on.
     void startLanguage();
+    // A new project's copyright text, shown on every page and in the menu when there is one.
+    void startCopyright(const QString &copyright, bool shown);
     bool write(const QString &path);
     bool writeWithBackup(const QString &path);
     QString chooseProjectFile(const QString &title, const char *folderKey);

@@ -1,6 +1,11 @@
 #include "commands/WizardSetup.h"
 
 #include "core/IniFile.h"
+#include "core/StyleRegistry.h"
+#include "core/TextUtils.h"
+
+#include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -31,8 +36,15 @@ const WizardKey kKeys[] = {
 
 }
 
+WizardDefaults WizardDefaults::fresh()
+{
+    return {.addShort = true, .addLong = true, .addExif = true, .addExtra = false};
+}
+
 WizardDefaults WizardDefaults::read(const QString &path)
 {
+    if (!QFileInfo::exists(path))
+        return fresh();
     const Utf16IniFile ini(path);
     WizardDefaults defaults;
     for (const WizardKey &key : kKeys) {
@@ -57,12 +69,44 @@ FileResult WizardDefaults::write(const QString &path) const
     return ini.store();
 }
 
-QString ComposeCopyright(const QString &name, const QString &email)
+QString HomepageRefusal(const QString &homepage)
 {
-    if (name.isEmpty() || email.isEmpty())
+    const QUrl url(homepage, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty())
         return {};
-    return QStringLiteral("Copyright ") + name + QStringLiteral("<br><a href=\"mailto:") + email +
-        QStringLiteral("\">mail to: ") + name + QStringLiteral("</a>");
+    return QStringLiteral("Cannot link to the home page:\n") + homepage +
+        QStringLiteral("\nit is not an absolute http:// or https:// address");
+}
+
+QString ComposeCopyright(const QString &name, const QString &email, const QString &homepage)
+{
+    const QString owner = TrimText(name);
+    const QString address = TrimText(email);
+    if (owner.isEmpty() && address.isEmpty())
+        return {};
+    QStringList parts;
+    if (!owner.isEmpty())
+        parts << QStringLiteral("Copyright ") + owner.toHtmlEscaped();
+    if (!address.isEmpty())
+        parts << QStringLiteral("<a href=\"mailto:") + address.toHtmlEscaped() + QStringLiteral("\">mail to: ") +
+                (owner.isEmpty() ? address : owner).toHtmlEscaped() + QStringLiteral("</a>");
+    const QString site = TrimText(homepage);
+    if (!site.isEmpty() && HomepageRefusal(site).isEmpty())
+        parts << QStringLiteral("<a href=\"") + QUrl(site, QUrl::StrictMode).toString(QUrl::FullyEncoded).toHtmlEscaped() +
+                QStringLiteral("\">back to homepage</a>");
+    return parts.join(QStringLiteral("<br>"));
+}
+
+bool IsExampleCopyright(const QString &copyright)
+{
+    // The reader's default, and the text earlier versions started new projects with.
+    static const QString examples[] = {
+        QString::fromUtf8(kCopyrightDefault),
+        QStringLiteral("Your Name 2005<br><a href=\"mailto:your e-mail address\">mail me</a><br>"
+                       "<a href=\"https://kelmo.tarvel.example/\">back to homepage</a>"),
+    };
+    return std::find(std::begin(examples), std::end(examples), TrimText(copyright)) != std::end(examples);
 }
 
 void WizardPictureList::addSorted(const QStringList &files)

@@ -9,7 +9,8 @@
 // ("wiz.ini"), the copyright text and the list of chosen pictures.
 namespace kelmo {
 
-// Section "Wiz" of the wizard defaults file.
+// Section "Wiz" of the wizard defaults file. The members' values are those of a key the stored file
+// lacks; a user without the file starts from fresh().
 struct WizardDefaults {
     QString name;
     QString url;
@@ -22,14 +23,26 @@ struct WizardDefaults {
     QString pictureFolder; // "PMap"
     QString albumFolder; // "AMap"
 
-    // A missing file or key gives the defaults above.
+    // Captions on, no extra code.
+    static WizardDefaults fresh();
+    // A missing file gives fresh(), a missing key the default above.
     static WizardDefaults read(const QString &path);
     // Writes every key in one store; false when the file could not be replaced.
     FileResult write(const QString &path) const;
 };
 
-// "Copyright " + name + "<br>" + a mail link "mail to: " + name; empty unless both are given.
-QString ComposeCopyright(const QString &name, const QString &email);
+// Why a home page address cannot become a link (naming the address), or empty when it is an
+// absolute http or https address.
+QString HomepageRefusal(const QString &homepage);
+
+// The copyright text of a new project from what the user gave, each part only when given:
+// "Copyright " + name, a mail link "mail to: " + the name (else the address), and a "back to
+// homepage" link; parts apart by "<br>". Empty without a name and an address; a home page that
+// HomepageRefusal refuses is left out. Every given text is escaped for where it stands.
+QString ComposeCopyright(const QString &name, const QString &email, const QString &homepage);
+
+// Whether a copyright text is one Kelmo gave as an example, not the user's.
+bool IsExampleCopyright(const QString &copyright);
 
 // The wizard's pictures: full paths, one entry per file (letter case ignored).
 class WizardPictureList {

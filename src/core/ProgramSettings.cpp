@@ -41,13 +41,16 @@ enum Flag : unsigned {
     ColourNumber = 16, // a colour stored as the decimal number 0x00BBGGRR, not by name
 };
 
-// The stored key of a value, its member and its default as the file would hold it.
+// The stored key of a value, its member and its default as the file would hold it. A value whose
+// fresh text is set starts from it while there is no settings file yet; a stored file without the
+// key reads the default.
 struct SettingRow {
     const char *section;
     const char *key;
     Field field;
     const char *defaultText;
     unsigned flags = None;
+    const char *freshText = nullptr;
 };
 
 // The main window's keys in the order they are written.
@@ -60,10 +63,10 @@ const SettingRow kRows[] = {
     {"Window", "Splitter1", &ProgramSettings::sidePanelWidth, "167"},
     {"Window", "Splitter1Pos", &ProgramSettings::sidePanelPlace, "0"},
     {"Window", "Splitter2", &ProgramSettings::listPanelHeight, "245"},
-    {"Options", "nwidth", &ProgramSettings::thumbnailMaxSize, "120"},
+    {"Options", "nwidth", &ProgramSettings::thumbnailMaxSize, "120", None, "240"},
     {"Options", "pre", &ProgramSettings::thumbnailPrefix, "th_"},
     {"Options", "ratio", &ProgramSettings::thumbnailRatio, "2"},
-    {"Options", "compr", &ProgramSettings::thumbnailQuality, "65"},
+    {"Options", "compr", &ProgramSettings::thumbnailQuality, "65", None, "82"},
     {"Options", "effect", &ProgramSettings::thumbnailEffect, "0"},
     {"Options", "amount", &ProgramSettings::thumbnailEffectAmount, "1"},
     {"Options", "col_count", &ProgramSettings::workspaceColumns, "5"},
@@ -223,9 +226,9 @@ void readRow(const LineIniFile &ini, const SettingRow &row, ProgramSettings &set
         row.field);
 }
 
-void takeDefault(const SettingRow &row, ProgramSettings &settings)
+void takeValue(const SettingRow &row, const char *stored, ProgramSettings &settings)
 {
-    const QString text = QLatin1String(row.defaultText);
+    const QString text = QLatin1String(stored);
     std::visit(
         [&](auto member) {
             auto &value = settings.*member;
@@ -306,7 +309,7 @@ bool ParseUiColorText(const QString &text, UiColor *color)
 ProgramSettings::ProgramSettings()
 {
     for (const SettingRow &row : kRows)
-        takeDefault(row, *this);
+        takeValue(row, row.freshText ? row.freshText : row.defaultText, *this);
     for (const StartStyleRow &row : kStartStyleRows)
         startStyleValues.append({QLatin1String(row.styleSection), QLatin1String(row.styleKey), QLatin1String(row.defaultValue)});
 }
@@ -314,7 +317,10 @@ ProgramSettings::ProgramSettings()
 void ReadMainSettings(ProgramSettings &settings, const QString &settingsFile)
 {
     const AnsiIniFile ini(settingsFile);
+    const bool stored = QFileInfo::exists(settingsFile);
     for (const SettingRow &row : kRows) {
+        if (stored && row.freshText)
+            takeValue(row, row.defaultText, settings);
         if (!(row.flags & WriteOnly))
             readRow(ini, row, settings);
     }

@@ -134,11 +134,13 @@ struct ProgramSettings {
     // background image. Held for the program's run, neither read nor written.
     bool exifBackground = false;
 
-    // Every value its default.
+    // Every value as a program without a settings file starts: its default, or the value a new
+    // user's projects start from.
     ProgramSettings();
 };
 
-// Reads the main window's sections; a missing file or unreadable value gives the defaults.
+// Reads the main window's sections; a missing file keeps the values of a fresh instance, a key
+// missing from a stored file or an unreadable value gives the default.
 void ReadMainSettings(ProgramSettings &settings, const QString &settingsFile);
 // Writes them in their fixed order in one store.
 FileResult WriteMainSettings(const ProgramSettings &settings, const QString &settingsFile);

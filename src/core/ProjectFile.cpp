@@ -339,7 +339,8 @@ void writePictureKeys(Utf16IniFile &ini, const AlbumProject &project, const Pict
 
 void writeExtraLines(Utf16IniFile &ini, const AlbumProject &project)
 {
-    ini.writeInteger(QStringLiteral("Extra"), kExtraCountKey, int(project.extraLines.size()));
+    // A count below one reads as the example lines, so no code is a count of one without its line.
+    ini.writeInteger(QStringLiteral("Extra"), kExtraCountKey, std::max(1, int(project.extraLines.size())));
     for (qsizetype i = 0; i < project.extraLines.size(); ++i)
         ini.writeString(QStringLiteral("Extra"), kExtraLinePrefix + QString::number(i), project.extraLines[i]);
 }

@@ -202,8 +202,6 @@ template <> inline constexpr std::span<const char *const> kChoiceLabels<ExtraPla
 
 inline constexpr const char *kCopyrightDefault =
     "copyright <b>Tarvel 2025</b><br><a href=\"mailto:albums@tarvel.example\"> mail me</a>";
-inline constexpr const char *kCopyrightStart = "Your Name 2005<br><a href=\"mailto:your e-mail address\">mail me</a><br>"
-                                               "<a href=\"https://kelmo.tarvel.example/\">back to homepage</a>";
 
 // One row of the table. Rows are written with the builder calls below; an integer default or start
 // value serves integer and boolean rows, a text one the others.
@@ -387,10 +385,10 @@ inline constexpr StyleKeyInfo kStyleKeys[] = {
     row(N::collectorFolder, S::Options, "iColl", T::Folder).albumFolder(),
     row(N::indexFileName, S::Options, "iname", T::LowerText).value("index.html").rule(M::WithPicturesNoPageView),
     row(N::indexIsFirstPage, S::Options, "startpage", T::Boolean).value(1),
-    row(N::thumbnailMaxSize, S::Options, "nwidth", T::Integer).value(110).range(10, 1000).rule(M::WithPictures),
+    row(N::thumbnailMaxSize, S::Options, "nwidth", T::Integer).value(110).start(240).range(10, 1000).rule(M::WithPictures),
     row(N::thumbnailPrefix, S::Options, "pre", T::Text).value("th_").rule(M::WithPictures),
     row(N::thumbnailRatio, S::Options, "ratio", T::Integer).value(2).options(kThumbnailRatio).rule(M::WithPictures),
-    row(N::thumbnailQuality, S::Options, "compr", T::Integer).value(65).range(1, 100).rule(M::WithPicturesNoPageView),
+    row(N::thumbnailQuality, S::Options, "compr", T::Integer).value(65).start(82).range(1, 100).rule(M::WithPicturesNoPageView),
     row(N::workspaceColumns, S::Options, "col_count", T::Integer).value(5).range(1, 10000),
     row(N::largestThumbnailWidth, S::Options, "maxwi", T::Integer).value(25),
     row(N::largestThumbnailHeight, S::Options, "maxhe", T::Integer).value(25),
@@ -402,8 +400,12 @@ inline constexpr StyleKeyInfo kStyleKeys[] = {
     row(N::exifInsteadOfLongDescription, S::Options, "EXIFipvLongDesc", T::Boolean).rule(M::WithPictures),
     row(N::extendedExif, S::Options, "GetExEXIFData", T::Boolean).rule(M::WithPictures),
     row(N::resizeImages, S::Options, "SetPhotoSize", T::Boolean).value(1).rule(M::WithPictures),
-    row(N::imageMaxSize, S::Options, "MaxPHotoSize", T::Integer).value(800).range(10, 32000).rule(M::WithPictures),
-    row(N::imageQuality, S::Options, "UDCompressie", T::Integer).value(65).range(1, 100).rule(M::WithPicturesNoPageView),
+    row(N::imageMaxSize, S::Options, "MaxPHotoSize", T::Integer).value(800).start(1600).range(10, 32000).rule(M::WithPictures),
+    row(N::imageQuality, S::Options, "UDCompressie", T::Integer)
+        .value(65)
+        .start(82)
+        .range(1, 100)
+        .rule(M::WithPicturesNoPageView),
     row(N::resamplingFilter, S::Options, "cbStretchFilter", T::Integer).value(5).list(kResamplingFilter),
     row(N::resizeOnlyLarger, S::Options, "cbOnlyGreaterImg", T::Boolean).value(1).rule(M::WithPictures),
     row(N::imageRatio, S::Options, "rgRatioImages", T::Integer).value(2).options(kImageRatio).rule(M::WithPictures),
@@ -520,7 +522,7 @@ inline constexpr StyleKeyInfo kStyleKeys[] = {
         .start("#C0C0C0")
         .rule(M::ThemeValue)
         .theme(39),
-    row(N::copyright, S::MainPage, "copyr", T::Text).value(kCopyrightDefault).start(kCopyrightStart).rule(M::WithPictures),
+    row(N::copyright, S::MainPage, "copyr", T::Text).value(kCopyrightDefault).start("").rule(M::WithPictures),
     row(N::shortDescriptionBackgroundColour, S::MainPage, "colorbgcap", T::Colour)
         .unchanged()
         .start("#C0C0C0")
@@ -764,15 +766,15 @@ inline constexpr StyleKeyInfo kStyleKeys[] = {
         .rule(M::ThemeValue)
         .theme(78, 4),
     // Common
-    row(N::copyrightOnAllPages, S::Common, "useCR", T::Boolean).value(1).rule(M::WithPictures),
+    row(N::copyrightOnAllPages, S::Common, "useCR", T::Boolean).value(1).start(0).rule(M::WithPictures),
     // Extra
     row(N::extraCodePlace, S::Extra, "rbPosExtra", T::Integer).value(1).options(kExtraPlace).rule(M::WithPictures),
-    row(N::addExtraCode, S::Extra, "add", T::Boolean).value(1).rule(M::WithPictures),
+    row(N::addExtraCode, S::Extra, "add", T::Boolean).value(1).start(0).rule(M::WithPictures),
     // Screens: what today's screens and readers expect. A file without the section reads every switch
     // off and gives the classic pages; new projects start with the switches on.
     row(N::uprightPictures, S::Screens, "upright", T::Boolean).value(0).start(1).rule(M::WithPictures),
     row(N::stripGps, S::Screens, "noGps", T::Boolean).value(0).start(1).rule(M::WithPictures),
-    row(N::highDensityImages, S::Screens, "hiDpi", T::Boolean).value(0).rule(M::WithPictures),
+    row(N::highDensityImages, S::Screens, "hiDpi", T::Boolean).value(0).start(1).rule(M::WithPictures),
     row(N::phoneLayout, S::Screens, "phone", T::Boolean).value(0).start(1).rule(M::WithPictures),
     row(N::keyboardNavigation, S::Screens, "keyboard", T::Boolean).value(0).start(1).rule(M::WithPictures),
     row(N::accessibleText, S::Screens, "accessible", T::Boolean).value(0).start(1).rule(M::WithPictures),

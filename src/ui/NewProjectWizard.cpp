@@ -206,14 +206,14 @@ QWidget *NewProjectWizard::buildSettingsPage()
     auto *form = new QFormLayout(group);
     m_maxSize = named(new QSpinBox, "MaxPHotoSize");
     m_maxSize->setRange(10, 32000);
-    m_maxSize->setValue(800);
+    m_maxSize->setValue(WizardChoices().maxSize);
     form->addRow(QStringLiteral("Max Size:"), m_maxSize);
     m_limitSize = named(new QCheckBox(QStringLiteral("Set")), "SetPhotoSize");
     m_limitSize->setChecked(true);
     form->addRow(m_limitSize);
     m_quality = named(new QSpinBox, "UDCompressie");
     m_quality->setRange(1, 100);
-    m_quality->setValue(65);
+    m_quality->setValue(WizardChoices().quality);
     form->addRow(QStringLiteral("JPEG quality %"), m_quality);
     m_filter = named(new QComboBox, "cbStretchFilter");
     for (const char *name : kResamplingFilter)
@@ -310,10 +310,15 @@ void NewProjectWizard::checkPage(int page, bool &canJump)
 {
     // The stepper keeps a refusal until told otherwise.
     canJump = true;
+    const QString homepage = TrimText(m_url->text());
+    const QString homepageRefusal = homepage.isEmpty() ? QString() : HomepageRefusal(homepage);
     if (page == 0 &&
         (TrimText(m_projectName->text()).isEmpty() || TrimText(m_albumFolder->text()).isEmpty() ||
          m_albumTitle->text().isEmpty())) {
         m_prompts.warn(QStringLiteral("Please fill out all required items"));
+        canJump = false;
+    } else if (page == 0 && !homepageRefusal.isEmpty()) {
+        m_prompts.warn(homepageRefusal);
         canJump = false;
     } else if (page == 2 && m_pictures.paths().isEmpty()) {
         m_prompts.message(MessageKind::Information, QStringLiteral("select some images"), Buttons::Ok);
@@ -325,9 +330,6 @@ void NewProjectWizard::enterPage(int page)
 {
     if (page != 2)
         return;
-    const QString composed = ComposeCopyright(m_name->text(), m_email->text());
-    if (m_copyright->isChecked() && !composed.isEmpty())
-        m_composedCopyright = composed;
     if (!m_droppedFolder.isEmpty()) {
         const QString folder = std::exchange(m_droppedFolder, QString());
         choosePictures(folder, true);
@@ -432,6 +434,9 @@ WizardChoices NewProjectWizard::choices() const
     c.albumTitle = m_albumTitle->text();
     c.theme = m_theme->currentText();
     c.pictures = m_pictures.paths();
+    c.ownerName = m_name->text();
+    c.ownerEmail = m_email->text();
+    c.homepage = m_url->text();
     c.addShort = m_addShort->isChecked();
     c.addLong = m_addLong->isChecked();
     c.addExif = m_addExif->isChecked();
@@ -451,12 +456,11 @@ void NewProjectWizard::finish()
     if (m_running)
         return;
     const WizardChoices chosen = choices();
-    const QString copyright = m_composedCopyright;
     auto built = std::make_shared<bool>(false);
     // The pipeline reports on the wizard's bar while the wizard is open.
     m_prompts.attach(this, m_bar, nullptr);
     ProjectLifecycle &life = m_main.lifecycle();
-    if (!m_main.runLong([&life, chosen, copyright, built] { *built = life.finishWizard(chosen, copyright); }))
+    if (!m_main.runLong([&life, chosen, built] { *built = life.finishWizard(chosen); }))
         return;
     m_running = true;
     showPage();

@@ -71,7 +71,6 @@ private:
     WizardDefaults m_defaults;
     WizardPictureList m_pictures;
     WizardStepper m_stepper;
-    QString m_composedCopyright;
     QString m_jpeg; // the picture the transform buttons work on
     bool m_running = false;
 

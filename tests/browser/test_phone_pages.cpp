@@ -57,7 +57,8 @@ protected:
 
     // A new album in the theme with the descriptions under the thumbnails and one row of them a
     // page, so the index pages have their navigation bar; with classic set, the pages as a
-    // project without the Screens switches writes them.
+    // project without the Screens switches writes them. The thumbnails are 110 px, so that the
+    // classic photo page's strip of five fits the desktop screen.
     QString makeAlbum(const QString &theme, int number, bool classic)
     {
         const QString name = QStringLiteral("%1%2").arg(classic ? u'c' : u'p').arg(number);
@@ -70,12 +71,13 @@ protected:
         const QString project = made.out.trimmed();
         // The descriptions are the file names, which a new project would not show.
         QStringList settings{QStringLiteral("set"), project, QStringLiteral("MainPage.withcap=1"),
-                             QStringLiteral("MainPage.row=1"), QStringLiteral("Screens.hideNameCaptions=0")};
+                             QStringLiteral("MainPage.row=1"), QStringLiteral("Screens.hideNameCaptions=0"),
+                             QStringLiteral("Options.nwidth=110")};
         if (classic)
             settings << QStringLiteral("Screens.phone=0") << QStringLiteral("Screens.keyboard=0")
                      << QStringLiteral("Screens.accessible=0");
         EXPECT_EQ(runCli(settings, userDataFolder()).exitCode, 0);
-        EXPECT_EQ(runCli({QStringLiteral("create-pages"), project}, userDataFolder()).exitCode, 0);
+        EXPECT_EQ(runCli({QStringLiteral("create-all"), project}, userDataFolder()).exitCode, 0);
         return album + u'/';
     }
 

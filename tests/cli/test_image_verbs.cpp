@@ -29,6 +29,7 @@ protected:
         AlbumProject project = albumProject();
         project.style.setFlag(keys::resizeImages, true);
         project.style.setInteger(keys::imageMaxSize, 200);
+        project.style.setInteger(keys::thumbnailMaxSize, 110);
         for (const char *name : {"a.jpg", "b.jpg"})
             project.images.push_back(project.entryFor(path(QStringLiteral("photos/") + name)));
         ASSERT_TRUE(WriteProject(project, projectFile()).ok());

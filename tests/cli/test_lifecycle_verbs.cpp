@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <fstream>
 
@@ -70,9 +71,6 @@ TEST_F(LifecycleVerbsTest, NewRefusesBadArgumentsAndFailsOnADroppedPicture)
         const char *message;
     } cases[] = {
         {{"new", "--photos", path("photos"), "--album", path("web")}, 2, "--project is required"},
-        {{"new", "--photos", path("p"), "--album", path("w"), "--project", "x", "--name", "Ann"},
-         2,
-         "--name and --email go together"},
         {{"new", "--photos", path("p"), "--album", path("w"), "--project", "x", "--theme", "Sandston"},
          1,
          "There is no theme \"Sandston\". Installed themes: Forest Walk, Gallery White, Night Exhibit, Sandstone, Sea Breeze"},
@@ -194,4 +192,85 @@ TEST_F(LifecycleVerbsTest, NewKeepsOnlyNamesTheNextLoadAccepts)
     const CliRun again = cli({"create-all", project});
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_FALSE(again.err.contains(QStringLiteral("not plain file names"))) << again.err.toStdString();
+}
+
+// The pages of a new album name its maker only as the user gave it, and carry no example text: no
+// example name, address, home page or extra code. A home page that is not an http or https address
+// is refused before anything is written.
+TEST_F(LifecycleVerbsTest, NewPublishesOnlyWhatTheUserGave)
+{
+    writePicture(path("photos/a.jpg"), 64, 48);
+    const char *const refusal = "\nit is not an absolute http:// or https:// address";
+    const struct {
+        const char *project;
+        QStringList options;
+        const char *copyright; // the copyright block's text; nullptr: no block
+        const char *refused = nullptr; // the refused home page, named in the message
+    } cases[] = {
+        {"nothing", {}, nullptr},
+        {"name", {"--name", "Ann <&> \"Co\""}, "Copyright Ann &lt;&amp;&gt; &quot;Co&quot;"},
+        {"email", {"--email", "ann@x.org"}, "<a href=\"mailto:ann@x.org\">mail to: ann@x.org</a>"},
+        {"all",
+         {"--name", "Ann", "--email", "a\"n<n>@x.org", "--homepage", "https://ann.example/photos?a=1&b=2"},
+         "Copyright Ann<br><a href=\"mailto:a&quot;n&lt;n&gt;@x.org\">mail to: Ann</a><br><a "
+         "href=\"https://ann.example/photos?a=1&amp;b=2\">back to homepage</a>"},
+        {"homepage-alone", {"--homepage", "http://ann.example/"}, nullptr},
+        {"script", {"--name", "Ann", "--homepage", "javascript:alert(1)"}, nullptr, "javascript:alert(1)"},
+        {"ftp", {"--name", "Ann", "--homepage", "ftp://ann.example/"}, nullptr, "ftp://ann.example/"},
+        {"relative", {"--email", "ann@x.org", "--homepage", "ann.example/photos"}, nullptr, "ann.example/photos"},
+        {"no-host", {"--name", "Ann", "--homepage", "https:///photos"}, nullptr, "https:///photos"},
+    };
+    const char *const placeholders[] = {"Your Name", "e-mail address", "Add here your extra code", "tarvel.example",
+                                        "<!-- begin extra data -->"};
+    for (const auto &c : cases) {
+        const QString album = path("web/") + QLatin1String(c.project);
+        const CliRun run =
+            cli(QStringList{"new", "--project", c.project, "--photos", path("photos"), "--album", album} + c.options);
+        if (c.refused) {
+            EXPECT_EQ(run.exitCode, 1) << c.project;
+            EXPECT_TRUE(run.err.contains(QLatin1String(c.refused) + QLatin1String(refusal)))
+                << c.project << ": " << run.err.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(album)) << c.project;
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << c.project << ": " << run.err.toStdString();
+        QStringList pages = {album + QStringLiteral("/index.html")};
+        for (const QString &photoPage : QDir(album + QStringLiteral("/images")).entryList({"*.html"}))
+            pages << album + QStringLiteral("/images/") + photoPage;
+        ASSERT_EQ(pages.size(), 2) << c.project;
+        for (const QString &page : pages) {
+            // The footer line is the program's own link, not the user's.
+            QString text = QString::fromLatin1(readBytes(page));
+            text.remove(QRegularExpression(QStringLiteral("<div class=\"recl\">.*</div>")));
+            for (const char *placeholder : placeholders)
+                EXPECT_FALSE(text.contains(QLatin1String(placeholder))) << c.project << " " << placeholder;
+            EXPECT_EQ(text.contains(QStringLiteral("<!-- begin copyright -->")), c.copyright != nullptr) << c.project;
+            if (c.copyright) {
+                EXPECT_TRUE(text.contains(QStringLiteral("<p>") + QLatin1String(c.copyright) + QStringLiteral("</p>")) ||
+                            text.contains(QStringLiteral("<p>\r\n") + QLatin1String(c.copyright) + QStringLiteral("\r\n</p>")))
+                    << c.project << ": " << text.toStdString();
+            }
+        }
+    }
+}
+
+// A new project gets today's picture sizes, high-density doubles and captions.
+TEST_F(LifecycleVerbsTest, NewProjectsGetTodaysDefaults)
+{
+    writePicture(path("photos/a.jpg"), 4000, 3000);
+    ASSERT_EQ(cli({"new", "--project", "today", "--photos", path("photos"), "--album", path("web")}).exitCode, 0);
+    const QStringList names = {
+        "Options.nwidth", "Options.compr",    "Options.MaxPHotoSize", "Options.UDCompressie", "Options.cbStretchFilter",
+        "Screens.hiDpi",  "MainPage.withcap", "PhotoPage.addLD",      "Options.AddEXIF",      "Common.useCR",
+        "Extra.add"};
+    const CliRun got = cli(QStringList{"get", dataFolder() + QStringLiteral("Projects/today.dps")} + names);
+    ASSERT_EQ(got.exitCode, 0) << got.err.toStdString();
+    EXPECT_EQ(got.out,
+              QStringLiteral("Options.nwidth=240\nOptions.compr=82\nOptions.MaxPHotoSize=1600\n"
+                             "Options.UDCompressie=82\nOptions.cbStretchFilter=5\nScreens.hiDpi=1\n"
+                             "MainPage.withcap=1\nPhotoPage.addLD=1\nOptions.AddEXIF=1\nCommon.useCR=0\nExtra.add=0\n"));
+    EXPECT_EQ(sizeOf(path("web/thumbs/th_a.jpg")), (kelmo::imaging::Size{240, 180}));
+    EXPECT_EQ(sizeOf(path("web/images/a.jpg")), (kelmo::imaging::Size{1600, 1200}));
+    EXPECT_EQ(sizeOf(path("web/thumbs/th_a@2x.jpg")), (kelmo::imaging::Size{480, 360}));
+    EXPECT_EQ(sizeOf(path("web/images/a@2x.jpg")), (kelmo::imaging::Size{3200, 2400}));
 }

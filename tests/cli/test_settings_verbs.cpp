@@ -45,7 +45,7 @@ TEST_F(SettingsVerbsTest, GetShowsEverySettingOrTheOnesNamed)
 
     const CliRun some = cli({"get", projectFile(), "--drop-missing", "mainpage.COL", "Options.nwidth"});
     ASSERT_EQ(some.exitCode, 0) << some.err.toStdString();
-    EXPECT_EQ(some.out, QStringLiteral("MainPage.col=3\nOptions.nwidth=110\n"));
+    EXPECT_EQ(some.out, QStringLiteral("MainPage.col=3\nOptions.nwidth=240\n"));
 
     const CliRun unknown = cli({"get", projectFile(), "MainPage.bgcolr", "Options.nwidht"});
     EXPECT_EQ(unknown.exitCode, 2);
@@ -64,9 +64,9 @@ TEST_F(SettingsVerbsTest, ReadableNamesServeGetAndSet)
         QStringList args;
         const char *out;
     } gets[] = {
-        {{"thumbnailMaxSize"}, "Options.nwidth=110\n"},
-        {{"THUMBNAILmaxsize", "MainPage.col"}, "Options.nwidth=110\nMainPage.col=3\n"},
-        {{"--names", "indexColumns", "Options.nwidth"}, "indexColumns\tMainPage.col=3\nthumbnailMaxSize\tOptions.nwidth=110\n"},
+        {{"thumbnailMaxSize"}, "Options.nwidth=240\n"},
+        {{"THUMBNAILmaxsize", "MainPage.col"}, "Options.nwidth=240\nMainPage.col=3\n"},
+        {{"--names", "indexColumns", "Options.nwidth"}, "indexColumns\tMainPage.col=3\nthumbnailMaxSize\tOptions.nwidth=240\n"},
     };
     for (const auto &c : gets) {
         const CliRun run = cli(QStringList{"get", projectFile()} + c.args);

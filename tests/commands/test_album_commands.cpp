@@ -110,6 +110,7 @@ TEST_F(AlbumCommandsTest, PictureCommandsMakeAndRecordTheDoublesWithTheirFiles)
     openTrip();
     writePicture(path("photos/a.jpg"), 640, 480);
     writePicture(path("photos/b.jpg"), 480, 640);
+    project().style.setInteger(keys::thumbnailMaxSize, 110);
     project().style.setFlag(keys::highDensityImages, true);
     project().style.setFlag(keys::resizeImages, true);
     project().style.setInteger(keys::imageMaxSize, 200);
@@ -159,6 +160,7 @@ TEST_F(AlbumCommandsTest, ATransformRemakesThePicturesFilesAndDoublesThenThePage
 {
     openTrip();
     writePicture(path("photos/a.jpg"), 320, 240);
+    project().style.setInteger(keys::thumbnailMaxSize, 110);
     project().style.setFlag(keys::highDensityImages, true);
     project().style.setFlag(keys::resizeImages, true);
     project().style.setInteger(keys::imageMaxSize, 100);

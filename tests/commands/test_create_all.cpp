@@ -45,6 +45,8 @@ protected:
         TempDirTest::SetUp();
         album = path("album/");
         setUpAlbum(project, album);
+        // The classic outputs; the doubles have tests of their own.
+        project.style.setFlag(keys::highDensityImages, false);
         const struct {
             const char *name;
             int width, height;

@@ -208,7 +208,7 @@ TEST_F(LifecycleTest, NewProjectHoldsTheExtraCodeItHasAfterALoad)
     prompts.folderChoices << path("fresh");
     ASSERT_TRUE(lifecycle->newProject());
     const QStringList asSetUp = project().extraLines;
-    EXPECT_FALSE(asSetUp.isEmpty());
+    EXPECT_TRUE(asSetUp.isEmpty()) << "a new project has no example code";
     ASSERT_TRUE(lifecycle->load(project().state.path()));
     EXPECT_EQ(project().extraLines, asSetUp);
 }

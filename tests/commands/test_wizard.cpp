@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "site/ThemeFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using namespace kelmo;
@@ -13,9 +14,7 @@ TEST_F(LifecycleTest, WizardDefaultsSurviveARoundTrip)
     const QString file = folders().wizardDefaultsFile;
     const WizardDefaults fresh = WizardDefaults::read(file);
     EXPECT_TRUE(fresh.name.isEmpty());
-    EXPECT_FALSE(fresh.addShort);
     EXPECT_TRUE(fresh.copyright);
-    EXPECT_TRUE(fresh.addExtra);
 
     WizardDefaults changed;
     changed.name = QStringLiteral("Åsa Berg");
@@ -33,12 +32,72 @@ TEST_F(LifecycleTest, WizardDefaultsSurviveARoundTrip)
     EXPECT_TRUE(DecodeTextFile(readBytes(file)).startsWith(QStringLiteral("[Wiz]\r\nName=Åsa Berg\r\nURL=\r\nEMail=")));
 }
 
-TEST(WizardCopyright, NeedsBothNameAndAddress)
+// Without a wiz.ini the captions start on and the extra code off; a stored file keeps its values, and
+// a key it lacks reads as it always did.
+TEST_F(LifecycleTest, WizardDefaultsStartFreshOnlyWithoutAStoredFile)
 {
-    EXPECT_EQ(ComposeCopyright(QStringLiteral("Ann"), QStringLiteral("ann@x.org")),
-              QStringLiteral("Copyright Ann<br><a href=\"mailto:ann@x.org\">mail to: Ann</a>"));
-    EXPECT_TRUE(ComposeCopyright(QStringLiteral("Ann"), QString()).isEmpty());
-    EXPECT_TRUE(ComposeCopyright(QString(), QStringLiteral("ann@x.org")).isEmpty());
+    const QString file = folders().wizardDefaultsFile;
+    const struct {
+        const char *name;
+        QByteArray stored; // empty: no file
+        bool addShort, addLong, addExif, copyright, addExtra;
+    } cases[] = {
+        {"no file", {}, true, true, true, true, false},
+        {"keys missing", "[Wiz]\r\nName=Ann\r\n", false, false, false, true, true},
+        {"keys stored", "[Wiz]\r\nAddShort=0\r\nAddLong=1\r\nAddEXIF=0\r\nCopyRight=0\r\nAddExtra=1\r\n", false, true, false,
+         false, true},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(file);
+        if (!c.stored.isEmpty())
+            writeBytes(file, c.stored);
+        const WizardDefaults read = WizardDefaults::read(file);
+        EXPECT_EQ(read.addShort, c.addShort) << c.name;
+        EXPECT_EQ(read.addLong, c.addLong) << c.name;
+        EXPECT_EQ(read.addExif, c.addExif) << c.name;
+        EXPECT_EQ(read.copyright, c.copyright) << c.name;
+        EXPECT_EQ(read.addExtra, c.addExtra) << c.name;
+    }
+}
+
+TEST(WizardCopyright, HoldsOnlyWhatWasGivenEscaped)
+{
+    const struct {
+        const char *name;
+        const char *email;
+        const char *homepage;
+        const char *composed;
+    } cases[] = {
+        {"Ann", "ann@x.org", "", "Copyright Ann<br><a href=\"mailto:ann@x.org\">mail to: Ann</a>"},
+        {" Ann ", "", "", "Copyright Ann"},
+        {"", "ann@x.org", "", "<a href=\"mailto:ann@x.org\">mail to: ann@x.org</a>"},
+        {"", "", "https://ann.example/", ""},
+        {" ", " ", "", ""},
+        {"A<b>&\"", "a\"b@x.org", "",
+         "Copyright A&lt;b&gt;&amp;&quot;<br><a href=\"mailto:a&quot;b@x.org\">mail to: A&lt;b&gt;&amp;&quot;</a>"},
+        {"Ann", "", "https://ann.example/a?x=1&y=2",
+         "Copyright Ann<br><a href=\"https://ann.example/a?x=1&amp;y=2\">back to homepage</a>"},
+        {"Ann", "", "HTTP://Ann.Example", "Copyright Ann<br><a href=\"http://ann.example\">back to homepage</a>"},
+        {"Ann", "", "javascript:alert(1)", "Copyright Ann"},
+        {"Ann", "", "//ann.example/", "Copyright Ann"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ComposeCopyright(QString::fromUtf8(c.name), QString::fromUtf8(c.email), QString::fromUtf8(c.homepage)),
+                  QString::fromUtf8(c.composed))
+            << c.name << " " << c.email << " " << c.homepage;
+}
+
+TEST(WizardCopyright, OnlyAbsoluteWebAddressesBecomeLinks)
+{
+    for (const char *good : {"http://ann.example", "https://ann.example/photos/?a=1#top", "https://[::1]:8080/"})
+        EXPECT_EQ(HomepageRefusal(QString::fromUtf8(good)), QString()) << good;
+    for (const char *bad : {"javascript:alert(1)", "JavaScript://ann.example/%0Aalert(1)", "data:text/html,<b>x</b>",
+                            "ftp://ann.example/", "ann.example", "/photos", "https:///photos", "http://ann example/",
+                            "https://ann.example/\"><script>", "mailto:ann@x.org"})
+        EXPECT_EQ(HomepageRefusal(QString::fromUtf8(bad)),
+                  QStringLiteral("Cannot link to the home page:\n") + QString::fromUtf8(bad) +
+                      QStringLiteral("\nit is not an absolute http:// or https:// address"))
+            << bad;
 }
 
 TEST(WizardPictures, ChosenFilesJoinOnceAndSortOrAppend)
@@ -67,7 +126,8 @@ TEST_F(LifecycleTest, FinishBuildsTheWholeProject)
     choices.pictures = {path("photos/b.jpg"), path("photos/a.jpg")};
     choices.addShort = false;
     choices.maxSize = 40;
-    ASSERT_TRUE(lifecycle->finishWizard(choices, QStringLiteral("Copyright Ann")));
+    choices.ownerName = QStringLiteral("Ann");
+    ASSERT_TRUE(lifecycle->finishWizard(choices));
 
     const QString file = folders().projectsFolder + QStringLiteral("Summer.dps");
     const QString album = path("web/summer/");
@@ -100,16 +160,37 @@ TEST(WizardLanguage, SystemLocaleGivesTheTag)
     EXPECT_EQ(LanguageTagOf(QLocale(QLocale::Japanese, QLocale::Japan)), QStringLiteral("ja"));
 }
 
-TEST_F(LifecycleTest, FinishKeepsTheCopyrightWithoutAComposedOne)
+// A project made after one with a copyright and extra code takes neither over: without a name or an
+// address it has no copyright, and it has no extra code, also when opened again.
+TEST_F(LifecycleTest, FinishWithoutNameOrAddressLeavesNoCopyrightNorExtraCode)
 {
-    const QString before = project().style.text(keys::copyright);
     WizardChoices choices;
-    choices.projectName = QStringLiteral("x");
-    choices.albumFolder = path("web/x");
-    choices.albumTitle = QStringLiteral("X");
+    choices.projectName = QStringLiteral("first");
+    choices.albumFolder = path("web/first");
+    choices.albumTitle = QStringLiteral("First");
     choices.pictures = {path("photos/a.jpg")};
-    ASSERT_TRUE(lifecycle->finishWizard(choices, QString()));
-    EXPECT_EQ(project().style.text(keys::copyright), before);
+    choices.ownerName = QStringLiteral("Ann");
+    choices.ownerEmail = QStringLiteral("ann@x.org");
+    ASSERT_TRUE(lifecycle->finishWizard(choices));
+    ASSERT_TRUE(project().style.flag(keys::copyrightOnAllPages));
+    project().extraLines = DefaultExtraLines();
+
+    choices.projectName = QStringLiteral("second");
+    choices.albumFolder = path("web/second");
+    choices.ownerName.clear();
+    choices.ownerEmail.clear();
+    choices.homepage = QStringLiteral("https://ann.example/");
+    ASSERT_TRUE(lifecycle->finishWizard(choices));
+    const QString file = folders().projectsFolder + QStringLiteral("second.dps");
+    ASSERT_TRUE(lifecycle->load(file));
+    const StyleSettings &style = project().style;
+    EXPECT_EQ(style.text(keys::copyright), QString());
+    EXPECT_FALSE(style.flag(keys::copyrightOnAllPages));
+    EXPECT_FALSE(style.flag(keys::menuCopyright));
+    EXPECT_TRUE(project().extraLines.isEmpty()) << project().extraLines.join(u'|').toStdString();
+    const QByteArray index = readBytes(path("web/second/index.html"));
+    EXPECT_FALSE(index.contains("<!-- begin copyright -->"));
+    EXPECT_FALSE(index.contains("<!-- begin extra data -->"));
 }
 
 TEST_F(LifecycleTest, FinishRefusesMissingPicturesAndNamesOutsideTheProjectsFolder)
@@ -117,13 +198,17 @@ TEST_F(LifecycleTest, FinishRefusesMissingPicturesAndNamesOutsideTheProjectsFold
     WizardChoices choices;
     choices.albumFolder = path("web/x");
     choices.projectName = QStringLiteral("x");
-    EXPECT_FALSE(lifecycle->finishWizard(choices, QString()));
+    EXPECT_FALSE(lifecycle->finishWizard(choices));
     choices.pictures = {path("photos/a.jpg")};
     choices.projectName = QStringLiteral("../outside");
-    EXPECT_FALSE(lifecycle->finishWizard(choices, QString()));
-    ASSERT_EQ(prompts.shown.size(), 2);
+    EXPECT_FALSE(lifecycle->finishWizard(choices));
+    choices.projectName = QStringLiteral("x");
+    choices.homepage = QStringLiteral("javascript:alert(1)");
+    EXPECT_FALSE(lifecycle->finishWizard(choices));
+    ASSERT_EQ(prompts.shown.size(), 3);
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Select Images for your Project"));
     EXPECT_EQ(prompts.shown[1].kind, MessageKind::Warning);
+    EXPECT_EQ(prompts.shown[2].text, HomepageRefusal(choices.homepage));
     EXPECT_FALSE(QFileInfo::exists(folders().projectsFolder + QStringLiteral("../outside.dps")));
     EXPECT_FALSE(QFileInfo::exists(path("web/x")));
 }
@@ -146,4 +231,37 @@ TEST_F(LifecycleTest, NewProjectSetsUpFoldersPicturesAndFile)
     EXPECT_TRUE(QFileInfo(path("fresh/thumbs/th_a.jpg")).isFile());
     EXPECT_TRUE(QFileInfo(path("fresh/images/b.jpg")).isFile());
     EXPECT_EQ(project().style.text(keys::pageLanguage), LanguageTagOf(QLocale::system()));
+}
+
+// The window's New keeps the project before's own copyright but takes no example text over.
+TEST_F(LifecycleTest, NewTakesNoExampleTextOver)
+{
+    const struct {
+        const char *name;
+        QString copyright;
+        bool kept;
+    } cases[] = {
+        {"reader's default", QString::fromUtf8(kCopyrightDefault), false},
+        {"earlier start text",
+         QStringLiteral("Your Name 2005<br><a href=\"mailto:your e-mail address\">mail me</a><br>"
+                        "<a href=\"https://kelmo.tarvel.example/\">back to homepage</a>"),
+         false},
+        {"the user's own", QStringLiteral("&copy; Ann"), true},
+    };
+    int made = 0;
+    for (const auto &c : cases) {
+        project().style.setText(keys::copyright, c.copyright);
+        project().style.setFlag(keys::copyrightOnAllPages, true);
+        project().style.setFlag(keys::menuCopyright, true);
+        project().extraLines = DefaultExtraLines();
+        const QString name = QStringLiteral("new%1").arg(++made);
+        prompts.folderChoices << path(name);
+        prompts.fileChoices.enqueue({{path("photos/a.jpg")}, 0});
+        prompts.fileChoices.enqueue({{folders().projectsFolder + name + QStringLiteral(".dps")}, 0});
+        ASSERT_TRUE(lifecycle->newProject()) << c.name;
+        EXPECT_EQ(project().style.text(keys::copyright), c.kept ? c.copyright : QString()) << c.name;
+        EXPECT_EQ(project().style.flag(keys::copyrightOnAllPages), c.kept) << c.name;
+        EXPECT_EQ(project().style.flag(keys::menuCopyright), c.kept) << c.name;
+        EXPECT_TRUE(project().extraLines.isEmpty()) << c.name;
+    }
 }

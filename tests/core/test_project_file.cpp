@@ -576,6 +576,21 @@ TEST_F(ProjectFileTest, ResultAsksForThemeAndWebImagesAndExtraCodeDefaults)
     EXPECT_EQ(project.extraLines, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
 }
 
+// A count below one reads as the example lines of older files; a project without extra code reads back
+// without it.
+TEST_F(ProjectFileTest, NoExtraCodeReadsBackAsNone)
+{
+    ASSERT_TRUE(load(projectText({picture(QStringLiteral("a.jpg"))})).loaded);
+    project.extraLines.clear();
+    ASSERT_TRUE(WriteProject(project, projectFile()).ok());
+    const Utf16IniFile written(projectFile());
+    EXPECT_EQ(written.readString(QStringLiteral("Extra"), QStringLiteral("count"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(written.sectionKeys(QStringLiteral("Extra")), (QStringList{"rbPosExtra", "add", "count"}));
+    project = AlbumProject();
+    ASSERT_TRUE(LoadProject(project, projectFile(), rules, prompts).loaded);
+    EXPECT_TRUE(project.extraLines.isEmpty()) << project.extraLines.join(u'|').toStdString();
+}
+
 TEST_F(ProjectFileTest, FailedStoreIsReportedAndKeepsTheProjectModified)
 {
     ASSERT_TRUE(load(projectText({picture(QStringLiteral("a.jpg"))})).loaded);

@@ -173,7 +173,8 @@ TEST(StyleSettings, StartsFromTheStartColumnAndTheSettingsFile)
     EXPECT_EQ(style.text(keys::indexBackgroundColour), QStringLiteral("#C0C0C0"));
     EXPECT_EQ(style.integer(keys::navigationButtonSet), -1);
     EXPECT_EQ(style.text(keys::ownPageLinkText), QStringLiteral("vervang"));
-    EXPECT_TRUE(style.text(keys::copyright).startsWith(QStringLiteral("Your Name 2005<br>")));
+    EXPECT_EQ(style.text(keys::copyright), QString()) << "no example text in a new project";
+    EXPECT_EQ(style.integer(keys::thumbnailMaxSize), 240);
     EXPECT_EQ(style.text(keys::linkVisitedColour), QStringLiteral("#800080"));
     EXPECT_EQ(style.text(keys::photoScrollbarArrow), QStringLiteral("#FFFFFF"));
 

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <array>
 
@@ -49,12 +50,42 @@ TEST_F(SettingsTest, WrittenLayoutOfAFreshFile)
     ASSERT_TRUE(WriteMainSettings(settings, file()).ok());
     const QString text = QString::fromUtf8(readBytes(file()));
     EXPECT_TRUE(text.startsWith(
-        "[Window]\r\nState=3\r\nSplitter1=167\r\nSplitter1Pos=0\r\nSplitter2=245\r\n[Options]\r\nnwidth=120\r\n"));
+        "[Window]\r\nState=3\r\nSplitter1=167\r\nSplitter1Pos=0\r\nSplitter2=245\r\n[Options]\r\nnwidth=240\r\n"));
     EXPECT_TRUE(text.contains("clrbg=clBlack\r\nclrsel=$00C08000\r\nclrscroll=clGray\r\n"));
     EXPECT_TRUE(text.contains("extexec=\"[none]\"\r\nextbrow=\"[none]\"\r\n"));
     EXPECT_TRUE(text.contains("lSDetailMode=0\r\nwpage=0\r\nPCpage4=0\r\nthemefile=[none]\r\n"));
     EXPECT_TRUE(text.contains("rgRatioImages=2\r\nMaxMegapixels=250\r\n[MRU]\r\nF0=/p/a.dps\r\nCount=1\r\n[ThemeFiles]\r\n"));
     EXPECT_FALSE(text.contains("Width="));
+}
+
+// A new user's projects start from today's thumbnail size and quality; a stored file keeps its values,
+// and a key it lacks reads as it always did.
+TEST_F(SettingsTest, NewProjectValuesStartFreshOnlyWithoutAStoredFile)
+{
+    const struct {
+        const char *name;
+        QByteArray stored; // empty: no file
+        int maxSize;
+        int quality;
+    } cases[] = {
+        {"no file", {}, 240, 82},
+        {"keys missing", "[Options]\r\nlabel=0\r\n", 120, 65},
+        {"keys stored", "[Options]\r\nnwidth=150\r\ncompr=70\r\n", 150, 70},
+        {"unreadable", "[Options]\r\nnwidth=big\r\ncompr=\r\n", 120, 65},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(file());
+        if (!c.stored.isEmpty())
+            writeBytes(file(), c.stored);
+        ProgramSettings settings;
+        ReadMainSettings(settings, file());
+        EXPECT_EQ(settings.thumbnailMaxSize, c.maxSize) << c.name;
+        EXPECT_EQ(settings.thumbnailQuality, c.quality) << c.name;
+        ASSERT_TRUE(WriteMainSettings(settings, file()).ok());
+        const QString written = QString::fromUtf8(readBytes(file()));
+        EXPECT_TRUE(written.contains(QStringLiteral("\r\nnwidth=%1\r\n").arg(c.maxSize))) << c.name;
+        EXPECT_TRUE(written.contains(QStringLiteral("\r\ncompr=%1\r\n").arg(c.quality))) << c.name;
+    }
 }
 
 TEST_F(SettingsTest, UnreadableValuesGiveTheirDefaults)

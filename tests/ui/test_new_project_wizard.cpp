@@ -1,3 +1,4 @@
+#include "commands/WizardSetup.h"
 #include "core/IniFile.h"
 #include "core/ProgramSession.h"
 #include "ui/MainWindow.h"
@@ -8,6 +9,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -19,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -232,4 +235,61 @@ TEST_F(NewProjectWizardTest, ThePictureFolderDialogCarriesItsTitleAndCancelEndsT
     }
     EXPECT_EQ(title, QStringLiteral("Select Images Folder"));
     EXPECT_EQ(child<QListWidget>(*wizard, "ListPictures")->count(), 0);
+}
+
+// A fresh wizard starts with today's sizes and captions; a home page that is no web address keeps
+// page 0; a copyright composed before the fields were emptied is not used at Finish.
+TEST_F(NewProjectWizardTest, FinishUsesOnlyWhatTheFieldsHoldThen)
+{
+    window->action(MainAction::NewProjectWizard)->trigger();
+    wizard = window->findChild<NewProjectWizard *>();
+    ASSERT_TRUE(wizard);
+    EXPECT_EQ(child<QSpinBox>(*wizard, "MaxPHotoSize")->value(), 1600);
+    EXPECT_EQ(child<QSpinBox>(*wizard, "UDCompressie")->value(), 82);
+    for (const char *on : {"withcap", "addLD", "AddEXIF", "useCR"})
+        EXPECT_TRUE(child<QCheckBox>(*wizard, on)->isChecked()) << on;
+    EXPECT_FALSE(child<QCheckBox>(*wizard, "add")->isChecked());
+
+    const QString album = path(QStringLiteral("album"));
+    QDir().mkpath(album);
+    {
+        DialogScript script({DialogScript::folder(album)});
+        wizard->chooseAlbumFolder();
+        EXPECT_TRUE(script.done());
+    }
+    child<QLineEdit>(*wizard, "EditProjectName")->setText(QStringLiteral("Plain"));
+    child<QLineEdit>(*wizard, "EditAlbumTitle")->setText(QStringLiteral("Plain"));
+    child<QLineEdit>(*wizard, "EditName")->setText(QStringLiteral("Ann"));
+    child<QLineEdit>(*wizard, "EditEMail")->setText(QStringLiteral("ann@x.org"));
+    child<QLineEdit>(*wizard, "EditURL")->setText(QStringLiteral("javascript:alert(1)"));
+    {
+        DialogScript script({DialogScript::button(QMessageBox::Ok)});
+        click("BtnNext");
+        EXPECT_EQ(wizard->currentPage(), 0);
+        EXPECT_EQ(script.messages, QStringList{HomepageRefusal(QStringLiteral("javascript:alert(1)"))});
+    }
+    child<QLineEdit>(*wizard, "EditURL")->clear();
+    click("BtnNext");
+    click("BtnNext");
+    ASSERT_EQ(wizard->currentPage(), 2);
+    click("BtnPrior");
+    click("BtnPrior");
+    ASSERT_EQ(wizard->currentPage(), 0);
+    child<QLineEdit>(*wizard, "EditName")->clear();
+    child<QLineEdit>(*wizard, "EditEMail")->clear();
+    click("BtnNext");
+    click("BtnNext");
+    {
+        DialogScript script({DialogScript::files(path(QStringLiteral("photos")), {QStringLiteral("p0.jpg")})});
+        wizard->choosePictures(path(QStringLiteral("photos")), false);
+    }
+    click("BtnNext");
+    ASSERT_EQ(wizard->currentPage(), 3);
+    click("BtnFinish");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.isNull(); }, 120000));
+
+    const Utf16IniFile ini(userDataFolder() + QStringLiteral("/Tarvel/Kelmo/Projects/Plain.dps"));
+    EXPECT_EQ(ini.readString(QStringLiteral("MainPage"), QStringLiteral("copyr"), QStringLiteral("missing")), QString());
+    EXPECT_EQ(ini.readString(QStringLiteral("Common"), QStringLiteral("useCR"), QString()), QStringLiteral("0"));
+    EXPECT_FALSE(readBytes(album + QStringLiteral("/index.html")).contains("<!-- begin copyright -->"));
 }

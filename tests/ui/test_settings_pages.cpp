@@ -163,8 +163,9 @@ TEST_F(SettingsPagesTest, TodaysScreensHaveAPageOfTheirOwn)
 
     // A switch reaches the project, and a project's value reaches the switch.
     openAlbum();
+    const bool highDensity = style().flag(keys::highDensityImages);
     controlOf<QCheckBox>(*pages, keys::highDensityImages)->click();
-    EXPECT_TRUE(style().flag(keys::highDensityImages));
+    EXPECT_EQ(style().flag(keys::highDensityImages), !highDensity);
     EXPECT_TRUE(project().state.isModified());
     style().setFlag(keys::uprightPictures, true);
     pages->refreshFromProject();
