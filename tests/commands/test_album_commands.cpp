@@ -214,7 +214,7 @@ TEST_F(AlbumCommandsTest, DamagedPicturesAreListedOnceWhenTheCommandEnds)
                          choices.albumTitle = QStringLiteral("Fresh");
                          for (const char *name : {"cut.jpg", "a.jpg", "broken.jpg"})
                              choices.pictures << path(QStringLiteral("photos/") + QLatin1String(name));
-                         life.finishWizard(choices, QString());
+                         life.finishWizard(choices);
                      }}};
     for (const auto &command : commands) {
         SCOPED_TRACE(command.command);
