@@ -83,8 +83,6 @@ QString ComposeCopyright(const QString &name, const QString &email, const QStrin
 {
     const QString owner = TrimText(name);
     const QString address = TrimText(email);
-    if (owner.isEmpty() && address.isEmpty())
-        return {};
     QStringList parts;
     if (!owner.isEmpty())
         parts << QStringLiteral("Copyright ") + owner.toHtmlEscaped();

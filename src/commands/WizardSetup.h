@@ -37,7 +37,7 @@ QString HomepageRefusal(const QString &homepage);
 
 // The copyright text of a new project from what the user gave, each part only when given:
 // "Copyright " + name, a mail link "mail to: " + the name (else the address), and a "back to
-// homepage" link; parts apart by "<br>". Empty without a name and an address; a home page that
+// homepage" link; parts apart by "<br>". Empty when none is given; a home page that
 // HomepageRefusal refuses is left out. Every given text is escaped for where it stands.
 QString ComposeCopyright(const QString &name, const QString &email, const QString &homepage);
 

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <fstream>
 
@@ -214,7 +213,7 @@ TEST_F(LifecycleVerbsTest, NewPublishesOnlyWhatTheUserGave)
          {"--name", "Ann", "--email", "a\"n<n>@x.org", "--homepage", "https://ann.example/photos?a=1&b=2"},
          "Copyright Ann<br><a href=\"mailto:a&quot;n&lt;n&gt;@x.org\">mail to: Ann</a><br><a "
          "href=\"https://ann.example/photos?a=1&amp;b=2\">back to homepage</a>"},
-        {"homepage-alone", {"--homepage", "http://ann.example/"}, nullptr},
+        {"homepage-alone", {"--homepage", "http://ann.example/"}, "<a href=\"http://ann.example/\">back to homepage</a>"},
         {"script", {"--name", "Ann", "--homepage", "javascript:alert(1)"}, nullptr, "javascript:alert(1)"},
         {"ftp", {"--name", "Ann", "--homepage", "ftp://ann.example/"}, nullptr, "ftp://ann.example/"},
         {"relative", {"--email", "ann@x.org", "--homepage", "ann.example/photos"}, nullptr, "ann.example/photos"},
@@ -239,9 +238,7 @@ TEST_F(LifecycleVerbsTest, NewPublishesOnlyWhatTheUserGave)
             pages << album + QStringLiteral("/images/") + photoPage;
         ASSERT_EQ(pages.size(), 2) << c.project;
         for (const QString &page : pages) {
-            // The footer line is the program's own link, not the user's.
-            QString text = QString::fromLatin1(readBytes(page));
-            text.remove(QRegularExpression(QStringLiteral("<div class=\"recl\">.*</div>")));
+            const QString text = QString::fromLatin1(readBytes(page));
             for (const char *placeholder : placeholders)
                 EXPECT_FALSE(text.contains(QLatin1String(placeholder))) << c.project << " " << placeholder;
             EXPECT_EQ(text.contains(QStringLiteral("<!-- begin copyright -->")), c.copyright != nullptr) << c.project;

@@ -71,7 +71,7 @@ TEST(WizardCopyright, HoldsOnlyWhatWasGivenEscaped)
         {"Ann", "ann@x.org", "", "Copyright Ann<br><a href=\"mailto:ann@x.org\">mail to: Ann</a>"},
         {" Ann ", "", "", "Copyright Ann"},
         {"", "ann@x.org", "", "<a href=\"mailto:ann@x.org\">mail to: ann@x.org</a>"},
-        {"", "", "https://ann.example/", ""},
+        {"", "", "https://ann.example/", "<a href=\"https://ann.example/\">back to homepage</a>"},
         {" ", " ", "", ""},
         {"A<b>&\"", "a\"b@x.org", "",
          "Copyright A&lt;b&gt;&amp;&quot;<br><a href=\"mailto:a&quot;b@x.org\">mail to: A&lt;b&gt;&amp;&quot;</a>"},
