@@ -36,7 +36,7 @@ enum Flag : unsigned {
     None = 0,
     Quoted = 1, // written enclosed in double quotes
     WriteOnly = 2, // not read at start
-    NormalStateOnly = 4, // written only while the window is in its normal state
+    NormalStateOnly = 4, // written only while the window is in its normal state and has had a size
     AfterRecent = 8, // written after the recent projects
     ColourNumber = 16, // a colour stored as the decimal number 0x00BBGGRR, not by name
 };
@@ -367,9 +367,11 @@ FileResult WriteMainSettings(const ProgramSettings &settings, const QString &set
 {
     AnsiIniFile ini(settingsFile);
     ini.setBatchMode(true);
-    const bool normalState = settings.windowState == WindowShowState::Normal;
+    // A size no window has had (kelmo-cli, a window never shown) is not stored, so that the
+    // window's first start still fits the screen.
+    const bool normalSize = settings.windowState == WindowShowState::Normal && settings.windowSizeStored;
     for (const SettingRow &row : kRows) {
-        if (!(row.flags & AfterRecent) && (normalState || !(row.flags & NormalStateOnly)))
+        if (!(row.flags & AfterRecent) && (normalSize || !(row.flags & NormalStateOnly)))
             writeRow(ini, row, settings);
     }
     ini.eraseSection(kRecent);

@@ -58,6 +58,37 @@ TEST_F(SettingsTest, WrittenLayoutOfAFreshFile)
     EXPECT_FALSE(text.contains("Width="));
 }
 
+// Only a size a window has had is stored: kelmo-cli, run first, must not take the window's first
+// start, which fits the screen, away from it.
+TEST_F(SettingsTest, TheWindowSizeIsStoredOnlyOnceAWindowHadOne)
+{
+    const struct {
+        const char *name;
+        WindowShowState state;
+        bool sizeStored;
+        bool written;
+    } cases[] = {
+        {"never shown", WindowShowState::Normal, false, false},
+        {"shown", WindowShowState::Normal, true, true},
+        {"maximized", WindowShowState::Maximized, true, false},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(file());
+        ProgramSettings settings;
+        settings.windowState = c.state;
+        settings.windowSizeStored = c.sizeStored;
+        settings.windowWidth = 1234;
+        ASSERT_TRUE(WriteMainSettings(settings, file()).ok());
+        EXPECT_EQ(QString::fromUtf8(readBytes(file())).contains("Width=1234\r\n"), c.written) << c.name;
+        ProgramSettings again;
+        ReadMainSettings(again, file());
+        EXPECT_EQ(again.windowSizeStored, c.written) << c.name;
+        // Read back and written again, a stored size stays and a missing one stays missing.
+        ASSERT_TRUE(WriteMainSettings(again, file()).ok());
+        EXPECT_EQ(QString::fromUtf8(readBytes(file())).contains("Width=1234\r\n"), c.written) << c.name;
+    }
+}
+
 // A new user's projects start from today's thumbnail size and quality; a stored file keeps its values,
 // and a key it lacks reads as it always did.
 TEST_F(SettingsTest, NewProjectValuesStartFreshOnlyWithoutAStoredFile)
