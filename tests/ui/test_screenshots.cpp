@@ -99,12 +99,12 @@ TEST_F(Screenshots, WizardFirstPageAndMainWindowWithANewAlbum)
         ASSERT_TRUE(paintScene(scene).save(photos + u'/' + QLatin1String(scene.name) + QStringLiteral(".jpg"), "JPG", 92));
 
     // As a photographer would make it: kelmo-cli's new gives the wizard's result.
-    const CliRun made =
-        runCli({QStringLiteral("new"), QStringLiteral("--photos"), photos, QStringLiteral("--album"),
-                shots + QStringLiteral("/album"), QStringLiteral("--project"), QStringLiteral("Coast"), QStringLiteral("--title"),
-                QStringLiteral("A week on the coast"), QStringLiteral("--name"), QStringLiteral("Anna Berg"),
-                QStringLiteral("--email"), QStringLiteral("anna@example.org"), QStringLiteral("--force")},
-               userDataFolder());
+    const CliRun made = runCli(
+        {QStringLiteral("new"), QStringLiteral("--photos"), photos, QStringLiteral("--album"), shots + QStringLiteral("/album"),
+         QStringLiteral("--project"), QStringLiteral("Coast"), QStringLiteral("--title"), QStringLiteral("A week on the coast"),
+         QStringLiteral("--name"), QStringLiteral("Anna Berg"), QStringLiteral("--email"), QStringLiteral("anna@example.org"),
+         QStringLiteral("--homepage"), QStringLiteral("https://example.org/anna"), QStringLiteral("--force")},
+        userDataFolder());
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     const QString project = userDataFolder() + QStringLiteral("/Tarvel/Kelmo/Projects/Coast.dps");
     ASSERT_TRUE(QFileInfo::exists(project));
