@@ -70,8 +70,11 @@ protected:
         EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
         const QString project = made.out.trimmed();
         // The descriptions are the file names, which a new project would not show.
-        QStringList settings{QStringLiteral("set"), project, QStringLiteral("MainPage.withcap=1"),
-                             QStringLiteral("MainPage.row=1"), QStringLiteral("Screens.hideNameCaptions=0"),
+        QStringList settings{QStringLiteral("set"),
+                             project,
+                             QStringLiteral("MainPage.withcap=1"),
+                             QStringLiteral("MainPage.row=1"),
+                             QStringLiteral("Screens.hideNameCaptions=0"),
                              QStringLiteral("Options.nwidth=110")};
         if (classic)
             settings << QStringLiteral("Screens.phone=0") << QStringLiteral("Screens.keyboard=0")
