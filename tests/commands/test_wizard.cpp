@@ -179,7 +179,6 @@ TEST_F(LifecycleTest, FinishWithoutNameOrAddressLeavesNoCopyrightNorExtraCode)
     choices.albumFolder = path("web/second");
     choices.ownerName.clear();
     choices.ownerEmail.clear();
-    choices.homepage = QStringLiteral("https://ann.example/");
     ASSERT_TRUE(lifecycle->finishWizard(choices));
     const QString file = folders().projectsFolder + QStringLiteral("second.dps");
     ASSERT_TRUE(lifecycle->load(file));
