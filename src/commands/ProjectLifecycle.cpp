@@ -668,8 +668,7 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices)
         m_prompts.warn(QStringLiteral("Select Images for your Project"));
         return false;
     }
-    const QString homepage = TrimText(choices.homepage);
-    if (const QString refusal = homepage.isEmpty() ? QString() : HomepageRefusal(homepage); !refusal.isEmpty()) {
+    if (const QString refusal = HomepageRefusal(choices.homepage); !refusal.isEmpty()) {
         m_prompts.error(refusal);
         return false;
     }
@@ -721,7 +720,7 @@ bool ProjectLifecycle::finishWizard(const WizardChoices &choices)
         style.applyStored(key, QString::number(value), m_rules);
     style.setText(keys::indexTitle, choices.albumTitle);
     style.setText(keys::menuTitle, choices.albumTitle);
-    startCopyright(ComposeCopyright(choices.ownerName, choices.ownerEmail, homepage), choices.copyright);
+    startCopyright(ComposeCopyright(choices.ownerName, choices.ownerEmail, choices.homepage), choices.copyright);
 
     ImageCommands pictures = imageCommands();
     pictures.gatherFailures();

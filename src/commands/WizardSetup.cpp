@@ -71,11 +71,12 @@ FileResult WizardDefaults::write(const QString &path) const
 
 QString HomepageRefusal(const QString &homepage)
 {
-    const QUrl url(homepage, QUrl::StrictMode);
+    const QString address = TrimText(homepage);
+    const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty())
+    if (address.isEmpty() || (url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty()))
         return {};
-    return QStringLiteral("Cannot link to the home page:\n") + homepage +
+    return QStringLiteral("Cannot link to the home page:\n") + address +
         QStringLiteral("\nit is not an absolute http:// or https:// address");
 }
 

@@ -32,7 +32,7 @@ struct WizardDefaults {
 };
 
 // Why a home page address cannot become a link (naming the address), or empty when it is an
-// absolute http or https address.
+// absolute http or https address or blank (no link asked for).
 QString HomepageRefusal(const QString &homepage);
 
 // The copyright text of a new project from what the user gave, each part only when given:

@@ -310,8 +310,7 @@ void NewProjectWizard::checkPage(int page, bool &canJump)
 {
     // The stepper keeps a refusal until told otherwise.
     canJump = true;
-    const QString homepage = TrimText(m_url->text());
-    const QString homepageRefusal = homepage.isEmpty() ? QString() : HomepageRefusal(homepage);
+    const QString homepageRefusal = page == 0 ? HomepageRefusal(m_url->text()) : QString();
     if (page == 0 &&
         (TrimText(m_projectName->text()).isEmpty() || TrimText(m_albumFolder->text()).isEmpty() ||
          m_albumTitle->text().isEmpty())) {

@@ -89,7 +89,7 @@ TEST(WizardCopyright, HoldsOnlyWhatWasGivenEscaped)
 
 TEST(WizardCopyright, OnlyAbsoluteWebAddressesBecomeLinks)
 {
-    for (const char *good : {"http://ann.example", "https://ann.example/photos/?a=1#top", "https://[::1]:8080/"})
+    for (const char *good : {"http://ann.example", " https://ann.example/photos/?a=1#top ", "https://[::1]:8080/", "", "  "})
         EXPECT_EQ(HomepageRefusal(QString::fromUtf8(good)), QString()) << good;
     for (const char *bad : {"javascript:alert(1)", "JavaScript://ann.example/%0Aalert(1)", "data:text/html,<b>x</b>",
                             "ftp://ann.example/", "ann.example", "/photos", "https:///photos", "http://ann example/",
