@@ -38,7 +38,10 @@ const WizardKey kKeys[] = {
 
 WizardDefaults WizardDefaults::fresh()
 {
-    return {.addShort = true, .addLong = true, .addExif = true, .addExtra = false};
+    WizardDefaults defaults;
+    defaults.addShort = defaults.addLong = defaults.addExif = true;
+    defaults.addExtra = false;
+    return defaults;
 }
 
 WizardDefaults WizardDefaults::read(const QString &path)
