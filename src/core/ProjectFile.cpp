@@ -316,11 +316,17 @@ int picturesToRead(const Utf16IniFile &ini, bool cutShort, QString &damage)
     return count;
 }
 
+bool differsFromMissing(const AlbumProject &project, StyleKey key)
+{
+    const StyleKeyInfo &info = key.info();
+    return info.isNumber() ? project.style.integer(key) != info.number : project.style.text(key) != QLatin1String(info.text);
+}
+
 void writeValues(Utf16IniFile &ini, const AlbumProject &project, Section section, const QString &path)
 {
     for (int i = 0; i < kStyleKeyCount; ++i) {
         const StyleKeyInfo &info = kStyleKeys[i];
-        if (info.section != section || !info.inProjectFile || (info.writtenWhenOn && !project.style.integer(StyleKey{i})))
+        if (info.section != section || !info.inProjectFile || (info.writtenWhenSet && !differsFromMissing(project, StyleKey{i})))
             continue;
         const QString value = info.type == ValueType::ProjectPath ? path : project.style.storedText(StyleKey{i});
         ini.writeString(latin1(WrittenSectionName(info)), QString::fromLatin1(info.key), value);

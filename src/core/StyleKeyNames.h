@@ -206,6 +206,14 @@
     X(pageLanguage) /* lang */                                                                                                   \
     X(hideFileNameCaptions) /* hideNameCaptions */                                                                               \
     X(footerWithoutLink) /* plainFooter */                                                                                       \
+    X(photoViewer) /* viewer */                                                                                                  \
+    X(viewerWraps) /* viewerWrap */                                                                                              \
+    X(slideshowSeconds) /* slideshow */                                                                                          \
+    X(responsiveIndex) /* responsive */                                                                                          \
+    X(squareThumbnails) /* squares */                                                                                            \
+    X(albumAddress) /* albumUrl */                                                                                               \
+    X(downloadOriginals) /* download */                                                                                          \
+    X(albumZip) /* zip */                                                                                                        \
     /* Values that only themes and scrollbar schemes hold */                                                                     \
     X(linkVisitedColour) /* linkVcolr */                                                                                         \
     X(longDescriptionTextColour) /* fontcolorLD */                                                                               \

@@ -144,6 +144,8 @@ inline constexpr const char *kTPages = "T Pages";
 inline constexpr const char *kPPages = "P Pages";
 inline constexpr const char *kScreenPictures = "Pictures for Today's Screens";
 inline constexpr const char *kScreenPages = "Pages for Today's Screens";
+inline constexpr const char *kScreenViewer = "Viewer and Index Layout";
+inline constexpr const char *kScreenSharing = "Sharing and Downloads";
 
 inline constexpr PageRowInfo kPageRows[] = {
     // 0: thumbnails and web images
@@ -337,6 +339,14 @@ inline constexpr PageRowInfo kPageRows[] = {
     on(16, kScreenPages, keys::pageLanguage, "Page language"),
     on(16, kScreenPages, keys::hideFileNameCaptions, "Hide short descriptions that only repeat the file name"),
     on(16, kScreenPages, keys::footerWithoutLink, "Footer without a link to Kelmo's home page"),
+    on(16, kScreenViewer, keys::photoViewer, "Viewer over the pages: swipe, zoom, full screen, slideshow"),
+    on(16, kScreenViewer, keys::viewerWraps, "Go on from the last picture to the first"),
+    on(16, kScreenViewer, keys::slideshowSeconds, "Slideshow interval (seconds)"),
+    on(16, kScreenViewer, keys::responsiveIndex, "Responsive index pages (no layout tables)"),
+    on(16, kScreenViewer, keys::squareThumbnails, "Square thumbnails in a grid (else rows of even height)"),
+    on(16, kScreenSharing, keys::albumAddress, "Album address (the URL the album will have)"),
+    on(16, kScreenSharing, keys::downloadOriginals, "Download link for the original on photo pages"),
+    on(16, kScreenSharing, keys::albumZip, "A zip of the album's web images"),
     // 12: scrollbar colours, one group per set
     on(12, kScrollbars, keys::colouredScrollbars, "Use Colored Scrollbars"),
     on(12, kTPages, keys::indexScrollbarArrow, "Arrow").named("Scrollbar1arrow"),

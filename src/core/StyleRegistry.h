@@ -222,7 +222,7 @@ struct StyleKeyInfo {
     std::span<const char *const> entries;
     bool mainpageSpelling = false; // written under the section spelling "Mainpage"
     bool inProjectFile = true;
-    bool writtenWhenOn = false; // a project file holds it only while on; without it, it reads off
+    bool writtenWhenSet = false; // a project file holds it only while it differs from the value a missing key reads
     ModifiedRule modified = ModifiedRule::None;
     const char *themeKey = nullptr; // nullptr: themes do not hold the value
     int themePosition = -1; // place among a theme file's keys
@@ -316,10 +316,10 @@ struct StyleKeyInfo {
         r.inProjectFile = false;
         return r;
     }
-    constexpr StyleKeyInfo onlyWrittenWhenOn() const
+    constexpr StyleKeyInfo onlyWrittenWhenSet() const
     {
         auto r = *this;
-        r.writtenWhenOn = true;
+        r.writtenWhenSet = true;
         return r;
     }
     constexpr StyleKeyInfo rule(ModifiedRule m) const
@@ -779,14 +779,26 @@ inline constexpr StyleKeyInfo kStyleKeys[] = {
     row(N::keyboardNavigation, S::Screens, "keyboard", T::Boolean).value(0).start(1).rule(M::WithPictures),
     row(N::accessibleText, S::Screens, "accessible", T::Boolean).value(0).start(1).rule(M::WithPictures),
     row(N::pageLanguage, S::Screens, "lang", T::Text).value("").rule(M::WithPictures),
-    // Switches added later are written only while on, so that saving a project made before them
-    // keeps its file's bytes.
+    // Values added later are written only while they differ from what a missing key reads, so that
+    // saving a project made before them keeps its file's bytes.
     row(N::hideFileNameCaptions, S::Screens, "hideNameCaptions", T::Boolean)
         .value(0)
         .start(1)
-        .onlyWrittenWhenOn()
+        .onlyWrittenWhenSet()
         .rule(M::WithPictures),
-    row(N::footerWithoutLink, S::Screens, "plainFooter", T::Boolean).value(0).start(1).onlyWrittenWhenOn().rule(M::WithPictures),
+    row(N::footerWithoutLink, S::Screens, "plainFooter", T::Boolean).value(0).start(1).onlyWrittenWhenSet().rule(M::WithPictures),
+    row(N::photoViewer, S::Screens, "viewer", T::Boolean).value(0).start(1).onlyWrittenWhenSet().rule(M::WithPictures),
+    row(N::viewerWraps, S::Screens, "viewerWrap", T::Boolean).value(0).onlyWrittenWhenSet().rule(M::WithPictures),
+    row(N::slideshowSeconds, S::Screens, "slideshow", T::Integer)
+        .value(4)
+        .range(1, 600)
+        .onlyWrittenWhenSet()
+        .rule(M::WithPictures),
+    row(N::responsiveIndex, S::Screens, "responsive", T::Boolean).value(0).start(1).onlyWrittenWhenSet().rule(M::WithPictures),
+    row(N::squareThumbnails, S::Screens, "squares", T::Boolean).value(0).onlyWrittenWhenSet().rule(M::WithPictures),
+    row(N::albumAddress, S::Screens, "albumUrl", T::Text).value("").onlyWrittenWhenSet().rule(M::WithPictures),
+    row(N::downloadOriginals, S::Screens, "download", T::Boolean).value(0).onlyWrittenWhenSet().rule(M::WithPictures),
+    row(N::albumZip, S::Screens, "zip", T::Boolean).value(0).onlyWrittenWhenSet().rule(M::WithPictures),
     // Values that only themes and scrollbar schemes hold
     row(N::linkVisitedColour, S::MainPage, "linkVcolr", T::Colour)
         .unchanged()

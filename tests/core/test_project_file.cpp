@@ -199,29 +199,38 @@ TEST_F(ProjectFileTest, SaveWritesTheFileAfreshAndTheSameBytesEveryTime)
     EXPECT_EQ(readBytes(projectFile()), first);
 }
 
-// A project saved before these switches existed reads them off and keeps its bytes when saved.
-TEST_F(ProjectFileTest, LaterSwitchesAreWrittenOnlyWhileOn)
+// A project saved before these values existed reads what a missing key gives and keeps its bytes
+// when saved; a value set is written and read back.
+TEST_F(ProjectFileTest, LaterValuesAreWrittenOnlyWhileSet)
 {
     const struct {
         StyleKey key;
         const char *stored;
-    } switches[] = {{keys::hideFileNameCaptions, "hideNameCaptions"}, {keys::footerWithoutLink, "plainFooter"}};
+        const char *set;
+    } values[] = {
+        {keys::hideFileNameCaptions, "hideNameCaptions", "1"},
+        {keys::footerWithoutLink, "plainFooter", "1"},
+        {keys::photoViewer, "viewer", "1"},
+        {keys::slideshowSeconds, "slideshow", "9"},
+        {keys::albumAddress, "albumUrl", "https://photos.example.org/walk/"},
+    };
     ASSERT_TRUE(load(projectText({picture(QStringLiteral("a.jpg"))}, QStringLiteral("[Screens]\r\nupright=1\r\n"))).loaded);
     ASSERT_TRUE(WriteProject(project, projectFile()).ok());
     const QByteArray before = readBytes(projectFile());
-    for (const auto &s : switches) {
-        SCOPED_TRACE(s.stored);
-        EXPECT_FALSE(project.style.flag(s.key));
-        EXPECT_FALSE(Utf16IniFile(projectFile()).hasKey(QStringLiteral("Screens"), QLatin1String(s.stored)));
+    for (const auto &v : values) {
+        SCOPED_TRACE(v.stored);
+        const QString missing = project.style.storedText(v.key);
+        EXPECT_FALSE(Utf16IniFile(projectFile()).hasKey(QStringLiteral("Screens"), QLatin1String(v.stored)));
 
-        project.style.setFlag(s.key, true);
+        project.style.applyStored(v.key, QString::fromLatin1(v.set), ValueRules());
         ASSERT_TRUE(WriteProject(project, projectFile()).ok());
-        EXPECT_EQ(Utf16IniFile(projectFile()).readString(QStringLiteral("Screens"), QLatin1String(s.stored), {}), u"1");
+        EXPECT_EQ(Utf16IniFile(projectFile()).readString(QStringLiteral("Screens"), QLatin1String(v.stored), {}),
+                  QLatin1String(v.set));
         AlbumProject reloaded;
         ASSERT_TRUE(LoadProject(reloaded, projectFile(), rules, prompts).loaded);
-        EXPECT_TRUE(reloaded.style.flag(s.key));
+        EXPECT_EQ(reloaded.style.storedText(v.key), QLatin1String(v.set));
 
-        project.style.setFlag(s.key, false);
+        project.style.applyStored(v.key, missing, ValueRules());
         ASSERT_TRUE(WriteProject(project, projectFile()).ok());
         EXPECT_EQ(readBytes(projectFile()), before);
     }

@@ -29,9 +29,12 @@ struct SiteFixture {
         set(kelmo::keys::imagesFolder, folder + QStringLiteral("images/"));
         // As a project file from before the Screens switches reads: the classic pages.
         for (const kelmo::StyleKey screen :
-             {kelmo::keys::phoneLayout, kelmo::keys::keyboardNavigation, kelmo::keys::accessibleText,
-              kelmo::keys::hideFileNameCaptions, kelmo::keys::footerWithoutLink})
+             {kelmo::keys::phoneLayout, kelmo::keys::keyboardNavigation, kelmo::keys::accessibleText})
             set(screen, 0);
+        for (int i = 0; i < kelmo::kStyleKeyCount; ++i) {
+            if (const kelmo::StyleKeyInfo &info = kelmo::kStyleKeys[i]; info.writtenWhenSet && info.isNumber())
+                set(kelmo::StyleKey{i}, info.number);
+        }
         for (int i = 0; i < pictures; ++i)
             addPicture(QStringLiteral("pic%1.jpg").arg(i), QStringLiteral("short %1").arg(i), QSize(120, 90));
     }

@@ -148,7 +148,8 @@ TEST_F(SettingsPagesTest, TodaysScreensHaveAPageOfTheirOwn)
     QWidget *page = pages->page(16);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->objectName(), QStringLiteral("TabSheet16"));
-    const char *switches[] = {"upright", "noGps", "hiDpi", "phone", "keyboard", "accessible", "hideNameCaptions", "plainFooter"};
+    const char *switches[] = {"upright",     "noGps",  "hiDpi",      "phone",      "keyboard", "accessible", "hideNameCaptions",
+                              "plainFooter", "viewer", "viewerWrap", "responsive", "squares",  "download",   "zip"};
     for (const char *name : switches)
         EXPECT_TRUE(page->findChild<QCheckBox *>(QLatin1String(name))) << name;
     EXPECT_TRUE(page->findChild<QLineEdit *>(QStringLiteral("lang")));
@@ -159,7 +160,7 @@ TEST_F(SettingsPagesTest, TodaysScreensHaveAPageOfTheirOwn)
             EXPECT_EQ(row.key.info().section, Section::Screens) << row.key.info().key;
         }
     }
-    EXPECT_EQ(controls, 9);
+    EXPECT_EQ(controls, 17);
 
     // A switch reaches the project, and a project's value reaches the switch.
     openAlbum();
