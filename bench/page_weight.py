@@ -23,6 +23,7 @@ import urllib.request
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPOSITORY, "tests", "browser"))
+sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 from page_metrics import PHONE_AGENT, Browser  # noqa: E402
 
 TARGET_BYTES = 400_000
