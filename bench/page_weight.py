@@ -178,9 +178,7 @@ def load_once(browser, url, cpu_slowdown, quiet):
             sizes[params["requestId"]] = params["encodedDataLength"]
         elif method == "Page.lifecycleEvent" and params["name"] == "load" and params["loaderId"] == loader:
             loaded = True
-        if loaded and method.startswith("Network."):
-            quiet_until = time.monotonic() + quiet
-        elif loaded and quiet_until == deadline:
+        if loaded and (method.startswith("Network.") or quiet_until == deadline):
             quiet_until = time.monotonic() + quiet
     lazy_below = set(value(browser, session, LAZY_IMAGES_BELOW))
     paint = value(browser, session, LARGEST_PAINT)
