@@ -147,7 +147,8 @@ TEST_F(AlbumDownloadsTest, AZipKelmoDidNotWriteStays)
     site->set(keys::albumZip, 1);
     run();
     EXPECT_EQ(readBytes(album + kZip), "the user's own");
-    EXPECT_TRUE(prompts.texts().join(u'\n').contains(QStringLiteral("not written over ") + album + kZip)) << prompts.texts();
+    EXPECT_TRUE(prompts.texts().join(u'\n').contains(QStringLiteral("not written over ") + album + kZip))
+        << prompts.texts().join(u'\n').toStdString();
     EXPECT_FALSE(page("index.html").contains(QStringLiteral("album.zip")));
     site->set(keys::albumZip, 0);
     run();
