@@ -293,7 +293,8 @@ void ImageCommands::createAll(Rebuild rebuild, Failed failed, const CleanupGuard
                                .rebuild = rebuild,
                                .leaveOutFailed = failed == Failed::LeftOut,
                                .withProgress = true,
-                               .removeStaleWebImages = true};
+                               .removeStaleWebImages = true,
+                               .downloadCopies = true};
         PictureRun run(m_project, m_prompts, m_failures, sharedGuard ? *sharedGuard : ownGuard.emplace(m_project, m_dataFolder),
                        pixelLimit, allPictures(), work);
         run.run();

@@ -2,10 +2,12 @@
 
 #include "commands/MadeFiles.h"
 #include "core/AlbumProject.h"
+#include "core/ProjectFile.h"
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
 #include "imaging/ExifText.h"
 #include "imaging/WorkerPool.h"
+#include "site/AlbumDownloads.h"
 #include "site/CleanupGuard.h"
 
 #include <QFile>
@@ -32,11 +34,15 @@ PictureRun::PictureRun(AlbumProject &project, Prompts &prompts, PictureReport &f
     , m_doubleNames(project)
     , m_thumbnailSettings(m_settings.thumbnailDigest(work.webImages))
     , m_webImageSettings(m_settings.webImageDigest())
+    , m_downloads(work.downloadCopies && project.style.flag(keys::downloadOriginals))
+    , m_downloadsFolder(DownloadCopiesFolder(project))
+    , m_downloadSettings(project.style.flag(keys::stripGps) ? "copy-without-gps" : "copy")
     , m_thumbnailsRecord(m_settings.thumbnailsFolder())
     , m_ownImagesRecord(NormalizeFolder(m_settings.imagesFolder()) != NormalizeFolder(m_settings.thumbnailsFolder())
                             ? std::optional<WrittenFiles>(std::in_place, m_settings.imagesFolder())
                             : std::nullopt)
     , m_imagesRecord(m_ownImagesRecord ? *m_ownImagesRecord : m_thumbnailsRecord)
+    , m_downloadsRecord(m_downloadsFolder)
     , m_plans(pictures.size())
     , m_made(pictures.size())
     , m_steps(pictures.size())
@@ -63,6 +69,9 @@ void PictureRun::run()
         if (needsWork(k))
             work.push_back(k);
     }
+    // A folder that cannot be made fails each copy with the reason.
+    if (std::any_of(m_plans.cbegin(), m_plans.cend(), [](const Plan &each) { return each.downloadCopy.step == Step::Make; }))
+        (void)MakeFolders(m_downloadsFolder);
     std::size_t booked = 0;
     const auto bookUpTo = [&](std::size_t end) {
         for (; booked < end; ++booked)
@@ -93,6 +102,8 @@ void PictureRun::plan(Plan &plan)
         (m_photoSize ? imaging::WebImageFileName(plan.original, m_settings.jpeg2000()) : FsPath(entry.fileName));
     if (m_work.thumbnails)
         planWithDouble(plan.thumbnail, m_thumbnailsRecord, WrittenKind::Thumbnail, plan, m_thumbnailSettings);
+    if (m_downloads)
+        planDownloadCopy(plan, entry.fileName);
     if (!m_work.webImages)
         return;
     std::error_code code;
@@ -138,12 +149,53 @@ void PictureRun::planWithDouble(Output &single, const WrittenFiles &record, Writ
         single.step = doubled.step;
 }
 
+void PictureRun::planDownloadCopy(Plan &plan, const QString &name)
+{
+    Output &copy = plan.downloadCopy;
+    const QString original = PathText(plan.original);
+    const QString problem = name.isEmpty() ? QStringLiteral("it has no name") : PlainFileNameProblem(name);
+    if (!problem.isEmpty()) {
+        fail(original, QStringLiteral("no copy for download: ") + problem);
+        copy.step = Step::Refused;
+        return;
+    }
+    copy.path = FsPath(m_downloadsFolder + name);
+    if (m_downloadNames.contains(name.toLower())) {
+        fail(original, QStringLiteral("no copy for download: another picture's copy is named ") + name);
+        copy.step = Step::Refused;
+        return;
+    }
+    m_downloadNames.insert(name.toLower());
+    planOutput(copy, m_downloadsRecord, WrittenKind::DownloadCopy, plan, m_downloadSettings);
+    if (copy.step == Step::Make && copy.now.kind != FileStamp::Kind::Missing &&
+        !m_downloadsRecord.wrote(name, WrittenKind::DownloadCopy, copy.now)) {
+        fail(original,
+             QStringLiteral("not written over ") + PathText(copy.path) + QStringLiteral(": the file there is not Kelmo's"));
+        copy.step = Step::Refused;
+    }
+}
+
 void PictureRun::removeStaleFiles()
 {
     if (m_work.removeStaleWebImages)
         removeStaleWebImages();
     if (m_work.thumbnails && !m_doubles)
         removeThumbnailDoubles();
+    if (m_work.downloadCopies)
+        removeStaleDownloadCopies();
+}
+
+void PictureRun::removeStaleDownloadCopies()
+{
+    QSet<QString> wanted;
+    for (const Plan &plan : m_plans) {
+        if (!plan.downloadCopy.path.empty())
+            wanted.insert(PathText(plan.downloadCopy.path.filename()));
+    }
+    for (const QString &name : m_downloadsRecord.names(WrittenKind::DownloadCopy)) {
+        if (!wanted.contains(name))
+            (void)DeleteWrittenFile(m_downloadsFolder, name, WrittenKind::DownloadCopy, m_downloadsRecord, m_guard);
+    }
 }
 
 void PictureRun::removeStaleWebImages()
@@ -183,7 +235,9 @@ bool PictureRun::readsSizes() const
 
 bool PictureRun::needsWork(std::size_t k) const
 {
-    return m_plans[k].thumbnail.step == Step::Make || m_plans[k].webImage.step == Step::Make || readsSizes();
+    const Plan &plan = m_plans[k];
+    return plan.thumbnail.step == Step::Make || plan.webImage.step == Step::Make || plan.downloadCopy.step == Step::Make ||
+        readsSizes();
 }
 
 // On a worker: touches nothing but its own picture's results.
@@ -204,9 +258,11 @@ void PictureRun::make(imaging::ImagingContext &context, std::size_t k)
     // Browsers stand a copied original upright by its tag; the page gives the size they show.
     if (readsSizes())
         made.sizeRead = ReadPictureSize(context, plan.original, m_settings.upright());
+    const bool withoutGps = m_project.style.flag(keys::stripGps);
     if (copy && (!made.sizeRead || made.sizeRead->ok()))
-        made.copyFailure =
-            CopyOriginal(PathText(plan.original), PathText(plan.webImage.path), m_project.style.flag(keys::stripGps)).error;
+        made.copyFailure = CopyOriginal(PathText(plan.original), PathText(plan.webImage.path), withoutGps).error;
+    if (plan.downloadCopy.step == Step::Make)
+        made.downloadFailure = CopyOriginal(PathText(plan.original), PathText(plan.downloadCopy.path), withoutGps).error;
 }
 
 void PictureRun::book(std::size_t k)
@@ -235,9 +291,12 @@ void PictureRun::book(std::size_t k)
             QFile::remove(PathText(plan.webImage.path));
         if (plan.webImage.step == Step::Make && m_photoSize && files.webImageDouble.ok() && !files.webImageDouble.notNeeded)
             QFile::remove(PathText(imaging::DoubleSizeFileName(plan.webImage.path)));
+        if (plan.downloadCopy.step == Step::Make && result.downloadFailure.isEmpty())
+            QFile::remove(PathText(plan.downloadCopy.path));
         return;
     }
     steps.webImage = bookWebImage(k, originalSize);
+    bookDownloadCopy(k);
     if (m_work.webImages && !m_photoSize && originalSize.width > 0)
         m_project.setWebImageSize(plan.index, originalSize.width, originalSize.height);
     if (m_work.exifTexts && needsWork(k))
@@ -325,6 +384,18 @@ FileStep PictureRun::bookWebImage(std::size_t k, imaging::Size originalSize)
                         result.files.webImageDouble);
 }
 
+void PictureRun::bookDownloadCopy(std::size_t k)
+{
+    const Plan &plan = m_plans[k];
+    if (plan.downloadCopy.step != Step::Make)
+        return;
+    if (const QString &failure = m_made[k].downloadFailure; !failure.isEmpty())
+        fail(PathText(plan.original), failure);
+    else
+        m_downloadsRecord.add(PathText(plan.downloadCopy.path.filename()), WrittenKind::DownloadCopy,
+                              MadeFromOutcome(plan.source, m_downloadSettings, {}));
+}
+
 void PictureRun::thumbnailMade(int index, const fs::path &output, imaging::Size original, imaging::Size written)
 {
     ImageEntry &entry = m_project.images[std::size_t(index)];
@@ -369,7 +440,8 @@ FileStep PictureRun::recordDouble(WrittenFiles &record, WrittenKind kind, const 
 void PictureRun::storeRecords()
 {
     const std::pair<WrittenFiles *, QString> records[] = {{&m_thumbnailsRecord, m_settings.thumbnailsFolder()},
-                                                          {&m_imagesRecord, m_settings.imagesFolder()}};
+                                                          {&m_imagesRecord, m_settings.imagesFolder()},
+                                                          {&m_downloadsRecord, m_downloadsFolder}};
     for (const auto &[record, folder] : records) {
         if (const FileResult stored = record->store(); !stored.ok())
             m_failures.addUnstoredRecord(NormalizeFolder(folder) + WrittenFiles::kFileName, stored.error);

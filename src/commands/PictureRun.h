@@ -10,6 +10,7 @@
 #include "site/ThumbnailSizes.h"
 
 #include <QByteArray>
+#include <QSet>
 
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +42,10 @@ struct PictureWork {
     bool withProgress = false;
     // Web images Kelmo wrote that the settings now give no picture go first.
     bool removeStaleWebImages = false;
+    // The copies of the originals that the photo pages' download link leads to, as the project's
+    // switch says: made while it is on (without GPS data under "No GPS"), the ones Kelmo wrote
+    // removed while it is off and when no picture has them any more.
+    bool downloadCopies = false;
 };
 
 // What became of one file of a picture (and of its double, when one is made).
@@ -87,7 +92,7 @@ private:
         int index = 0;
         std::filesystem::path original;
         MadeFrom source;
-        Output thumbnail, webImage;
+        Output thumbnail, webImage, downloadCopy;
         // With the images folder being the photo folder the original is its own web image.
         bool ownWebImage = false;
         bool doubles = false;
@@ -97,6 +102,7 @@ private:
         // The original's size, read for a copy made without a thumbnail.
         std::optional<imaging::PictureOutcome> sizeRead;
         QString copyFailure;
+        QString downloadFailure;
     };
 
     void plan(Plan &plan);
@@ -110,6 +116,11 @@ private:
     void removeStaleFiles();
     void removeStaleWebImages();
     void removeThumbnailDoubles();
+    void removeStaleDownloadCopies();
+    // Refuses a name that could leave the folder, one taken by another picture's copy, and a file
+    // there that Kelmo did not write.
+    void planDownloadCopy(Plan &plan, const QString &name);
+    void bookDownloadCopy(std::size_t k);
     void make(imaging::ImagingContext &context, std::size_t k);
     void book(std::size_t k);
     void noteWarnings(std::size_t k);
@@ -142,11 +153,17 @@ private:
     const DoubleSizeNames m_doubleNames;
     const QByteArray m_thumbnailSettings;
     const QByteArray m_webImageSettings;
+    const bool m_downloads;
+    const QString m_downloadsFolder;
+    const QByteArray m_downloadSettings;
     imaging::AlbumPictureJob m_job;
     // One record per folder, also when thumbnails and web images share theirs.
     WrittenFiles m_thumbnailsRecord;
     std::optional<WrittenFiles> m_ownImagesRecord;
     WrittenFiles &m_imagesRecord;
+    WrittenFiles m_downloadsRecord;
+    // The download copies' names planned so far, in lower case.
+    QSet<QString> m_downloadNames;
     std::vector<Plan> m_plans;
     std::vector<Made> m_made;
     std::vector<PictureFileSteps> m_steps;

@@ -12,7 +12,8 @@
 // time), so a user's file of the same name is never taken for Kelmo's.
 namespace kelmo {
 
-enum class WrittenKind { Thumbnail, WebImage, SiteImage };
+// DownloadCopy: an original's copy for its download link; AlbumZip: the album's zip.
+enum class WrittenKind { Thumbnail, WebImage, SiteImage, DownloadCopy, AlbumZip };
 
 // What a picture file was made from: the original as it was then (size, time), a digest of the
 // settings that shaped the file, and the original's and the file's pixel sizes.

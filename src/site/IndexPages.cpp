@@ -205,6 +205,9 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
     page << QStringLiteral(" </tbody>") << QStringLiteral("</table>");
     if (barPlace == VerticalPlace::Bottom || barPlace == VerticalPlace::Both)
         page << pageNavigationBar(p, n, QStringLiteral("navPagesT"));
+    if (const qint64 size = m_downloads.albumZip(); size >= 0)
+        page << QStringLiteral("<p class=\"download\"><a href=\"") + QLatin1String(kAlbumZipName) +
+                QStringLiteral("\" download>Download all pictures (zip, ") + DownloadSizeText(size) + QStringLiteral(")</a></p>");
     if (s.flag(keys::copyrightOnAllPages))
         page << copyrightBlock(false);
     if (extra && extraPlace == ExtraPlace::End)

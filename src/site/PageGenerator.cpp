@@ -10,6 +10,7 @@ PageGenerator::PageGenerator(const AlbumProject &project, const ThumbnailSizes &
     : m_project(project)
     , m_thumbnails(thumbnails)
     , m_settings(settings)
+    , m_downloads(project)
 {
     // "my.index.html" is "my.index" and "html": only the last dot starts the extension.
     const QString name = project.style.text(keys::indexFileName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StyleRegistry.h"
+#include "site/AlbumDownloads.h"
 #include "site/NavigationButtons.h"
 #include "site/PagePieces.h"
 #include "site/ThumbnailSizes.h"
@@ -58,6 +59,8 @@ public:
     // The own first page's name as the pages use it: the file name of "ohtmlf", or "[none]".
     QString ownPageName() const { return m_ownPageName; }
     void setOwnPageName(const QString &name) { m_ownPageName = name; }
+    // The downloads' records as they are now, after a run wrote its downloads.
+    void readDownloads() { m_downloads = MadeDownloads(m_project); }
     QStringList frameset() const;
     QStringList menuPage(const PhotoPageWriter &writePhoto = {}) const;
 
@@ -116,6 +119,7 @@ private:
     QString m_ownPageName;
     // Only while the album serves high-density screens.
     std::optional<MadeDoubles> m_doubles;
+    MadeDownloads m_downloads;
 };
 
 }

@@ -178,6 +178,10 @@ QStringList PageGenerator::photoPage(int i, int p) const
 
     if (bars && (barPlace == VerticalPlace::Bottom || barPlace == VerticalPlace::Both))
         page << photoNavigationBar(i, p, 1);
+    if (const qint64 size = m_downloads.originalCopy(i); size >= 0)
+        page << QStringLiteral("<p class=\"download\"><a href=\"") + QLatin1String(kDownloadCopiesFolder) + u'/' +
+                UrlEncodedName(image.fileName, true) + QStringLiteral("\" download>Download the original</a> (") +
+                DownloadSizeText(size) + QStringLiteral(")</p>");
     const QString longText = image.descriptions.heldLongDescription();
     if (s.flag(keys::addLongDescriptions) && !s.flag(keys::exifInsteadOfLongDescription) && !longText.isEmpty())
         page << QStringLiteral("<!-- begin long description -->")

@@ -7,6 +7,7 @@
 #include "core/Prompts.h"
 #include "core/TextUtils.h"
 #include "core/WrittenFiles.h"
+#include "site/AlbumDownloads.h"
 #include "site/CleanupGuard.h"
 #include "site/PageGenerator.h"
 
@@ -323,6 +324,10 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
         ownPhotoPages.emplace(imagesFolder, guard, photoNames);
     PageFolder &photoPages = ownPhotoPages ? *ownPhotoPages : albumPages;
     copyImages(project, albumFolder, run.dataFolder, guard, run.prompts, result);
+    // The index pages link the zip with its size.
+    if (const FileResult zipped = UpdateAlbumZip(project, guard); !zipped.ok())
+        run.prompts.warn(zipped.error);
+    generator.readDownloads();
     if (!options.htmlOnly && !writeStylesheet(generator, albumFolder, run.prompts, result))
         return result;
 

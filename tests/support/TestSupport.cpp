@@ -77,6 +77,16 @@ kelmo::AlbumProject makeProject(const QString &albumFolder, const QStringList &o
     return project;
 }
 
+QString ToolOutput(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    const bool finished = tool.waitForFinished(30000);
+    EXPECT_TRUE(finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0)
+        << program.toStdString() << ": " << tool.readAllStandardError().toStdString();
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
 CliRun runCli(const QStringList &args, const QString &userDataFolder, const QByteArray &input)
 {
     QProcess process;

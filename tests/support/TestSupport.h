@@ -56,6 +56,9 @@ struct CliRun {
 };
 CliRun runCli(const QStringList &args, const QString &userDataFolder, const QByteArray &input = {});
 
+// What a real tool (exiv2, unzip) writes to its standard output; one that fails fails the test.
+QString ToolOutput(const QString &program, const QStringList &arguments);
+
 // The child of parent with the object name; a missing one fails the test.
 template <class T> T *child(const QObject &parent, const char *name)
 {
