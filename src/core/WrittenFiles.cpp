@@ -39,7 +39,7 @@ QByteArray madeFromField(const MadeFrom &from)
     return field;
 }
 
-const char *const kKindNames[] = {"thumbnail", "web-image", "site-image"};
+const char *const kKindNames[] = {"thumbnail", "web-image", "site-image", "site-file"};
 
 }
 

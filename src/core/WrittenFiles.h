@@ -12,7 +12,8 @@
 // time), so a user's file of the same name is never taken for Kelmo's.
 namespace kelmo {
 
-enum class WrittenKind { Thumbnail, WebImage, SiteImage };
+// SiteFile: a file of the album folder other than a picture or a page (the sitemap).
+enum class WrittenKind { Thumbnail, WebImage, SiteImage, SiteFile };
 
 // What a picture file was made from: the original as it was then (size, time), a digest of the
 // settings that shaped the file, and the original's and the file's pixel sizes.
