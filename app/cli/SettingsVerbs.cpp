@@ -6,6 +6,7 @@
 #include "core/AppInfo.h"
 #include "core/FileUtils.h"
 #include "core/TextUtils.h"
+#include "site/AlbumAddress.h"
 
 #include <QFileInfo>
 
@@ -108,6 +109,12 @@ bool applyGiven(StyleSettings &style, StyleKey key, const QString &given, const 
     return style.storedText(key).compare(value, caseMatters ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
+// A text the row's type takes yet the value's own rules refuse, with the reason; empty when none.
+QString valueRefusal(StyleKey key, const QString &given)
+{
+    return key == keys::albumAddress ? AlbumAddressRefusal(given) : QString();
+}
+
 struct Assignment {
     QString text;
     StyleKey key;
@@ -208,7 +215,10 @@ int VerbSet(CliContext &context)
     StyleSettings style = album.project.style;
     bool allTaken = true;
     for (const Assignment &assignment : *assignments) {
-        if (!applyGiven(style, assignment.key, assignment.value, album.rules)) {
+        if (const QString refusal = valueRefusal(assignment.key, assignment.value); !refusal.isEmpty()) {
+            context.prompts.error(refusal);
+            allTaken = false;
+        } else if (!applyGiven(style, assignment.key, assignment.value, album.rules)) {
             context.prompts.error(
                 QStringLiteral("\"%1\" is refused: %2 takes %3")
                     .arg(assignment.text, nameOf(assignment.key), expectedValue(assignment.key.info(), album.rules)));

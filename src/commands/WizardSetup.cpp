@@ -75,9 +75,7 @@ FileResult WizardDefaults::write(const QString &path) const
 QString HomepageRefusal(const QString &homepage)
 {
     const QString address = TrimText(homepage);
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (address.isEmpty() || (url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty()))
+    if (address.isEmpty() || IsAbsoluteWebAddress(address))
         return {};
     return QStringLiteral("Cannot link to the home page:\n") + address +
         QStringLiteral("\nit is not an absolute http:// or https:// address");

@@ -1,5 +1,7 @@
 #include "core/TextUtils.h"
 
+#include <QUrl>
+
 namespace kelmo {
 
 namespace {
@@ -49,6 +51,13 @@ QString PrintableText(const QString &text)
             c = QLatin1Char('?');
     }
     return printable;
+}
+
+bool IsAbsoluteWebAddress(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
 int PosOf(const QString &search, const QString &text)

@@ -13,6 +13,9 @@ QString TrimText(const QString &text);
 // for text from outside that is shown or printed.
 QString PrintableText(const QString &text);
 
+// Whether the text is an absolute http:// or https:// address with a host, as it stands (not trimmed).
+bool IsAbsoluteWebAddress(const QString &address);
+
 // 1-based position of the first occurrence of search in text; 0 when absent or either is empty.
 int PosOf(const QString &search, const QString &text);
 

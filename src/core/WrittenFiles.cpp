@@ -39,7 +39,7 @@ QByteArray madeFromField(const MadeFrom &from)
     return field;
 }
 
-const char *const kKindNames[] = {"thumbnail", "web-image", "site-image", "download-copy", "album-zip"};
+const char *const kKindNames[] = {"thumbnail", "web-image", "site-image", "download-copy", "album-zip", "site-file"};
 
 }
 

@@ -12,8 +12,9 @@
 // time), so a user's file of the same name is never taken for Kelmo's.
 namespace kelmo {
 
-// DownloadCopy: an original's copy for its download link; AlbumZip: the album's zip.
-enum class WrittenKind { Thumbnail, WebImage, SiteImage, DownloadCopy, AlbumZip };
+// DownloadCopy: an original's copy for its download link; AlbumZip: the album's zip; SiteFile: a
+// file of the album folder other than a picture or a page (the sitemap).
+enum class WrittenKind { Thumbnail, WebImage, SiteImage, DownloadCopy, AlbumZip, SiteFile };
 
 // What a picture file was made from: the original as it was then (size, time), a digest of the
 // settings that shaped the file, and the original's and the file's pixel sizes.

@@ -35,8 +35,9 @@ QStringList PageGenerator::frameset() const
         << HtmlStartTag(language()) + QStringLiteral("<head>");
     if (m_settings.addCharSet)
         page << CharSetLine(m_settings.charSet);
-    page << GeneratorLine() << QStringLiteral("<title>") + EncodeText(s.text(keys::indexTitle)) + QStringLiteral("</title>")
-         << QStringLiteral("</head>");
+    const QString title = EncodeText(s.text(keys::indexTitle));
+    page << GeneratorLine() << QStringLiteral("<title>") + title + QStringLiteral("</title>")
+         << sharingLines(UrlEncodedName(indexPageName(0), true), title, title, 0) << QStringLiteral("</head>");
     page << (menuLeft ? QStringLiteral("<frameset cols=\"") + width + QStringLiteral(",*\" ")
                       : QStringLiteral("<frameset cols=\"*,") + width + QStringLiteral("\" ")) +
             kFrameLook + u'>';
@@ -67,6 +68,7 @@ QStringList PageGenerator::menuPage(const PhotoPageWriter &writePhoto) const
 
     QStringList page = pageHead();
     page << QStringLiteral("<title>Menu</title>")
+         << sharingLines(QStringLiteral("menu.html"), QStringLiteral("Menu"), EncodeText(s.text(keys::indexTitle)), 0)
          << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">") << QStringLiteral("</head>")
          << QStringLiteral("<body class=\"bodyTP\">");
     if (s.flag(keys::menuAddTitle))

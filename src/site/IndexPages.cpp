@@ -156,10 +156,10 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
     const auto extraPlace = s.choice<ExtraPlace>(keys::extraCodePlace);
     const int pictures = pictureCount();
 
+    const QString pageTitle = p == 0 ? title : title + QStringLiteral(" #") + QString::number(p + 1);
     QStringList page = pageHead();
-    page << (p == 0 ? QStringLiteral("<title>") + title + QStringLiteral("</title>")
-                    : QStringLiteral("<title>") + title + QStringLiteral(" #") + QString::number(p + 1) +
-                     QStringLiteral("</title>"));
+    page << QStringLiteral("<title>") + pageTitle + QStringLiteral("</title>");
+    page << sharingLines(UrlEncodedName(indexPageName(p), true), pageTitle, title, first);
     page << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">") << QStringLiteral("</head>")
          << QStringLiteral("<body class=\"bodyTP\">");
     if (navigation == PageNavigation::Buttons && (barPlace == VerticalPlace::Top || barPlace == VerticalPlace::Both))

@@ -21,6 +21,7 @@ PageGenerator::PageGenerator(const AlbumProject &project, const ThumbnailSizes &
     m_ownPageName = ownPage == QLatin1String(kNone) ? ownPage : FileNameOf(ownPage);
     if (project.style.flag(keys::highDensityImages))
         m_doubles.emplace(project);
+    m_address = AlbumAddress::of(project.style.text(keys::albumAddress));
 }
 
 int PageGenerator::pictureCount() const
@@ -57,9 +58,53 @@ QString PageGenerator::language() const
 // needs most.
 QString PageGenerator::pictureAltText(int picture) const
 {
-    const QString description = shortDescription(picture);
-    const QString text = descriptionIsName(picture, description) ? EncodeText(description) : PlainTextAttribute(description);
+    const QString text = plainAttribute(picture, shortDescription(picture));
     return text.isEmpty() ? EncodeText(m_project.images[std::size_t(picture)].fileName) : text;
+}
+
+QString PageGenerator::plainAttribute(int picture, const QString &description) const
+{
+    return descriptionIsName(picture, description) ? EncodeText(description) : PlainTextAttribute(description);
+}
+
+QString PageGenerator::photoPagePath(int picture) const
+{
+    return QStringLiteral("images/foto") + QString::number(picture) + QStringLiteral(".html");
+}
+
+QString PageGenerator::sharedDescription(int picture, const QString &description) const
+{
+    const QString text = plainAttribute(picture, description);
+    return text.isEmpty() ? EncodeText(m_project.style.text(keys::indexTitle)) : text;
+}
+
+// Absolute addresses are always percent-encoded: a space would end them where they are read.
+QStringList PageGenerator::sharingLines(const QString &path, const QString &title, const QString &description, int picture) const
+{
+    if (!m_address)
+        return {};
+    SharedPage page;
+    page.path = path;
+    page.title = title;
+    page.description = description;
+    if (picture >= 0 && picture < pictureCount()) {
+        page.imagePath = QStringLiteral("images/") + UrlEncodedName(m_project.images[std::size_t(picture)].webImageName, true);
+        page.imageWidth = m_project.webImageWidth(picture).toInt();
+        page.imageHeight = m_project.webImageHeight(picture).toInt();
+    }
+    return m_address->headLines(page);
+}
+
+QStringList PageGenerator::sitemap(const QStringList &albumPages) const
+{
+    if (!m_address)
+        return {};
+    QStringList paths;
+    for (const QString &name : albumPages)
+        paths << UrlEncodedName(name, true);
+    for (int picture = 0; picture < pictureCount(); ++picture)
+        paths << photoPagePath(picture);
+    return m_address->sitemap(paths);
 }
 
 QString PageGenerator::cellCaption(int picture, bool descriptions) const

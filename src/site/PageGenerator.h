@@ -2,6 +2,7 @@
 
 #include "core/StyleRegistry.h"
 #include "site/AlbumDownloads.h"
+#include "site/AlbumAddress.h"
 #include "site/NavigationButtons.h"
 #include "site/PagePieces.h"
 #include "site/ThumbnailSizes.h"
@@ -64,6 +65,10 @@ public:
     QStringList frameset() const;
     QStringList menuPage(const PhotoPageWriter &writePhoto = {}) const;
 
+    // The sitemap of the album pages named (index pages or the frameset) and every photo page;
+    // empty without a usable album address.
+    QStringList sitemap(const QStringList &albumPages) const;
+
 private:
     // The Screens switches.
     bool phonePages() const;
@@ -73,6 +78,15 @@ private:
     QString footerLine() const;
     // The alternative text of a picture's images, for its attribute.
     QString pictureAltText(int picture) const;
+    // A description as plain text for an attribute (see descriptionIsName).
+    QString plainAttribute(int picture, const QString &description) const;
+    // With an album address, the head lines that name the page at path (URL-encoded, from the album
+    // folder) and what a link to it shows: its title and description (attribute-encoded) and the
+    // web image of picture (none below 0).
+    QStringList sharingLines(const QString &path, const QString &title, const QString &description, int picture) const;
+    QString photoPagePath(int picture) const;
+    // A photo page's description for its shared link; the album's title where it has none.
+    QString sharedDescription(int picture, const QString &description) const;
     // With phone pages, a copy of the short description inside the thumbnail cell, shown in place
     // of the description row where the thumbnail rows wrap.
     QString cellCaption(int picture, bool descriptions) const;
@@ -120,6 +134,7 @@ private:
     // Only while the album serves high-density screens.
     std::optional<MadeDoubles> m_doubles;
     MadeDownloads m_downloads;
+    std::optional<AlbumAddress> m_address;
 };
 
 }

@@ -145,9 +145,16 @@ QStringList PageGenerator::photoPage(int i, int p) const
     const bool bars = s.flag(keys::addNavigation) && (!framed || s.flag(keys::menuNavigation));
     const auto barPlace = s.choice<VerticalPlace>(keys::navigationPlace);
 
+    const QString pageTitle = EncodeText(shortText);
+    const QString longText = image.descriptions.heldLongDescription();
+    const bool showsLongText =
+        s.flag(keys::addLongDescriptions) && !s.flag(keys::exifInsteadOfLongDescription) && !longText.isEmpty();
     QStringList page = pageHead();
-    page << QStringLiteral("<title>") + EncodeText(shortText) + QStringLiteral("</title>")
-         << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"../maincss.css\">");
+    page << QStringLiteral("<title>") + pageTitle + QStringLiteral("</title>");
+    // A shared link tells no more than the page does.
+    if (m_address)
+        page << sharingLines(photoPagePath(i), pageTitle, sharedDescription(i, showsLongText ? longText : shortText), i);
+    page << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"../maincss.css\">");
     if (keyboardPages())
         page << keyboardLines(i, p);
     page << QStringLiteral("</head><body class=\"bodyPP\">");
@@ -182,8 +189,7 @@ QStringList PageGenerator::photoPage(int i, int p) const
         page << QStringLiteral("<p class=\"download\"><a href=\"") + QLatin1String(kDownloadCopiesFolder) + u'/' +
                 UrlEncodedName(image.fileName, true) + QStringLiteral("\" download>Download the original</a> (") +
                 DownloadSizeText(size) + QStringLiteral(")</p>");
-    const QString longText = image.descriptions.heldLongDescription();
-    if (s.flag(keys::addLongDescriptions) && !s.flag(keys::exifInsteadOfLongDescription) && !longText.isEmpty())
+    if (showsLongText)
         page << QStringLiteral("<!-- begin long description -->")
              << QStringLiteral("<div class=\"longPP\">") + descriptionText(i, longText) + QStringLiteral("</div>")
              << QStringLiteral("<!-- end long description -->");

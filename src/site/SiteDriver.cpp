@@ -164,14 +164,24 @@ int picturesPerIndexPage(const AlbumProject &project)
     return std::max(1, project.style.integer(keys::indexColumns) * project.style.integer(keys::indexRows));
 }
 
+// The index pages a run writes, in order; of a framed album, the frameset.
+QStringList albumPageList(const PageGenerator &generator, const AlbumProject &project, bool framed, int pageCount)
+{
+    if (framed)
+        return {generator.indexPageName(0)};
+    QStringList names;
+    for (int p = firstIndexPage(project); p < pageCount; ++p)
+        names << generator.indexPageName(p);
+    return names;
+}
+
 // The pages a run writes into the album folder and into the images folder.
 QSet<QString> albumPageNames(const PageGenerator &generator, const AlbumProject &project, bool framed, int pageCount)
 {
+    const QStringList pages = albumPageList(generator, project, framed, pageCount);
+    QSet<QString> names(pages.cbegin(), pages.cend());
     if (framed)
-        return {generator.indexPageName(0), QStringLiteral("menu.html")};
-    QSet<QString> names;
-    for (int p = firstIndexPage(project); p < pageCount; ++p)
-        names.insert(generator.indexPageName(p));
+        names.insert(QStringLiteral("menu.html"));
     return names;
 }
 
@@ -267,6 +277,35 @@ bool writeIndexPages(const PageGenerator &generator, const AlbumProject &project
     return true;
 }
 
+// The sitemap is Kelmo's only while the folder's record says so: a file of its name that Kelmo did
+// not write is left alone, and the sitemap Kelmo wrote goes once the album has no address.
+void updateSitemap(const PageGenerator &generator, const QStringList &albumPages, const QString &albumFolder,
+                   const CleanupGuard &guard, Prompts &prompts)
+{
+    const QString name = QLatin1String(kSitemapName);
+    const QString path = albumFolder + name;
+    WrittenFiles written(albumFolder);
+    const QStringList lines = generator.sitemap(albumPages);
+    FileResult stored = FileResult::success();
+    if (lines.isEmpty()) {
+        if (DeleteWrittenFile(albumFolder, name, WrittenKind::SiteFile, written, guard))
+            stored = written.store();
+    } else if (const FileStamp own = StampOf(path, Links::Keep);
+               own.kind != FileStamp::Kind::Missing && (!written.wrote(name, WrittenKind::SiteFile) || guard.sparesFile(path))) {
+        prompts.warn(QStringLiteral("The sitemap is not written over ") + path +
+                     QStringLiteral(": the file there is not Kelmo's"));
+    } else if (const QByteArray bytes = PageBytes(lines); !FileHolds(path, bytes, own)) {
+        if (const FileResult replaced = ReplaceFile(path, bytes); !replaced.ok()) {
+            prompts.warn(FailureMessage(QStringLiteral("Cannot write the sitemap"), path, replaced.error));
+            return;
+        }
+        written.add(name, WrittenKind::SiteFile);
+        stored = written.store();
+    }
+    if (!stored.ok())
+        prompts.warn(stored.error);
+}
+
 bool writeFramedAlbum(const PageGenerator &generator, PageFiles &files, ProgressScope &progress)
 {
     if (!files.write(generator.indexPageName(0), generator.frameset()))
@@ -302,6 +341,8 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
         run.prompts.inform(QStringLiteral("Load a project or save your new project"));
         return result;
     }
+    if (const QString refusal = AlbumAddressRefusal(project.style.text(keys::albumAddress)); !refusal.isEmpty())
+        run.prompts.warn(refusal + QStringLiteral("\nThe pages get no sharing tags and the album no sitemap."));
 
     ProgressScope progress(run.prompts);
     const QString albumFolder = folderOf(project, keys::albumFolder);
@@ -335,6 +376,8 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
     result.ok = framed ? writeFramedAlbum(generator, files, progress)
                        : writeIndexPages(generator, project, files, progress, result, run.prompts);
     files.reportFailures();
+    if (result.ok)
+        updateSitemap(generator, albumPageList(generator, project, framed, result.pageCount), albumFolder, guard, run.prompts);
     return result;
 }
 

@@ -125,6 +125,7 @@ TEST_F(SettingsVerbsTest, SetStoresValuesByTheLoadersRules)
         {"Options.tMap=ELSEWHERE", "Options.tMap", path("elsewhere/thumbs/")},
         {"MainPage.ImTP=BACKGROUND", "MainPage.ImTP", path("background.jpg")},
         {"PhotoPage.ImPP=[none]", "PhotoPage.ImPP", "[none]"},
+        {"albumAddress= https://photos.example.org/walk ", "Screens.albumUrl", "https://photos.example.org/walk"},
     };
     QStringList args{"set", projectFile()};
     for (const auto &c : cases) {
@@ -166,6 +167,10 @@ TEST_F(SettingsVerbsTest, OneRefusedValueChangesNothing)
         {"Options.cName=x", "There is no setting \"Options.cName\""},
         {"MainPage.theme=Sandstone", "MainPage.theme follows the project's theme; apply-theme changes it"},
         {"MainPage.col", "Expected SECTION.KEY=VALUE or NAME=VALUE, not \"MainPage.col\""},
+        {"Screens.albumUrl=javascript:alert(1)",
+         "Cannot use the album address:\njavascript:alert(1)\nit is not an absolute http:// or https:// address"},
+        {"albumAddress=https://photos.example.org/our walk/",
+         "Cannot use the album address:\nhttps://photos.example.org/our walk/\nit holds spaces, quotes or control characters"},
     };
     for (const auto &c : cases) {
         const CliRun run = cli({"set", projectFile(), "MainPage.row=2", c.assignment});

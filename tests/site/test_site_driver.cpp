@@ -222,6 +222,57 @@ TEST_F(SiteDriverTest, PagesThatComeOutTheSameStay)
     }
 }
 
+// The sitemap is written only with an album address, and only over Kelmo's own: a user's file of
+// its name is neither replaced nor removed.
+TEST_F(SiteDriverTest, SitemapOnlyWithAnAddressAndOnlyKelmosOwn)
+{
+    makeSite(2, {"pic0.jpg", "my pic.jpg"});
+    const QString sitemap = album + QStringLiteral("sitemap.xml");
+    const auto runWith = [&](const char *address) {
+        site->set(keys::albumAddress, QString::fromUtf8(address));
+        prompts.shown.clear();
+        EXPECT_TRUE(run().ok) << address;
+    };
+    runWith("https://example.org/walk");
+    EXPECT_EQ(readBytes(sitemap),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                         "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n"
+                         "<url><loc>https://example.org/walk/index.html</loc></url>\r\n"
+                         "<url><loc>https://example.org/walk/images/foto0.html</loc></url>\r\n"
+                         "<url><loc>https://example.org/walk/images/foto1.html</loc></url>\r\n"
+                         "</urlset>\r\n"));
+    EXPECT_TRUE(readBytes(album + QStringLiteral("images/foto1.html"))
+                    .contains("<meta property=\"og:image\" content=\"https://example.org/walk/images/my%20pic.jpg\">"));
+    EXPECT_TRUE(unresolvedLinks().isEmpty()) << unresolvedLinks().join(u'\n').toStdString();
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.texts().join(u'\n').toStdString();
+
+    // A refused address: one warning naming it, no tags, and the sitemap Kelmo wrote goes.
+    runWith("javascript:alert(1)");
+    EXPECT_EQ(prompts.texts(),
+              QStringList({"Cannot use the album address:\njavascript:alert(1)\nit is not an absolute "
+                           "http:// or https:// address\nThe pages get no sharing tags and the album "
+                           "no sitemap."}));
+    EXPECT_FALSE(QFileInfo::exists(sitemap));
+    EXPECT_FALSE(readBytes(album + QStringLiteral("index.html")).contains("og:"));
+
+    // Edited by the user since, it is theirs: kept when the address is cleared, not written over.
+    runWith("https://example.org/walk/");
+    writeBytes(sitemap, "edited by the user");
+    runWith("");
+    EXPECT_EQ(readBytes(sitemap), QByteArray("edited by the user"));
+    runWith("https://example.org/walk/");
+    EXPECT_EQ(readBytes(sitemap), QByteArray("edited by the user"));
+    EXPECT_EQ(prompts.texts(), QStringList({"The sitemap is not written over " + sitemap + ": the file there is not Kelmo's"}));
+
+    // Nor through a link to a file elsewhere.
+    QFile::remove(sitemap);
+    writeBytes(path(QStringLiteral("users.xml")), "the user's");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("users.xml")), sitemap));
+    runWith("https://example.org/walk/");
+    EXPECT_TRUE(QFileInfo(sitemap).isSymLink());
+    EXPECT_EQ(readBytes(path(QStringLiteral("users.xml"))), QByteArray("the user's"));
+}
+
 TEST_F(SiteDriverTest, NoProjectEmptyProjectAndStylesheetOnly)
 {
     makeSite(0);
