@@ -155,6 +155,8 @@ QStringList PageGenerator::photoPage(int i, int p) const
     if (m_address)
         page << sharingLines(photoPagePath(i), pageTitle, sharedDescription(i, showsLongText ? longText : shortText), i);
     page << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"../maincss.css\">");
+    if (viewerPages())
+        page << viewerLinks(QStringLiteral("../"));
     if (keyboardPages())
         page << keyboardLines(i, p);
     page << QStringLiteral("</head><body class=\"bodyPP\">");
@@ -174,6 +176,8 @@ QStringList PageGenerator::photoPage(int i, int p) const
     QString picture = QStringLiteral("<img src=\"") + urlName(image.webImageName) + QStringLiteral("\"") + doubled +
         QStringLiteral(" width=\"") + EncodeText(m_project.webImageWidth(i)) + QStringLiteral("\" height=\"") +
         EncodeText(m_project.webImageHeight(i)) + QStringLiteral("\" border=\"0\"");
+    if (viewerPages())
+        picture += QStringLiteral(" data-pic=\"") + QString::number(i) + u'"';
     if (accessibleText())
         picture += QStringLiteral(" alt=\"") + pictureAltText(i) + u'"';
     else if (i < pictureCount() - 1)
@@ -202,7 +206,10 @@ QStringList PageGenerator::photoPage(int i, int p) const
         page << thumbnailStrip(i);
     if (s.flag(keys::copyrightOnAllPages))
         page << copyrightBlock(true);
-    page << footerLine() << QStringLiteral("</body></html>");
+    page << footerLine();
+    if (viewerPages())
+        page << viewerScripts(QStringLiteral("../"));
+    page << QStringLiteral("</body></html>");
     return page;
 }
 

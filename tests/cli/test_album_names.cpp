@@ -51,7 +51,8 @@ TEST_F(AlbumNamesTest, NewMakesTheWholeAlbumSafelyAndLaterRunsMakeItAgain)
     const QString project = made.out.trimmed();
 
     const QMap<QString, QByteArray> first = pagesOf(album);
-    EXPECT_EQ(first.size(), 2 + kNames.size()) << QStringList(first.keys()).join(u' ').toStdString();
+    // The index page, the stylesheet, the viewer's two stylesheets and a photo page each.
+    EXPECT_EQ(first.size(), 4 + kNames.size()) << QStringList(first.keys()).join(u' ').toStdString();
     EXPECT_EQ(UnresolvedLinks(album), QStringList());
     EXPECT_EQ(ForeignMarkup(album), QStringList());
     // The names are there, as text: a new project shows no description that only repeats its
