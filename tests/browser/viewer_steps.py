@@ -10,9 +10,11 @@ phone at device scale 3; "scripts": false runs with JavaScript disabled. Steps:
   {"swipe": "left"|"right"}  drag across the middle of the screen
   {"zoom": true}         double-tap the middle of the screen (a click with a mouse)
   {"reload": true}, {"back": true}
-Prints one JSON object per run: {"states": [one per step], "errors": [the console's errors and exceptions]}.
-A state: {"href", "open", "counter", "image" (the shown picture's file), "box" (its place), "zoomed", "caption",
-"innerWidth", "innerHeight", "clientWidth", "scrollWidth"}.
+  {"wait": SECONDS}      let the page run on its own
+Prints one JSON object per run: {"states": [one per step], "errors": [the console's errors and exceptions],
+"failed": the step that could not be played and why, after which the run stops}.
+A state: {"href", "open", "counter", "image" (the shown picture's file), "box" (its place), "zoomed", "playing" (the slideshow),
+"caption", "innerWidth", "innerHeight", "clientWidth", "scrollWidth"}.
 """
 import json
 import os
@@ -36,6 +38,7 @@ STATE = r"""(() => {
     loaded: image ? image.complete : true,
     box: r ? {left: r.left, top: r.top, width: r.width, height: r.height} : null,
     zoomed: !!viewer && viewer.classList.contains('pswp--zoomed-in'),
+    playing: !!viewer && !!viewer.querySelector('[aria-pressed="true"]'),
     caption: text('.pswp__kelmo-caption'),
     innerWidth: innerWidth, innerHeight: innerHeight, clientWidth: root.clientWidth, scrollWidth: root.scrollWidth
   });
@@ -157,6 +160,8 @@ class Visitor:
         elif "back" in step:
             history = self.send("Page.getNavigationHistory", {})
             self.send("Page.navigateToHistoryEntry", {"entryId": history["entries"][history["currentIndex"] - 1]["id"]})
+        elif "wait" in step:
+            time.sleep(step["wait"])
         return self.settled()
 
 
@@ -176,9 +181,15 @@ def run(browser, job):
     browser.call("Emulation.setScriptExecutionDisabled", {"value": not job.get("scripts", True)}, session=session)
     browser.errors = []
     visitor = Visitor(browser, session, touch)
-    states = [visitor.play(step) for step in job["steps"]]
+    states, failed = [], ""
+    for step in job["steps"]:
+        try:
+            states.append(visitor.play(step))
+        except RuntimeError as failure:
+            failed = "%s: %s" % (json.dumps(step), str(failure)[:300])
+            break
     browser.call("Target.closeTarget", {"targetId": target})
-    return {"states": states, "errors": browser.errors}
+    return {"states": states, "errors": browser.errors, "failed": failed}
 
 
 def run_all(browser, blank_tab, jobs):
