@@ -11,6 +11,7 @@
 static void registerShippedResources()
 {
     Q_INIT_RESOURCE(shipped);
+    Q_INIT_RESOURCE(viewer);
 }
 
 namespace kelmo {
@@ -33,6 +34,13 @@ int InstallShippedData(const QString &dataFolder)
             ++written;
     }
     return written;
+}
+
+QByteArray ViewerFile(const QString &name)
+{
+    registerShippedResources();
+    QFile file(QStringLiteral(":/viewer/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }

@@ -160,8 +160,10 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
     page << (p == 0 ? QStringLiteral("<title>") + title + QStringLiteral("</title>")
                     : QStringLiteral("<title>") + title + QStringLiteral(" #") + QString::number(p + 1) +
                      QStringLiteral("</title>"));
-    page << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">") << QStringLiteral("</head>")
-         << QStringLiteral("<body class=\"bodyTP\">");
+    page << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">");
+    if (viewerPages())
+        page << viewerLinks(QString());
+    page << QStringLiteral("</head>") << QStringLiteral("<body class=\"bodyTP\">");
     if (navigation == PageNavigation::Buttons && (barPlace == VerticalPlace::Top || barPlace == VerticalPlace::Both))
         page << pageNavigationBar(p, n, QStringLiteral("navPagesB"));
     if (s.flag(keys::indexAddTitle)) {
@@ -209,7 +211,10 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
         page << copyrightBlock(false);
     if (extra && extraPlace == ExtraPlace::End)
         page << extraDataBlock(false);
-    page << footerLine() << QStringLiteral("</body>") << QStringLiteral("</html>");
+    page << footerLine();
+    if (viewerPages())
+        page << viewerScripts(QString());
+    page << QStringLiteral("</body>") << QStringLiteral("</html>");
     return page;
 }
 

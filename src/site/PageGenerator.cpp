@@ -159,7 +159,9 @@ NavigationButtons PageGenerator::buttons() const
 QString PageGenerator::thumbnailCell(int picture, bool lazy) const
 {
     const QSize size = m_thumbnails.sizeOf(picture);
-    const QString target = isFramed() ? QStringLiteral(".html\" target=\"main_screen\">") : QStringLiteral(".html\">");
+    const QString target = isFramed() ? QStringLiteral(".html\" target=\"main_screen\">")
+        : viewerPages()               ? QStringLiteral(".html\" data-pic=\"") + QString::number(picture) + QStringLiteral("\">")
+                                      : QStringLiteral(".html\">");
     return QStringLiteral("<a href=\"./images/foto") + QString::number(picture) + target +
         QStringLiteral("<img src=\"./thumbs/") + thumbnailName(picture) + QStringLiteral("\"") +
         thumbnailSet(QStringLiteral("./thumbs/"), picture) + QStringLiteral(" title=\"") +

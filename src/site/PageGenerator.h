@@ -61,6 +61,11 @@ public:
     QStringList frameset() const;
     QStringList menuPage(const PhotoPageWriter &writePhoto = {}) const;
 
+    // The photo viewer goes with the pages while it is on and the album is not framed.
+    bool viewerPages() const;
+    // The album's pictures for the viewer, as the script "window.kelmoAlbum = {...};".
+    QString albumListScript() const;
+
 private:
     // The Screens switches.
     bool phonePages() const;
@@ -107,6 +112,13 @@ private:
     QStringList extraDataBlock(bool inMenu) const;
     // The copyright text as a paragraph between markers; photo pages write the paragraph on one line.
     QStringList copyrightBlock(bool paragraphOnOneLine) const;
+    // One picture of the album's list, a JSON object.
+    QString viewerItem(int picture) const;
+    // The viewer's stylesheets for the head and its scripts for the end of the body; up is the
+    // path from the page to the album folder. The index pages (up empty) carry the album's list
+    // inline; the photo pages load it from kelmo-album.js.
+    QStringList viewerLinks(const QString &up) const;
+    QStringList viewerScripts(const QString &up) const;
 
     const AlbumProject &m_project;
     const ThumbnailSizes &m_thumbnails;

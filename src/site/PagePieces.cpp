@@ -107,6 +107,29 @@ QString UrlEncodedName(const QString &fileName, bool urlEncode)
     return QString::fromLatin1(QUrl::toPercentEncoding(fileName, keep));
 }
 
+QString JsonString(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    const auto escaped = [&](char16_t unit) { out += QStringLiteral("\\u%1").arg(unsigned(unit), 4, 16, QLatin1Char('0')); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            escaped(unit);
+            escaped(text[++i].unicode());
+        } else if (QChar::isSurrogate(unit)) {
+            escaped(u'\uFFFD');
+        } else if (unit == u'"' || unit == u'\\') {
+            out += u'\\';
+            out += QChar(unit);
+        } else if (unit < 0x20 || unit >= 0x7F || unit == u'<' || unit == u'>' || unit == u'&') {
+            escaped(unit);
+        } else {
+            out += QChar(unit);
+        }
+    }
+    return out + u'"';
+}
+
 QString DoubleSizeName(const QString &fileName)
 {
     return PathText(imaging::DoubleSizeFileName(FsPath(fileName)));

@@ -55,6 +55,11 @@ QString UrlEncodedName(const QString &fileName, bool urlEncode);
 // unquoted url() or be rewritten by the stylesheet's clean-up.
 QString CssUrlName(const QString &fileName);
 
+// text as a JSON string, quotes included, in plain ASCII: "<", ">", "&", U+2028, U+2029, controls
+// and every unit from 127 up as "\uXXXX", so that the string can stand in a script block of a page
+// in any character set and nothing in it can end the block. A lone surrogate becomes U+FFFD.
+QString JsonString(const QString &text);
+
 // The name of the picture at twice the size for high-density screens beside the picture fileName
 // (see imaging::DoubleSizeFileName): "IMG_1.jpg" gives "IMG_1@2x.jpg".
 QString DoubleSizeName(const QString &fileName);

@@ -148,6 +148,8 @@ QStringList PageGenerator::photoPage(int i, int p) const
     QStringList page = pageHead();
     page << QStringLiteral("<title>") + EncodeText(shortText) + QStringLiteral("</title>")
          << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"../maincss.css\">");
+    if (viewerPages())
+        page << viewerLinks(QStringLiteral("../"));
     if (keyboardPages())
         page << keyboardLines(i, p);
     page << QStringLiteral("</head><body class=\"bodyPP\">");
@@ -167,6 +169,8 @@ QStringList PageGenerator::photoPage(int i, int p) const
     QString picture = QStringLiteral("<img src=\"") + urlName(image.webImageName) + QStringLiteral("\"") + doubled +
         QStringLiteral(" width=\"") + EncodeText(m_project.webImageWidth(i)) + QStringLiteral("\" height=\"") +
         EncodeText(m_project.webImageHeight(i)) + QStringLiteral("\" border=\"0\"");
+    if (viewerPages())
+        picture += QStringLiteral(" data-pic=\"") + QString::number(i) + u'"';
     if (accessibleText())
         picture += QStringLiteral(" alt=\"") + pictureAltText(i) + u'"';
     else if (i < pictureCount() - 1)
@@ -192,7 +196,10 @@ QStringList PageGenerator::photoPage(int i, int p) const
         page << thumbnailStrip(i);
     if (s.flag(keys::copyrightOnAllPages))
         page << copyrightBlock(true);
-    page << footerLine() << QStringLiteral("</body></html>");
+    page << footerLine();
+    if (viewerPages())
+        page << viewerScripts(QStringLiteral("../"));
+    page << QStringLiteral("</body></html>");
     return page;
 }
 

@@ -5,6 +5,7 @@
 #include "core/FileUtils.h"
 #include "core/ProgramSettings.h"
 #include "core/Prompts.h"
+#include "core/ShippedData.h"
 #include "core/TextUtils.h"
 #include "core/WrittenFiles.h"
 #include "site/CleanupGuard.h"
@@ -145,6 +146,52 @@ void copyImages(const AlbumProject &project, const QString &albumFolder, const Q
     result.failedCopies = int(failures.size());
     if (!failures.isEmpty())
         prompts.warn(QStringLiteral("Images not copied into the album folder:\n") + failures.join(QStringLiteral("\n")));
+}
+
+// The viewer's files in the album folder, recorded as Kelmo's like the button images: written
+// while the pages use the viewer, else deleted where still as Kelmo wrote them. A file Kelmo did
+// not write is left alone unless it holds the same bytes already.
+void writeViewerFiles(const PageGenerator &generator, const QString &albumFolder, const CleanupGuard &guard, Prompts &prompts,
+                      SiteResult &result)
+{
+    const QString listName = QStringLiteral("kelmo-album.js");
+    WrittenFiles written(albumFolder);
+    if (!generator.viewerPages()) {
+        for (const char *name : kViewerFiles)
+            DeleteWrittenFile(albumFolder, QLatin1String(name), WrittenKind::SiteImage, written, guard);
+        DeleteWrittenFile(albumFolder, listName, WrittenKind::SiteImage, written, guard);
+        (void)written.store();
+        return;
+    }
+    QList<std::pair<QString, QByteArray>> files;
+    for (const char *name : kViewerFiles)
+        files.append({QLatin1String(name), ViewerFile(QLatin1String(name))});
+    files.append({listName, PageBytes({generator.albumListScript()})});
+    QStringList failures;
+    for (const auto &[name, bytes] : files) {
+        const QString target = albumFolder + name;
+        const QFileInfo existing(target);
+        QFile old(target);
+        const bool same = existing.isFile() && !existing.isSymLink() && existing.size() == bytes.size() &&
+            old.open(QIODevice::ReadOnly) && old.readAll() == bytes;
+        if (guard.sparesFile(target) ||
+            (!same && (existing.exists() || existing.isSymLink()) && !written.wrote(name, WrittenKind::SiteImage))) {
+            failures << NotOursMessage(target);
+            continue;
+        }
+        // Unchanged bytes keep the file's time, so an upload need not send it again.
+        const FileResult done = same ? FileResult::success() : WriteFileAtomically(target, bytes);
+        if (done.ok())
+            written.add(name, WrittenKind::SiteImage);
+        else
+            failures << done.error;
+    }
+    if (const FileResult stored = written.store(); !stored.ok())
+        failures << stored.error;
+    result.failedCopies += int(failures.size());
+    if (!failures.isEmpty())
+        prompts.warn(QStringLiteral("The viewer's files were not all written into the album folder:\n") +
+                     failures.join(QStringLiteral("\n")));
 }
 
 QString photoPageName(int picture)
@@ -323,6 +370,7 @@ SiteResult CreateAllPages(const SiteRun &run, const PagesOptions &options)
         ownPhotoPages.emplace(imagesFolder, guard, photoNames);
     PageFolder &photoPages = ownPhotoPages ? *ownPhotoPages : albumPages;
     copyImages(project, albumFolder, run.dataFolder, guard, run.prompts, result);
+    writeViewerFiles(generator, albumFolder, guard, run.prompts, result);
     if (!options.htmlOnly && !writeStylesheet(generator, albumFolder, run.prompts, result))
         return result;
 

@@ -47,7 +47,8 @@ struct SiteResult {
     // The last page written, for the window's HTML view.
     QStringList lastPage;
     int failedPhotoPages = 0;
-    // Button and background images that could not be copied (listed in one warning).
+    // Button and background images that could not be copied (listed in one warning), and viewer
+    // files that could not be written (listed in another).
     int failedCopies = 0;
 };
 

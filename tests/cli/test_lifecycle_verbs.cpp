@@ -34,6 +34,10 @@ TEST_F(LifecycleVerbsTest, NewThemeMoveAndUpdateRoundTrip)
         EXPECT_TRUE(saved.readString("MainPage", "copyr", QString()).startsWith(QStringLiteral("Copyright Ann<br>")));
     }
     EXPECT_TRUE(QFileInfo(path("web/trip/index.html")).isFile());
+    // A new album has the viewer.
+    for (const char *name : {"photoswipe.umd.min.js", "photoswipe.css", "kelmo-viewer.js", "kelmo-viewer.css", "kelmo-album.js"})
+        EXPECT_TRUE(QFileInfo(path("web/trip/") + QLatin1String(name)).isFile()) << name;
+    EXPECT_TRUE(readBytes(path("web/trip/index.html")).contains("<a href=\"./images/foto1.html\" data-pic=\"1\">"));
     // A new project hides descriptions that only repeat the file name, and its footer links nowhere.
     const CliRun screens = cli({"get", project, "Screens.hideNameCaptions", "Screens.plainFooter"});
     EXPECT_EQ(screens.out, QStringLiteral("Screens.hideNameCaptions=1\nScreens.plainFooter=1\n")) << screens.err.toStdString();

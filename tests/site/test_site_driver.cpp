@@ -12,7 +12,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
+#include <QUrl>
 
 using namespace kelmo;
 
@@ -355,4 +359,81 @@ TEST_F(SiteDriverTest, LinkAndMarkupChecksReadPagesAsABrowserDoes)
                "<td title=\"\"><img src=x onerror=alert(1)>\"><script>x</script> 1 < 2</td>");
     EXPECT_EQ(ForeignMarkup(album),
               QStringList({"foto0.html: onerror on <img>", "foto0.html: <script>", "foto0.html: a \"<\" that opens no tag"}));
+}
+
+// The viewer's files are Kelmo's like the buttons: written with the pages, recorded, gone when the
+// viewer is turned off, and never written over a file of the user's.
+TEST_F(SiteDriverTest, ViewerFilesComeAndGoWithTheViewer)
+{
+    const QStringList viewerFiles = {"kelmo-album.js", "kelmo-viewer.css", "kelmo-viewer.js", "photoswipe.css",
+                                     "photoswipe.umd.min.js"};
+    const auto present = [&] {
+        QStringList names = albumFiles(QStringLiteral("*.js")) + albumFiles(QStringLiteral("*.css"));
+        names.removeOne(QStringLiteral("maincss.css"));
+        names.sort();
+        return names;
+    };
+    makeSite(14);
+    site->set(keys::photoViewer, 1);
+    EXPECT_TRUE(run().ok);
+    EXPECT_EQ(present(), viewerFiles);
+    const WrittenFiles record(album);
+    for (const QString &name : viewerFiles)
+        EXPECT_TRUE(record.wrote(name, WrittenKind::SiteImage)) << name.toStdString();
+    for (const char *name : kViewerFiles)
+        EXPECT_EQ(readBytes(album + QLatin1String(name)), ViewerFile(QLatin1String(name))) << name;
+    for (const char *name : {"photoswipe.umd.min.js", "photoswipe.css"}) {
+        const QByteArray library = readBytes(album + QLatin1String(name));
+        EXPECT_TRUE(library.startsWith("/*! PhotoSwipe ")) << name;
+        EXPECT_TRUE(library.contains("Permission is hereby granted, free of charge")) << name;
+    }
+    // The photo pages' list is the one the index pages carry, and every path in it names a file.
+    const QByteArray list = readBytes(album + QStringLiteral("kelmo-album.js"));
+    for (const char *page : {"index.html", "index2.html"})
+        EXPECT_TRUE(readBytes(album + QLatin1String(page)).contains("<script>" + list.trimmed() + "</script>")) << page;
+    const QByteArray prefix = "window.kelmoAlbum = ";
+    ASSERT_TRUE(list.startsWith(prefix) && list.endsWith(";\r\n"));
+    const QJsonArray items =
+        QJsonDocument::fromJson(list.mid(prefix.size()).chopped(3)).object().value(QStringLiteral("items")).toArray();
+    EXPECT_EQ(items.size(), 14);
+    for (const QJsonValue item : items) {
+        for (const char *path : {"src", "thumb", "page"}) {
+            const QString link = QUrl::fromPercentEncoding(item.toObject().value(QLatin1String(path)).toString().toUtf8());
+            EXPECT_TRUE(QFileInfo::exists(album + link)) << link.toStdString();
+        }
+    }
+    EXPECT_EQ(unresolvedLinks(), QStringList());
+    EXPECT_EQ(ForeignMarkup(album), QStringList());
+
+    // Unchanged bytes are not written again.
+    const QString ownScript = album + QStringLiteral("kelmo-viewer.js");
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile file(ownScript);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(run().ok);
+    EXPECT_EQ(QFileInfo(ownScript).lastModified(), old);
+
+    // Turned off, every one goes; a file of the user's of the same name stays, also when it is on.
+    site->set(keys::photoViewer, 0);
+    EXPECT_TRUE(run().ok);
+    EXPECT_EQ(present(), QStringList());
+    writeBytes(ownScript, "the user's script");
+    site->set(keys::photoViewer, 1);
+    const SiteResult refused = run();
+    EXPECT_EQ(refused.failedCopies, 1);
+    EXPECT_EQ(readBytes(ownScript), QByteArray("the user's script"));
+    EXPECT_TRUE(prompts.texts().last().contains(NotOursMessage(ownScript))) << prompts.texts().last().toStdString();
+    EXPECT_EQ(present(), viewerFiles);
+    site->set(keys::photoViewer, 0);
+    EXPECT_TRUE(run().ok);
+    EXPECT_EQ(present(), QStringList({"kelmo-viewer.js"}));
+
+    // A framed album has no viewer.
+    QFile::remove(ownScript);
+    site->set(keys::photoViewer, 1);
+    site->set(keys::framedAlbum, 1);
+    EXPECT_TRUE(run().ok);
+    EXPECT_EQ(present(), QStringList());
 }

@@ -184,8 +184,12 @@ QStringList ForeignMarkup(const QString &albumFolder)
     QStringList found;
     for (const QString &page : filesOf(albumFolder, {QStringLiteral("*.htm*")})) {
         const QString name = QFileInfo(page).fileName();
-        // The pages' own script, whole, is theirs; any other script is not.
-        const QString text = textOf(page).remove(kelmo::KeyNavigationScript());
+        // The pages' own scripts, whole, are theirs (the viewer's list holds no "<"); any other
+        // script is not.
+        static const QRegularExpression viewerScripts(QStringLiteral(
+            "<script>window\\.kelmoAlbum = \\{[^<]*\\};</script>|"
+            "<script src=\"(\\.\\./)?(kelmo-album\\.js|photoswipe\\.umd\\.min\\.js|kelmo-viewer\\.js)\"></script>"));
+        const QString text = textOf(page).remove(kelmo::KeyNavigationScript()).remove(viewerScripts);
         for (const Tag &tag : startTags(text)) {
             if (tag.name.isEmpty())
                 found << name + QStringLiteral(": a \"<\" that opens no tag");
