@@ -188,6 +188,18 @@
       }
       return data;
     });
+    // A picture of unknown size (0) takes the loaded file's, instead of being stretched over the screen.
+    viewer.on('loadComplete', function (event) {
+      var data = event.content.data;
+      var image = event.content.element;
+      if ((!data.width || !data.height) && image && image.naturalWidth) {
+        data.width = image.naturalWidth;
+        data.height = image.naturalHeight;
+        var refresh = function () { viewer.refreshSlideContent(event.content.index); };
+        if (viewer.opener.isOpen) refresh();
+        else viewer.on('openingAnimationEnd', refresh);
+      }
+    });
     viewer.on('change', function () {
       history.replaceState(history.state, '', '#pic=' + (viewer.currIndex + 1));
     });

@@ -7,7 +7,9 @@
 #include "TestSupport.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -87,14 +89,16 @@ const Visit kSlideshow{"slideshow",
                            {"wait", "2.5", "index.html#pic=5", 4},
                        }};
 
-// With wrapping on, the last picture leads to the first and back.
+// With wrapping on, the last picture leads to the first and back; pictures whose size the project
+// does not know (the second and fourth) are shown at their files', whether opened or reached.
 const Visit kWrapping{"wrapping",
                       {
                           {"load", "index.html#pic=5", "index.html#pic=5", 4},
                           {"key", "ArrowRight", "index.html#pic=1", 0},
                           {"key", "ArrowLeft", "index.html#pic=5", 4},
+                          {"key", "ArrowLeft", "index.html#pic=4", 3},
+                          {"load", "index.html#pic=2", "index.html#pic=2", 1},
                       }};
-
 class ViewerPages : public TempDirTest {
 protected:
     void SetUp() override
@@ -119,8 +123,26 @@ protected:
         EXPECT_EQ(runCli(QStringList{QStringLiteral("set"), project} + settings, userDataFolder()).exitCode, 0);
         const CliRun created = runCli({QStringLiteral("create-all"), project}, userDataFolder());
         EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
+        projects << project;
         return QUrl::fromLocalFile(album + u'/').toString();
     }
+
+    // The project forgets pictures' sizes, as a project file may hold none, and its pages are made again.
+    void forgetSizes(const QString &project, std::initializer_list<int> pictures)
+    {
+        const QByteArray bytes = readBytes(project);
+        QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()) + 1, bytes.size() / 2 - 1);
+        for (int picture : pictures) {
+            const QRegularExpressionMatch sizes =
+                QRegularExpression(QStringLiteral("\\nDes%1=[^\\r\\n]*,(\\d+,\\d+)\\r").arg(picture)).match(text);
+            ASSERT_TRUE(sizes.hasMatch());
+            text.replace(sizes.capturedStart(1), sizes.capturedLength(1), QStringLiteral("0,0"));
+        }
+        writeBytes(project, utf16le(text));
+        EXPECT_EQ(runCli({QStringLiteral("create-pages"), project}, userDataFolder()).exitCode, 0);
+    }
+
+    QStringList projects;
 
     static QJsonObject run(const QString &album, const Visit &visit, const Screen &screen, bool scripts = true)
     {
@@ -149,8 +171,8 @@ bool showsPicture(const QString &file, int picture)
     return file.startsWith(QStringLiteral("photo%1").arg(picture)) && file.endsWith(QLatin1String(".jpg"));
 }
 
-// The picture fills the screen's width or height, wholly in view.
-void expectFitsScreen(const QJsonObject &state)
+// The picture fills the screen's width or height, wholly in view, unstretched.
+void expectFitsScreen(const QJsonObject &state, int picture)
 {
     const QJsonObject box = state.value(QStringLiteral("box")).toObject();
     const double width = state.value(QStringLiteral("innerWidth")).toDouble();
@@ -163,6 +185,9 @@ void expectFitsScreen(const QJsonObject &state)
     EXPECT_GE(
         std::max(box.value(QStringLiteral("width")).toDouble() / width, box.value(QStringLiteral("height")).toDouble() / height),
         0.9);
+    const auto [pictureWidth, pictureHeight] = kPictureSizes[picture];
+    EXPECT_NEAR(box.value(QStringLiteral("width")).toDouble() / box.value(QStringLiteral("height")).toDouble(),
+                double(pictureWidth) / pictureHeight, 0.02 * pictureWidth / pictureHeight);
 }
 
 void expectStep(const QString &album, const Step &step, const QJsonObject &state, bool touch)
@@ -184,7 +209,7 @@ void expectStep(const QString &album, const Step &step, const QJsonObject &state
     // The captions are the names of the files here.
     EXPECT_EQ(state.value(QStringLiteral("caption")).toString(), QStringLiteral("photo%1").arg(step.picture));
     if (!(step.flags & Zoomed)) {
-        expectFitsScreen(state);
+        expectFitsScreen(state, step.picture);
     } else if (touch) {
         EXPECT_NE(image, QStringLiteral("photo%1.jpg").arg(step.picture)) << "a zoomed picture on a phone is its double";
     }
@@ -194,6 +219,7 @@ TEST_F(ViewerPages, OpenMoveZoomCloseAndFollowTheAddress)
 {
     const QString album = makeAlbum(QStringLiteral("stops"), {QStringLiteral("Screens.slideshow=1")});
     const QString wrapping = makeAlbum(QStringLiteral("wraps"), {QStringLiteral("Screens.viewerWrap=1")});
+    forgetSizes(projects.last(), {1, 3});
     struct Case {
         const Visit &visit;
         const Screen &screen;
@@ -217,7 +243,8 @@ TEST_F(ViewerPages, OpenMoveZoomCloseAndFollowTheAddress)
         const Case &c = cases[i];
         SCOPED_TRACE(std::string(c.visit.name) + ", " + c.screen.name);
         const QJsonObject result = answer.results[i].toObject();
-        EXPECT_EQ(result.value(QStringLiteral("errors")).toArray(), QJsonArray()) << "the console reported errors";
+        const QJsonArray errors = result.value(QStringLiteral("errors")).toArray();
+        EXPECT_TRUE(errors.isEmpty()) << "the console reported " << QJsonDocument(errors).toJson().toStdString();
         EXPECT_EQ(result.value(QStringLiteral("failed")).toString().toStdString(), "");
         const QJsonArray states = result.value(QStringLiteral("states")).toArray();
         EXPECT_EQ(states.size(), qsizetype(c.visit.steps.size()));
