@@ -227,9 +227,16 @@ TEST_F(ViewerPages, OpenMoveZoomCloseAndFollowTheAddress)
         bool scripts = true;
     };
     const Case cases[] = {
-        {kIndexVisit, kDesktop, album},          {kIndexVisit, kPhone, album},          {kPhotoPageVisit, kDesktop, album},
-        {kPhotoPageVisit, kPhone, album},        {kPhotoPageVisit, kSmallPhone, album}, {kWithoutScripts, kDesktop, album, false},
-        {kWithoutScripts, kPhone, album, false}, {kSlideshow, kDesktop, album},         {kWrapping, kPhone, wrapping},
+        {kIndexVisit, kDesktop, album},
+        {kIndexVisit, kPhone, album},
+        {kIndexVisit, kSmallPhone, album},
+        {kPhotoPageVisit, kDesktop, album},
+        {kPhotoPageVisit, kPhone, album},
+        {kPhotoPageVisit, kSmallPhone, album},
+        {kWithoutScripts, kDesktop, album, false},
+        {kWithoutScripts, kPhone, album, false},
+        {kSlideshow, kDesktop, album},
+        {kWrapping, kPhone, wrapping},
     };
     QJsonArray jobs;
     for (const Case &c : cases)
