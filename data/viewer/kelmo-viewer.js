@@ -53,9 +53,10 @@
     return marker && (marker.tagName === 'IMG' ? marker : marker.querySelector('img'));
   }
 
+  // A picture of unknown size (0) is taken to differ from every box.
   function aspectDiffers(width, height, item) {
     var aspect = item.w / item.h;
-    return !width || !height || Math.abs(width / height - aspect) > 0.03 * aspect;
+    return !width || !height || !item.w || !item.h || Math.abs(width / height - aspect) > 0.03 * aspect;
   }
 
   // A thumbnail makes a fair placeholder only where it is not a crop of its picture.
@@ -182,7 +183,8 @@
     viewer.addFilter('itemData', function (data, at) {
       if (data.alt === undefined) data.alt = plainText(items[at].caption || '');
       var shown = pageImage(at);
-      if (shown && shown.closest('a[data-pic]')) {
+      // An unknown size has no proportions to crop to.
+      if (shown && shown.closest('a[data-pic]') && data.width && data.height) {
         var box = shown.getBoundingClientRect();
         data.thumbCropped = aspectDiffers(box.width, box.height, items[at]);
       }

@@ -99,6 +99,16 @@ const Visit kWrapping{"wrapping",
                           {"key", "ArrowLeft", "index.html#pic=4", 3},
                           {"load", "index.html#pic=2", "index.html#pic=2", 1},
                       }};
+struct LineChange {
+    int picture;
+    const char *pattern, *value;
+};
+constexpr const char *kSizeFields = "[^\\r\\n]*,(\\d+,\\d+)\\r";
+constexpr const char *kLongTextField = "\\d+,\"[^\"]*\",(\"\")";
+// The first picture's long description, which the viewer shows as the photo page does: as HTML.
+constexpr const char *kLongText = "\"A long <b>one</b> & more\"";
+constexpr const char *kLongTextShown = "A long <b>one</b> &amp; more";
+
 class ViewerPages : public TempDirTest {
 protected:
     void SetUp() override
@@ -109,9 +119,10 @@ protected:
             writePicture(photos + QStringLiteral("photo%1.jpg").arg(i), kPictureSizes[i].first, kPictureSizes[i].second);
     }
 
-    // A new project's album, its viewer as new projects have it, with the given settings and the
-    // file names as captions.
-    QString makeAlbum(const QString &name, QStringList settings)
+    // A new project's album, its viewer as new projects have it, with the given settings, the file
+    // names as captions and the first picture's long description; then the changes to its picture
+    // lines, and the pages made again.
+    QString makeAlbum(const QString &name, QStringList settings, std::initializer_list<LineChange> changes = {})
     {
         const QString album = path(QStringLiteral("albums/") + name);
         const CliRun made = runCli({QStringLiteral("new"), QStringLiteral("--photos"), path(QStringLiteral("photos")),
@@ -119,30 +130,31 @@ protected:
                                    userDataFolder());
         EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
         const QString project = made.out.trimmed();
-        settings.prepend(QStringLiteral("Screens.hideNameCaptions=0"));
+        settings << QStringLiteral("Screens.hideNameCaptions=0") << QStringLiteral("PhotoPage.addLD=1");
         EXPECT_EQ(runCli(QStringList{QStringLiteral("set"), project} + settings, userDataFolder()).exitCode, 0);
         const CliRun created = runCli({QStringLiteral("create-all"), project}, userDataFolder());
         EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
-        projects << project;
+        std::vector<LineChange> lines{{0, kLongTextField, kLongText}};
+        lines.insert(lines.end(), changes);
+        changePictureLines(project, lines);
         return QUrl::fromLocalFile(album + u'/').toString();
     }
 
-    // The project forgets pictures' sizes, as a project file may hold none, and its pages are made again.
-    void forgetSizes(const QString &project, std::initializer_list<int> pictures)
+    // The project file's picture lines ("DesK=K,"short","long",width,height") changed where each
+    // pattern's first group matches, as a project file may hold them, and the pages made again.
+    void changePictureLines(const QString &project, const std::vector<LineChange> &changes)
     {
         const QByteArray bytes = readBytes(project);
         QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()) + 1, bytes.size() / 2 - 1);
-        for (int picture : pictures) {
-            const QRegularExpressionMatch sizes =
-                QRegularExpression(QStringLiteral("\\nDes%1=[^\\r\\n]*,(\\d+,\\d+)\\r").arg(picture)).match(text);
-            ASSERT_TRUE(sizes.hasMatch());
-            text.replace(sizes.capturedStart(1), sizes.capturedLength(1), QStringLiteral("0,0"));
+        for (const LineChange &change : changes) {
+            const QRegularExpressionMatch found =
+                QRegularExpression(QStringLiteral("\\nDes%1=").arg(change.picture) + QLatin1String(change.pattern)).match(text);
+            ASSERT_TRUE(found.hasMatch()) << change.pattern;
+            text.replace(found.capturedStart(1), found.capturedLength(1), QLatin1String(change.value));
         }
         writeBytes(project, utf16le(text));
         EXPECT_EQ(runCli({QStringLiteral("create-pages"), project}, userDataFolder()).exitCode, 0);
     }
-
-    QStringList projects;
 
     static QJsonObject run(const QString &album, const Visit &visit, const Screen &screen, bool scripts = true)
     {
@@ -208,6 +220,7 @@ void expectStep(const QString &album, const Step &step, const QJsonObject &state
     EXPECT_TRUE(showsPicture(image, step.picture)) << image.toStdString();
     // The captions are the names of the files here.
     EXPECT_EQ(state.value(QStringLiteral("caption")).toString(), QStringLiteral("photo%1").arg(step.picture));
+    EXPECT_EQ(state.value(QStringLiteral("text")).toString().toStdString(), step.picture == 0 ? kLongTextShown : "");
     if (!(step.flags & Zoomed)) {
         expectFitsScreen(state, step.picture);
     } else if (touch) {
@@ -218,8 +231,8 @@ void expectStep(const QString &album, const Step &step, const QJsonObject &state
 TEST_F(ViewerPages, OpenMoveZoomCloseAndFollowTheAddress)
 {
     const QString album = makeAlbum(QStringLiteral("stops"), {QStringLiteral("Screens.slideshow=1")});
-    const QString wrapping = makeAlbum(QStringLiteral("wraps"), {QStringLiteral("Screens.viewerWrap=1")});
-    forgetSizes(projects.last(), {1, 3});
+    const QString wrapping = makeAlbum(QStringLiteral("wraps"), {QStringLiteral("Screens.viewerWrap=1")},
+                                       {{1, kSizeFields, "0,0"}, {3, kSizeFields, "0,0"}});
     struct Case {
         const Visit &visit;
         const Screen &screen;
