@@ -27,7 +27,7 @@ constexpr int kClosed = -1;
 // The slideshow's own timing decides what shows right after its button is pressed.
 constexpr int kNotChecked = -2;
 
-enum Flags { None = 0, Zoomed = 1, Playing = 2 };
+enum Flags { None = 0, Zoomed = 1, Playing = 2, FullScreen = 4 };
 
 struct Step {
     const char *action;
@@ -81,12 +81,14 @@ const Visit kWithoutScripts{"without JavaScript",
                                 {"tap", "[data-pic=\"0\"]", "images/foto0.html", kClosed},
                             }};
 
-// The slideshow moves on by itself and stops at the last picture.
+// The slideshow moves on by itself and stops at the last picture; full screen ends with the viewer.
 const Visit kSlideshow{"slideshow",
                        {
                            {"load", "index.html#pic=4", "index.html#pic=4", 3},
                            {"tap", ".pswp__button--kelmo-play", "index.html#pic=4", kNotChecked},
                            {"wait", "2.5", "index.html#pic=5", 4},
+                           {"tap", ".pswp__button--kelmo-fullscreen", "index.html#pic=5", 4, FullScreen},
+                           {"tap", ".pswp__button--close", "index.html", kClosed},
                        }};
 
 // With wrapping on, the last picture leads to the first and back; pictures whose size the project
@@ -212,6 +214,7 @@ void expectStep(const QString &album, const Step &step, const QJsonObject &state
     EXPECT_EQ(state.value(QStringLiteral("open")).toBool(), step.picture != kClosed);
     EXPECT_EQ(state.value(QStringLiteral("zoomed")).toBool(), (step.flags & Zoomed) != 0);
     EXPECT_EQ(state.value(QStringLiteral("playing")).toBool(), (step.flags & Playing) != 0);
+    EXPECT_EQ(state.value(QStringLiteral("fullscreen")).toBool(), (step.flags & FullScreen) != 0);
     if (step.picture == kClosed)
         return;
     EXPECT_EQ(state.value(QStringLiteral("counter")).toString(),

@@ -13,7 +13,7 @@ phone at device scale 3; "scripts": false runs with JavaScript disabled. Steps:
   {"wait": SECONDS}      let the page run on its own
 Prints one JSON object per run: {"states": [one per step], "errors": [the console's errors and exceptions],
 "failed": the step that could not be played and why, after which the run stops}.
-A state: {"href", "open", "counter", "image" (the shown picture's file), "box" (its place), "zoomed", "playing" (the slideshow),
+A state: {"href", "open", "counter", "image" (the shown picture's file), "box" (its place), "zoomed", "playing" (the slideshow), "fullscreen",
 "caption" (its text), "text" (the long description's HTML), "innerWidth", "innerHeight", "clientWidth", "scrollWidth"}.
 """
 import json
@@ -39,6 +39,7 @@ STATE = r"""(() => {
     box: r ? {left: r.left, top: r.top, width: r.width, height: r.height} : null,
     zoomed: !!viewer && viewer.classList.contains('pswp--zoomed-in'),
     playing: !!viewer && !!viewer.querySelector('[aria-pressed="true"]'),
+    fullscreen: !!document.fullscreenElement,
     caption: text('.kelmo-caption'),
     text: viewer && viewer.querySelector('.kelmo-text') ? viewer.querySelector('.kelmo-text').innerHTML : '',
     innerWidth: innerWidth, innerHeight: innerHeight, clientWidth: root.clientWidth, scrollWidth: root.scrollWidth
