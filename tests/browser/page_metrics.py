@@ -160,46 +160,52 @@ def press(browser, session, key, modifiers, expected):
     return now
 
 
-def main():
+def answer_jobs(make_browser, work):
+    """Reads the jobs, starts the browser with a blank tab and prints what work(browser, tab, jobs) returns;
+    exits with NO_BROWSER where the browser does not start."""
     chromium = sys.argv[1]
     jobs = json.load(sys.stdin)
     with tempfile.TemporaryDirectory() as profile:
-        browser = Browser(chromium, profile)
+        browser = make_browser(chromium, profile)
         try:
             try:
                 target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
             except (RuntimeError, OSError) as failure:
                 print(failure, file=sys.stderr)
                 sys.exit(NO_BROWSER)
-            session = browser.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-            browser.call("Page.enable", session=session)
-            browser.call("Page.setLifecycleEventsEnabled", {"enabled": True}, session=session)
-            results = []
-            for job in jobs:
-                phone = job.get("phone", False)
-                browser.call("Emulation.setDeviceMetricsOverride",
-                             {"width": job["width"], "height": job["height"], "deviceScaleFactor": 1,
-                              "mobile": phone}, session=session)
-                browser.call("Emulation.setTouchEmulationEnabled", {"enabled": phone, "maxTouchPoints": 5},
-                             session=session)
-                browser.call("Emulation.setEmitTouchEventsForMouse", {"enabled": phone}, session=session)
-                browser.call("Network.setUserAgentOverride", {"userAgent": PHONE_AGENT if phone else ""},
-                             session=session)
-                load(browser, session, job["url"])
-                value = evaluate(browser, session, MEASURE)
-                if job.get("screenshot"):
-                    shot = browser.call("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": False},
-                                        session=session)
-                    with open(job["screenshot"], "wb") as out:
-                        out.write(base64.b64decode(shot["data"]))
-                result = json.loads(value)
-                if job.get("key"):
-                    result["after"] = press(browser, session, job["key"], job.get("modifiers", 0), job.get("expected", ""))
-                results.append(result)
-            print(json.dumps(results))
+            print(json.dumps(work(browser, target, jobs)))
         finally:
             browser.close()
 
 
+def measure_all(browser, target, jobs):
+    session = browser.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+    browser.call("Page.enable", session=session)
+    browser.call("Page.setLifecycleEventsEnabled", {"enabled": True}, session=session)
+    results = []
+    for job in jobs:
+        phone = job.get("phone", False)
+        browser.call("Emulation.setDeviceMetricsOverride",
+                     {"width": job["width"], "height": job["height"], "deviceScaleFactor": 1,
+                      "mobile": phone}, session=session)
+        browser.call("Emulation.setTouchEmulationEnabled", {"enabled": phone, "maxTouchPoints": 5},
+                     session=session)
+        browser.call("Emulation.setEmitTouchEventsForMouse", {"enabled": phone}, session=session)
+        browser.call("Network.setUserAgentOverride", {"userAgent": PHONE_AGENT if phone else ""},
+                     session=session)
+        load(browser, session, job["url"])
+        value = evaluate(browser, session, MEASURE)
+        if job.get("screenshot"):
+            shot = browser.call("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": False},
+                                session=session)
+            with open(job["screenshot"], "wb") as out:
+                out.write(base64.b64decode(shot["data"]))
+        result = json.loads(value)
+        if job.get("key"):
+            result["after"] = press(browser, session, job["key"], job.get("modifiers", 0), job.get("expected", ""))
+        results.append(result)
+    return results
+
+
 if __name__ == "__main__":
-    main()
+    answer_jobs(Browser, measure_all)

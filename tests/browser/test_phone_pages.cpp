@@ -1,23 +1,16 @@
 // Albums made by kelmo-cli in every shipped theme, laid out by headless Chromium at a desktop and a
 // phone size, and measured: nothing wider than the screen, the photo fully in view, touch-sized
 // navigation on a phone, wrapping thumbnail rows, and the desktop layout of the classic pages.
+#include "BrowserDriver.h"
 #include "PictureFiles.h"
 #include "TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
-
-struct Screen {
-    const char *name;
-    int width, height;
-    bool phone;
-};
 
 constexpr Screen kDesktop{"1280x900", 1280, 900, false};
 constexpr Screen kPhone{"390x844 phone", 390, 844, true};
@@ -26,28 +19,11 @@ constexpr Screen kPhone{"390x844 phone", 390, 844, true};
 // thumbnail strip and navigation bar.
 const char *const kPages[] = {"index.html", "images/foto1.html"};
 
-// The browser's exit code when it cannot start at all.
-constexpr int kNoBrowser = 77;
-
-QString findChromium()
-{
-    for (const char *name : {"chromium", "chromium-browser"}) {
-        const QString found = QStandardPaths::findExecutable(QLatin1String(name));
-        if (!found.isEmpty())
-            return found;
-    }
-    return {};
-}
-
 class PhonePages : public TempDirTest {
 protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        chromium = findChromium();
-        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-        if (chromium.isEmpty() || python.isEmpty())
-            GTEST_SKIP() << "no chromium or python3 on PATH to lay the pages out";
         // Landscape, portrait and a panorama wider than any screen, enough for two thumbnail rows.
         const QString photos = path(QStringLiteral("photos/"));
         const std::pair<int, int> sizes[] = {{1600, 1200}, {900, 1400}, {3000, 700}, {1200, 900}, {800, 1200}, {1024, 768}};
@@ -87,18 +63,9 @@ protected:
     // Lays every page out at its screen; one object per job, in order.
     QJsonArray measure(const QJsonArray &jobs)
     {
-        QProcess process;
-        process.start(python, {QStringLiteral(KELMO_PAGE_METRICS), chromium});
-        process.write(QJsonDocument(jobs).toJson(QJsonDocument::Compact));
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(300000));
-        const QByteArray errors = process.readAllStandardError();
-        if (process.exitCode() == kNoBrowser) {
-            skipped = QString::fromUtf8(errors);
-            return {};
-        }
-        EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
-        return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+        DriverAnswer answer = runBrowserDriver(KELMO_PAGE_METRICS, jobs);
+        skipped = answer.skipped;
+        return answer.results;
     }
 
     static QJsonObject job(const QString &page, const Screen &screen = kDesktop)
@@ -106,11 +73,9 @@ protected:
         return {{QStringLiteral("url"), QUrl::fromLocalFile(page).toString()},
                 {QStringLiteral("width"), screen.width},
                 {QStringLiteral("height"), screen.height},
-                {QStringLiteral("phone"), screen.phone}};
+                {QStringLiteral("phone"), screen.touch}};
     }
 
-    QString chromium;
-    QString python;
     QString skipped;
 };
 
@@ -143,7 +108,7 @@ TEST_F(PhonePages, FitPhonesAndKeepTheDesktopLayout)
     }
     const QJsonArray results = measure(jobs);
     if (!skipped.isEmpty())
-        GTEST_SKIP() << "chromium cannot start: " << skipped.toStdString();
+        GTEST_SKIP() << skipped.toStdString();
     ASSERT_EQ(results.size(), jobs.size());
 
     int at = 0;
@@ -170,10 +135,10 @@ TEST_F(PhonePages, FitPhonesAndKeepTheDesktopLayout)
                     EXPECT_GE(thumb[QStringLiteral("left")].toDouble(), 0);
                     EXPECT_LE(thumb[QStringLiteral("right")].toDouble(), width);
                 }
-                EXPECT_EQ(measured.value(QStringLiteral("coarse")).toBool(), screen.phone);
+                EXPECT_EQ(measured.value(QStringLiteral("coarse")).toBool(), screen.touch);
                 const QJsonArray buttons = measured.value(QStringLiteral("buttons")).toArray();
                 EXPECT_FALSE(buttons.isEmpty());
-                if (screen.phone) {
+                if (screen.touch) {
                     for (const QJsonValue button : buttons)
                         EXPECT_GE(button[QStringLiteral("height")].toDouble(), 40);
                 }
@@ -219,7 +184,7 @@ TEST_F(PhonePages, KeysMoveBetweenPhotoPages)
     }
     const QJsonArray results = measure(jobs);
     if (!skipped.isEmpty())
-        GTEST_SKIP() << "chromium cannot start: " << skipped.toStdString();
+        GTEST_SKIP() << skipped.toStdString();
     ASSERT_EQ(results.size(), jobs.size());
     for (qsizetype i = 0; i < results.size(); ++i) {
         const Case &c = cases[i];
