@@ -37,6 +37,11 @@ bool PageGenerator::phonePages() const
     return m_project.style.flag(keys::phoneLayout);
 }
 
+bool PageGenerator::responsivePages() const
+{
+    return m_project.style.flag(keys::responsiveIndex) && !isFramed();
+}
+
 bool PageGenerator::keyboardPages() const
 {
     return m_project.style.flag(keys::keyboardNavigation);
