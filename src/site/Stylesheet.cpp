@@ -386,17 +386,18 @@ QStringList responsiveRules(const Declarations &d)
                 d.length(d.number(keys::thumbnailSpaceAround)) + u'}',
             QStringLiteral(".grid img{display:block;width:100%;height:auto}"),
             QStringLiteral(".grid .shortTP{width:auto;overflow-wrap:anywhere}"),
-            QStringLiteral(".justified{display:flex;flex-wrap:wrap}"),
+            QStringLiteral(".justified{display:flex;flex-wrap:wrap;justify-content:center}"),
             QStringLiteral(".justified::after{content:\"\";flex-grow:1000000}"),
-            QStringLiteral(".justified>div{flex:var(--r) var(--r) calc(var(--r)*") + height + QStringLiteral(")}"),
+            // A row of few cells beside one too wide to join them grows them by at most half.
+            QStringLiteral(".justified>div{flex:var(--r) var(--r) calc(var(--r)*") + height +
+                QStringLiteral(");max-width:calc(var(--r)*") + height + QStringLiteral("*1.5)}"),
             QStringLiteral(".squares{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,") + height +
                 QStringLiteral("),1fr))}"),
             QStringLiteral(".squares img{aspect-ratio:1;object-fit:cover}"),
             rule(".navBtn",
                  {d.colour(keys::linkColour), d.background(keys::thumbnailCellColour),
                   QStringLiteral("fill:currentColor;border-radius:18%;vertical-align:middle;margin:2px")}),
-            rule("a:hover .navBtn", {d.colour(keys::linkHoverColour)}),
-            QStringLiteral(".navBtn.off{opacity:.4}")};
+            rule("a:hover .navBtn", {d.colour(keys::linkHoverColour)}), QStringLiteral(".navBtn.off{opacity:.4}")};
 }
 
 // The rules that the theme's dark colours change, for visitors whose system is dark.
