@@ -223,6 +223,14 @@ TEST_F(PhonePages, ResponsiveIndexFitsEveryWidthAndKeepsTheThumbnailsShape)
             EXPECT_LE(measured.value(QStringLiteral("scrollWidth")).toInt(), screen.width);
             const QJsonArray thumbs = measured.value(QStringLiteral("thumbs")).toArray();
             ASSERT_EQ(thumbs.size(), qsizetype(std::size(kPhotoRatios)));
+            // A justified row reaches across the screen but for the margins and the cell's frame.
+            double firstRowRight = 0;
+            for (const QJsonValue thumb : thumbs) {
+                if (std::abs(thumb[QStringLiteral("top")].toDouble() - thumbs[0][QStringLiteral("top")].toDouble()) < 1)
+                    firstRowRight = std::max(firstRowRight, thumb[QStringLiteral("right")].toDouble());
+            }
+            if (!squares)
+                EXPECT_GE(firstRowRight, screen.width - 60);
             for (qsizetype i = 0; i < thumbs.size(); ++i) {
                 const QJsonObject thumb = thumbs[i].toObject();
                 const double width = thumb.value(QStringLiteral("width")).toDouble();
