@@ -218,6 +218,7 @@
     X(linkVisitedColour) /* linkVcolr */                                                                                         \
     X(longDescriptionTextColour) /* fontcolorLD */                                                                               \
     X(longDescriptionBackgroundColour) /* bgcolorLD */                                                                           \
+    X(darkColours) /* dark */                                                                                                    \
     /* Scrollbar1 */                                                                                                             \
     X(indexScrollbarArrow) /* arrow */                                                                                           \
     X(indexScrollbarFace) /* face */                                                                                             \

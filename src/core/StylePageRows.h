@@ -380,6 +380,7 @@ inline constexpr PageRowInfo kPageRows[] = {
     hidden(keys::sortedBy),
     hidden(keys::themeName),
     hidden(keys::themeFile),
+    hidden(keys::darkColours),
     hidden(keys::lengthUnit),
 };
 

@@ -818,6 +818,8 @@ inline constexpr StyleKeyInfo kStyleKeys[] = {
         .themeOnly()
         .rule(M::ThemeValue)
         .theme(87),
+    // The theme's dark variant: "Section.key=#RRGGBB" pairs, one space apart (see ThemeFile.h).
+    row(N::darkColours, S::Screens, "dark", T::Text).value("").themeOnly().rule(M::ThemeValue),
     row(N::indexScrollbarArrow, S::Scrollbar1, "arrow", T::Colour)
         .unchanged()
         .start("#FFFFFF")

@@ -2,6 +2,8 @@
 
 #include "core/AlbumProject.h"
 
+#include <algorithm>
+
 namespace kelmo {
 
 namespace {
@@ -38,9 +40,11 @@ QString PageGenerator::indexPageName(int page) const
     return page == 0 ? m_project.style.text(keys::indexFileName) : indexFileName(page + 1);
 }
 
-QString PageGenerator::pageBarButton(const QString &image, StyleKey label, const char *close) const
+QString PageGenerator::pageBarButton(ButtonKind kind, StyleKey label, bool enabled, const char *close) const
 {
-    return QStringLiteral("<img src=\"./") + image + QStringLiteral("\" border=\"0\" alt=\"") +
+    if (responsivePages())
+        return SvgButton(kind, m_project.style.text(label), enabled);
+    return QStringLiteral("<img src=\"./") + buttons().image(kind, enabled) + QStringLiteral("\" border=\"0\" alt=\"") +
         AttributeValue(m_project.style.text(label)) + QLatin1String(close);
 }
 
@@ -64,36 +68,35 @@ QString PageGenerator::textPageBar(int p, int n) const
 // First, previous, next and last buttons; the ends show the disabled first or last image.
 QString PageGenerator::buttonPageBar(int p, int n) const
 {
-    const NavigationButtons images = buttons();
     const StyleKey firstLabel = keys::firstCaption;
     const StyleKey previousLabel = keys::previousCaption;
     const StyleKey nextLabel = keys::nextCaption;
     const StyleKey lastLabel = keys::lastCaption;
-    const QString nextAndLast = linked(indexLink(p + 2), pageBarButton(images.next, nextLabel)) +
-        linked(indexLink(n), pageBarButton(images.last, lastLabel));
-    const QString first = linked(firstIndexLink(), pageBarButton(images.first, firstLabel));
+    const QString nextAndLast = linked(indexLink(p + 2), pageBarButton(ButtonKind::Next, nextLabel)) +
+        linked(indexLink(n), pageBarButton(ButtonKind::Last, lastLabel));
+    const QString first = linked(firstIndexLink(), pageBarButton(ButtonKind::First, firstLabel));
     if (p == 0)
-        return pageBarButton(images.firstdis, firstLabel) + nextAndLast;
+        return pageBarButton(ButtonKind::First, firstLabel, false) + nextAndLast;
     if (p < n - 1)
-        return first + linked(indexLink(p), pageBarButton(images.previous, previousLabel, "\"/>")) + nextAndLast;
-    return first + linked(indexLink(p), pageBarButton(images.previous, previousLabel)) + pageBarButton(images.lastdis, lastLabel);
+        return first + linked(indexLink(p), pageBarButton(ButtonKind::Previous, previousLabel, true, "\"/>")) + nextAndLast;
+    return first + linked(indexLink(p), pageBarButton(ButtonKind::Previous, previousLabel)) +
+        pageBarButton(ButtonKind::Last, lastLabel, false);
 }
 
 // Page numbers in brackets, the previous arrow before the first and the next arrow after the last.
 QString PageGenerator::bothPageBar(int p, int n) const
 {
-    const NavigationButtons images = buttons();
     QString bar;
     for (int j = 0; j < n; ++j) {
         const QString k = QString::number(j + 1);
         if (j == p)
             bar += QStringLiteral("<i> ") + k + QStringLiteral(" </i>");
         else if (j == 0)
-            bar += linked(indexLink(p), pageBarButton(images.previous, keys::previousCaption)) +
+            bar += linked(indexLink(p), pageBarButton(ButtonKind::Previous, keys::previousCaption)) +
                 linked(firstIndexLink(), QStringLiteral("&nbsp;&nbsp;[1]"));
         else if (j == n - 1)
             bar += linked(indexLink(j + 1), QStringLiteral(" [") + k + u']') +
-                linked(indexLink(p + 2), QStringLiteral("&nbsp;&nbsp;") + pageBarButton(images.next, keys::nextCaption));
+                linked(indexLink(p + 2), QStringLiteral("&nbsp;&nbsp;") + pageBarButton(ButtonKind::Next, keys::nextCaption));
         else
             bar += linked(indexLink(j + 1), QStringLiteral(" [") + k + u']');
     }
@@ -142,37 +145,15 @@ QStringList PageGenerator::extraDataBlock(bool inMenu) const
     return block << QString();
 }
 
-QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWriter &writePhoto) const
+QStringList PageGenerator::thumbnailTable(int first, const PhotoPageWriter &writePhoto) const
 {
     const StyleSettings &s = m_project.style;
-    const QString title = EncodeText(s.text(keys::indexTitle));
-    const auto navigation = s.choice<PageNavigation>(keys::pageNavigation);
-    const auto barPlace = s.choice<VerticalPlace>(keys::pageNavigationPlace);
     const int columns = s.integer(keys::indexColumns);
     const int rows = s.integer(keys::indexRows);
     const bool descriptions = s.flag(keys::addShortDescriptions);
     const auto descriptionPlace = s.choice<ShortDescriptionPlace>(keys::shortDescriptionPlace);
-    const bool extra = p == 0 && s.flag(keys::addExtraCode) && !m_project.extraLines.isEmpty();
-    const auto extraPlace = s.choice<ExtraPlace>(keys::extraCodePlace);
     const int pictures = pictureCount();
-
-    const QString pageTitle = p == 0 ? title : title + QStringLiteral(" #") + QString::number(p + 1);
-    QStringList page = pageHead();
-    page << QStringLiteral("<title>") + pageTitle + QStringLiteral("</title>");
-    page << sharingLines(UrlEncodedName(indexPageName(p), true), pageTitle, title, first);
-    page << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">");
-    if (viewerPages())
-        page << viewerLinks(QString());
-    page << QStringLiteral("</head>") << QStringLiteral("<body class=\"bodyTP\">");
-    if (navigation == PageNavigation::Buttons && (barPlace == VerticalPlace::Top || barPlace == VerticalPlace::Both))
-        page << pageNavigationBar(p, n, QStringLiteral("navPagesB"));
-    if (s.flag(keys::indexAddTitle)) {
-        page << (p == 0 ? QStringLiteral("<div class=\"titleTP\">") + title + QStringLiteral("</div><br>")
-                        : QStringLiteral("<div class=\"titleTP\">") + title + u' ' + QString::number(p + 1) +
-                         QStringLiteral(" # ") + QString::number(n) + QStringLiteral("</div><br>"));
-    }
-    if (extra && extraPlace == ExtraPlace::Start)
-        page << extraDataBlock(false);
+    QStringList page;
     page << (phonePages() ? QStringLiteral("<table align=\"center\" summary=\"\" class=\"thumbs\">")
                           : QStringLiteral("<table align=\"center\" summary=\"\">"))
          << QStringLiteral(" <tbody>");
@@ -205,6 +186,64 @@ QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWri
     }
 
     page << QStringLiteral(" </tbody>") << QStringLiteral("</table>");
+    return page;
+}
+
+// Each cell holds its thumbnail and, when shown, its caption; the stylesheet lays the cells out.
+// A cell of the justified rows carries its thumbnail's aspect ratio.
+QStringList PageGenerator::thumbnailGrid(int first, const PhotoPageWriter &writePhoto) const
+{
+    const StyleSettings &s = m_project.style;
+    const int columns = s.integer(keys::indexColumns);
+    const bool squares = s.flag(keys::squareThumbnails);
+    const bool descriptions = s.flag(keys::addShortDescriptions);
+    const bool above = s.choice<ShortDescriptionPlace>(keys::shortDescriptionPlace) == ShortDescriptionPlace::Above;
+    const int last = std::min(pictureCount(), first + columns * s.integer(keys::indexRows));
+    const QString cellClass = s.flag(keys::cellUseBackgroundImage) ? QStringLiteral("  <div class=\"tdThumbIm\"")
+                                                                   : QStringLiteral("  <div class=\"tdThumb\"");
+    QStringList page{squares ? QStringLiteral("<div class=\"grid squares\">") : QStringLiteral("<div class=\"grid justified\">")};
+    for (int picture = first; picture < last; ++picture) {
+        const QSize size = m_thumbnails.sizeOf(picture);
+        const double ratio = size.width() > 0 && size.height() > 0 ? double(size.width()) / size.height() : 1.0;
+        const QString caption = descriptions ? QStringLiteral("<div class=\"shortTP\">") +
+                descriptionText(picture, shortDescription(picture)) + QStringLiteral("</div>")
+                                             : QString();
+        const QString thumbnail = thumbnailCell(picture, picture - first >= columns);
+        page << cellClass + (squares ? QString() : QStringLiteral(" style=\"--r:") + QString::number(ratio, 'g', 5) + u'"') +
+                u'>' + (above ? caption + thumbnail : thumbnail + caption) + QStringLiteral("</div>");
+        if (writePhoto)
+            writePhoto(picture);
+    }
+    return page << QStringLiteral("</div>");
+}
+
+QStringList PageGenerator::indexPage(int p, int first, int n, const PhotoPageWriter &writePhoto) const
+{
+    const StyleSettings &s = m_project.style;
+    const QString title = EncodeText(s.text(keys::indexTitle));
+    const auto navigation = s.choice<PageNavigation>(keys::pageNavigation);
+    const auto barPlace = s.choice<VerticalPlace>(keys::pageNavigationPlace);
+    const bool extra = p == 0 && s.flag(keys::addExtraCode) && !m_project.extraLines.isEmpty();
+    const auto extraPlace = s.choice<ExtraPlace>(keys::extraCodePlace);
+
+    const QString pageTitle = p == 0 ? title : title + QStringLiteral(" #") + QString::number(p + 1);
+    QStringList page = pageHead();
+    page << QStringLiteral("<title>") + pageTitle + QStringLiteral("</title>");
+    page << sharingLines(UrlEncodedName(indexPageName(p), true), pageTitle, title, first);
+    page << QStringLiteral("<link rel=stylesheet type=\"text/css\" href=\"maincss.css\">");
+    if (viewerPages())
+        page << viewerLinks(QString());
+    page << QStringLiteral("</head>") << QStringLiteral("<body class=\"bodyTP\">");
+    if (navigation == PageNavigation::Buttons && (barPlace == VerticalPlace::Top || barPlace == VerticalPlace::Both))
+        page << pageNavigationBar(p, n, QStringLiteral("navPagesB"));
+    if (s.flag(keys::indexAddTitle)) {
+        page << (p == 0 ? QStringLiteral("<div class=\"titleTP\">") + title + QStringLiteral("</div><br>")
+                        : QStringLiteral("<div class=\"titleTP\">") + title + u' ' + QString::number(p + 1) +
+                         QStringLiteral(" # ") + QString::number(n) + QStringLiteral("</div><br>"));
+    }
+    if (extra && extraPlace == ExtraPlace::Start)
+        page << extraDataBlock(false);
+    page << (responsivePages() ? thumbnailGrid(first, writePhoto) : thumbnailTable(first, writePhoto));
     if (barPlace == VerticalPlace::Bottom || barPlace == VerticalPlace::Both)
         page << pageNavigationBar(p, n, QStringLiteral("navPagesT"));
     if (const qint64 size = m_downloads.albumZip(); size >= 0)

@@ -39,6 +39,11 @@ bool PageGenerator::phonePages() const
     return m_project.style.flag(keys::phoneLayout);
 }
 
+bool PageGenerator::responsivePages() const
+{
+    return m_project.style.flag(keys::responsiveIndex) && !isFramed();
+}
+
 bool PageGenerator::keyboardPages() const
 {
     return m_project.style.flag(keys::keyboardNavigation);

@@ -76,6 +76,8 @@ public:
 private:
     // The Screens switches.
     bool phonePages() const;
+    // Index pages without layout tables, and drawn navigation buttons; framed albums keep theirs.
+    bool responsivePages() const;
     bool keyboardPages() const;
     bool accessibleText() const;
     QString language() const;
@@ -123,7 +125,10 @@ private:
     QString textPageBar(int page, int pageCount) const;
     QString buttonPageBar(int page, int pageCount) const;
     QString bothPageBar(int page, int pageCount) const;
-    QString pageBarButton(const QString &image, StyleKey label, const char *close = "\">") const;
+    QString pageBarButton(ButtonKind kind, StyleKey label, bool enabled = true, const char *close = "\">") const;
+    // The thumbnails of one index page from first on, as the classic table or the responsive grid.
+    QStringList thumbnailTable(int first, const PhotoPageWriter &writePhoto) const;
+    QStringList thumbnailGrid(int first, const PhotoPageWriter &writePhoto) const;
     // The extra code, each line through EncodeMarkup, between its markers (see the definition).
     QStringList extraDataBlock(bool inMenu) const;
     // The copyright text as a paragraph between markers; photo pages write the paragraph on one line.

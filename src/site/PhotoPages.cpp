@@ -60,28 +60,44 @@ QString PageGenerator::photoNavigationBar(int i, int p, int position) const
     const QString home = EncodeMarkup(s.text(keys::indexCaption));
     const NavigationButtons b = buttons();
     const int lastPicture = pictureCount() - 1;
+    // Responsive pages draw the buttons, labelled by the captions as the author wrote them.
+    const bool drawn = responsivePages();
+    const auto button = [&](ButtonKind kind, const QString &label, bool enabled, const QString &image) {
+        return drawn ? SvgButton(kind, label, enabled) : image;
+    };
 
     QString bar = QStringLiteral("<div class=\"") +
         QLatin1String(images ? (position == 0 ? "navIMGT" : "navIMGB") : (position == 0 ? "navTextT" : "navTextB")) +
         QStringLiteral("\">");
     if (i > 0)
-        bar += photoLink(0, images ? buttonImage(b.first, first) : spaced(first));
+        bar += photoLink(
+            0, images ? button(ButtonKind::First, s.text(keys::firstCaption), true, buttonImage(b.first, first)) : spaced(first));
     else
-        bar += images ? buttonImage(b.firstdis, QString()) : spaced(first);
+        bar += images ? button(ButtonKind::First, s.text(keys::firstCaption), false, buttonImage(b.firstdis, QString()))
+                      : spaced(first);
     if (i > 0)
         bar += photoLink(i - 1,
-                         images ? QStringLiteral("<img src=\"../") + b.previous + QStringLiteral("\" border = \"0\" alt = \" ") +
-                                 AttributeValue(previous) + QStringLiteral("\">")
+                         images ? button(ButtonKind::Previous, s.text(keys::previousCaption), true,
+                                         QStringLiteral("<img src=\"../") + b.previous +
+                                             QStringLiteral("\" border = \"0\" alt = \" ") + AttributeValue(previous) +
+                                             QStringLiteral("\">"))
                                 : spaced(previous));
     if (i < lastPicture) {
-        bar += photoLink(i + 1, images ? buttonImage(b.next, next) : spaced(next));
-        bar += photoLink(lastPicture, images ? buttonImage(b.last, last) : spaced(last));
+        bar += photoLink(
+            i + 1, images ? button(ButtonKind::Next, s.text(keys::nextCaption), true, buttonImage(b.next, next)) : spaced(next));
+        bar += photoLink(lastPicture,
+                         images ? button(ButtonKind::Last, s.text(keys::lastCaption), true, buttonImage(b.last, last))
+                                : spaced(last));
     } else {
-        bar += images ? buttonImage(b.lastdis, QString()) : spaced(last);
+        bar +=
+            images ? button(ButtonKind::Last, s.text(keys::lastCaption), false, buttonImage(b.lastdis, QString())) : spaced(last);
     }
     if (!isFramed()) {
         const QString indexPage = photoIndexLink(p);
-        const QString content = images ? buttonImage(b.home, p > 0 ? home + u' ' + QString::number(p + 1) : home) : spaced(home);
+        const QString number = p > 0 ? u' ' + QString::number(p + 1) : QString();
+        const QString content = images
+            ? button(ButtonKind::Home, s.text(keys::indexCaption) + number, true, buttonImage(b.home, home + number))
+            : spaced(home);
         bar += QStringLiteral("<a href=\"../") + indexPage + QStringLiteral("\">") + content + QStringLiteral("</a><br><br>");
     }
     return bar + QStringLiteral("</div>");

@@ -3,6 +3,7 @@
 #include "core/AlbumProject.h"
 #include "core/TextUtils.h"
 #include "site/ScrollbarColors.h"
+#include "site/ThemeFile.h"
 
 #include <algorithm>
 #include <span>
@@ -365,6 +366,57 @@ const RuleBuilder kRules[] = {
     },
 };
 
+QStringList builtRules(const Declarations &d)
+{
+    QStringList rules;
+    for (const RuleBuilder build : kRules)
+        rules << build(d);
+    return rules;
+}
+
+// The responsive index pages: justified rows of even height, each cell growing by its
+// thumbnail's aspect ratio from the thumbnail height (the last row keeps that height), or square
+// crops in as many columns as fit; and the drawn navigation buttons.
+QStringList responsiveRules(const Declarations &d)
+{
+    const QString height = QString::number(std::max(1, d.thumbs.maxHeight)) + QStringLiteral("px");
+    const QString between = QString::number(d.number(keys::thumbnailSpaceBetween)) + QStringLiteral("px");
+    return {QStringLiteral(".grid{gap:") + between + QStringLiteral(";margin:0 auto}"),
+            QStringLiteral(".grid .tdThumb,.grid .tdThumbIm{width:auto;height:auto;min-width:0;padding:") +
+                d.length(d.number(keys::thumbnailSpaceAround)) + u'}',
+            QStringLiteral(".grid img{display:block;width:100%;height:auto}"),
+            QStringLiteral(".grid .shortTP{width:auto;overflow-wrap:anywhere}"),
+            QStringLiteral(".justified{display:flex;flex-wrap:wrap;justify-content:center}"),
+            QStringLiteral(".justified::after{content:\"\";flex-grow:1000000}"),
+            // A row of few cells beside one too wide to join them grows them by at most half.
+            QStringLiteral(".justified>div{flex:var(--r) var(--r) calc(var(--r)*") + height +
+                QStringLiteral(");max-width:calc(var(--r)*") + height + QStringLiteral("*1.5)}"),
+            QStringLiteral(".squares{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,") + height +
+                QStringLiteral("),1fr))}"),
+            QStringLiteral(".squares img{aspect-ratio:1;object-fit:cover}"),
+            rule(".navBtn",
+                 {d.colour(keys::linkColour), d.background(keys::thumbnailCellColour),
+                  QStringLiteral("fill:currentColor;border-radius:18%;vertical-align:middle;margin:2px")}),
+            rule("a:hover .navBtn", {d.colour(keys::linkHoverColour)}), QStringLiteral(".navBtn.off{opacity:.4}")};
+}
+
+// The rules that the theme's dark colours change, for visitors whose system is dark.
+QStringList darkRules(const Declarations &light)
+{
+    const StyleSettings darkStyle = WithDarkColours(light.s);
+    const Declarations dark(darkStyle, light.thumbs, light.exifBackground);
+    const QStringList lightRules = builtRules(light) + responsiveRules(light);
+    const QStringList darkRules = builtRules(dark) + responsiveRules(dark);
+    QString changed;
+    for (qsizetype i = 0; i < darkRules.size(); ++i) {
+        if (darkRules[i] != lightRules.value(i))
+            changed += darkRules[i];
+    }
+    if (changed.isEmpty())
+        return {};
+    return {QStringLiteral("@media (prefers-color-scheme:dark){") + changed + u'}'};
+}
+
 // Cleans up what empty declarations leave behind, then lays the text out one declaration a line
 // when asked to.
 QStringList finished(const QStringList &rules, bool formatted)
@@ -441,9 +493,7 @@ QStringList PageGenerator::phoneRules() const
 StylesheetText PageGenerator::stylesheet() const
 {
     const Declarations d(m_project.style, m_thumbnails, m_settings.exifBackground);
-    QStringList rules;
-    for (const RuleBuilder build : kRules)
-        rules << build(d);
+    QStringList rules = builtRules(d);
     QString error;
     if (d.on(keys::cellUseBackgroundImage)) {
         const QString image = m_project.style.text(keys::cellBackgroundImage);
@@ -457,6 +507,8 @@ StylesheetText PageGenerator::stylesheet() const
     }
     if (phonePages())
         rules << phoneRules();
+    if (responsivePages())
+        rules << responsiveRules(d) << darkRules(d);
     return {finished(rules, m_settings.formattedCss), error};
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <vector>
@@ -55,6 +56,50 @@ void readValue(const AnsiIniFile &ini, StyleSettings &style, StyleKey key, const
     style.applyStored(key, ini.readString(section, name, QString::fromLatin1(info.themeText)), rules);
 }
 
+const QString kDarkSection = QStringLiteral("Dark");
+
+QString darkName(StyleKey key)
+{
+    return latin1(WrittenSectionName(key.info())) + u'.' + QString::fromLatin1(key.info().themeKey);
+}
+
+// The theme's colour rows that lookup gives a readable colour for, in theme order; a blank or
+// unreadable value is no dark colour.
+template <typename Lookup> std::vector<std::pair<StyleKey, QString>> darkColours(const Lookup &lookup)
+{
+    std::vector<std::pair<StyleKey, QString>> colours;
+    for (const StyleKey key : themeKeys()) {
+        const QString text = isColour(key) ? TrimText(lookup(darkName(key))) : QString();
+        if (const auto colour = text.isEmpty() ? std::nullopt : ReadColourText(text))
+            colours.emplace_back(key, *colour);
+    }
+    return colours;
+}
+
+std::vector<std::pair<StyleKey, QString>> storedDarkColours(const StyleSettings &style)
+{
+    QHash<QString, QString> stored;
+    for (const QString &pair : style.text(keys::darkColours).split(u' ', Qt::SkipEmptyParts))
+        stored.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    return darkColours([&](const QString &name) { return stored.value(name); });
+}
+
+void readDarkColours(const AnsiIniFile &ini, StyleSettings &style)
+{
+    QStringList pairs;
+    for (const auto &[key, colour] : darkColours([&](const QString &name) { return ini.readString(kDarkSection, name, {}); }))
+        pairs << darkName(key) + u'=' + colour;
+    style.setText(keys::darkColours, pairs.join(u' '));
+}
+
+}
+
+StyleSettings WithDarkColours(const StyleSettings &style)
+{
+    StyleSettings dark = style;
+    for (const auto &[key, colour] : storedDarkColours(style))
+        dark.setText(key, colour);
+    return dark;
 }
 
 FileResult WriteThemeFile(const StyleSettings &style, const QString &path)
@@ -68,6 +113,8 @@ FileResult WriteThemeFile(const StyleSettings &style, const QString &path)
                                 style.storedText(key));
         }
     }
+    for (const auto &[key, colour] : storedDarkColours(style))
+        ini.writeString(kDarkSection, darkName(key), colour);
     return ini.store();
 }
 
@@ -83,6 +130,7 @@ void ReadThemeFile(StyleSettings &style, const QString &path, const ValueRules &
                 readValue(ini, style, key, rules);
         }
     }
+    readDarkColours(ini, style);
 }
 
 QString ThemeNameOf(const QString &path)

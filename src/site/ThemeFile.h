@@ -24,6 +24,14 @@ FileResult WriteThemeFile(const StyleSettings &style, const QString &path);
 // not installed leave the value as it is.
 void ReadThemeFile(StyleSettings &style, const QString &path, const ValueRules &rules);
 
+// The dark variant: a theme's "[Dark]" section holds the colours that differ where the visitor's
+// system is dark, each under "Section.key" of its light value. Reading a theme keeps its readable
+// dark colours in the row darkColours (a theme without the section has none); writing stores them
+// there, other keys of the section staying. Projects do not store them: a project's theme file is
+// read again as it loads.
+// The style with its dark colours in place of the light ones.
+StyleSettings WithDarkColours(const StyleSettings &style);
+
 // Theme names are file names without folder and extension.
 QString ThemeNameOf(const QString &path);
 // The chooser's text as Save Theme and Rename use it: every '.' removed.

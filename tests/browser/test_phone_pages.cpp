@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include <cmath>
+
 namespace {
 
 constexpr Screen kDesktop{"1280x900", 1280, 900, false};
@@ -26,16 +28,17 @@ protected:
         TempDirTest::SetUp();
         // Landscape, portrait and a panorama wider than any screen, enough for two thumbnail rows.
         const QString photos = path(QStringLiteral("photos/"));
-        const std::pair<int, int> sizes[] = {{1600, 1200}, {900, 1400}, {3000, 700}, {1200, 900}, {800, 1200}, {1024, 768}};
-        for (std::size_t i = 0; i < std::size(sizes); ++i)
-            writePicture(photos + QStringLiteral("photo%1.jpg").arg(i), sizes[i].first, sizes[i].second);
+        const int heights[] = {1200, 1400, 700, 900, 1200, 768};
+        for (std::size_t i = 0; i < std::size(heights); ++i)
+            writePicture(photos + QStringLiteral("photo%1.jpg").arg(i), int(std::lround(kPhotoRatios[i] * heights[i])),
+                         heights[i]);
     }
 
     // A new album in the theme with the descriptions under the thumbnails and one row of them a
     // page, so the index pages have their navigation bar; with classic set, the pages as a
     // project without the Screens switches writes them. The thumbnails are 110 px, so that the
     // classic photo page's strip of five fits the desktop screen.
-    QString makeAlbum(const QString &theme, int number, bool classic)
+    QString makeAlbum(const QString &theme, int number, bool classic, const QStringList &more = {})
     {
         const QString name = QStringLiteral("%1%2").arg(classic ? u'c' : u'p').arg(number);
         const QString album = path(QStringLiteral("albums/") + name);
@@ -55,6 +58,7 @@ protected:
         if (classic)
             settings << QStringLiteral("Screens.phone=0") << QStringLiteral("Screens.keyboard=0")
                      << QStringLiteral("Screens.accessible=0");
+        settings << more;
         EXPECT_EQ(runCli(settings, userDataFolder()).exitCode, 0);
         EXPECT_EQ(runCli({QStringLiteral("create-all"), project}, userDataFolder()).exitCode, 0);
         return album + u'/';
@@ -75,6 +79,10 @@ protected:
                 {QStringLiteral("height"), screen.height},
                 {QStringLiteral("phone"), screen.touch}};
     }
+
+    // The photos' width over height, in album order.
+    static constexpr double kPhotoRatios[] = {1600.0 / 1200, 900.0 / 1400, 3000.0 / 700,
+                                              1200.0 / 900,  800.0 / 1200, 1024.0 / 768};
 
     QString skipped;
 };
@@ -147,6 +155,65 @@ TEST_F(PhonePages, FitPhonesAndKeepTheDesktopLayout)
             EXPECT_EQ(boxes(desktop), boxes(classic)) << "the desktop layout changed";
             if (!photoPage) {
                 EXPECT_GT(phone.value(QStringLiteral("thumbRows")).toInt(), desktop.value(QStringLiteral("thumbRows")).toInt());
+            }
+        }
+    }
+}
+
+// The responsive index (a new album's) in justified rows and in square crops: nothing wider than
+// the screen from 320 px up, every thumbnail inside it, and each keeping its photo's aspect ratio
+// in rows of even height, or square.
+TEST_F(PhonePages, ResponsiveIndexFitsEveryWidthAndKeepsTheThumbnailsShape)
+{
+    const QString theme = shippedThemes(userDataFolder()).value(0);
+    const Screen screens[] = {{"320x700 phone", 320, 700, true}, kPhone, {"1366x900", 1366, 900, false}};
+    QJsonArray jobs;
+    for (const bool squares : {false, true}) {
+        const QString album =
+            makeAlbum(theme, 100 + int(squares), false,
+                      {QStringLiteral("MainPage.row=3"), QStringLiteral("Screens.squares=%1").arg(int(squares))});
+        for (const Screen &screen : screens)
+            jobs << job(album + QStringLiteral("index.html"), screen);
+    }
+    const QJsonArray results = measure(jobs);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "chromium cannot start: " << skipped.toStdString();
+    ASSERT_EQ(results.size(), jobs.size());
+    int at = 0;
+    for (const bool squares : {false, true}) {
+        for (const Screen &screen : screens) {
+            SCOPED_TRACE(std::string(squares ? "squares, " : "justified, ") + screen.name);
+            const QJsonObject measured = results[at++].toObject();
+            EXPECT_EQ(measured.value(QStringLiteral("clientWidth")).toInt(), screen.width);
+            EXPECT_LE(measured.value(QStringLiteral("scrollWidth")).toInt(), screen.width);
+            const QJsonArray thumbs = measured.value(QStringLiteral("thumbs")).toArray();
+            ASSERT_EQ(thumbs.size(), qsizetype(std::size(kPhotoRatios)));
+            // A justified row reaches across the screen but for the margins and the cell's frame.
+            double firstRowRight = 0;
+            for (const QJsonValue thumb : thumbs) {
+                if (std::abs(thumb[QStringLiteral("top")].toDouble() - thumbs[0][QStringLiteral("top")].toDouble()) < 1)
+                    firstRowRight = std::max(firstRowRight, thumb[QStringLiteral("right")].toDouble());
+            }
+            if (!squares)
+                EXPECT_GE(firstRowRight, screen.width - 60);
+            for (qsizetype i = 0; i < thumbs.size(); ++i) {
+                const QJsonObject thumb = thumbs[i].toObject();
+                const double width = thumb.value(QStringLiteral("width")).toDouble();
+                const double height = thumb.value(QStringLiteral("height")).toDouble();
+                EXPECT_GE(thumb.value(QStringLiteral("left")).toDouble(), 0) << i;
+                EXPECT_LE(thumb.value(QStringLiteral("right")).toDouble(), screen.width) << i;
+                if (squares) {
+                    EXPECT_NEAR(width, height, 1.0) << i;
+                    continue;
+                }
+                // The thumbnail's own rounding to whole pixels aside.
+                EXPECT_NEAR(width / height, kPhotoRatios[i], 0.03 * kPhotoRatios[i]) << i;
+                for (qsizetype j = 0; j < i; ++j) {
+                    const QJsonObject other = thumbs[j].toObject();
+                    if (std::abs(other.value(QStringLiteral("top")).toDouble() - thumb.value(QStringLiteral("top")).toDouble()) <
+                        1)
+                        EXPECT_NEAR(other.value(QStringLiteral("height")).toDouble(), height, 1.5) << j << " and " << i;
+                }
             }
         }
     }

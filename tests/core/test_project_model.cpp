@@ -222,7 +222,8 @@ TEST(StyleRegistry, RowsAreConsistent)
                       std::optional<QString>(QString::fromLatin1(info.hasStart ? info.startText : info.text)))
                 << name.toStdString();
         }
-        if (!info.inProjectFile) {
+        // The dark colours are held in a theme section of their own.
+        if (!info.inProjectFile && i != StyleKey(keys::darkColours).index) {
             EXPECT_TRUE(info.themeKey) << name.toStdString() << " is held nowhere";
         }
         if (info.themeKey) {

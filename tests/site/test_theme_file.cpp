@@ -195,3 +195,48 @@ TEST_F(ThemeFileTest, ShippedThemesAreInstalledAndHoldEveryThemeKey)
         EXPECT_NE(style.text(keys::indexBackgroundColour), kMarker) << name.toStdString();
     }
 }
+
+// A theme's dark variant: readable colours of the theme's colour rows only, kept by a theme Kelmo
+// writes, and none from a theme without the section. The light colours are read as before.
+TEST_F(ThemeFileTest, DarkSectionIsReadCheckedAndWrittenBack)
+{
+    const QString file = path("dark.dtf");
+    {
+        AnsiIniFile ini(file);
+        ini.setBatchMode(true);
+        ini.writeString(QStringLiteral("MainPage"), QStringLiteral("bgcolor"), QStringLiteral("#F0F0F0"));
+        const std::pair<const char *, const char *> dark[] = {
+            {"PhotoPage.bgcolor", "#202020"},   {"MainPage.linkcolor", "red;}body{display:none}"},
+            {"Framed.fontcolor", ""},           {"MainPage.fsize", "#303030"},
+            {"Nowhere.bgcolor", "#404040"},     {"MainPage.bgcolor", "#101010"},
+            {"MainPage.colorcap", "#a0b0c0;}"},
+        };
+        for (const auto &[key, value] : dark)
+            ini.writeString(QStringLiteral("Dark"), QLatin1String(key), QLatin1String(value));
+        ASSERT_TRUE(ini.store().ok());
+    }
+    const QString expected = QStringLiteral("MainPage.bgcolor=#101010 MainPage.colorcap=#A0B0C0 PhotoPage.bgcolor=#202020");
+    StyleSettings style;
+    style.setText(keys::darkColours, QStringLiteral("MainPage.bgcolor=#999999"));
+    ReadThemeFile(style, file, ValueRules());
+    EXPECT_EQ(style.text(keys::darkColours), expected);
+    EXPECT_EQ(style.text(keys::indexBackgroundColour), QStringLiteral("#F0F0F0"));
+
+    const QString copy = path("copy.dtf");
+    ASSERT_TRUE(WriteThemeFile(style, copy).ok());
+    EXPECT_EQ(AnsiIniFile(copy).readString(QStringLiteral("Dark"), QStringLiteral("PhotoPage.bgcolor"), {}),
+              QStringLiteral("#202020"));
+    StyleSettings again;
+    ReadThemeFile(again, copy, ValueRules());
+    EXPECT_EQ(again.text(keys::darkColours), expected);
+
+    // Written over a theme with other dark colours, those stay.
+    ASSERT_TRUE(WriteThemeFile(StyleSettings(), file).ok());
+    EXPECT_EQ(AnsiIniFile(file).readString(QStringLiteral("Dark"), QStringLiteral("Nowhere.bgcolor"), {}),
+              QStringLiteral("#404040"));
+
+    ASSERT_TRUE(WriteThemeFile(StyleSettings(), path("plain.dtf")).ok());
+    ReadThemeFile(style, path("plain.dtf"), ValueRules());
+    EXPECT_EQ(style.text(keys::darkColours), QString());
+    EXPECT_FALSE(AnsiIniFile(path("plain.dtf")).hasSection(QStringLiteral("Dark")));
+}

@@ -179,7 +179,7 @@ QStringList ForeignMarkup(const QString &albumFolder)
         QStringLiteral("tbody"),    QStringLiteral("tr"),     QStringLiteral("td"),       QStringLiteral("a"),
         QStringLiteral("img"),      QStringLiteral("br"),     QStringLiteral("p"),        QStringLiteral("i"),
         QStringLiteral("b"),        QStringLiteral("center"), QStringLiteral("frameset"), QStringLiteral("frame"),
-        QStringLiteral("noframes"),
+        QStringLiteral("noframes"), QStringLiteral("svg"),    QStringLiteral("path"),
     };
     QStringList found;
     for (const QString &page : filesOf(albumFolder, {QStringLiteral("*.htm*")})) {
