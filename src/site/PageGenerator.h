@@ -91,6 +91,8 @@ private:
     // web image of picture (none below 0).
     QStringList sharingLines(const QString &path, const QString &title, const QString &description, int picture) const;
     QString photoPagePath(int picture) const;
+    // The long description as the photo page shows it; empty where the page shows none.
+    QString shownLongDescription(int picture) const;
     // A photo page's description for its shared link; the album's title where it has none.
     QString sharedDescription(int picture, const QString &description) const;
     // With phone pages, a copy of the short description inside the thumbnail cell, shown in place

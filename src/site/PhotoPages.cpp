@@ -49,6 +49,14 @@ QString escapedExif(const QString &text, bool withoutGps)
 
 }
 
+QString PageGenerator::shownLongDescription(int picture) const
+{
+    const StyleSettings &s = m_project.style;
+    if (!s.flag(keys::addLongDescriptions) || s.flag(keys::exifInsteadOfLongDescription))
+        return {};
+    return m_project.images[std::size_t(picture)].descriptions.heldLongDescription();
+}
+
 QString PageGenerator::photoNavigationBar(int i, int p, int position) const
 {
     const StyleSettings &s = m_project.style;
@@ -162,9 +170,8 @@ QStringList PageGenerator::photoPage(int i, int p) const
     const auto barPlace = s.choice<VerticalPlace>(keys::navigationPlace);
 
     const QString pageTitle = EncodeText(shortText);
-    const QString longText = image.descriptions.heldLongDescription();
-    const bool showsLongText =
-        s.flag(keys::addLongDescriptions) && !s.flag(keys::exifInsteadOfLongDescription) && !longText.isEmpty();
+    const QString longText = shownLongDescription(i);
+    const bool showsLongText = !longText.isEmpty();
     QStringList page = pageHead();
     page << QStringLiteral("<title>") + pageTitle + QStringLiteral("</title>");
     // A shared link tells no more than the page does.

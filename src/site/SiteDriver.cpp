@@ -172,9 +172,7 @@ void writeViewerFiles(const PageGenerator &generator, const QString &albumFolder
     for (const auto &[name, bytes] : files) {
         const QString target = albumFolder + name;
         const QFileInfo existing(target);
-        QFile old(target);
-        const bool same = existing.isFile() && !existing.isSymLink() && existing.size() == bytes.size() &&
-            old.open(QIODevice::ReadOnly) && old.readAll() == bytes;
+        const bool same = FileHolds(target, bytes);
         if (guard.sparesFile(target) ||
             (!same && (existing.exists() || existing.isSymLink()) && !written.wrote(name, WrittenKind::SiteImage))) {
             failures << NotOursMessage(target);

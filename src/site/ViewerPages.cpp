@@ -66,13 +66,10 @@ QString PageGenerator::viewerItem(int i) const
                           JsonString(single + u' ' + QString::number(width) + QStringLiteral("w, ") + twice + u' ' +
                                      QString::number(2 * width) + u'w'));
     }
-    const StyleSettings &s = m_project.style;
-    const QString longText = image.descriptions.heldLongDescription();
-    const bool longShown = s.flag(keys::addLongDescriptions) && !s.flag(keys::exifInsteadOfLongDescription);
     members << member("thumb", JsonString(QStringLiteral("thumbs/") + thumbnailName(i)))
             << member("caption", JsonString(descriptionText(i, shortDescription(i))))
-            << member("text", JsonString(longShown ? descriptionText(i, longText) : QString()))
-            << member("page", JsonString(QStringLiteral("images/foto") + QString::number(i) + QStringLiteral(".html")));
+            << member("text", JsonString(descriptionText(i, shownLongDescription(i))))
+            << member("page", JsonString(photoPagePath(i)));
     return u'{' + members.join(QStringLiteral(", ")) + u'}';
 }
 
